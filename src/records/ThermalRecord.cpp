@@ -89,7 +89,18 @@ ThermalBody BodyOf(const QJsonObject& entry) {
   return body;
 }
 
+// The faces a condition names, by the engine's own names for them.
+QStringList FaceRefsOf(const QJsonObject& entry) {
+  QStringList refs;
+  for (const QJsonValue& named : ArrayAt(entry, "named")) {
+    const QString ref = Text(ObjectOf(named), "ref");
+    if (!ref.isEmpty()) refs << ref;
+  }
+  return refs;
+}
+
 void FaceOf(const QJsonObject& entry, ThermalFace& face) {
+  face.faceRefs = FaceRefsOf(entry);
   RecordFields::Vec3(entry, "atMm", face.atMm);
   RecordFields::Vec3(entry, "normal", face.normal);
   face.faces = Int(entry, "faces");
@@ -159,6 +170,7 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
   for (const QJsonValue& value : ArrayAt(json, "holds")) {
     const QJsonObject entry = ObjectOf(value);
     ThermalHold hold;
+    hold.faceRefs = FaceRefsOf(entry);
     hold.hasAt = RecordFields::Vec3(entry, "atMm", hold.atMm);
     RecordFields::Vec3(entry, "normal", hold.normal);
     hold.temperatureC = Num(entry, "temperatureC");
@@ -171,6 +183,7 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
   if (power.isObject()) {
     const QJsonObject p = power.toObject();
     record.hasPower = true;
+    record.powerFaceRefs = FaceRefsOf(p);
     record.powerNodeCount = Int(p, "nodeCount");
     record.askedW = Num(p, "askedW");
     record.perNodeW = Num(p, "perNodeW");

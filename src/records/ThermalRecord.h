@@ -63,6 +63,9 @@ struct ThermalInterface {
 };
 
 struct ThermalHold {
+  // The faces the engine names under the condition ("Face 3"), in its order; empty when
+  // it names none.
+  QStringList faceRefs;
   bool hasAt = false;
   ThermalTriple atMm{};
   ThermalTriple normal{};
@@ -72,6 +75,7 @@ struct ThermalHold {
 };
 
 struct ThermalFace {
+  QStringList faceRefs;
   ThermalTriple atMm{};
   ThermalTriple normal{};
   int faces = 0;
@@ -148,6 +152,7 @@ struct ThermalRecord {
   bool fragmented = false;
   QList<ThermalHold> holds;
   bool hasPower = false;
+  QStringList powerFaceRefs;
   int powerNodeCount = 0;
   double askedW = 0;
   double perNodeW = 0;

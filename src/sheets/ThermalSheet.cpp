@@ -454,12 +454,14 @@ void ThermalSheet::DrawDetails(const ThermalRecord& record) {
   ReasonedRow(QStringLiteral("ThermalOf"), QStringLiteral("Part"), part.isEmpty() ? RecordFields::kNone : part,
               QStringLiteral("Part this study was solved on."), kThermalNormal);
   Row(QStringLiteral("Solver"), record.engine, kThermalQualification);
-  ReasonedRow(QStringLiteral("ThermalSpec"), QStringLiteral("Solved"),
-              record.recordedAt.isEmpty() ? QStringLiteral("not in the record") : record.recordedAt,
-              QStringLiteral("Date and time of the solve."), kThermalMuted);
+  // One row says whether the solve stood, and when where the record says so: a time the
+  // record lacks beside a "yes" read as two answers to the one question.
+  const bool timed = record.solved && !record.recordedAt.isEmpty();
   ReasonedRow(QStringLiteral("ThermalSolved"), QStringLiteral("Solved"),
-              record.solved ? QStringLiteral("yes") : QStringLiteral("no"),
-              QStringLiteral("Lists the mismatches that prevented a solution."),
+              timed ? record.recordedAt : record.solved ? QStringLiteral("yes") : QStringLiteral("no"),
+              timed           ? QStringLiteral("Date and time of the solve.")
+              : record.solved ? QStringLiteral("The solve stood; the record does not say when it ran.")
+                              : QStringLiteral("Lists the mismatches that prevented a solution."),
               record.solved ? kThermalNormal : kThermalMuted);
 }
 

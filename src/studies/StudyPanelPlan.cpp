@@ -310,6 +310,10 @@ void StudyPanel::NoteWhatCanBeRun() {
   const QString partName = QFileInfo(subjectPath).fileName();
   QString reason;
   QString clause;
+  // The window's own work under way (the bodies listed, the picked faces found again)
+  // holds Solve for a moment; the line under it refuses nothing for that, as it does not
+  // while the part is measured.
+  bool atWork = false;
   // A solve of another part goes on while this one is in front; its answer stays with it.
   const bool solvingAway = solving && !runPath.isEmpty() && runPath != outcomeOf;
   if (solvingAway) {
@@ -341,6 +345,7 @@ void StudyPanel::NoteWhatCanBeRun() {
   } else if (const QString blocking = bodies ? bodies->Blocking(partName) : QString(); !blocking.isEmpty()) {
     clause = bodies->Listing() ? QStringLiteral("listing the bodies") : PlanClause(blocking, u';', u':');
     reason = blocking;
+    atWork = bodies->Listing();
   } else if (const QString side = SideNotNamed(); !side.isEmpty()) {
     clause = QStringLiteral("a side with no face");
     reason = side;
@@ -351,6 +356,7 @@ void StudyPanel::NoteWhatCanBeRun() {
     clause = notKept[0] || notKept[1] ? QStringLiteral("a condition was not kept in the edit")
                                       : QStringLiteral("finding the picked faces again");
     reason = carryNote;
+    atWork = !notKept[0] && !notKept[1];
   } else if (const QString unwritten = PlanNow().WhyItCannotBeWritten(); !unwritten.isEmpty()) {
     clause = PlanClause(unwritten, u'.', u',');
     reason = unwritten;
@@ -362,7 +368,8 @@ void StudyPanel::NoteWhatCanBeRun() {
                reason.isEmpty() ? QStringLiteral("writes the study beside the part and solves it") : CannotSolve(reason));
   solveButton->setText(QStringLiteral("Solve"));
   const bool solvingHere = solving && !solvingAway;
-  ShowStudyProgress(cannotLine, partLine, solvingHere, meshing, measuring, reason, clause, settlement.outcome == Solved);
+  ShowStudyProgress(cannotLine, partLine, solvingHere, meshing, measuring || atWork, reason, clause,
+                    settlement.outcome == Solved);
   if (meshButton) {
     QString meshReason;
     if (solving)

@@ -219,10 +219,13 @@ void StudySheet::DetailsRows(const StudyRecord& record, const QStringList& unset
   if (!record.ranOn.ccx.isEmpty()) tools << QStringLiteral("CalculiX %1").arg(record.ranOn.ccx);
   if (!record.ranOn.gmsh.isEmpty()) tools << QStringLiteral("gmsh %1").arg(record.ranOn.gmsh);
   if (!tools.isEmpty()) Row(QStringLiteral("Tools"), tools.join(QStringLiteral(", ")), SheetRows::kPale);
-  // The time is the engine's to write and a record may lack it: the row says so rather
-  // than standing empty.
+  // Whether the solve stood, and when where the record says so: a record without its
+  // time was still solved, and "not in the record" under "Solved" read as no solve.
   Row(QStringLiteral("Solved"),
-      record.recordedAt.isEmpty() ? QStringLiteral("not in the record") : record.recordedAt, SheetRows::kMuted);
+      !record.solved                ? QStringLiteral("no")
+      : record.recordedAt.isEmpty() ? QStringLiteral("yes")
+                                    : record.recordedAt,
+      SheetRows::kMuted);
   QStringList unshown = record.unreadMembers + record.unreadInnerMembers;
   std::sort(unshown.begin(), unshown.end());
   if (!unshown.isEmpty()) {

@@ -355,6 +355,12 @@ class ThermalPanel : public QWidget {
 
   // The facts of the thermal record opened last: its material, boundaries and loads.
   bool recordOpened = false;
+  QString openedName;
+  // The form filled from that record, on a tab with no part; put away when another
+  // subject comes.
+  bool formFromRecord = false;
+  void FillTheFormFrom(const ThermalRecord& record);
+  void PutTheRecordsFormAway();
   QString openedMaterial;
   QStringList openedBoundaries, openedLoads;
 

@@ -88,7 +88,21 @@ QList<StudyGlyph> ThermalPanel::Glyphs(const QList<PartSubshape>& shown) const {
   // ("Face5"); a side whose faces the engine has not named has nothing to draw on.
   static const QRegularExpression named(QStringLiteral("^Face(\\d+)$"));
   const auto faceOf = [&shown](const QString& token, const std::array<double, 3>& atMm, PartSubshape& shape) {
-    if (SubshapeOfToken(token, shape)) return shape.kind == QLatin1String("face") && shape.index >= 1;
+    if (SubshapeOfToken(token, shape)) {
+      if (shape.kind != QLatin1String("face") || shape.index < 1) return false;
+      // The token tells where the face stood when it was taken; the part shown is the
+      // part as it is now (made taller since, say): its face of that number, of the same
+      // geometry and facing the same way, is where the symbols stand.
+      for (const PartSubshape& each : shown) {
+        if (each.kind != QLatin1String("face") || each.index != shape.index || each.geometry != shape.geometry) continue;
+        if (shape.hasAxis && each.hasAxis &&
+            shape.axis[0] * each.axis[0] + shape.axis[1] * each.axis[1] + shape.axis[2] * each.axis[2] < 0.999)
+          continue;
+        shape = each;
+        break;
+      }
+      return true;
+    }
     const QRegularExpressionMatch match = named.match(token);
     for (const PartSubshape& each : shown) {
       if (each.kind != QLatin1String("face")) continue;

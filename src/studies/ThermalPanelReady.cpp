@@ -30,6 +30,11 @@ QString ThermalNothingSelectedReason(const QString& note) {
                         : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
 }
 
+// What holds Solve while the window itself is at work on the study, not a refusal.
+const QString kThermalFindingFaces = QStringLiteral("finding the picked faces again");
+const QString kThermalListingBodies = QStringLiteral("listing the bodies");
+const QString kThermalReadingLibrary = QStringLiteral("the material library is still being read");
+
 QString ThermalCannotSolve(const QString& reason) { return QStringLiteral("Cannot solve: %1.").arg(reason); }
 
 // A steady study with nothing on the part but its first boundary: no heat in or out
@@ -87,13 +92,13 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
   } else if (!carriedSentence.isEmpty()) {
     shortReason = std::any_of(lost.begin(), lost.end(), [](bool gone) { return gone; })
                       ? QStringLiteral("a condition was not kept in the edit")
-                      : QStringLiteral("finding the picked faces again");
+                      : kThermalFindingFaces;
     longReason = carriedSentence;
   } else if (solids > 1 && bodies->RowCount() == 0) {
-    shortReason = bodies->Listing() ? QStringLiteral("listing the bodies") : QStringLiteral("the bodies were not listed");
+    shortReason = bodies->Listing() ? kThermalListingBodies : QStringLiteral("the bodies were not listed");
     longReason = bodies->Blocking(partName);
   } else if (!libraryAnswered) {
-    shortReason = QStringLiteral("the material library is still being read");
+    shortReason = kThermalReadingLibrary;
     longReason = QStringLiteral("the material shelf is still running; the chooser above has only the typed option until "
                                 "it answers");
   } else if (reading) {
@@ -154,12 +159,18 @@ void ThermalPanel::NoteWhatCanBeRun() {
                                            ? QStringLiteral("writes the study beside the part and solves it")
                                            : ThermalCannotSolve(longReason));
   solveButton->setText(QStringLiteral("Solve"));
-  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason,
+  // The window's own work under way holds Solve for a moment; the line under it refuses
+  // nothing for that, as it does not while the part is measured or its card read.
+  const bool atWork = shortReason == kThermalFindingFaces || shortReason == kThermalListingBodies ||
+                      (libraryAsked && shortReason == kThermalReadingLibrary);
+  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading || atWork, longReason, shortReason,
                     settlement.outcome == Solved);
   // With no part in hand the form's "thermalstudy" is only the file name a study would
   // fall back on, not a name of anything shown: the steps then name no study.
+  // A record on its tab with no part in hand names the study as the record does.
   if (stepsView && named)
-    stepsView->SetStudyName(subjectPath.isEmpty() && named->text().trimmed() == QLatin1String("thermalstudy")
+    stepsView->SetStudyName(recordOpened && subjectPath.isEmpty() ? openedName
+                            : subjectPath.isEmpty() && named->text().trimmed() == QLatin1String("thermalstudy")
                                 ? QString()
                                 : named->text());
   if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
@@ -358,6 +369,7 @@ void ThermalPanel::UpdateStage() {
 
 void ThermalPanel::ShowOpenedRecord(const ThermalRecord& record) {
   recordOpened = true;
+  openedName = record.name;
   QStringList names;
   for (const ThermalBody& body : record.bodies)
     if (!body.materialName.isEmpty() && !names.contains(MaterialCardShown(body.materialName)))
@@ -366,26 +378,156 @@ void ThermalPanel::ShowOpenedRecord(const ThermalRecord& record) {
   if (openedMaterial.isEmpty() && !record.bodies.isEmpty() && record.bodies.first().conductivityWmK > 0)
     openedMaterial = QStringLiteral("typed, conductivity %1")
                          .arg(FigureTyped(record.bodies.first().conductivityWmK, QStringLiteral("W/m/K")));
-  // The record names nodes and faces counted, not the faces chosen: each condition is
-  // told by its figure and what it sat on.
+  // Each condition is told by its figure and the faces the engine names under it, or,
+  // where it names none, by what it counted them as.
+  const auto on = [](const QStringList& refs, int count, const QString& one) {
+    return refs.isEmpty() ? Count(count, one, QString()) : refs.join(QStringLiteral(", "));
+  };
   openedBoundaries.clear();
   for (const ThermalHold& hold : record.holds)
     openedBoundaries.append(QStringLiteral("Temperature %1 on %2")
                                 .arg(FigureTyped(hold.temperatureC, QStringLiteral("C")),
-                                     Count(hold.nodeCount, QStringLiteral("node"), QString())));
+                                     on(hold.faceRefs, hold.nodeCount, QStringLiteral("node"))));
   for (const ThermalFilm& film : record.films)
     openedBoundaries.append(QStringLiteral("Convection: ambient temperature %1, heat transfer coefficient %2, on %3")
                                 .arg(FigureTyped(film.ambientC, QStringLiteral("C")),
                                      FigureTyped(film.filmWm2K, QStringLiteral("W/m2/K")),
-                                     Count(film.faces, QStringLiteral("face"), QString())));
+                                     on(film.faceRefs, film.faces, QStringLiteral("face"))));
   openedLoads.clear();
   if (record.hasPower)
     openedLoads.append(QStringLiteral("%1 into %2")
                            .arg(FigureTyped(record.askedW, QStringLiteral("W")),
-                                Count(record.powerNodeCount, QStringLiteral("node"), QString())));
+                                on(record.powerFaceRefs, record.powerNodeCount, QStringLiteral("node"))));
   for (const ThermalFlux& flux : record.fluxes)
     openedLoads.append(QStringLiteral("%1 through %2")
                            .arg(FigureTyped(flux.fluxWm2, QStringLiteral("W/m2")),
-                                Count(flux.faces, QStringLiteral("face"), QString())));
+                                on(flux.faceRefs, flux.faces, QStringLiteral("face"))));
+  // A radiating face is a heat load of the study as the form lists it.
+  for (const ThermalRadiation& radiation : record.radiations)
+    openedLoads.append(QStringLiteral("Radiation: emissivity %1, ambient temperature %2, on %3")
+                           .arg(Figures::Places(radiation.emissivity, 2, Figures::Zeros::Keep),
+                                FigureTyped(radiation.surroundC, QStringLiteral("C")),
+                                on(radiation.faceRefs, radiation.faces, QStringLiteral("face"))));
+  if (subjectPath.isEmpty()) FillTheFormFrom(record);
   NoteWhatCanBeRun();
+}
+
+void ThermalPanel::FillTheFormFrom(const ThermalRecord& record) {
+  // The form shows what the record was solved with, as the steps above it do: its
+  // material, its conditions on the faces it names and its last run. Quietly: nothing of
+  // it is a person's choice, and no part is there to set a study up on. The form as it
+  // stood is what comes back after.
+  if (!formFromRecord) {
+    if (materialOf.isEmpty() && keptMaterials.isEmpty()) fresh = MaterialNow();
+    if (!freshLoadTaken) {
+      freshLoad = LoadNow();
+      freshLoadTaken = true;
+    }
+  }
+  formFromRecord = true;
+  const auto quietly = [](QWidget* control, const std::function<void()>& set) {
+    if (!control) return;
+    const QSignalBlocker quiet(control);
+    set();
+  };
+  const auto onFaces = [](const QStringList& refs, int count, const QString& one) {
+    return refs.isEmpty() ? Count(count, one, QString()) : refs.join(QStringLiteral(", "));
+  };
+  const auto faceIn = [&quietly](QComboBox* chooser, const QString& faces) {
+    quietly(chooser, [chooser, &faces] {
+      chooser->clear();
+      if (faces.isEmpty()) return;
+      chooser->addItem(faces);
+      chooser->setCurrentIndex(0);
+    });
+  };
+  const ThermalBody body = record.bodies.isEmpty() ? ThermalBody() : record.bodies.first();
+  const QString card = MaterialCardShown(body.materialName);
+  quietly(material, [this, &body, &card] {
+    const int at = body.materialName.isEmpty()
+                       ? -1
+                       : material->findData(body.materialName, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    material->setCurrentIndex(at);
+    if (at < 0) material->setPlaceholderText(card.isEmpty() ? QStringLiteral("Select material...") : card);
+  });
+  quietly(materialName, [this, &card] { materialName->setText(card); });
+  quietly(conductivity, [this, &body] { conductivity->setValue(body.conductivityWmK); });
+  quietly(density, [this, &body] { density->setValue(body.hasDensity ? body.densityKgM3 : 0); });
+  quietly(specificHeat, [this, &body] { specificHeat->setValue(body.hasSpecificHeat ? body.specificHeatJkgK : 0); });
+
+  // Held temperatures first, then convection, as the record lists them: the first two
+  // are the form's two boundaries.
+  struct Held {
+    bool film = false;
+    double at = 0, coefficient = 0, ambient = 0;
+    QString faces;
+  };
+  QList<Held> held;
+  for (const ThermalHold& hold : record.holds)
+    held.append({false, hold.temperatureC, 0, 0, onFaces(hold.faceRefs, hold.nodeCount, QStringLiteral("node"))});
+  for (const ThermalFilm& film : record.films)
+    held.append({true, 0, film.filmWm2K, film.ambientC, onFaces(film.faceRefs, film.faces, QStringLiteral("face"))});
+  for (int b = 0; b < 2; ++b) {
+    BoundaryRow& row = boundaries[size_t(b)];
+    const bool given = b < held.size();
+    // The second boundary's list begins with None.
+    const int first = b == 0 ? 0 : 1;
+    quietly(row.kind, [&row, given, first, &held, b] {
+      row.kind->setCurrentIndex(given ? first + (held[b].film ? 1 : 0) : 0);
+    });
+    faceIn(row.face, given ? held[b].faces : QString());
+    if (!given) continue;
+    quietly(row.at, [&row, &held, b] { row.at->setValue(held[b].at); });
+    quietly(row.film, [&row, &held, b] { row.film->setValue(held[b].coefficient); });
+    quietly(row.ambient, [&row, &held, b] { row.ambient->setValue(held[b].ambient); });
+  }
+  NoteBoundary(0);
+  NoteBoundary(1);
+
+  quietly(power, [this, &record] { power->setValue(record.hasPower ? record.askedW : 0); });
+  faceIn(powerFace, record.hasPower ? onFaces(record.powerFaceRefs, record.powerNodeCount, QStringLiteral("node"))
+                                    : QString());
+  const ThermalFlux flux0 = record.fluxes.isEmpty() ? ThermalFlux() : record.fluxes.first();
+  quietly(flux, [this, &flux0] { flux->setValue(flux0.fluxWm2); });
+  faceIn(fluxFace, record.fluxes.isEmpty() ? QString() : onFaces(flux0.faceRefs, flux0.faces, QStringLiteral("face")));
+  const ThermalRadiation radiation = record.radiations.isEmpty() ? ThermalRadiation() : record.radiations.first();
+  quietly(emissivity, [this, &radiation] { emissivity->setValue(radiation.emissivity); });
+  if (!record.radiations.isEmpty()) quietly(surround, [this, &radiation] { surround->setValue(radiation.surroundC); });
+  faceIn(radiatesFace, record.radiations.isEmpty()
+                           ? QString()
+                           : onFaces(radiation.faceRefs, radiation.faces, QStringLiteral("face")));
+
+  if (outcomeLine) {
+    const QString said =
+        record.solved ? QStringLiteral("Last run  Solved: max %1, %2")
+                            .arg(Figure(record.temperature.peakC, QStringLiteral("C"), 4),
+                                 Count(record.meshNodes, QStringLiteral("node"), QString()))
+                      : QStringLiteral("Last run  Not solved");
+    outcomeLine->setText(said);
+    outcomeLine->setToolTip(PlainTip(said));
+  }
+  NoteTheBlocks();
+}
+
+void ThermalPanel::PutTheRecordsFormAway() {
+  // What the record filled in is no set-up of any part or tab that comes next: the form
+  // is as the panel was made, and a part's own study is then taken up as ever.
+  if (!formFromRecord) return;
+  formFromRecord = false;
+  if (material) {
+    const QSignalBlocker quiet(material);
+    material->setPlaceholderText(QStringLiteral("Select material..."));
+  }
+  if (materialName) materialName->clear();
+  TakeMaterial(fresh);
+  TakeLoad(freshLoad);
+  for (QComboBox* chooser : {boundaries[0].face, boundaries[1].face, powerFace, fluxFace, radiatesFace}) {
+    if (!chooser) continue;
+    const QSignalBlocker quiet(chooser);
+    chooser->clear();
+  }
+  if (outcomeLine && settlement.outcome == NotRun) {
+    outcomeLine->setText(QStringLiteral("Last run  None"));
+    outcomeLine->setToolTip(QString());
+  }
 }

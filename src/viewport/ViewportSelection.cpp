@@ -380,3 +380,42 @@ void ViewportWidget::SetPartEdges(const QList<PartSubshape>& edges) {
   edgeMatchMs = double(timer.nsecsElapsed()) / 1e6;
   update();
 }
+
+QImage ViewportWidget::GrabWithoutSelection() {
+  // Put aside by hand, not through the setters: nothing of the person's selection
+  // changes, so nobody is told of it.
+  const int part = selectedPart, hovered = hoveredPart, face = litFace, faceAlso = litFaceAlso;
+  const int hoverFace = preselectedFace, hoverEdge = preselectedEdge, hoverVertex = preselectedVertex;
+  const int edge = litEdge, vertex = litVertex, vertexAlso = litVertexAlso;
+  const QList<int> also = alsoSelected, edgesAlso = litEdgesAlso, picked = pickedFaces, region = regionFaces,
+                   nodes = nodeFaces;
+  const QRect rect = regionRect;
+  selectedPart = hoveredPart = litFace = litFaceAlso = -1;
+  preselectedFace = preselectedEdge = preselectedVertex = -1;
+  litEdge = litVertex = litVertexAlso = -1;
+  alsoSelected.clear();
+  litEdgesAlso.clear();
+  pickedFaces.clear();
+  regionFaces.clear();
+  nodeFaces.clear();
+  regionRect = QRect();
+  const QImage picture = grabFramebuffer();
+  selectedPart = part;
+  hoveredPart = hovered;
+  litFace = face;
+  litFaceAlso = faceAlso;
+  preselectedFace = hoverFace;
+  preselectedEdge = hoverEdge;
+  preselectedVertex = hoverVertex;
+  litEdge = edge;
+  litVertex = vertex;
+  litVertexAlso = vertexAlso;
+  alsoSelected = also;
+  litEdgesAlso = edgesAlso;
+  pickedFaces = picked;
+  regionFaces = region;
+  nodeFaces = nodes;
+  regionRect = rect;
+  update();
+  return picture;
+}

@@ -776,6 +776,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // when not drawn).
   std::array<QRectF, 2> fieldMarkLabels;
   QStringList FieldLegendSaid() const;
+  // The frame drawn afresh with nothing picked, hovered or selected on it, then drawn
+  // again as it was: a picture of a result shows the result, not what was clicked last.
+  QImage GrabWithoutSelection();
   QStringList TwoPeaksSaid(const FieldColumn& column) const;
   QString FieldMarkersSaid() const;
   bool FieldMarkerAt(bool largest, int& node, QPointF& pixel) const;

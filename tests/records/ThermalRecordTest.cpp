@@ -63,6 +63,10 @@ class ThermalRecordTest : public QObject {
     QCOMPARE(r.films[0].filmWm2K, 25.0);
     QCOMPARE(r.films[0].faces, 3);
     QCOMPARE(r.fluxes[0].fluxWm2, 100000.0);
+    // The faces the engine names under a condition; none where it names none.
+    QCOMPARE(r.fluxes[0].faceRefs, QStringList{"Face2"});
+    QCOMPARE(r.holds[0].faceRefs, QStringList());
+    QCOMPARE(r.powerFaceRefs, QStringList());
     QCOMPARE(r.radiations[0].emissivity, 0.85);
     QVERIFY(r.radiations[0].hasHeatInW);
     QVERIFY(r.hasBalanceOffW);

@@ -138,7 +138,6 @@ class ThermalSheetTest : public QObject {
         "Part  plate",
         "Solver  kesk thermal 0.9",
         "Solved  2026-12-17T11:00:00Z",
-        "Solved  yes",
         "Not Shown",
         "Not Shown  askedFor, mismatches, ranOn, stress.displacement",
     };
@@ -340,10 +339,12 @@ class ThermalSheetTest : public QObject {
     QTest::newRow("part without folder and last suffix")
         << With(plate, "of.path", "/work/parts/plate.v2.step") << "ThermalOf" << "plate.v2" << kThermalTestNormal
         << "Part this study was solved on.";
-    QTest::newRow("saved time") << plate << "ThermalSpec" << "2026-12-17T11:00:00Z" << kThermalTestMuted
+    // One row says whether the solve stood, by its time where the record gives one.
+    QTest::newRow("saved time") << plate << "ThermalSolved" << "2026-12-17T11:00:00Z" << kThermalTestNormal
                                 << "Date and time of the solve.";
-    QTest::newRow("no solve time") << Without(plate, "recordedAt") << "ThermalSpec" << "not in the record"
-                                   << kThermalTestMuted << "Date and time of the solve.";
+    QTest::newRow("no solve time") << Without(plate, "recordedAt") << "ThermalSolved" << "yes"
+                                   << kThermalTestNormal
+                                   << "The solve stood; the record does not say when it ran.";
     QTest::newRow("not solved") << With(plate, "solved", false) << "ThermalSolved" << "no" << kThermalTestMuted
                                 << "Lists the mismatches that prevented a solution.";
     QTest::newRow("not shown by character code")

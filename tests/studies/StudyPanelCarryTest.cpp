@@ -529,6 +529,39 @@ class StudyPanelCarryTest : public QObject {
     QCOMPARE(CarryChooser(panel, "study.pushed-on")->itemData(6).toString(), kCarryTop);
   }
 
+  // While the picked faces are found again on a revised part the study waits on the
+  // window, not on the person: Solve is held, and the line under it refuses nothing.
+  void noRefusalWhileTheFacesAreFoundAgain() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QString reason;
+    QVERIFY(panel.TakeFace("restraint", kCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, reason));
+    QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
+    QVERIFY(panel.SetControl("StudyMaterialName", "Steel, as typed", reason));
+    QVERIFY(panel.SetControl("StudyCase1Fz", "-200", reason));
+    auto* line = StudiesKit::ByHand<QLabel>(panel, "study.cannot");
+    const QString before = line->text();
+    QVERIFY(!before.isEmpty());
+    const KeskTest::RunGate gate("faces-gate");
+    {
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
+      KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
+      QVERIFY(CarryPart(part, "20 x 10 x 7.5"));
+      QVERIFY(CarryMeasured(panel, part));
+      QVERIFY(panel.Carrying());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QCOMPARE(panel.CannotShort(), QString("finding the picked faces again"));
+    QVERIFY(!panel.Begin(reason));
+    QCOMPARE(line->text(), QString());
+    QVERIFY(gate.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 20000);
+    QCOMPARE(line->text(), before);
+  }
+
   // A listing asked for an older revision that answers after the newer one's is not
   // carried: one sentence for the study's one condition, from the latest listing alone.
   void anOlderListingIsDropped() {

@@ -440,7 +440,7 @@ class StudySheetTest : public QObject {
            "Details\n"
            "Study  bracket, structural study of bracket\n"
            "Solver  kesk stress 0.9\n"
-           "Solved  not in the record\n"
+           "Solved  yes\n"
            "Not Shown  None"
         << QStringList{"StudyPeak=#c0c0c0",           "StudySummaryLimits=#8a8f98",
                        "StudyEngineCaveats=#c0c0c0",  "Kesk Notes=#8a8f98",
@@ -528,6 +528,11 @@ class StudySheetTest : public QObject {
         << "Solved"
         << "Not Shown"
         << "Solved  2027-01-02T12:55:01Z" << QStringList{} << QStringList{};
+    QTest::newRow("the time of a solve that did not stand")
+        << QJsonObject{{"solved", false}, {"recordedAt", "2027-01-02T12:55:01Z"}} << none << ""
+        << "Solved"
+        << "Not Shown"
+        << "Solved  no" << QStringList{} << QStringList{};
     // The versions the engine ran are read, not named as a member the page leaves out.
     QTest::newRow("the tools the engine ran")
         << QJsonObject{{"ranOn", QJsonObject{{"versions", QJsonObject{{"ccx", "2.20"}, {"gmsh", "4.8.4"}}}}}}
@@ -536,7 +541,7 @@ class StudySheetTest : public QObject {
         << "Requested"
         << "Solver  kesk stress 0.9\n"
            "Tools  CalculiX 2.20, gmsh 4.8.4\n"
-           "Solved  not in the record\n"
+           "Solved  yes\n"
            "Not Shown  None"
         << QStringList{} << QStringList{};
     QTest::newRow("a tool the page does not know")
@@ -545,7 +550,7 @@ class StudySheetTest : public QObject {
         << "Tools"
         << "Requested"
         << "Tools  CalculiX 2.20\n"
-           "Solved  not in the record\n"
+           "Solved  yes\n"
            "Not Shown  ranOn.host, ranOn.versions.python"
         << QStringList{} << QStringList{};
     QTest::newRow("a series that was not read")
@@ -1061,7 +1066,7 @@ class StudySheetTest : public QObject {
            "Details\n"
            "Study  bracket, structural study of bracket\n"
            "Solver  kesk stress 0.9\n"
-           "Solved  not in the record\n"
+           "Solved  yes\n"
            "Not Shown  Zeta, mesh.seed\n"
            "Requested  1\n"
            "a static solve\n"

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
 #include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,6 +75,63 @@ class ThermalPanelCarryTest : public QObject {
  private slots:
   void init() { qputenv("KESK_STANDIN_FACES_TOKENS", "figures"); }
   void cleanup() { qunsetenv("KESK_STANDIN_FACES_TOKENS"); }
+
+  // The symbols of a face taken by token stand on that face as the part shown has it
+  // now: a part made taller since has its top higher, and the heat flow is drawn there.
+  void theSymbolsStandOnTheFaceAsShownNow() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalCarryTopPowered(panel, folder.filePath("plate.step")));
+    QString reason;
+    QVERIFY(panel.SetControl("ThermalPowerW", "10", reason));
+    const auto heatAt = [&panel](const QList<PartSubshape>& shown) {
+      for (const StudyGlyph& glyph : panel.Glyphs(shown))
+        if (glyph.kind == 11) return QString("face %1 at z %2").arg(glyph.face).arg(glyph.centreMm[2]);
+      return QString("no heat flow drawn");
+    };
+    QCOMPARE(heatAt({}), QString("face 2 at z 5"));
+    PartSubshape top;
+    top.kind = "face";
+    top.index = 2;
+    top.geometry = "Plane";
+    top.centreMm = {10, 5, 7.5};
+    top.hasAxis = true;
+    top.axis = {0, 0, 1};
+    top.token = "face:Plane:200:10,5,7.5:0,0,1:-:2";
+    QCOMPARE(heatAt({top}), QString("face 2 at z 7.5"));
+    // A face of that number that is another face now is no place for them.
+    PartSubshape side = top;
+    side.axis = {1, 0, 0};
+    side.centreMm = {20, 5, 2.5};
+    QCOMPARE(heatAt({side}), QString("face 2 at z 5"));
+  }
+
+  // While the picked faces are found again on a revised part the study waits on the
+  // window, not on the person: Solve is held, and the line under it refuses nothing.
+  void noRefusalWhileTheFacesAreFoundAgain() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    ThermalPanel panel;
+    QVERIFY(ThermalCarryTopPowered(panel, part));
+    auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.cannot");
+    const QString before = line->text();
+    QVERIFY(!before.isEmpty());
+    const KeskTest::RunGate gate("thermal-faces-gate");
+    {
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
+      KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
+      QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
+      QVERIFY(ThermalCarryMeasured(panel, part));
+      QVERIFY(panel.Carrying());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 30000);
+    QString why;
+    QVERIFY(!panel.Start(why));
+    QCOMPARE(line->text(), QString());
+    QVERIFY(gate.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 30000);
+    QCOMPARE(line->text(), before);
+  }
 
   // No part and then the same unchanged file again: every face and chooser as it was,
   // without a listing.

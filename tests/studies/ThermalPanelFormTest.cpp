@@ -3,10 +3,12 @@
 #include "StudiesTestKit.h"
 #include "common/ElidedCombo.h"
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
+#include "records/ThermalRecord.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 
@@ -540,6 +542,59 @@ class ThermalPanelFormTest : public QObject {
     // Nothing is subject yet, and the steps say so.
     QCOMPARE(panel.StepsView()->Said().first(), QString("1  Part  needed  nothing with a solid behind it is open"));
     QCOMPARE(ThermalCannot(panel), QString("Cannot solve: nothing is selected"));
+  }
+
+  // A heat record on a tab with no part fills the form with what it was solved with:
+  // its material, both boundaries and the heat loads on the faces it names, and its run.
+  // The next subject, a part, gets the form as it was and its own study.
+  void anOpenedRecordFillsTheFormUntilAPartComes() {
+    QFile file(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why), qPrintable(why));
+    ThermalPanel panel;
+    panel.SetSubject(QString(), "this tab shows a saved result", true);
+    panel.ShowOpenedRecord(record);
+    const auto chosen = [&panel](const char* id) {
+      return StudiesKit::ByHand<QComboBox>(panel, QString::fromLatin1(id))->currentText();
+    };
+    const auto figure = [&panel](const char* id) {
+      return StudiesKit::ByHand<QDoubleSpinBox>(panel, QString::fromLatin1(id))->value();
+    };
+    auto* material = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+    QCOMPARE(material->currentIndex(), -1);
+    QCOMPARE(material->placeholderText(), MaterialCardShown("Al-6061"));
+    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name")->text(), MaterialCardShown("Al-6061"));
+    QCOMPARE(figure("thermal.conductivity"), 167.0);
+    QCOMPARE(figure("thermal.density"), 2700.0);
+    QCOMPARE(chosen("thermal.boundary-1.kind"), QString("Temperature"));
+    QCOMPARE(chosen("thermal.boundary-1.on"), QString("1234 nodes"));
+    QCOMPARE(figure("thermal.boundary-1.held-at"), 20.0);
+    QCOMPARE(chosen("thermal.boundary-2.kind"), QString("Convection"));
+    QCOMPARE(chosen("thermal.boundary-2.on"), QString("3 faces"));
+    QCOMPARE(figure("thermal.boundary-2.film"), 25.0);
+    QCOMPARE(figure("thermal.power"), 10.0);
+    QCOMPARE(chosen("thermal.power-on"), QString("1 node"));
+    QCOMPARE(chosen("thermal.flux-on"), QString("Face2"));
+    QCOMPARE(figure("thermal.emissivity"), 0.85);
+    QCOMPARE(chosen("thermal.radiates-on"), QString("2 faces"));
+    auto* outcome = StudiesKit::ByHand<QLabel>(panel, "thermal.outcome");
+    QCOMPARE(outcome->text(), QString("Last run  Solved: max 95.50 \u00B0C, 1500 nodes"));
+
+    QTemporaryDir folder;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    // As on a panel that never showed the record.
+    ThermalPanel plain;
+    QVERIFY(ThermalMeasured(plain, folder.filePath("other.step")));
+    QCOMPARE(outcome->text(), StudiesKit::ByHand<QLabel>(plain, "thermal.outcome")->text());
+    QCOMPARE(chosen("thermal.boundary-1.on"), StudiesKit::ByHand<QComboBox>(plain, "thermal.boundary-1.on")->currentText()
+                                                  .replace("other", "plate"));
+    QCOMPARE(material->placeholderText(), QString("Select material..."));
+    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name")->text(), QString());
+    QCOMPARE(figure("thermal.conductivity"), 0.0);
+    QCOMPARE(figure("thermal.power"), 0.0);
+    QCOMPARE(chosen("thermal.boundary-2.kind"), QString("None"));
   }
 
   // A boundary counts as set by a person's choice or edit, never by a value set from code;

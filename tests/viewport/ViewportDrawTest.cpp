@@ -255,6 +255,38 @@ class ViewportDrawTest : public QObject {
     QVERIFY2(Near(also, first, 2), qPrintable(seen));
   }
 
+  // A picture taken for a report shows the part as drawn with nothing picked on it, and
+  // leaves what the person picked as it was, drawn again as before.
+  void aPictureLeavesThePicksOut_data() {
+    QTest::addColumn<bool>("partSelected");
+    QTest::addColumn<int>("face");
+    QTest::newRow("a face picked") << false << 4;
+    QTest::newRow("the part selected") << true << -1;
+    QTest::newRow("both") << true << 4;
+  }
+  void aPictureLeavesThePicksOut() {
+    QFETCH(bool, partSelected);
+    QFETCH(int, face);
+    ViewportWidget view;
+    QVERIFY(ShownWithACube(view));
+    view.showGrid = false;
+    QList<PartFaceRun> runs;
+    for (int f = 0; f < 6; ++f) runs.append({f + 1, 2 * f, 2});
+    view.TakeFaceRuns(runs);
+    view.PutEyeOn({1, -2, 1});
+    const QImage plain = view.grabFramebuffer();
+    if (partSelected) view.SelectPart(0);
+    if (face >= 1) view.LightFace(face);
+    const QImage picked = view.grabFramebuffer();
+    QVERIFY(picked != plain);
+    QSignalSpy cleared(&view, &ViewportWidget::SelectionCleared);
+    QCOMPARE(view.GrabWithoutSelection(), plain);
+    QCOMPARE(cleared.count(), 0);
+    QCOMPARE(view.LitFace(), face);
+    QCOMPARE(view.SelectedPart(), partSelected ? 0 : -1);
+    QCOMPARE(view.grabFramebuffer(), picked);
+  }
+
   void aSettlingLayoutDrawsOneFrame() {
     ViewportWidget view;
     QVERIFY(ShownWithACube(view));

@@ -41,6 +41,12 @@ namespace {
 // The kind a drawing made by the drawing verb is listed under: its record's.
 const QLatin1String kProjectLifeDrawingKind("caddrawsheet");
 
+// The kinds a drawing and a study result opened on its tab are listed under: each comes
+// back as its record opens, in a tab of its own.
+bool ProjectLifeOpensAsRecord(const QString& kind) {
+  return kind == kProjectLifeDrawingKind || kind == QLatin1String("cadstress") || kind == QLatin1String("cadthermal");
+}
+
 // Clears the flag on every way out of ShowItem.
 struct ShowingItemFlag {
   explicit ShowingItemFlag(bool& flag) : flag(flag) { flag = true; }
@@ -72,7 +78,7 @@ bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
   // A scan opens as the scan workbench opens it, in its own tab; a drawing as its record
   // opens, on the sheet page in its own tab.
   if (item.kind == QLatin1String("scan")) return window.OpenScanFile(file, reason);
-  if (item.kind == kProjectLifeDrawingKind) return window.OpenRecordFileByKind(file, reason);
+  if (ProjectLifeOpensAsRecord(item.kind)) return window.OpenRecordFileByKind(file, reason);
   // A milling job is shown over the part it mills, in that part's tab: a program is no
   // part of its own.
   if (item.kind == QLatin1String("cadcam")) {
@@ -198,7 +204,7 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
   for (const ProjectItem& item : items) {
     if (item.key() == shownKey || item.path.isEmpty()) continue;
     if (item.kind != QLatin1String("scan") && item.kind != QLatin1String("part") &&
-        item.kind != kProjectLifeDrawingKind && item.kind != QLatin1String("cadcam"))
+        !ProjectLifeOpensAsRecord(item.kind) && item.kind != QLatin1String("cadcam"))
       continue;
     QString file;
     QString why;
@@ -212,8 +218,9 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
       if (!window.OpenScanFile(file, why)) window.SayEngine(why, true);
       continue;
     }
-    // So do its drawings, each in the tab it was saved with.
-    if (item.kind == kProjectLifeDrawingKind) {
+    // So do its drawings and the study results opened on tabs, each in the tab it was
+    // saved with.
+    if (ProjectLifeOpensAsRecord(item.kind)) {
       if (!window.OpenRecordFileByKind(file, why)) window.SayEngine(why, true);
       continue;
     }

@@ -70,6 +70,7 @@ QString ProjectLifePlural(qsizetype n) {
 QString ProjectLifeKindSaid(const QString& kind) {
   if (kind == QLatin1String("caddrawsheet")) return QStringLiteral("drawing");
   if (kind == QLatin1String("cadcam")) return QStringLiteral("cam");
+  if (kind == QLatin1String("cadstress") || kind == QLatin1String("cadthermal")) return QStringLiteral("result");
   return kind;
 }
 
@@ -85,7 +86,8 @@ QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<Project
                                      {"study", "study", "studies"},     {"drawing", "drawing", "drawings"},
                                      {"cam", "CAM program", "CAM programs"},
                                      {"scan", "scan", "scans"},         {"mesh", "mesh", "meshes"},
-                                     {"rig", "rig", "rigs"},            {"", "other file", "other files"}};
+                                     {"rig", "rig", "rigs"},            {"result", "study result", "study results"},
+                                     {"", "other file", "other files"}};
   QStringList worded;
   for (const KindWords& words : kWords)
     if (*words.kind) worded << QLatin1String(words.kind);

@@ -3,11 +3,13 @@
 
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/documents/RecordOpenersContext.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include "common/FieldRecord.h"
 #include "common/Sidecar.h"
+#include "projectfiles/Project.h"
 #include "records/CadBuildRecord.h"
 #include "records/CadCamRecord.h"
 #include "records/CadDraftRecord.h"
@@ -348,6 +350,27 @@ void RecordOpenersFamily::OpenSweepRecordFile(const QString& path) {
              OpenerRefuses(sweepSheet.Get()), &RecordOpenersContext::ShowSweepSheet);
 }
 
+// A study result opened on a tab of its own joins the project, as its drawings and
+// scans do, so that the tab comes back when the project is opened again. Only a record
+// of the project's folder is kept: one from elsewhere would not come back with it.
+void RecordOpenersFamily::KeepTheResultTab(const QString& path, const QString& kind, const QString& word) {
+  if (window.ReopeningProject() || window.ProjectRoot().isEmpty()) return;
+  const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  const QString folder = QDir::cleanPath(QFileInfo(window.ProjectRoot()).absoluteFilePath());
+  if (!file.startsWith(folder + u'/')) return;
+  QString name = QFileInfo(file).fileName();
+  const QString suffix = QStringLiteral(".%1.json").arg(kind);
+  if (name.endsWith(suffix)) name.chop(suffix.size());
+  name = QStringLiteral("%1 %2").arg(name, word);
+  ProjectFamily& project = window.project();
+  // The same result opened again changes nothing the project keeps.
+  const ProjectItem* kept = project.workingSet.Find(QStringLiteral("%1:%2").arg(kind, name));
+  if (kept && QDir::cleanPath(project.workingSet.Resolve(kept->path)) == file) return;
+  project.RememberProduced(name, kind, file, QString(), file, QString(), QStringLiteral("opened"), QString(), QString(),
+                           QString());
+}
+
+
 // A stress record opened as a study document: the panel takes its facts, the
 // convergence series it names is read from beside it, its field is drawn on the part,
 // and the result panel, the model tree and the stress sheet show it.
@@ -395,6 +418,7 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   // The line names the study as the panel's title does.
   window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);
   window.study().SayStudyOutOfDate();
+  KeepTheResultTab(path, QStringLiteral("cadstress"), QStringLiteral("stress"));
 }
 
 void RecordOpenersFamily::AskAndOpen(const QString& title, const QString& filter,

@@ -148,5 +148,8 @@ class RecordOpenersFamily : public QObject {
   QWidget* BuildPhysicsSheet(QWidget* holder);  // made by the window's page table, once
 
  private:
+  // A study result opened on a tab of its own joins the project (kind, the word its
+  // tab is titled with).
+  void KeepTheResultTab(const QString& path, const QString& kind, const QString& word);
   RecordOpenersContext& window;
 };

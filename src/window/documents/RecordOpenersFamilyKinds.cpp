@@ -158,6 +158,7 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
   window.NoteRecordOpen(path);
   // The line names the study as the result panel's title does.
   window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);
+  KeepTheResultTab(path, QStringLiteral("cadthermal"), QStringLiteral("heat"));
 }
 
 void RecordOpenersFamily::ThermalDialog() {

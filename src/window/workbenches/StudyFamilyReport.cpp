@@ -220,7 +220,7 @@ void StudyFamily::WriteStudyReport(const QString& path) {
   } else if (viewport->FieldLegendSaid().isEmpty()) {
     run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
   } else {
-    run.picture = viewport->grabFramebuffer();
+    run.picture = viewport->GrabWithoutSelection();
     run.legend = viewport->FieldLegendSaid();
     if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
   }

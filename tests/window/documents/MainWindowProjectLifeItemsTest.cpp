@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -194,6 +195,55 @@ class MainWindowProjectLifeItemsTest : public QObject {
     // Tabs of items are not new items of the project.
     QCOMPARE(window.project().workingSet.items.size(), 5);
     QVERIFY(!window.project().unsaved);
+  }
+
+  // A study result opened on a tab of its own is kept by the project, and its tab comes
+  // back with the project's other tabs; a result of another folder is not kept, since it
+  // would not come back with the project.
+  void aResultOpenedOnItsTabComesBackWithTheProject() {
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    const QString stress = folder.filePath("bracket.cadstress.json");
+    const QString heat = folder.filePath("plate.cadthermal.json");
+    const QString outside = elsewhere.filePath("bracket.cadstress.json");
+    for (const QString& copy : {stress, outside})
+      QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"), copy));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), heat));
+    QStringList saved;
+    {
+      MainWindow w;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+      w.openers().OpenStudyRecordFile(outside);
+      QCOMPARE(w.project().workingSet.items.size(), 0);
+      QString closing;
+      QVERIFY2(w.docs().CloseDocument(w.docs().CurrentDocument(), closing, true), qPrintable(closing));
+      w.openers().OpenStudyRecordFile(stress);
+      w.openers().OpenThermalRecordFile(heat);
+      QStringList kept;
+      for (const ProjectItem& item : std::as_const(w.project().workingSet.items))
+        kept << item.key() + " " + QFileInfo(w.project().workingSet.Resolve(item.path)).filePath();
+      QCOMPARE(kept, (QStringList{"cadstress:bracket stress " + stress, "cadthermal:plate heat " + heat}));
+      QVERIFY(w.project().unsaved);
+      // Opened again, the same result is no new change.
+      w.project().NoteSavedPoint();
+      w.openers().OpenStudyRecordFile(stress);
+      QVERIFY(!w.project().unsaved);
+      saved = ReopenedKinds(w);
+      QVERIFY(saved.contains("study bracket stress"));
+      QVERIFY(saved.contains("study plate heat"));
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 20000);
+    // Put back as the project keeps them, which changes nothing in it.
+    QCOMPARE(again.project().workingSet.items.size(), 2);
+    QVERIFY(!again.project().unsaved);
   }
 
   // A project names the files of its folder: an item that leads out of it, by "..", by

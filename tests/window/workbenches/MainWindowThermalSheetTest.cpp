@@ -103,13 +103,15 @@ class MainWindowThermalSheetTest : public QObject {
     QCOMPARE(window.lastMessage, QString("Opened plate: Thermal"));
     QVERIFY(!window.voice().lastWarning);
     // The panel's steps beside it tell what the record was solved with and its result,
-    // not a set-up left to fill in on no part.
+    // not a set-up left to fill in on no part: the study by the record's name, each
+    // condition on the faces the record names where it names them, its radiating face too.
     QCOMPARE(window.study().thermalPanel->StepsView()->TreeSaid(),
-             (QStringList{"Study1 (Thermal)\t", "Materials\tAl 6061, Copper", "Constraints\t2 boundaries",
+             (QStringList{"plate (Thermal)\t", "Materials\tAl 6061, Copper", "Constraints\t2 boundaries",
                           "Temperature 20 \u00B0C on 1234 nodes\t",
                           "Convection: ambient temperature 22.5 \u00B0C, heat transfer coefficient 25 W/m\u00B2/K, on 3 "
                           "faces\t",
-                          "Loads\t2 loads", "10 W into 1 node\t", "100000 W/m\u00B2 through 1 face\t",
+                          "Loads\t3 loads", "10 W into 1 node\t", "100000 W/m\u00B2 through Face2\t",
+                          "Radiation: emissivity 0.85, ambient temperature 20 \u00B0C, on 2 faces\t",
                           "Mesh\tDefault, 4 mm elements", "Results\t", "Max Temperature\t95.50 \u00B0C",
                           "Min Temperature\t20.00 \u00B0C"}));
 
