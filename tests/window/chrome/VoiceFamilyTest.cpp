@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -95,6 +96,33 @@ class VoiceFamilyTest : public QObject {
     QCOMPARE(Feedback::For(&window.host)->entries.size(), 1);
     QCOMPARE(window.voice.messagesButton->text(), QStringLiteral("Messages: 1"));
     QVERIFY(!window.voice.messagesButton->isHidden());
+  }
+
+  // The bar ends with its last item: no grip box stands at its right end, where the
+  // window's frame already takes a drag, in a window that fills the screen or not.
+  void TheBarEndsWithItsLastItem_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("a window of its own size") << false;
+    QTest::newRow("a maximised window") << true;
+  }
+  void TheBarEndsWithItsLastItem() {
+    QFETCH(bool, maximised);
+    VoiceWindow window;
+    window.host.resize(900, 600);
+    if (maximised)
+      window.host.showMaximized();
+    else
+      window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    KeskTest::SettleLayout(window.host);
+    QStatusBar* bar = window.host.statusBar();
+    for (const QSizeGrip* grip : bar->findChildren<QSizeGrip*>()) QVERIFY(!grip->isVisible());
+    int end = 0;
+    for (const QWidget* item : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (item->isVisible() && !qobject_cast<const QSizeGrip*>(item)) end = std::max(end, item->geometry().right());
+    QVERIFY(window.voice.selectionLabel->isVisible());
+    QVERIFY2(bar->width() - 1 - end <= 4,
+             qPrintable(QStringLiteral("the bar is %1 wide and its last item ends at %2").arg(bar->width()).arg(end)));
   }
 
   // What is said is kept as the window's last message, whole; the line shows its
