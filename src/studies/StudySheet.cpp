@@ -70,13 +70,25 @@ StudySheet::StudySheet(QWidget* parent) : QWidget(parent), fieldPick(this) {
   outer->addWidget(strip, 0);
 
   staleMark = SheetRows::OutOfDateMark(this, QStringLiteral("study-sheet.out-of-date"));
+  // The mark heads the rows, in their column: standing over the scrolled view, it lay
+  // over whatever heading the view had scrolled half away under it.
+  outer->removeWidget(staleMark);
+  staleMark->setParent(body);
+  staleMark->setStyleSheet(QStringLiteral("font-weight: 600; color: #c0c0c0; border-left: 3px solid #ef3535; "
+                                          "padding: 6px 12px; margin: 0 0 10px 0;"));
+  staleMark->setProperty(WholeRowsScroll::kKeptWithNext, true);
+  bodyLayout->insertWidget(0, staleMark, 0);
   connect(&fieldPick, &SheetRows::FieldPick::Picked, this, &StudySheet::FieldPicked);
   SayNoRecordYet();
 }
 
 void StudySheet::SetOutOfDate(bool outOfDate) {
+  const bool news = outOfDate && !stale && showing;
   stale = outOfDate;
   staleMark->setVisible(stale && showing);
+  // The mark scrolls with the rows it heads: a result that has just gone out of date
+  // is shown from its top, where the mark says so.
+  if (news) scroll->verticalScrollBar()->setValue(0);
 }
 
 bool StudySheet::OutOfDateSaid() const { return !staleMark->isHidden(); }
@@ -86,8 +98,13 @@ void StudySheet::Clear() {
   notes.clear();
   rowNames.clear();
   showing = false;
-  if (staleMark) staleMark->hide();
+  if (staleMark) {
+    staleMark->hide();
+    // Kept over the rows' wipe: the mark belongs to the page, not to one record.
+    bodyLayout->removeWidget(staleMark);
+  }
   SheetRows::ClearRows(bodyLayout, info);
+  if (staleMark) bodyLayout->insertWidget(0, staleMark, 0);
 }
 
 QLabel* StudySheet::Line(QVBoxLayout* layout, const QString& text, const QColor& colour, bool bold) {
