@@ -121,7 +121,7 @@ class VoiceFamilyTest : public QObject {
     for (const QWidget* item : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (item->isVisible() && !qobject_cast<const QSizeGrip*>(item)) end = std::max(end, item->geometry().right());
     QVERIFY(window.voice.selectionLabel->isVisible());
-    QVERIFY2(bar->width() - 1 - end <= 4,
+    QVERIFY2(bar->width() - 1 - end <= bar->contentsMargins().right() + 2,
              qPrintable(QStringLiteral("the bar is %1 wide and its last item ends at %2").arg(bar->width()).arg(end)));
   }
 
