@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "commands/Feedback.h"
+#include "common/Explain.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "window/chrome/VoiceContext.h"
@@ -169,6 +170,32 @@ class VoiceFamilyTest : public QObject {
     QCOMPARE(window.lastMessage, kept);
     QCOMPARE(window.voice.infoLine->property("idle").toString(), idle);
     QCOMPARE(window.voice.infoLine->text(), shown);
+  }
+
+  // A long line given back when the pointer leaves a control that put its reason on the
+  // line is cut at a word as it was before, not drawn whole and clipped at the line's
+  // edge through whatever word stood there.
+  void ALineGivenBackIsCutAsItWas() {
+    VoiceWindow window;
+    auto* control = new QWidget(&window.host);
+    Explain::For(control, window.voice.infoLine, QStringLiteral("Opens the study's report"));
+    window.voice.infoLine->setFixedWidth(300);
+    window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    const QString sentence = QStringLiteral(
+        "Report saved: Part1.stress.report.pdf, 2 pages; no PDF viewer on this desktop opened it: the report is "
+        "~/Documents/Kesk Projects/Bracket/Part1.stress.report.pdf, and Study Report opens it once one is set up");
+    window.voice.SayEngine(sentence, true);
+    const QString shown = window.voice.infoLine->text();
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(window.voice.infoLine->fontMetrics().horizontalAdvance(shown) <= 300);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(control, &enter);
+    QCOMPARE(window.voice.infoLine->text(), QStringLiteral("Opens the study's report"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(control, &leave);
+    QCOMPARE(window.voice.infoLine->text(), shown);
+    QCOMPARE(window.voice.infoLine->toolTip(), sentence);
   }
 
   // A file name the window put into its sentence as the person's own stays on the line,
