@@ -69,15 +69,9 @@ StudySheet::StudySheet(QWidget* parent) : QWidget(parent), fieldPick(this) {
   strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   outer->addWidget(strip, 0);
 
-  staleMark = SheetRows::OutOfDateMark(this, QStringLiteral("study-sheet.out-of-date"));
-  // The mark heads the rows, in their column: standing over the scrolled view, it lay
-  // over whatever heading the view had scrolled half away under it.
-  outer->removeWidget(staleMark);
-  staleMark->setParent(body);
-  staleMark->setStyleSheet(QStringLiteral("font-weight: 600; color: #c0c0c0; border-left: 3px solid #ef3535; "
-                                          "padding: 6px 12px; margin: 0 0 10px 0;"));
+  staleMark = SheetRows::OutOfDateMark(body, bodyLayout, QStringLiteral("study-sheet.out-of-date"));
+  // The view never ends under the mark alone: it goes below with the first row.
   staleMark->setProperty(WholeRowsScroll::kKeptWithNext, true);
-  bodyLayout->insertWidget(0, staleMark, 0);
   connect(&fieldPick, &SheetRows::FieldPick::Picked, this, &StudySheet::FieldPicked);
   SayNoRecordYet();
 }
@@ -98,13 +92,9 @@ void StudySheet::Clear() {
   notes.clear();
   rowNames.clear();
   showing = false;
-  if (staleMark) {
-    staleMark->hide();
-    // Kept over the rows' wipe: the mark belongs to the page, not to one record.
-    bodyLayout->removeWidget(staleMark);
-  }
-  SheetRows::ClearRows(bodyLayout, info);
-  if (staleMark) bodyLayout->insertWidget(0, staleMark, 0);
+  if (staleMark) staleMark->hide();
+  // The mark belongs to the page, not to one record.
+  SheetRows::ClearRowsBut(bodyLayout, info, staleMark);
 }
 
 QLabel* StudySheet::Line(QVBoxLayout* layout, const QString& text, const QColor& colour, bool bold) {
