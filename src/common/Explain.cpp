@@ -19,6 +19,14 @@ const QColor kFocusBorder(0, 112, 224);
 
 }  // namespace
 
+QString IdleShown(const QLabel& label) {
+  const QString idle = label.property("idle").toString();
+  // A line that cuts its text to its width keeps the cut form beside the text it is of:
+  // the whole text set again stood clipped at the line's edge through a word.
+  if (label.property(kIdleShownOf).toString() == idle) return label.property(kIdleShown).toString();
+  return idle;
+}
+
 Explain::Explain(QWidget* control) : QObject(control) {}
 
 Explain::~Explain() = default;
@@ -59,7 +67,7 @@ bool Explain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
     case QEvent::Leave:
       showing = false;
-      label->setText(label->property("idle").toString());
+      label->setText(IdleShown(*label));
       label->setStyleSheet(QStringLiteral("color: %1;").arg(kIdleInk.name()));
       break;
     default:

@@ -13,6 +13,13 @@
 // markup, in which case it is escaped so that engine or person text never renders.
 QString PlainTip(const QString& text);
 
+// The text a page's info line shows again when a control's reason leaves it: its "idle"
+// property, or, when the line shows that text cut to its width, the cut form, kept in
+// kIdleShown beside the idle text it was cut from (kIdleShownOf).
+inline constexpr const char* kIdleShown = "idleShown";
+inline constexpr const char* kIdleShownOf = "idleShownOf";
+QString IdleShown(const QLabel& label);
+
 class Explain : public QObject {
  public:
   // Safe to call again: a control keeps one Explain, and later calls only change

@@ -130,17 +130,19 @@ QString Ink(const QColor& colour, bool bold) {
       .arg(colour.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
 }
 
-QLabel* OutOfDateMark(QWidget* page, const QString& handId) {
-  auto* mark = new QLabel(QStringLiteral("Out of date - Solve again"), page);
+QLabel* OutOfDateMark(QWidget* body, QVBoxLayout* rows, const QString& handId) {
+  auto* mark = new QLabel(QStringLiteral("Out of date - Solve again"), body);
   mark->setObjectName(QStringLiteral("SheetOutOfDate"));
   HandId(mark, handId);
   mark->setTextFormat(Qt::PlainText);
   mark->setWordWrap(true);
   FillBackground(mark, kPage);
   mark->setStyleSheet(QStringLiteral("font-weight: 600; color: #c0c0c0; border-left: 3px solid #ef3535; "
-                                     "padding: 6px 12px; margin: 8px 18px 0 18px;"));
+                                     "padding: 6px 12px; margin: 0 0 10px 0;"));
+  // It heads the rows, in their column: standing over the scrolled view, it lay over
+  // whatever heading the view had scrolled half away under it.
   mark->hide();
-  if (auto* outer = qobject_cast<QVBoxLayout*>(page->layout())) outer->insertWidget(0, mark, 0);
+  if (rows) rows->insertWidget(0, mark, 0);
   return mark;
 }
 
@@ -271,6 +273,12 @@ void WipeLayout(QVBoxLayout* layout) {
 void ClearRows(QVBoxLayout* rows, QLabel* info) {
   WipeLayout(rows);
   ResetInfo(info);
+}
+
+void ClearRowsBut(QVBoxLayout* rows, QLabel* info, QWidget* kept) {
+  if (kept && rows) rows->removeWidget(kept);
+  ClearRows(rows, info);
+  if (kept && rows) rows->insertWidget(0, kept, 0);
 }
 
 QPair<QWidget*, QHBoxLayout*> OpenLine(QWidget* parent) {

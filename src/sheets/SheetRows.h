@@ -72,9 +72,9 @@ struct NothingRow {
 QString Ink(const QColor& colour, bool bold = false);
 
 // The line at the head of a results page that says its result is of another set-up or
-// another part than the one in hand: above the rows, which a refill clears, and hidden
-// until the page's host marks it.
-QLabel* OutOfDateMark(QWidget* page, const QString& handId);
+// another part than the one in hand: the first of the rows, in body, kept through a refill
+// (ClearRowsBut), and hidden until the page's host marks it.
+QLabel* OutOfDateMark(QWidget* body, QVBoxLayout* rows, const QString& handId);
 
 Page BuildPage(QWidget* page, const char* infoName);
 TextTop BuildTextTop(QWidget* page, const char* titleName, const char* infoName);
@@ -82,6 +82,8 @@ QLabel* InfoStripOf(QWidget* page);
 void ResetInfo(QLabel* info);
 void WipeLayout(QVBoxLayout* layout);
 void ClearRows(QVBoxLayout* rows, QLabel* info);
+// ClearRows, keeping kept (a page's out-of-date mark) as the first row.
+void ClearRowsBut(QVBoxLayout* rows, QLabel* info, QWidget* kept);
 QPair<QWidget*, QHBoxLayout*> OpenLine(QWidget* parent);
 void FitChooser(QWidget* widget);
 // The least width at which a scroll area that never scrolls sideways shows its rows

@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,14 +45,19 @@ ThermalSheet::ThermalSheet(QWidget* parent) : QWidget(parent) {
   page = parts.body;
   rows = parts.rows;
   info = parts.info;
+  scroll = parts.scroll;
   connect(fieldPick, &SheetRows::FieldPick::Picked, this, &ThermalSheet::FieldPicked);
-  staleMark = SheetRows::OutOfDateMark(this, QStringLiteral("thermal-sheet.out-of-date"));
+  staleMark = SheetRows::OutOfDateMark(page, rows, QStringLiteral("thermal-sheet.out-of-date"));
   SayNoRecordYet();
 }
 
 void ThermalSheet::SetOutOfDate(bool outOfDate) {
+  const bool news = outOfDate && !stale && recordShown;
   stale = outOfDate;
   staleMark->setVisible(stale && recordShown);
+  // The mark scrolls with the rows it heads: a result that has just gone out of date
+  // is shown from its top, where the mark says so.
+  if (news && scroll) scroll->verticalScrollBar()->setValue(0);
 }
 
 bool ThermalSheet::OutOfDateSaid() const { return !staleMark->isHidden(); }
@@ -92,7 +99,8 @@ void ThermalSheet::Clear() {
   said.clear();
   recordShown = false;
   if (staleMark) staleMark->hide();
-  SheetRows::ClearRows(rows, info);
+  // The mark belongs to the page, not to one record.
+  SheetRows::ClearRowsBut(rows, info, staleMark);
 }
 
 void ThermalSheet::SayNoRecordYet() {

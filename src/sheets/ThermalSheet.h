@@ -17,6 +17,7 @@
 
 class QColor;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // A figure that reads "0 W within tolerance" while its magnitude is under the
@@ -91,5 +92,6 @@ class ThermalSheet : public QWidget {
   QString fieldWhy;
   SheetRows::FieldPick* fieldPick = nullptr;
   QLabel* staleMark = nullptr;
+  QScrollArea* scroll = nullptr;
   bool stale = false;
 };

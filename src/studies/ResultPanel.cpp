@@ -8,6 +8,7 @@
 #include "records/ThermalRecord.h"
 #include "sheets/ResultFigure.h"
 #include "common/DisplayNames.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -226,6 +227,9 @@ void ResultPanel::Figure(const QString& value, const QString& label, const QStri
   // In the theme's own text colour: a fixed white vanished on a light theme's ground.
   valueLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
   valueLabel->setToolTip(tooltip);
+  // A figure and the words under it are one line to a view that ends under whole lines:
+  // a bare number at a short dock's foot does not say what it measures.
+  valueLabel->setProperty(WholeRowsScroll::kKeptWithNext, true);
   auto* labelLabel = new QLabel(label, this);
   labelLabel->setTextFormat(Qt::PlainText);
   labelLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; padding-bottom: 4px;").arg(kResultMuted));

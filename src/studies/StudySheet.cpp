@@ -69,14 +69,20 @@ StudySheet::StudySheet(QWidget* parent) : QWidget(parent), fieldPick(this) {
   strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   outer->addWidget(strip, 0);
 
-  staleMark = SheetRows::OutOfDateMark(this, QStringLiteral("study-sheet.out-of-date"));
+  staleMark = SheetRows::OutOfDateMark(body, bodyLayout, QStringLiteral("study-sheet.out-of-date"));
+  // The view never ends under the mark alone: it goes below with the first row.
+  staleMark->setProperty(WholeRowsScroll::kKeptWithNext, true);
   connect(&fieldPick, &SheetRows::FieldPick::Picked, this, &StudySheet::FieldPicked);
   SayNoRecordYet();
 }
 
 void StudySheet::SetOutOfDate(bool outOfDate) {
+  const bool news = outOfDate && !stale && showing;
   stale = outOfDate;
   staleMark->setVisible(stale && showing);
+  // The mark scrolls with the rows it heads: a result that has just gone out of date
+  // is shown from its top, where the mark says so.
+  if (news) scroll->verticalScrollBar()->setValue(0);
 }
 
 bool StudySheet::OutOfDateSaid() const { return !staleMark->isHidden(); }
@@ -87,7 +93,8 @@ void StudySheet::Clear() {
   rowNames.clear();
   showing = false;
   if (staleMark) staleMark->hide();
-  SheetRows::ClearRows(bodyLayout, info);
+  // The mark belongs to the page, not to one record.
+  SheetRows::ClearRowsBut(bodyLayout, info, staleMark);
 }
 
 QLabel* StudySheet::Line(QVBoxLayout* layout, const QString& text, const QColor& colour, bool bold) {

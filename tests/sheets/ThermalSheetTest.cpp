@@ -11,6 +11,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -541,6 +543,53 @@ class ThermalSheetTest : public QObject {
     QCOMPARE(sheet.WhatItSays(), QString("No results\nSolve the study to see results."));
     QVERIFY(!sheet.findChild<QWidget*>("ThermalPeak"));
     QCOMPARE(sheet.InfoLine(), QString());
+  }
+
+  // Out of date, the mark heads the rows and never stands over a heading the view has
+  // scrolled half away; marked while scrolled down, the page shows its top, mark first.
+  void TheOutOfDateMarkStandsClearOfTheHeadings() {
+    ThermalSheet sheet;
+    sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
+    sheet.resize(700, 220);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    const QLabel* mark = sheet.findChild<QLabel*>("SheetOutOfDate");
+    QVERIFY(mark);
+    QList<const QLabel*> headings;
+    for (const QLabel* label : sheet.findChildren<QLabel*>())
+      if (QStringList{"Summary", "Temperature", "Mesh and Bodies"}.contains(label->text())) headings << label;
+    QCOMPARE(headings.size(), 3);
+    auto* scroll = sheet.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const auto placed = [&sheet](const QWidget* widget) {
+      return QRect(widget->mapTo(&sheet, QPoint(0, 0)), widget->size());
+    };
+    sheet.SetOutOfDate(true);
+    QCoreApplication::processEvents();
+    QVERIFY(mark->isVisible());
+    QVERIFY(bar->maximum() > 0);
+    int looked = 0;
+    for (int to = 0; to <= bar->maximum(); to += 2) {
+      bar->setValue(to);
+      const QRect view = placed(scroll->viewport());
+      for (const QLabel* heading : headings) {
+        if (!placed(heading).intersects(view)) continue;
+        ++looked;
+        if (placed(heading).intersects(placed(mark)))
+          QFAIL(qPrintable(QStringLiteral("scrolled to %1 the mark lies over \"%2\"").arg(to).arg(heading->text())));
+      }
+    }
+    QVERIFY(looked > 0);
+
+    sheet.SetOutOfDate(false);
+    bar->setValue(bar->maximum());
+    sheet.SetOutOfDate(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(placed(mark).bottom() <= placed(scroll->viewport()).bottom());
+    sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
+    QVERIFY(!mark->isHidden());
   }
 
   void TakeStripHandsOverTheInfoStrip() {

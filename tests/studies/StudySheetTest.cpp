@@ -6,6 +6,7 @@
 #include "records/StudySentences.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -1153,6 +1154,54 @@ class StudySheetTest : public QObject {
     QCOMPARE(sheet.stripScroll->height(), 4 * line + 6);
     QCOMPARE(sheet.TakeStrip(), sheet.strip);
     QCOMPARE(sheet.stripScroll->height(), 2 * line + 6);
+  }
+
+  // Out of date, the mark heads the page's rows and never stands over one of them: at
+  // any scroll a heading in view shows whole. A result that goes out of date while the
+  // page is scrolled down is shown from its top, mark first.
+  void theOutOfDateMarkStandsClearOfTheHeadings() {
+    StudySheet sheet;
+    sheet.Show(StudySheetRead(StudySheetMinimalWith({})), StudyConverge(), false, QString(), FieldRecord(), QString());
+    sheet.resize(700, 240);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    const QLabel* mark = sheet.findChild<QLabel*>("SheetOutOfDate");
+    QVERIFY(mark);
+    QList<const QLabel*> headings;
+    for (const QLabel* label : sheet.body->findChildren<QLabel*>())
+      if (label != mark && label->property(WholeRowsScroll::kKeptWithNext).toBool()) headings << label;
+    QVERIFY(headings.size() >= 3);
+    QScrollBar* bar = sheet.scroll->verticalScrollBar();
+    const auto placed = [&sheet](const QWidget* widget) {
+      return QRect(widget->mapTo(&sheet, QPoint(0, 0)), widget->size());
+    };
+    sheet.SetOutOfDate(true);
+    QCoreApplication::processEvents();
+    QVERIFY(bar->maximum() > 0);
+    int looked = 0;
+    for (int to = 0; to <= bar->maximum(); to += 2) {
+      bar->setValue(to);
+      const QRect view = placed(sheet.scroll->viewport());
+      for (const QLabel* heading : headings) {
+        if (!placed(heading).intersects(view)) continue;
+        ++looked;
+        if (mark->isVisible() && placed(heading).intersects(placed(mark)))
+          QFAIL(qPrintable(QStringLiteral("scrolled to %1 the mark lies over \"%2\"").arg(to).arg(heading->text())));
+      }
+    }
+    QVERIFY(looked > 0);
+
+    sheet.SetOutOfDate(false);
+    bar->setValue(bar->maximum());
+    sheet.SetOutOfDate(true);
+    QCoreApplication::processEvents();
+    QVERIFY(mark->isVisible());
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(placed(mark).bottom() <= placed(sheet.scroll->viewport()).bottom());
+    // A new record shown keeps the mark at the head of its rows.
+    sheet.Show(StudySheetRead(StudySheetMinimalWith({})), StudyConverge(), false, QString(), FieldRecord(), QString());
+    QCOMPARE(sheet.body->layout()->indexOf(const_cast<QLabel*>(mark)), 0);
+    QVERIFY(!mark->isHidden());
   }
 
   // A field row picked on the page asks for its column.

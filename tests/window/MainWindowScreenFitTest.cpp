@@ -1262,8 +1262,9 @@ void ScreenFitSummaryLeavesTheSetUpItsRows(bool behind) {
   QVERIFY(panel);
   auto* scroll = summary->findChild<QScrollArea*>(QStringLiteral("ResultScroll"));
   QVERIFY(scroll);
-  // The summary has taken its room once it shows more than its first figures.
-  QTRY_VERIFY2(scroll->viewport()->height() > 150, qPrintable(QStringLiteral("summary %1 study %2 setup %3").arg(scroll->viewport()->height()).arg(window.studyDock->height()).arg(setup->viewport()->height())));
+  // The summary has taken its room once it shows more than its first figures. The
+  // room is the area's: its view ends under a figure's label, short of the area's foot.
+  QTRY_VERIFY2(scroll->height() > 150, qPrintable(QStringLiteral("summary %1 study %2 setup %3").arg(scroll->viewport()->height()).arg(window.studyDock->height()).arg(setup->viewport()->height())));
   if (reading) {
     QTRY_VERIFY(!reading->visibleRegion().isEmpty());
     window.studyDock->raise();

@@ -126,6 +126,9 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
   const int room = width - 12;
   shownText = room > 0 ? CutAtAWord(personText, infoLine->fontMetrics(), room) : personText;
   SetTextIfNew(infoLine, shownText);
+  // Given back as shown when the pointer leaves a control whose reason took its place.
+  infoLine->setProperty(kIdleShownOf, text);
+  infoLine->setProperty(kIdleShown, shownText);
 }
 
 void VoiceFamily::ShowInPlaceOfLast(const QString& text) {

@@ -48,6 +48,11 @@ QLabel* Hidden(QWidget* parent, const QString& name) {
 void VoiceFamily::BuildStatusBar() {
   QMainWindow& host = window.Host();
   QStatusBar* bar = host.statusBar();
+  // The window's frame takes a drag at its corner: the bar's own grip stood past its
+  // last item as an empty grey box.
+  bar->setSizeGripEnabled(false);
+  // Without it the last item's text stood against the window's edge.
+  bar->setContentsMargins(0, 0, 8, 0);
 
   nextStepHint = new QLabel(&host);
   nextStepHint->setObjectName(QStringLiteral("StatusHint"));

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "commands/Feedback.h"
+#include "common/Explain.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "window/chrome/VoiceContext.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -97,6 +99,33 @@ class VoiceFamilyTest : public QObject {
     QVERIFY(!window.voice.messagesButton->isHidden());
   }
 
+  // The bar ends with its last item: no grip box stands at its right end, where the
+  // window's frame already takes a drag, in a window that fills the screen or not.
+  void TheBarEndsWithItsLastItem_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("a window of its own size") << false;
+    QTest::newRow("a maximised window") << true;
+  }
+  void TheBarEndsWithItsLastItem() {
+    QFETCH(bool, maximised);
+    VoiceWindow window;
+    window.host.resize(900, 600);
+    if (maximised)
+      window.host.showMaximized();
+    else
+      window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    KeskTest::SettleLayout(window.host);
+    QStatusBar* bar = window.host.statusBar();
+    for (const QSizeGrip* grip : bar->findChildren<QSizeGrip*>()) QVERIFY(!grip->isVisible());
+    int end = 0;
+    for (const QWidget* item : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (item->isVisible() && !qobject_cast<const QSizeGrip*>(item)) end = std::max(end, item->geometry().right());
+    QVERIFY(window.voice.selectionLabel->isVisible());
+    QVERIFY2(bar->width() - 1 - end <= bar->contentsMargins().right() + 2,
+             qPrintable(QStringLiteral("the bar is %1 wide and its last item ends at %2").arg(bar->width()).arg(end)));
+  }
+
   // What is said is kept as the window's last message, whole; the line shows its
   // first line for a person, and shows it again when the line is resized.
   void SayingWritesTheWindowsLastMessage() {
@@ -141,6 +170,32 @@ class VoiceFamilyTest : public QObject {
     QCOMPARE(window.lastMessage, kept);
     QCOMPARE(window.voice.infoLine->property("idle").toString(), idle);
     QCOMPARE(window.voice.infoLine->text(), shown);
+  }
+
+  // A long line given back when the pointer leaves a control that put its reason on the
+  // line is cut at a word as it was before, not drawn whole and clipped at the line's
+  // edge through whatever word stood there.
+  void ALineGivenBackIsCutAsItWas() {
+    VoiceWindow window;
+    auto* control = new QWidget(&window.host);
+    Explain::For(control, window.voice.infoLine, QStringLiteral("Opens the study's report"));
+    window.voice.infoLine->setFixedWidth(300);
+    window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    const QString sentence = QStringLiteral(
+        "Report saved: Part1.stress.report.pdf, 2 pages; no PDF viewer on this desktop opened it: the report is "
+        "~/Documents/Kesk Projects/Bracket/Part1.stress.report.pdf, and Study Report opens it once one is set up");
+    window.voice.SayEngine(sentence, true);
+    const QString shown = window.voice.infoLine->text();
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(window.voice.infoLine->fontMetrics().horizontalAdvance(shown) <= 300);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(control, &enter);
+    QCOMPARE(window.voice.infoLine->text(), QStringLiteral("Opens the study's report"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(control, &leave);
+    QCOMPARE(window.voice.infoLine->text(), shown);
+    QCOMPARE(window.voice.infoLine->toolTip(), sentence);
   }
 
   // A file name the window put into its sentence as the person's own stays on the line,

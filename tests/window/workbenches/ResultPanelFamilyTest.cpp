@@ -132,6 +132,65 @@ class ResultPanelFamilyTest : public QObject {
     QTRY_VERIFY(panel->width() <= scroll->viewport()->width());
   }
 
+  // However short the dock, a figure in view has the words that say what it is under
+  // it: the view never ends between "24.84 MPa" and its label, which left a bare
+  // number at the dock's foot.
+  void aFigureInViewKeepsItsLabel() {
+    FakeResultWindow window;
+    ResultPanelFamily family(window);
+    family.BuildResultPanel();
+    window.host.setCentralWidget(new QWidget(&window.host));
+    window.host.resize(900, 700);
+    window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    QDockWidget* dock = family.resultDock;
+    dock->show();
+    ResultPanel* panel = family.resultPanel.Get();
+    QVERIFY(panel);
+    StudyRecord record;
+    record.name = QStringLiteral("bracket");
+    record.of.path = QStringLiteral("bracket.step");
+    record.hasLoad = true;
+    record.stress.vonMisesMaxMPa = 24.84;
+    record.displacement.hasPeak = true;
+    record.displacement.peakMagnitudeMm = 0.1996;
+    panel->ShowStudy(record, 1);
+    auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
+    QVERIFY(scroll);
+    const auto labelled = [panel](const QString& text) {
+      for (QLabel* label : panel->findChildren<QLabel*>())
+        if (label->text() == text) return label;
+      return static_cast<QLabel*>(nullptr);
+    };
+    const QList<QPair<QLabel*, QLabel*>> pairs = {
+        {labelled("24.84 MPa"), labelled("Peak Von Mises Stress (Element)")},
+        {labelled("0.1996 mm"), labelled("Max Displacement")},
+    };
+    for (const auto& [value, words] : pairs) {
+      QVERIFY(value);
+      QVERIFY(words);
+    }
+    const auto inView = [scroll](const QLabel* label) {
+      const QRect placed(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+      return scroll->viewport()->rect().contains(placed);
+    };
+    int seenValueAtFoot = 0;
+    for (int height = 100; height <= 300; height += 3) {
+      dock->setFixedHeight(height);
+      KeskTest::SettleLayout(window.host);
+      for (const auto& [value, words] : pairs) {
+        if (!inView(value)) continue;
+        if (inView(words)) continue;
+        QFAIL(qPrintable(QStringLiteral("at a dock %1 px high \"%2\" shows without \"%3\"")
+                             .arg(height)
+                             .arg(value->text(), words->text())));
+      }
+      for (const auto& [value, words] : pairs) seenValueAtFoot += inView(value) ? 1 : 0;
+    }
+    // The heights tried show the figures, so the check above looked at them.
+    QVERIFY(seenValueAtFoot > 0);
+  }
+
   // Each of the panel's buttons asks its own act, and a refusal is said with what it
   // was refused for.
   void theButtonsSayTheirRefusals_data() {
