@@ -44,6 +44,11 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDockWidget>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTreeWidget>
 #include <QDoubleSpinBox>
 #include <QWheelEvent>
 #include <QJsonArray>
@@ -240,6 +245,57 @@ void SavePlateWithItsProgram(const QString& project, const QString& file, const 
     first.project().shownItemKey = shown;
   }
   QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
+}
+
+// Why a page of the open CAM job does not stand whole at the dock's width: a form's box
+// put under its label, or the tool table's Diameter column cut; empty when none is.
+QString CamPagesCut(MainWindow& w) {
+  CamWorkspace& job = *w.cam().camWorkspace;
+  for (const QString page : {"job", "tools", "operations", "program"}) {
+    job.ShowPage(page);
+    KeskTest::SettleLayout(w);
+    for (const QFormLayout* form : job.pages->currentWidget()->findChildren<QFormLayout*>()) {
+      for (int row = 0; row < form->rowCount(); ++row) {
+        const QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+        const QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+        if (!label || !field || !label->widget() || !field->widget() || !field->widget()->isVisible()) continue;
+        if (field->geometry().top() >= label->geometry().bottom())
+          return QStringLiteral("on %1 the box of %2 stands under its label in a dock %3 wide")
+              .arg(page, qobject_cast<QLabel*>(label->widget())->text(), QString::number(w.cam().camJobDock->width()));
+      }
+    }
+  }
+  job.ShowPage(QStringLiteral("tools"));
+  KeskTest::SettleLayout(w);
+  const QHeaderView* header = job.toolTable->header();
+  const int diameterEnds = header->sectionViewportPosition(2) + header->sectionSize(2);
+  if (diameterEnds > job.toolTable->viewport()->width() || job.toolTable->horizontalScrollBar()->value() != 0)
+    return QStringLiteral("the Diameter column ends at %1 in a table %2 wide")
+        .arg(diameterEnds)
+        .arg(job.toolTable->viewport()->width());
+  return QString();
+}
+
+// The box part open, the CAM job opened from its menu entry in a window that fills the
+// screen, as a person opens it.
+void CamJobOpensWideEnoughForItsRows() {
+  CamProject p;
+  MainWindow w;
+  w.nobodyHere = true;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.FitToScreen();
+  w.pages().ShowViewportPage();
+  Engine::SetProjectRoot(p.project);
+  w.projectRoot = p.project;
+  w.openNow().NoteWhatIsOpen(p.part, QString());
+  w.menus().NoteCommands();
+  w.Command(QStringLiteral("part.cam-job"))->trigger();
+  QTRY_VERIFY(w.cam().camJobDock->isVisible());
+  KeskTest::SettleLayout(w);
+  QCOMPARE(CamPagesCut(w), QString());
+  // No narrower than the least a workspace's layout may leave the view.
+  QVERIFY2(w.viewport->width() >= 480, qPrintable(QString::number(w.viewport->width())));
 }
 
 }  // namespace
@@ -1322,6 +1378,9 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().camJobDock->width(), widened);
   }
 
+  // On a desktop's screen as on a laptop's (MainWindowCamLaptopTest).
+  void TheJobOpensWideEnoughForItsRows() { CamJobOpensWideEnoughForItsRows(); }
+
   void AProgramShowsTheHiddenDockAndClosingTakesTheToolpath() {
     CamProject p;
     MainWindow w;
@@ -1935,5 +1994,18 @@ class MainWindowCamTest : public QObject {
   }
 };
 
+
+// The CAM job opened beside the part on a screen of each size: its pages keep their labels
+// beside their boxes, its tool table a tool's number, kind and diameter whole, and the view
+// keeps the width the window's layouts leave it at the least.
+class MainWindowCamLaptopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { UseStandIn(); }
+  void TheJobOpensWideEnoughForItsRows() { CamJobOpensWideEnoughForItsRows(); }
+};
+
 KESK_GL_TEST(MainWindowCamTest)
+KESK_GL_LAPTOP_TEST(MainWindowCamLaptopTest)
 #include "MainWindowCamTest.moc"
