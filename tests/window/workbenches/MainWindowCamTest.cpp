@@ -1905,7 +1905,8 @@ class MainWindowCamTest : public QObject {
 
   // A program the project keeps beside a part it names as shown, the part having been
   // left in front after the job, comes back all the same: the job opened on that part
-  // once the project is open again shows the program posted.
+  // once the project is open again shows the program posted. Its path is drawn with the
+  // job, not before.
   void AProgramKeptBesideItsPartComesBackWithTheJob() {
     QTemporaryDir dir;
     const QString project = dir.filePath("proj");
@@ -1921,6 +1922,12 @@ class MainWindowCamTest : public QObject {
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty(), 20000);
     QCOMPARE(w.docs().DocumentInFront()->title, QStringLiteral("plate"));
+    // The workspace made, as it is after the first paint, and told of the part again.
+    QVERIFY(w.cam().EnsureCamWorkspace());
+    w.openNow().NoteWhatIsOpen(w.openPath, QString());
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QVERIFY(!w.viewport->ToolpathDrawn());
     w.cam().OpenCamJob();
     CamWorkspace* job = w.cam().camWorkspace;
     QVERIFY(job);
@@ -1928,6 +1935,41 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(job->program.recordPath, QDir(project).filePath("b1.cadcam.json"));
     QCOMPARE(job->PageShown(), QStringLiteral("program"));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
+  }
+
+  // A path cut from the part as it stood before its file changed says so in the view,
+  // also with the job behind another panel of its column; closed, the job takes the path
+  // and its word along.
+  void AStalePathSaysSoInTheView() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
+    QFile step(p.part);
+    QVERIFY(step.open(QIODevice::Append));
+    step.write("/* made taller since */\n");
+    step.close();
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    const QString mark =
+        QStringLiteral("b1.nc is out of date: box has changed since it was posted; run the operation again");
+    QCOMPARE(w.cam().camWorkspace->exportSaid->text(), mark);
+    QCOMPARE(w.viewport->ToolpathMarkShown(), mark);
+    QVERIFY(w.plans().planDock);
+    w.plans().planDock->show();
+    w.tabifyDockWidget(w.cam().camJobDock, w.plans().planDock);
+    w.plans().planDock->raise();
+    QCoreApplication::processEvents();
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), mark);
+    w.cam().camJobDock->close();
+    QTRY_VERIFY(!w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
   }
 
   // The arrangement a window kept on a laptop's screen, brought back at the next start,
