@@ -175,14 +175,23 @@ QList<std::array<double, 3>> MovePoints(const Gcode::Move& move) {
   return points;
 }
 
+// The window shown unattended at a known size and, when a folder is given, working in it
+// as its project's and the engine's root; false when it never showed.
+bool ShowCamWindow(MainWindow& w, const QString& root = QString(), const QSize& size = QSize(1600, 1000)) {
+  w.nobodyHere = true;
+  w.resize(size);
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return false;
+  if (!root.isEmpty()) {
+    Engine::SetProjectRoot(root);
+    w.projectRoot = root;
+  }
+  return true;
+}
+
 // A window with the box part open and the CAM job opened, shown at a known size.
 void OpenCamWindow(MainWindow& w, const CamProject& p) {
-  w.nobodyHere = true;
-  w.resize(1600, 1000);
-  w.show();
-  if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window never showed");
-  Engine::SetProjectRoot(p.project);
-  w.projectRoot = p.project;
+  if (!ShowCamWindow(w, p.project)) qFatal("the window never showed");
   w.openNow().NoteWhatIsOpen(p.part, QString());
   w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
@@ -1170,10 +1179,7 @@ class MainWindowCamTest : public QObject {
   void TheJobSaysTheMeasuredSizeOfARoundPart() {
     QTemporaryDir dir;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     const QString step = OpenPuckExported(w, dir.path());
     QVERIFY(!step.isEmpty());
     w.cam().OpenCamJob();
@@ -1221,10 +1227,7 @@ class MainWindowCamTest : public QObject {
   void TheJobAskedOverADrawingOpensOverItsPart() {
     CamProject p;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     Workspaces& workspaces = *w.workspacesSide().workspaces;
     workspaces.SwitchTo(QStringLiteral("Model"));
     Engine::SetProjectRoot(p.project);
@@ -1271,12 +1274,7 @@ class MainWindowCamTest : public QObject {
     }
     QVERIFY(!step.isEmpty());
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    Engine::SetProjectRoot(dir.path());
-    w.projectRoot = dir.path();
+    QVERIFY(ShowCamWindow(w, dir.path()));
     w.partSession().HandmakePart(step);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty() && !w.partInHand.spec.isEmpty() &&
                                  w.openPath == step,
@@ -1337,10 +1335,7 @@ class MainWindowCamTest : public QObject {
   // brings no dock with it while no job has been asked for: the dock opens when asked.
   void AKeptArrangementBringsNoDockOfItsOwn() {
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     Workspaces& workspaces = *w.workspacesSide().workspaces;
     workspaces.SwitchTo(QStringLiteral("Thermal"));
     // Shown as a layout of an earlier run left it, and kept so.
@@ -1452,12 +1447,7 @@ class MainWindowCamTest : public QObject {
     QFETCH(QString, under);
     CamProject p;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    Engine::SetProjectRoot(p.project);
-    w.projectRoot = p.project;
+    QVERIFY(ShowCamWindow(w, p.project));
     w.openNow().NoteWhatIsOpen(p.part, QString());
     Workspaces& arrangements = *w.workspacesSide().workspaces;
     arrangements.SwitchTo(asked);
@@ -1851,10 +1841,7 @@ class MainWindowCamTest : public QObject {
     QString why;
     // Started again and shown, as a person opens the project from Recent Projects.
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     // The turn of the event loop on which the part is opened on its session.
     QCoreApplication::processEvents();
@@ -1914,10 +1901,7 @@ class MainWindowCamTest : public QObject {
     SavePlateWithItsProgram(project, file, QStringLiteral("part:plate"));
     if (QTest::currentTestFailed()) return;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     QString why;
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty(), 20000);
@@ -1984,12 +1968,7 @@ class MainWindowCamTest : public QObject {
     CamProject p;
     {
       MainWindow w;
-      w.nobodyHere = true;
-      w.resize(1366, 768);
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
-      Engine::SetProjectRoot(p.project);
-      w.projectRoot = p.project;
+      QVERIFY(ShowCamWindow(w, p.project, QSize(1366, 768)));
       w.openNow().NoteWhatIsOpen(p.part, QString());
       w.Command(QStringLiteral("part.cam-job"))->trigger();
       QDockWidget* dock = w.cam().camJobDock;
