@@ -192,7 +192,7 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
                                   QStringLiteral("the Kesk command line is not beside this window"));
     workspace->SetPart(window.OpenPath(), why);
     CamPartSizeTold(*workspace, window);
-    LetPathGoUnlessKept();
+    LetPathGoUntilOpened();
   }
   return workspace;
 }
@@ -294,11 +294,14 @@ void CamFamily::NoteCamPart(const QString& part, const QString& why) {
   // The part may have changed since its program was posted.
   camWorkspace->SayWhetherReady();
   // A program the part brings back is the job's: its path is drawn with the job, not
-  // over the part while the job is closed.
-  LetPathGoUnlessKept();
+  // over the part before the job is opened.
+  LetPathGoUntilOpened();
 }
 
-void CamFamily::LetPathGoUnlessKept() {
+void CamFamily::LetPathGoUntilOpened() {
+  // Once the job has been opened its path follows the dock, the tabs and the workspaces,
+  // each of which takes it along or puts it back with its part.
+  if (camJobOpened) return;
   if (ViewportWidget* viewport = window.Viewport(); viewport && !PathKept()) viewport->ClearToolpath();
 }
 

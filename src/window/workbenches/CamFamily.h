@@ -43,8 +43,9 @@ class CamFamily : public QObject {
   // Whether the program's toolpath stays drawn: the dock is open, or was put away by
   // another arrangement and comes back with its own.
   bool PathKept() const;
-  // The program's toolpath taken off the view unless it stays drawn (PathKept).
-  void LetPathGoUnlessKept();
+  // Before the job is first opened, a program's toolpath handed to the view is taken off
+  // it again unless the dock stands open (PathKept).
+  void LetPathGoUntilOpened();
   // Why the CAM entries are greyed; empty when a job can be opened.
   QString WhyNoCamJob() const;
   // What the job says on the info line is the job's: it goes when the person leaves the
