@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QStyle>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -253,6 +255,42 @@ int CamWorkspace::WidthWanted() const {
   return QFontMetrics(gcodeView->font()).horizontalAdvance(kCamSampleLine) + gcodeView->GutterWidth() +
          margins.left() + margins.right() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
          2 * gcodeView->frameWidth();
+}
+
+int CamWorkspace::WidthNeeded() const {
+  const auto across = [](const QLayout* layout) {
+    const QMargins margins = layout ? layout->contentsMargins() : QMargins();
+    return margins.left() + margins.right();
+  };
+  // The page round each form and the table: its own margins count too.
+  const auto pageAcross = [&across](const QObject* inPage) {
+    const QWidget* page = inPage->isWidgetType() ? static_cast<const QWidget*>(inPage)->parentWidget()
+                                                 : static_cast<const QLayout*>(inPage)->parentWidget();
+    return page ? across(page->layout()) : 0;
+  };
+  int inner = 0;
+  for (const QFormLayout* form : findChildren<QFormLayout*>()) {
+    int label = 0;
+    int field = 0;
+    for (int row = 0; row < form->rowCount(); ++row) {
+      if (const QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole))
+        label = std::max(label, item->sizeHint().width());
+      if (const QLayoutItem* item = form->itemAt(row, QFormLayout::FieldRole))
+        field = std::max(field, item->minimumSize().width());
+    }
+    inner = std::max(inner, label + std::max(0, form->horizontalSpacing()) + field + across(form) + pageAcross(form));
+  }
+  int columns = 2 * toolTable->frameWidth();
+  for (int column = 0; column <= 2; ++column)
+    columns += std::max(toolTable->header()->sectionSizeHint(column),
+                        static_cast<const QAbstractItemView*>(toolTable)->sizeHintForColumn(column));
+  inner = std::max(inner, columns + pageAcross(toolTable));
+  // The pages scroll down, so their scroll bar stands beside them.
+  return inner + across(layout()) + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+QSize CamWorkspace::minimumSizeHint() const {
+  return QWidget::minimumSizeHint().expandedTo(QSize(WidthNeeded(), 0));
 }
 
 void CamWorkspace::Find() {

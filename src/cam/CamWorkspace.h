@@ -60,6 +60,11 @@ class CamWorkspace : public QWidget {
   void SetEngineAvailable(bool available, const QString& why);
   QString WhatItSays() const;
   int WidthWanted() const;
+  // The least width at which every page keeps its labels beside their boxes and the tool
+  // table shows a tool's number, kind and diameter whole: no panel beside it, nor the
+  // row of tools over the view, narrows the dock further.
+  int WidthNeeded() const;
+  QSize minimumSizeHint() const override;
   void Find();
   QWidget* BuildJob();
 

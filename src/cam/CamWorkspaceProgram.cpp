@@ -292,10 +292,14 @@ void CamWorkspace::SayWhetherReady() {
   const bool changed =
       Sidecar::ChangedSince(folder.absolutePath(), record.ofPath, record.ofSha256) ||
       (!named.isEmpty() && partChangedSince && partChangedSince(folder.absoluteFilePath(named)));
-  exportSaid->setText(changed
-                          ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
-                                .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
-                          : QStringLiteral("%1 is ready to export").arg(gcode));
+  const QString outOfDate =
+      changed ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
+                    .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
+              : QString();
+  exportSaid->setText(changed ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
+  // The path drawn over the part says so where it is drawn, whether the job is in sight
+  // or behind another panel.
+  if (viewport) viewport->SetToolpathMark(outOfDate);
 }
 
 QString CamWorkspace::PostedSaid() const {
@@ -418,7 +422,6 @@ void CamWorkspace::FillProgram() {
 
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());
-  SayWhetherReady();
 
   if (viewport) {
     // The path is drawn from the first place the program puts the tool on all three
@@ -441,6 +444,8 @@ void CamWorkspace::FillProgram() {
     }
     viewport->SetToolpath(pieces, float(record.toolRadiusMm));
   }
+  // After the path is handed over: the view marks it too when it is out of date.
+  SayWhetherReady();
 
   {
     const QSignalBlocker blocker(scrubber);

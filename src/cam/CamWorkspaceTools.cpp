@@ -175,6 +175,8 @@ void CamWorkspace::FillToolTable() {
   removeToolButton->setToolTip(tools.size() >= 2 ? QString() : QStringLiteral("a job keeps at least one tool"));
   toolsKeptSaid->setText(ToolsSaid());
   filling = false;
+  // The table's columns are what the dock's least width keeps whole.
+  updateGeometry();
 }
 
 void CamWorkspace::FillToolEditor() {

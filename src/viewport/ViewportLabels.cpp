@@ -374,6 +374,7 @@ void ViewportWidget::PaintLabels(QPainter& painter) {
   // The min and max labels come last of the study's marks: a load arrow or a support
   // drawn over one would cut its figure.
   if (FieldShown()) DrawFieldMarks(painter);
+  DrawToolpathMark(painter);
   for (int i : boxed) {
     const ViewportPart& part = parts[size_t(i)];
     const Vec3 top{(part.boxMin.x + part.boxMax.x) / 2 + part.atMm.x, (part.boxMin.y + part.boxMax.y) / 2 + part.atMm.y,

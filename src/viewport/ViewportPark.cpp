@@ -46,6 +46,7 @@ std::shared_ptr<ViewportHeld> ViewportWidget::ParkDocument() {
   held->toolRadius = toolRadius;
   held->toolMove = std::exchange(toolMove, -1);
   held->toolAt = toolAt;
+  held->toolpathMark = std::exchange(toolpathMark, {});
   held->scanCurrent = scanCurrent;
   held->controlNet = std::exchange(controlNet, false);
   held->scanLook = std::exchange(scanLook, ScanLook::Plain);
@@ -92,6 +93,7 @@ void ViewportWidget::RestoreDocument(const std::shared_ptr<ViewportHeld>& held) 
   toolRadius = held->toolRadius;
   toolMove = held->toolMove;
   toolAt = held->toolAt;
+  toolpathMark = std::exchange(held->toolpathMark, {});
   CloseScan();
   scanDoc = std::move(held->scan);
   controlNet = held->controlNet;

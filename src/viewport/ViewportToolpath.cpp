@@ -3,6 +3,9 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,6 +27,7 @@ void ViewportWidget::SetToolpath(const std::vector<ToolpathPiece>& pieces, float
   toolpathPieces = pieces;
   toolRadius = radiusMm;
   toolMove = -1;
+  toolpathMark.clear();
   update();
 }
 
@@ -36,7 +40,28 @@ void ViewportWidget::SetToolpathTool(int move, const Vec3& atMm) {
 void ViewportWidget::ClearToolpath() {
   toolpathPieces.clear();
   toolMove = -1;
+  toolpathMark.clear();
   update();
+}
+
+void ViewportWidget::SetToolpathMark(const QString& mark) {
+  if (toolpathMark == mark) return;
+  toolpathMark = mark;
+  update();
+}
+
+QString ViewportWidget::ToolpathMarkShown() const {
+  return ToolpathDrawn() ? toolpathMark : QString();
+}
+
+void ViewportWidget::DrawToolpathMark(QPainter& painter) {
+  const QString mark = ToolpathMarkShown();
+  if (mark.isEmpty()) return;
+  // Over the top left of the view, clear of the view cube at the right: a path that no
+  // longer follows the part must not read as the cut the machine would make.
+  const QFontMetrics metrics(painter.font());
+  const QRectF room(16, 16, std::max(120, width() - 200), 4 * metrics.height());
+  HaloText(painter, room, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, mark, QColor(0xff, 0xb8, 0x00));
 }
 
 void ViewportWidget::SetToolpathShown(bool shown) {

@@ -826,6 +826,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetToolpathShown(bool shown);
   // Whether a frame draws the toolpath now.
   bool ToolpathDrawn() const;
+  // A sentence written over the view while the toolpath is drawn: the path was cut round
+  // another shape of the part than the one drawn. New pieces, or none, take it away.
+  void SetToolpathMark(const QString& mark);
+  // The sentence as the frames write it now: empty while no toolpath is drawn.
+  QString ToolpathMarkShown() const;
   // The line vertices DrawToolpath hands over, two per segment.
   std::vector<GridVertex> ToolpathVertices() const;
   void AppendToolpathVertices(std::vector<GridVertex>& out) const;
@@ -1025,6 +1030,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   int toolMove = -1;
   Vec3 toolAt;
   bool toolpathShown = true;
+  QString toolpathMark;
+  void DrawToolpathMark(QPainter& painter);
   // datums
   QJsonArray datums;
   // measurement
@@ -1585,6 +1592,7 @@ struct ViewportHeld {
   float toolRadius = 0;
   int toolMove = -1;
   Vec3 toolAt;
+  QString toolpathMark;
   // The document's scan with its curves and surfaces, and how it was being looked at;
   // a tool half used (picks, a rectangle) is not kept.
   std::unique_ptr<ScanDoc> scan;

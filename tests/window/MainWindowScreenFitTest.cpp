@@ -885,9 +885,10 @@ class MainWindowLaptopShareTest : public QObject {
     QCOMPARE(ScreenFitFault(window), QString());
     // The tool row above the narrower view still names every button, on it or in its
     // tooltip, and hides none behind its overflow; beside the Assistant at its least width,
-    // or the manual at the width it reads at, the Model row is wider than all the room
-    // there is even with glyphs alone.
-    if (!(workspace == "Model" && (panels == QStringList{"Assistant"} || panels.first().startsWith("Manual"))))
+    // the manual at the width it reads at, or the CAM job at the width its rows need, the
+    // Model row is wider than all the room there is even with glyphs alone.
+    if (!(workspace == "Model" && (panels == QStringList{"Assistant"} || panels == QStringList{"CAM"} ||
+                                   panels.first().startsWith("Manual"))))
       QTRY_COMPARE(ToolRowFault(window, false), QString());
     else
       QTRY_COMPARE(ToolRowWordsFault(window), QString());

@@ -129,9 +129,21 @@ void CamFamily::BuildCamDock(QMenu* menu) {
     // being put in place shows and hides docks by its own saved state, which says
     // nothing of that.
     if (!workspaces || workspaces->current == camArrangement) camOpenHere = !camJobDock->isHidden();
+    // A layout kept from an earlier run that shows the dock before any job was opened in
+    // this one, or Home giving back the panels it put away, stands over no job of its own
+    // and would draw a program's path the person has not asked for: it waits, closed,
+    // until the job is asked for.
+    if (visible && !camJobOpened)
+      QTimer::singleShot(0, this, [this] {
+        if (camJobDock && !camJobOpened && camJobDock->isVisible()) camJobDock->hide();
+      });
   });
   if (Workspaces* workspaces = window.TheWorkspaces())
     connect(workspaces, &Workspaces::Changed, this, &CamFamily::FollowCamArrangement);
+  // The dock's own entry in the Window menu opens the job, as Open CAM Job does.
+  connect(dock->toggleViewAction(), &QAction::triggered, this, [this](bool checked) {
+    if (checked) OpenCamJob();
+  });
 
   QAction* open = menu->addAction(QStringLiteral("Open CAM Job"));
   HandId(open, QStringLiteral("part.cam-job"));
@@ -180,6 +192,7 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
                                   QStringLiteral("the Kesk command line is not beside this window"));
     workspace->SetPart(window.OpenPath(), why);
     CamPartSizeTold(*workspace, window);
+    LetPathGoUntilOpened();
   }
   return workspace;
 }
@@ -211,6 +224,7 @@ void CamFamily::OpenCamJob() {
   const bool wasVisible = camJobDock->isVisible();
   if (const Workspaces* workspaces = window.TheWorkspaces()) camArrangement = workspaces->current;
   if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(true);
+  camJobOpened = true;
   camPart = window.OpenPath();
   camHiddenBySwitch = false;
   camHiddenByTab = false;
@@ -279,6 +293,16 @@ void CamFamily::NoteCamPart(const QString& part, const QString& why) {
   CamPartSizeTold(*camWorkspace, window);
   // The part may have changed since its program was posted.
   camWorkspace->SayWhetherReady();
+  // A program the part brings back is the job's: its path is drawn with the job, not
+  // over the part before the job is opened.
+  LetPathGoUntilOpened();
+}
+
+void CamFamily::LetPathGoUntilOpened() {
+  // Once the job has been opened its path follows the dock, the tabs and the workspaces,
+  // each of which takes it along or puts it back with its part.
+  if (camJobOpened) return;
+  if (ViewportWidget* viewport = window.Viewport(); viewport && !PathKept()) viewport->ClearToolpath();
 }
 
 void CamFamily::FollowCamArrangement() {

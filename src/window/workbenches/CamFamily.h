@@ -43,6 +43,9 @@ class CamFamily : public QObject {
   // Whether the program's toolpath stays drawn: the dock is open, or was put away by
   // another arrangement and comes back with its own.
   bool PathKept() const;
+  // Before the job is first opened, a program's toolpath handed to the view is taken off
+  // it again unless the dock stands open (PathKept).
+  void LetPathGoUntilOpened();
   // Why the CAM entries are greyed; empty when a job can be opened.
   QString WhyNoCamJob() const;
   // What the job says on the info line is the job's: it goes when the person leaves the
@@ -63,6 +66,7 @@ class CamFamily : public QObject {
   bool camHiddenBySwitch = false;
   bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
   bool camHiddenByTab = false;  // a tab without a part came in front of the open job
+  bool camJobOpened = false;    // the job has been opened in this run
   // The part the job was last opened on: the dock comes back with its arrangement only
   // over that part, never by itself over another tab.
   QString camPart;

@@ -44,6 +44,11 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDockWidget>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTreeWidget>
 #include <QDoubleSpinBox>
 #include <QWheelEvent>
 #include <QJsonArray>
@@ -170,14 +175,23 @@ QList<std::array<double, 3>> MovePoints(const Gcode::Move& move) {
   return points;
 }
 
+// The window shown unattended at a known size and, when a folder is given, working in it
+// as its project's and the engine's root; false when it never showed.
+bool ShowCamWindow(MainWindow& w, const QString& root = QString(), const QSize& size = QSize(1600, 1000)) {
+  w.nobodyHere = true;
+  w.resize(size);
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return false;
+  if (!root.isEmpty()) {
+    Engine::SetProjectRoot(root);
+    w.projectRoot = root;
+  }
+  return true;
+}
+
 // A window with the box part open and the CAM job opened, shown at a known size.
 void OpenCamWindow(MainWindow& w, const CamProject& p) {
-  w.nobodyHere = true;
-  w.resize(1600, 1000);
-  w.show();
-  if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window never showed");
-  Engine::SetProjectRoot(p.project);
-  w.projectRoot = p.project;
+  if (!ShowCamWindow(w, p.project)) qFatal("the window never showed");
   w.openNow().NoteWhatIsOpen(p.part, QString());
   w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
@@ -240,6 +254,57 @@ void SavePlateWithItsProgram(const QString& project, const QString& file, const 
     first.project().shownItemKey = shown;
   }
   QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
+}
+
+// Why a page of the open CAM job does not stand whole at the dock's width: a form's box
+// put under its label, or the tool table's Diameter column cut; empty when none is.
+QString CamPagesCut(MainWindow& w) {
+  CamWorkspace& job = *w.cam().camWorkspace;
+  for (const QString page : {"job", "tools", "operations", "program"}) {
+    job.ShowPage(page);
+    KeskTest::SettleLayout(w);
+    for (const QFormLayout* form : job.pages->currentWidget()->findChildren<QFormLayout*>()) {
+      for (int row = 0; row < form->rowCount(); ++row) {
+        const QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+        const QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+        if (!label || !field || !label->widget() || !field->widget() || !field->widget()->isVisible()) continue;
+        if (field->geometry().top() >= label->geometry().bottom())
+          return QStringLiteral("on %1 the box of %2 stands under its label in a dock %3 wide")
+              .arg(page, qobject_cast<QLabel*>(label->widget())->text(), QString::number(w.cam().camJobDock->width()));
+      }
+    }
+  }
+  job.ShowPage(QStringLiteral("tools"));
+  KeskTest::SettleLayout(w);
+  const QHeaderView* header = job.toolTable->header();
+  const int diameterEnds = header->sectionViewportPosition(2) + header->sectionSize(2);
+  if (diameterEnds > job.toolTable->viewport()->width() || job.toolTable->horizontalScrollBar()->value() != 0)
+    return QStringLiteral("the Diameter column ends at %1 in a table %2 wide")
+        .arg(diameterEnds)
+        .arg(job.toolTable->viewport()->width());
+  return QString();
+}
+
+// The box part open, the CAM job opened from its menu entry in a window that fills the
+// screen, as a person opens it.
+void CamJobOpensWideEnoughForItsRows() {
+  CamProject p;
+  MainWindow w;
+  w.nobodyHere = true;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.FitToScreen();
+  w.pages().ShowViewportPage();
+  Engine::SetProjectRoot(p.project);
+  w.projectRoot = p.project;
+  w.openNow().NoteWhatIsOpen(p.part, QString());
+  w.menus().NoteCommands();
+  w.Command(QStringLiteral("part.cam-job"))->trigger();
+  QTRY_VERIFY(w.cam().camJobDock->isVisible());
+  KeskTest::SettleLayout(w);
+  QCOMPARE(CamPagesCut(w), QString());
+  // No narrower than the least a workspace's layout may leave the view.
+  QVERIFY2(w.viewport->width() >= 480, qPrintable(QString::number(w.viewport->width())));
 }
 
 }  // namespace
@@ -1114,10 +1179,7 @@ class MainWindowCamTest : public QObject {
   void TheJobSaysTheMeasuredSizeOfARoundPart() {
     QTemporaryDir dir;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     const QString step = OpenPuckExported(w, dir.path());
     QVERIFY(!step.isEmpty());
     w.cam().OpenCamJob();
@@ -1165,10 +1227,7 @@ class MainWindowCamTest : public QObject {
   void TheJobAskedOverADrawingOpensOverItsPart() {
     CamProject p;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     Workspaces& workspaces = *w.workspacesSide().workspaces;
     workspaces.SwitchTo(QStringLiteral("Model"));
     Engine::SetProjectRoot(p.project);
@@ -1215,12 +1274,7 @@ class MainWindowCamTest : public QObject {
     }
     QVERIFY(!step.isEmpty());
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    Engine::SetProjectRoot(dir.path());
-    w.projectRoot = dir.path();
+    QVERIFY(ShowCamWindow(w, dir.path()));
     w.partSession().HandmakePart(step);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty() && !w.partInHand.spec.isEmpty() &&
                                  w.openPath == step,
@@ -1281,10 +1335,7 @@ class MainWindowCamTest : public QObject {
   // brings no dock with it while no job has been asked for: the dock opens when asked.
   void AKeptArrangementBringsNoDockOfItsOwn() {
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     Workspaces& workspaces = *w.workspacesSide().workspaces;
     workspaces.SwitchTo(QStringLiteral("Thermal"));
     // Shown as a layout of an earlier run left it, and kept so.
@@ -1321,6 +1372,9 @@ class MainWindowCamTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(w.cam().camJobDock->width(), widened);
   }
+
+  // On a desktop's screen as on a laptop's (MainWindowCamLaptopTest).
+  void TheJobOpensWideEnoughForItsRows() { CamJobOpensWideEnoughForItsRows(); }
 
   void AProgramShowsTheHiddenDockAndClosingTakesTheToolpath() {
     CamProject p;
@@ -1393,12 +1447,7 @@ class MainWindowCamTest : public QObject {
     QFETCH(QString, under);
     CamProject p;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    Engine::SetProjectRoot(p.project);
-    w.projectRoot = p.project;
+    QVERIFY(ShowCamWindow(w, p.project));
     w.openNow().NoteWhatIsOpen(p.part, QString());
     Workspaces& arrangements = *w.workspacesSide().workspaces;
     arrangements.SwitchTo(asked);
@@ -1792,10 +1841,7 @@ class MainWindowCamTest : public QObject {
     QString why;
     // Started again and shown, as a person opens the project from Recent Projects.
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     // The turn of the event loop on which the part is opened on its session.
     QCoreApplication::processEvents();
@@ -1846,7 +1892,8 @@ class MainWindowCamTest : public QObject {
 
   // A program the project keeps beside a part it names as shown, the part having been
   // left in front after the job, comes back all the same: the job opened on that part
-  // once the project is open again shows the program posted.
+  // once the project is open again shows the program posted. Its path is drawn with the
+  // job, not before.
   void AProgramKeptBesideItsPartComesBackWithTheJob() {
     QTemporaryDir dir;
     const QString project = dir.filePath("proj");
@@ -1854,14 +1901,17 @@ class MainWindowCamTest : public QObject {
     SavePlateWithItsProgram(project, file, QStringLiteral("part:plate"));
     if (QTest::currentTestFailed()) return;
     MainWindow w;
-    w.nobodyHere = true;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ShowCamWindow(w));
     QString why;
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty(), 20000);
     QCOMPARE(w.docs().DocumentInFront()->title, QStringLiteral("plate"));
+    // The workspace made, as it is after the first paint, and told of the part again.
+    QVERIFY(w.cam().EnsureCamWorkspace());
+    w.openNow().NoteWhatIsOpen(w.openPath, QString());
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QVERIFY(!w.viewport->ToolpathDrawn());
     w.cam().OpenCamJob();
     CamWorkspace* job = w.cam().camWorkspace;
     QVERIFY(job);
@@ -1869,6 +1919,41 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(job->program.recordPath, QDir(project).filePath("b1.cadcam.json"));
     QCOMPARE(job->PageShown(), QStringLiteral("program"));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
+  }
+
+  // A path cut from the part as it stood before its file changed says so in the view,
+  // also with the job behind another panel of its column; closed, the job takes the path
+  // and its word along.
+  void AStalePathSaysSoInTheView() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
+    QFile step(p.part);
+    QVERIFY(step.open(QIODevice::Append));
+    step.write("/* made taller since */\n");
+    step.close();
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    const QString mark =
+        QStringLiteral("b1.nc is out of date: box has changed since it was posted; run the operation again");
+    QCOMPARE(w.cam().camWorkspace->exportSaid->text(), mark);
+    QCOMPARE(w.viewport->ToolpathMarkShown(), mark);
+    QVERIFY(w.plans().planDock);
+    w.plans().planDock->show();
+    w.tabifyDockWidget(w.cam().camJobDock, w.plans().planDock);
+    w.plans().planDock->raise();
+    QCoreApplication::processEvents();
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), mark);
+    w.cam().camJobDock->close();
+    QTRY_VERIFY(!w.viewport->ToolpathDrawn());
+    QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
   }
 
   // The arrangement a window kept on a laptop's screen, brought back at the next start,
@@ -1883,12 +1968,7 @@ class MainWindowCamTest : public QObject {
     CamProject p;
     {
       MainWindow w;
-      w.nobodyHere = true;
-      w.resize(1366, 768);
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
-      Engine::SetProjectRoot(p.project);
-      w.projectRoot = p.project;
+      QVERIFY(ShowCamWindow(w, p.project, QSize(1366, 768)));
       w.openNow().NoteWhatIsOpen(p.part, QString());
       w.Command(QStringLiteral("part.cam-job"))->trigger();
       QDockWidget* dock = w.cam().camJobDock;
@@ -1935,5 +2015,18 @@ class MainWindowCamTest : public QObject {
   }
 };
 
+
+// The CAM job opened beside the part on a screen of each size: its pages keep their labels
+// beside their boxes, its tool table a tool's number, kind and diameter whole, and the view
+// keeps the width the window's layouts leave it at the least.
+class MainWindowCamLaptopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { UseStandIn(); }
+  void TheJobOpensWideEnoughForItsRows() { CamJobOpensWideEnoughForItsRows(); }
+};
+
 KESK_GL_TEST(MainWindowCamTest)
+KESK_GL_LAPTOP_TEST(MainWindowCamLaptopTest)
 #include "MainWindowCamTest.moc"
