@@ -856,6 +856,15 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     }
   }
   connect(elementSize, &QDoubleSpinBox::valueChanged, this, [this] {
+    // A size the person types is a step of its own, from the size the box held before;
+    // one the panel fits to the part, or puts back, is none.
+    const bool typed = !fittingSize && !puttingSetUp && setUpEditDepth == 0;
+    SetUpState before;
+    if (typed) {
+      before = SetUpStateNow();
+      before.sizeMm = sizeShown;
+    }
+    sizeShown = elementSize->value();
     // A size the person types is never replaced by the fitted one.
     if (!fittingSize) {
       sizeTyped = true;
@@ -863,6 +872,9 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     }
     ThreeNotes();
     if (!meshRecord.said.isEmpty()) emit MeshMade();
+    if (typed && !RestoringSetup() && !subjectPath.isEmpty() && !(before == SetUpStateNow()))
+      emit SetUpEdited(QStringLiteral("Element size %1").arg(FigureLength(sizeShown)),
+                       QStringLiteral("element size on %1").arg(subjectPath), before, SetUpStateNow());
   });
   connect(elementOrder, &QComboBox::currentIndexChanged, this, [this] {
     if (!meshRecord.said.isEmpty()) emit MeshMade();

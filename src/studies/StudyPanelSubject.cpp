@@ -532,7 +532,7 @@ QStringList StudyPanel::UsableMaterials() const {
   return usable;
 }
 
-void StudyPanel::MaterialForBody(int row, const QString& card) {
+void StudyPanel::MaterialForBodyNow(int row, const QString& card) {
   if (!material) return;
   if (solids > 1 && (!bodies || !bodies->SelectRow(row))) return;
   const int item = material->findData(card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -552,7 +552,7 @@ void StudyPanel::MaterialForBody(int row, const QString& card) {
   NoteChosenBy(QStringLiteral("StudyMaterialChoice"));
 }
 
-bool StudyPanel::SetBodyMaterial(const QString& body, const QString& card, QString& reason) {
+bool StudyPanel::SetBodyMaterialNow(const QString& body, const QString& card, QString& reason) {
   if (solids > 1 && bodies && !bodies->PickByName(body, reason)) return false;
   const int item =
       material ? material->findData(card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;

@@ -55,6 +55,33 @@ Panel* PanelInDock(QDockWidget* dock) {
 
 }  // namespace
 
+namespace {
+
+// A person's edit of the stress set-up as a step whose Undo and Redo put the set-up back whole.
+void NoteSetUpStepOf(StudyContext& window, StudyPanel* panel, const QString& title, const QString& foldsWith,
+                     const StudyPanel::SetUpState& before, const StudyPanel::SetUpState& after) {
+  // As a load's step: the set-up is the study's of the part it was made on.
+  const QPointer<StudyPanel> held(panel);
+  const QString subject = after.subject;
+  const auto put = [held, subject, title](const StudyPanel::SetUpState& state, QString& why) {
+    if (!held) {
+      why = QStringLiteral("%1 cannot be set back: the study is closed.").arg(title);
+      return false;
+    }
+    if (held->SubjectPath() != subject) {
+      why = QStringLiteral("%1 cannot be set back: the study is of %2 now, not of %3.")
+                .arg(title, QFileInfo(held->SubjectPath()).fileName(), QFileInfo(subject).fileName());
+      return false;
+    }
+    return held->PutSetUpState(state, why);
+  };
+  window.PushUserStep(
+      foldsWith, title, [put, before](QString& why) { return put(before, why); },
+      [put, after](QString& why) { return put(after, why); });
+}
+
+}  // namespace
+
 void StudyFamily::EnsureStudyPanels() {
   QDockWidget* studyDock = window.StudyDock(false);
   QDockWidget* thermalDock = window.StudyDock(true);
@@ -90,6 +117,11 @@ void StudyFamily::EnsureStudyPanels() {
     connect(stress, &StudyPanel::MeshMade, this, &StudyFamily::KeepStudySetupBeside);
     connect(stress, &StudyPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     connect(stress, &StudyPanel::LoadValuesEdited, this, &StudyFamily::NoteLoadStep);
+    connect(stress, &StudyPanel::SetUpEdited, this,
+            [this, stress](const QString& title, const QString& foldsWith, const StudyPanel::SetUpState& before,
+                           const StudyPanel::SetUpState& after) {
+              NoteSetUpStepOf(window, stress, title, foldsWith, before, after);
+            });
     if (window.Viewport()) {
       connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);
       connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
