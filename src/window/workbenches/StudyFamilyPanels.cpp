@@ -57,13 +57,14 @@ Panel* PanelInDock(QDockWidget* dock) {
 
 namespace {
 
-// A person's edit of the stress set-up as a step whose Undo and Redo put the set-up back whole.
-void NoteSetUpStepOf(StudyContext& window, StudyPanel* panel, const QString& title, const QString& foldsWith,
-                     const StudyPanel::SetUpState& before, const StudyPanel::SetUpState& after) {
+// A person's edit of a study's set-up as a step whose Undo and Redo put the set-up back whole.
+template <typename Panel>
+void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, const QString& foldsWith,
+                     const typename Panel::SetUpState& before, const typename Panel::SetUpState& after) {
   // As a load's step: the set-up is the study's of the part it was made on.
-  const QPointer<StudyPanel> held(panel);
+  const QPointer<Panel> held(panel);
   const QString subject = after.subject;
-  const auto put = [held, subject, title](const StudyPanel::SetUpState& state, QString& why) {
+  const auto put = [held, subject, title](const typename Panel::SetUpState& state, QString& why) {
     if (!held) {
       why = QStringLiteral("%1 cannot be set back: the study is closed.").arg(title);
       return false;
@@ -160,6 +161,11 @@ void StudyFamily::EnsureStudyPanels() {
     if (heat->StepsView())
       connect(heat->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
+    connect(heat, &ThermalPanel::SetUpEdited, this,
+            [this, heat](const QString& title, const QString& foldsWith, const ThermalPanel::SetUpState& before,
+                         const ThermalPanel::SetUpState& after) {
+              NoteSetUpStepOf(window, heat, title, foldsWith, before, after);
+            });
     // The thermal Mesh hands the engine its whole spec too; once read, what was set.
     connect(heat, &ThermalPanel::MeshMade, this, &StudyFamily::KeepThermalSetupBeside);
     connect(heat, &ThermalPanel::SetupChanged, this, [this] { window.DropRefusal(); });

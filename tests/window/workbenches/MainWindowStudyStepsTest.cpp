@@ -2,6 +2,7 @@
 
 #include "project/HistoryWindow.h"
 #include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -168,6 +170,104 @@ class MainWindowStudyStepsTest : public QObject {
     window.bar().redoAction->trigger();
     QCOMPARE(StepsRead(panel, reads), after);
     QVERIFY(StepsSpecOn(kept) != savedSpec);
+    QVERIFY(window.project().unsaved);
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
+  }
+
+  // The same for the thermal study: a face taken for the heat, the heat typed, the
+  // element size typed and a boundary's kind chosen.
+  void aThermalSetUpEditIsAStep_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("heat source face") << "face" << "Heat Source on Face 2 (Body 1)" << "" << "Face 2 (Body 1)";
+    QTest::newRow("heat flow") << "power" << "Heat Source 10 W" << "5" << "10";
+    QTest::newRow("element size") << "size" << "Element size 3 mm" << "1.5" << "3";
+    QTest::newRow("boundary kind") << "kind" << "First boundary Convection" << "Temperature" << "Convection";
+  }
+  void aThermalSetUpEditIsAStep() {
+    QFETCH(QString, edit);
+    QFETCH(QString, title);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    {
+      QFile file(part);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
+    }
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pages().ShowViewportPage();
+    // A box's value is the person's own while the box has the keyboard.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 20000);
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->RestoringSetup(), 20000);
+    auto* power = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.power");
+    auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.element-size");
+    auto* kind = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.kind");
+    QVERIFY(power && size && kind);
+    const auto read = [&]() -> QString {
+      if (edit == "face") return panel->PickedFor(1).name;
+      if (edit == "power") return QString::number(power->value());
+      if (edit == "size") return QString::number(size->value());
+      return kind->currentText();
+    };
+    // The set-up as it was saved: the first boundary held, 5 W put in, at 1.5 mm.
+    QString reason;
+    QVERIFY2(panel->TakeFace("hold", kStepsBottom, "Face 1 (Body 1)", {10, 5, 0}, {0, 0, -1}, reason),
+             qPrintable(reason));
+    size->setFocus();
+    size->setValue(1.5);
+    power->setFocus();
+    power->setValue(5);
+    window.project().NoteSavedPoint();
+    QVERIFY(!window.project().unsaved);
+    const QStringList kept = QDir(folder.path()).entryList({"*.thermalstudy.json"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    const QJsonObject savedSpec = StepsSpecOn(folder.filePath(kept.first()));
+    bool earlierUndone = false;
+    window.steps().PushUserStep(
+        "Edit plate", false, [&earlierUndone](QString&) { return earlierUndone = true; },
+        [](QString&) { return true; });
+    QCOMPARE(read(), before);
+
+    if (edit == "face") {
+      QVERIFY2(panel->TakeFace("power", kStepsTop, "Face 2 (Body 1)", {10, 5, 5}, {0, 0, 1}, reason),
+               qPrintable(reason));
+    } else if (edit == "power" || edit == "size") {
+      QDoubleSpinBox* box = edit == "power" ? power : size;
+      box->setFocus();
+      box->setValue(edit == "power" ? 10 : 3);
+    } else {
+      kind->setCurrentIndex(1);
+      emit kind->activated(1);
+    }
+    QCOMPARE(read(), after);
+    QCOMPARE(window.steps().UndoTitleNow(), title);
+    int rows = 0;
+    for (const HistoryStepRow& row : window.steps().HistoryRows()) rows += row.title == title ? 1 : 0;
+    QCOMPARE(rows, 1);
+    QVERIFY(window.project().unsaved);
+
+    window.bar().RefreshEditMenu();
+    window.bar().undoAction->trigger();
+    QVERIFY(!earlierUndone);
+    QCOMPARE(read(), before);
+    QCOMPARE(StepsSpecOn(folder.filePath(kept.first())), savedSpec);
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo %1").arg(title));
+    window.bar().redoAction->trigger();
+    QCOMPARE(read(), after);
     QVERIFY(window.project().unsaved);
     QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
   }
