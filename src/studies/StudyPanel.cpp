@@ -871,10 +871,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
       sizeTypedOn = subjectPath;
     }
     ThreeNotes();
-    if (!meshRecord.said.isEmpty()) emit MeshMade();
+    // The size's step comes before the mesh drawn again with it, which is a step after it.
     if (typed && !RestoringSetup() && !subjectPath.isEmpty() && !(before == SetUpStateNow()))
       emit SetUpEdited(QStringLiteral("Element size %1").arg(FigureLength(sizeShown)),
                        QStringLiteral("element size on %1").arg(subjectPath), before, SetUpStateNow());
+    if (!meshRecord.said.isEmpty()) emit MeshMade();
   });
   connect(elementOrder, &QComboBox::currentIndexChanged, this, [this] {
     if (!meshRecord.said.isEmpty()) emit MeshMade();
