@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "BodiesTestKit.h"
 #include "project/HistoryWindow.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -7,7 +8,10 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -18,7 +22,12 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -270,6 +279,52 @@ class MainWindowStudyStepsTest : public QObject {
     QCOMPARE(read(), after);
     QVERIFY(window.project().unsaved);
     QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
+  }
+
+  // A support set on a part's study marks the part's tab as the title is marked, and the
+  // way out names the study whose set-up no file holds as it is now.
+  void aStudyEditMarksItsPartAndTheWayOutNamesIt() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "bracket"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "bracket"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
+    window.project().NoteSavedPoint();
+    const int tab = window.docs().CurrentDocument();
+    QVERIFY(tab >= 1);
+    DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(tab));
+
+    window.viewport->SelectFaces({2});
+    QString why;
+    QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 20000);
+    QVERIFY(tabs->Unsaved(tab));
+    QVERIFY2(tabs->Said().value(tab).contains("\tunsaved\t"), qPrintable(tabs->Said().value(tab)));
+
+    QString asked;
+    QTimer::singleShot(0, &window, [&asked] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != "UnsavedWorkBox") return;
+      asked = box->informativeText();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QVERIFY2(asked.contains("\nThe set-up of the Static Stress study of bracket changed since the last save; Save "
+                            "keeps the change."),
+             qPrintable(asked));
+
+    // Saved, the set-up is what the files hold: neither the tab nor the way out says more.
+    window.project().NoteSavedPoint();
+    window.docs().NoteDocumentState();
+    QVERIFY(!tabs->Unsaved(tab));
   }
 };
 
