@@ -169,6 +169,9 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   }
   subjectPath = path;
   subjectNote = note;
+  // The study's name goes with its part before anything is told of the part taken.
+  if (!path.isEmpty() && named)
+    named->setText(keptNames.value(path, StudyNameOf(QFileInfo(path).completeBaseName(), QStringLiteral("study"))));
   if (!meshRecord.said.isEmpty()) emit MeshMade();
   measured = false;
   solids = 0;

@@ -19,12 +19,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -281,6 +284,59 @@ class MainWindowStudyStepsTest : public QObject {
     QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
   }
 
+  // A study's set-up is kept beside its part under the study's own name, whichever tab
+  // was in front in between: none is written under the name the form starts with.
+  void aStudyIsKeptUnderItsOwnName() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "holder"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "holder"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    // From the Part workspace, whichever one a window before this one was left on.
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    window.viewport->SelectFaces({2});
+    QString why;
+    QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+    const int tab = window.docs().CurrentDocument();
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->MaterialChosenName() == "Steel-S235", 20000);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QCoreApplication::processEvents();
+    // The name box back at the form's starting name, as a tab with no part leaves it,
+    // while the part's set-up changes: the study is still the part's own.
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    auto* named = KeskTest::WithHandId<QLineEdit>(panel, "study.named");
+    QVERIFY(named);
+    named->setText("study");
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Aluminium-6061-T6", why), qPrintable(why));
+    const auto studies = [&folder] {
+      QStringList found;
+      QDirIterator files(folder.path(), {"*study.json"}, QDir::Files, QDirIterator::Subdirectories);
+      while (files.hasNext()) found << QFileInfo(files.next()).fileName();
+      found.sort();
+      return found;
+    };
+    QCOMPARE(studies(), QStringList{"holder.study.json"});
+    QFile kept(QDirIterator(folder.path(), {"holder.study.json"}, QDir::Files, QDirIterator::Subdirectories).next());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(kept.readAll()).object().value("material").toObject().value("name").toString(),
+             QString("Aluminium-6061-T6"));
+  }
+
   // A support set on a part's study marks the part's tab as the title is marked, and the
   // way out names the study whose set-up no file holds as it is now.
   void aStudyEditMarksItsPartAndTheWayOutNamesIt() {
@@ -292,6 +348,8 @@ class MainWindowStudyStepsTest : public QObject {
                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "bracket"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    // From the Part workspace, whichever one a window before this one was left on.
+    window.workspacesSide().workspaces->SwitchTo("Model");
     window.workspacesSide().workspaces->SwitchTo("Strength");
     StudyPanel* panel = window.study().studyPanel;
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
