@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "BodiesTestKit.h"
+#include "commands/Feedback.h"
 #include "project/HistoryWindow.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,7 +78,8 @@ QString StepsRead(StudyPanel* panel, const QString& what) {
 
 }  // namespace
 
-// A person's edit of a stress study's set-up is a step of the window's Undo, with a row
+// A study's set-up as the person works on it and leaves it. A person's edit of a stress
+// study's set-up is a step of the window's Undo, with a row
 // of its own in Edit > History: Undo right after it takes back that edit, not the one
 // before it, and puts the panel, the study kept beside the part and the project's mark
 // back as they stood; Redo does the edit again.
@@ -383,6 +386,32 @@ class MainWindowStudyStepsTest : public QObject {
     window.project().NoteSavedPoint();
     window.docs().NoteDocumentState();
     QVERIFY(!tabs->Unsaved(tab));
+  }
+
+  // Another project taken up closes the tabs of the one left, and the window says which.
+  void theTabsOfTheProjectLeftAreNamed() {
+    QTemporaryDir folder;
+    QTemporaryDir next;
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "lever"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "lever"));
+    QCOMPARE(window.docs().documents.size(), qsizetype(1));
+    window.projectRoot = folder.path();
+    window.projectLife().LoadProject(next.path());
+    QCOMPARE(window.docs().documents.size(), qsizetype(0));
+    const QString said = QString("Closed the tab of %1 to open %2: lever.")
+                             .arg(QDir(folder.path()).dirName(), QDir(next.path()).dirName());
+    QDialog* messages = Feedback::For(&window)->ShowList(&window);
+    auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QVERIFY(list);
+    QStringList lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) lines << list->topLevelItem(i)->text(0);
+    messages->close();
+    QVERIFY2(lines.filter(said).size() == 1, qPrintable(lines.join("\n")));
   }
 };
 
