@@ -121,6 +121,14 @@ void StudyFamily::EnsureStudyPanels() {
     connect(stress, &StudyPanel::SetUpEdited, this,
             [this, stress](const QString& title, const QString& foldsWith, const StudyPanel::SetUpState& before,
                            const StudyPanel::SetUpState& after) {
+              // A card chosen for the part in hand is written into the part, whose edit is
+              // the step: its Undo takes the card back in the part and the studies follow.
+              StudyPanel::SetUpState cardOnly = before;
+              cardOnly.material = after.material;
+              const EngineSession* session = window.Session();
+              if (cardOnly == after && !after.material.custom && !after.material.card.isEmpty() && session &&
+                  session->alive && stress->BodiesListed() <= 1)
+                return;
               NoteSetUpStepOf(window, stress, title, foldsWith, before, after);
             });
     if (window.Viewport()) {

@@ -388,6 +388,40 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY(!tabs->Unsaved(tab));
   }
 
+  // A card chosen in the study of the part in hand is the part's card too, and one step:
+  // the part's edit, whose Undo takes the card back in the part and the study together.
+  void aCardOfThePartInHandIsOneStep() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "crank"},
+                           {"material", "Steel-S235"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "crank"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->LibraryAnswered(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    const qsizetype before = window.steps().userUndo.size();
+    panel->MaterialForBody(0, "Aluminium-6061-T6");
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Aluminium-6061-T6"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    QStringList titles;
+    for (const StepsFamily::UserStep& step : window.steps().userUndo) titles << step.title;
+    QVERIFY2(window.steps().userUndo.size() == before + 1, qPrintable(titles.join(" | ")));
+    QString why;
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Steel-S235"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
+    QCOMPARE(window.steps().userUndo.size(), before);
+  }
+
   // Another project taken up closes the tabs of the one left, and the window says which.
   void theTabsOfTheProjectLeftAreNamed() {
     QTemporaryDir folder;
