@@ -856,12 +856,25 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     }
   }
   connect(elementSize, &QDoubleSpinBox::valueChanged, this, [this] {
+    // A size the person types is a step of its own, from the size the box held before;
+    // one the panel fits to the part, or puts back, is none.
+    const bool typed = !fittingSize && !puttingSetUp && setUpEditDepth == 0;
+    SetUpState before;
+    if (typed) {
+      before = SetUpStateNow();
+      before.sizeMm = sizeShown;
+    }
+    sizeShown = elementSize->value();
     // A size the person types is never replaced by the fitted one.
     if (!fittingSize) {
       sizeTyped = true;
       sizeTypedOn = subjectPath;
     }
     ThreeNotes();
+    // The size's step comes before the mesh drawn again with it, which is a step after it.
+    if (typed && !RestoringSetup() && !subjectPath.isEmpty() && !(before == SetUpStateNow()))
+      emit SetUpEdited(QStringLiteral("Element size %1").arg(FigureLength(sizeShown)),
+                       QStringLiteral("element size on %1").arg(subjectPath), before, SetUpStateNow());
     if (!meshRecord.said.isEmpty()) emit MeshMade();
   });
   connect(elementOrder, &QComboBox::currentIndexChanged, this, [this] {

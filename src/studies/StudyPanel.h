@@ -218,6 +218,13 @@ class StudyPanel : public QWidget {
   // all four put back at once, as Undo and Redo of a load edit do.
   QJsonObject LoadValuesNow() const;
   bool PutLoadValues(const QJsonObject& values, QString& reason);
+  // A person's edit of the set-up as one step (StudyPanelSteps.cpp): what the set-up
+  // holds (the faces of each role, the load's figures and kind, the support kind, the
+  // sides chosen, the material, the element size and order), taken whole before and
+  // after the edit, and put back whole by Undo and Redo.
+  struct SetUpState;
+  SetUpState SetUpStateNow() const;
+  bool PutSetUpState(const SetUpState& state, QString& reason);
   bool ForceVector(std::array<double, 3>& direction, QString& reason) const;
   void SetForce(const std::array<double, 3>& forceN, const QString& name);
   void SetHeldPlace(const QString& name);
@@ -387,6 +394,11 @@ class StudyPanel : public QWidget {
   void Settled();
   // The set-up (SetupNow) or the mesh (MeshNow) is no longer what it was when last said.
   void SetupChanged();
+  // The person changed the set-up otherwise than by the load's figures: the step's title
+  // in the window's words, the value an edit soon after joins it by (empty: none), and
+  // the set-up before and after.
+  void SetUpEdited(const QString& title, const QString& foldsWith, const StudyPanel::SetUpState& before,
+                   const StudyPanel::SetUpState& after);
   // The person set the force or the pressure in the set-up: the load values before the
   // edit and after it (LoadValuesNow), for the edit to be taken back.
   void LoadValuesEdited(const QJsonObject& before, const QJsonObject& after);
@@ -499,6 +511,41 @@ class StudyPanel : public QWidget {
     double youngs = 210000, poisson = 0.3, yield = 250, density = 0;
   };
   QHash<QString, KeptMaterial> keptMaterials;
+
+ public:
+  struct SetUpState {
+    QString subject;
+    QList<PickedFace> faces[3];
+    QJsonObject load;  // LoadValuesNow
+    KeptMaterial material;
+    int held = -1;
+    int pushed = -1;
+    int holds = 0;
+    int loadKind = 0;
+    bool fixedChosen = false;
+    bool loadChosen = false;
+    double sizeMm = 0;
+    bool sizeTyped = false;
+    QString sizeTypedOn;
+    int order = 0;
+    bool operator==(const SetUpState& other) const;
+  };
+
+ private:
+  // Around a person's edit of the set-up: the set-up as the outermost edit found it, and
+  // SetUpEdited at its end when the edit succeeded and changed it.
+  void SetUpEditBegins();
+  void SetUpEditEnds(bool done, const QString& title);
+  int setUpEditDepth = 0;
+  SetUpState setUpBefore;
+  bool puttingSetUp = false;  // Undo or Redo puts a set-up back: no edit of the person's
+  double sizeShown = 0;       // the element size before its box last changed
+  bool AddFacesNow(const QString& role, const QList<PickedFace>& faces, QString& reason);
+  bool RemoveFaceNow(const QString& role, int index, QString& reason);
+  bool TakeFaceNow(const QString& role, const QString& token, const QString& name,
+                   const std::array<double, 3>& point, QString& reason);
+  bool SetBodyMaterialNow(const QString& body, const QString& card, QString& reason);
+  void MaterialForBodyNow(int row, const QString& card);
   // The study name each part's study spec gave it, kept for when the part comes back.
   QHash<QString, QString> keptNames;
   QString studyShownName;  // see NameTheStudyShown

@@ -114,7 +114,7 @@ QList<StudyPanel::PickedFace> StudyPanel::FacesOf(const QString& role) const {
   return {};
 }
 
-bool StudyPanel::TakeFace(const QString& role, const QString& token, const QString& name,
+bool StudyPanel::TakeFaceNow(const QString& role, const QString& token, const QString& name,
                           const std::array<double, 3>& point, QString& reason) {
   if (subjectPath.isEmpty()) {
     reason = subjectNote.isEmpty() ? QStringLiteral("No part open.") : subjectNote;
@@ -195,7 +195,7 @@ bool StudyPanel::AddFacesAcrossTheRebuild(const QString& role, const QList<Picke
   return true;
 }
 
-bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason) {
+bool StudyPanel::AddFacesNow(const QString& role, const QList<PickedFace>& faces, QString& reason) {
   QList<PickedFace>* target = ListOf(role);
   if (!target) {
     reason = QStringLiteral("Face role \"%1\" is not valid.").arg(role);
@@ -263,7 +263,7 @@ bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, Q
   return true;
 }
 
-bool StudyPanel::RemoveFace(const QString& role, int index, QString& reason) {
+bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) {
   QList<PickedFace>* list = ListOf(role);
   if (!list || index < 0 || index >= list->size()) {
     reason = QStringLiteral("No such face in the list.");

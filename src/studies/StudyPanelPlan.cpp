@@ -94,6 +94,12 @@ QString StudyPanel::SolveTipUnset() {
 StudyPlan StudyPanel::PlanNow() const {
   StudyPlan plan;
   plan.name = named ? named->text().trimmed() : QString();
+  // The form's starting name is no study's own: a study left at it (the name box is
+  // reset while a tab with no part is in front, and set again only once the part is
+  // taken back) is named after its part, so that its file is "<part>.study.json" and
+  // never "study.study.json".
+  if (plan.name == QLatin1String("study") && !subjectPath.isEmpty())
+    plan.name = keptNames.value(subjectPath, StudyNameOf(QFileInfo(subjectPath).completeBaseName(), plan.name));
   plan.of = subjectPath;
   if (bodies) plan.materials = bodies->Plan();
   // A card is named by its id, whatever name the field shows it by.

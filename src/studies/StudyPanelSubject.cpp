@@ -170,6 +170,9 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   }
   subjectPath = path;
   subjectNote = note;
+  // The study's name goes with its part before anything is told of the part taken.
+  if (!path.isEmpty() && named)
+    named->setText(keptNames.value(path, StudyNameOf(QFileInfo(path).completeBaseName(), QStringLiteral("study"))));
   if (!meshRecord.said.isEmpty()) emit MeshMade();
   measured = false;
   solids = 0;
@@ -533,7 +536,7 @@ QStringList StudyPanel::UsableMaterials() const {
   return usable;
 }
 
-void StudyPanel::MaterialForBody(int row, const QString& card) {
+void StudyPanel::MaterialForBodyNow(int row, const QString& card) {
   if (!material) return;
   if (solids > 1 && (!bodies || !bodies->SelectRow(row))) return;
   const int item = material->findData(card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -553,7 +556,7 @@ void StudyPanel::MaterialForBody(int row, const QString& card) {
   NoteChosenBy(QStringLiteral("StudyMaterialChoice"));
 }
 
-bool StudyPanel::SetBodyMaterial(const QString& body, const QString& card, QString& reason) {
+bool StudyPanel::SetBodyMaterialNow(const QString& body, const QString& card, QString& reason) {
   if (solids > 1 && bodies && !bodies->PickByName(body, reason)) return false;
   const int item =
       material ? material->findData(card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;

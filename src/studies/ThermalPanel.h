@@ -163,6 +163,12 @@ class ThermalPanel : public QWidget {
   bool TakeFace(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
                 const std::array<double, 3>& normal, QString& reason);
   bool SetBodyMaterial(const QString& body, const QString& card, QString& reason);
+  // A person's edit of the set-up as one step (ThermalPanelSteps.cpp): the material, the
+  // boundaries and loads with their faces and the element size, taken whole before and
+  // after the edit, and put back whole by Undo and Redo.
+  struct SetUpState;
+  SetUpState SetUpStateNow() const;
+  bool PutSetUpState(const SetUpState& state, QString& reason);
   static int RoleIndex(const QString& role);
   // What a panel is told of its subject when made, and what its Solve row then says on
   // its tooltip.
@@ -232,6 +238,10 @@ class ThermalPanel : public QWidget {
   void MeshMade();
   // The set-up as it would be written (PlanNow) is not what it was when last told.
   void SetupChanged();
+  // The person changed the set-up: the step's title in the window's words, the value an
+  // edit soon after joins it by (empty: none), and the set-up before and after.
+  void SetUpEdited(const QString& title, const QString& foldsWith, const ThermalPanel::SetUpState& before,
+                   const ThermalPanel::SetUpState& after);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -408,6 +418,35 @@ class ThermalPanel : public QWidget {
     bool sizeTyped = false;
   };
   QHash<QString, KeptLoad> keptLoads;
+
+ public:
+  struct SetUpState {
+    QString subject;
+    KeptMaterial material;
+    KeptLoad load;
+    std::array<PickedFace, 5> picked{};
+    std::array<bool, 5> faceChosen{};
+    std::array<int, 5> choosers{-1, -1, -1, -1, -1};
+    std::array<bool, 2> boundarySet{};
+    bool operator==(const SetUpState& other) const;
+  };
+
+ private:
+  // Around a person's edit of the set-up: the set-up as the edit found it (the state the
+  // panel last settled at, for an edit of a box or chooser whose value changed first),
+  // and SetUpEdited at its end when it changed anything.
+  void SetUpEditBegins();
+  void SetUpEditEnds(bool done, const QString& title, const QString& foldsWith = QString());
+  void WatchEditsBefore();
+  void WatchEditsAfter();
+  int setUpEditDepth = 0;
+  SetUpState setUpBefore;
+  SetUpState setUpAtRest;  // as NoteWhatCanBeRun last left it
+  bool puttingSetUp = false;
+  bool editPending = false;  // a box or chooser changed since the edit watched last ended
+  bool TakeFaceNow(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
+                   const std::array<double, 3>& normal, QString& reason);
+  bool SetBodyMaterialNow(const QString& body, const QString& card, QString& reason);
   QString loadOf;  // the part the boundary and load figures are of
   bool freshLoadTaken = false;
   KeptLoad freshLoad;  // the figures as the panel was made, for a part studied first

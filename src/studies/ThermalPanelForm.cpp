@@ -670,6 +670,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
 
   // What each edit sets going.
   const auto refresh = [this] { Refresh(); };
+  WatchEditsBefore();
   connect(material, &QComboBox::currentIndexChanged, this, &ThermalPanel::MaterialPicked);
   // A material the person chooses fills the values under it: in a short panel they come
   // into view with it, down to the conductivity, rather than standing cut at its foot.
@@ -809,4 +810,5 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   carriedRow->hide();
   form->removeWidget(carriedRow);
   form->insertWidget(form->indexOf(measuredLine) + 1, carriedRow);
+  WatchEditsAfter();
 }

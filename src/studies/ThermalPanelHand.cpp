@@ -915,7 +915,7 @@ bool ThermalPanel::SetControl(const QString& name, const QString& value, QString
   return set;
 }
 
-bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QString& name,
+bool ThermalPanel::TakeFaceNow(const QString& role, const QString& token, const QString& name,
                             const std::array<double, 3>& point, const std::array<double, 3>& normal,
                             QString& reason) {
   if (subjectPath.isEmpty()) {
@@ -978,7 +978,7 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
   return true;
 }
 
-bool ThermalPanel::SetBodyMaterial(const QString& body, const QString& card, QString& reason) {
+bool ThermalPanel::SetBodyMaterialNow(const QString& body, const QString& card, QString& reason) {
   if (solids > 1 && !bodies->PickByName(body, reason)) return false;
   for (int i = 0; i < material->count(); ++i) {
     if (material->itemData(i).toString() != card || (i > 0 && card.isEmpty())) continue;

@@ -179,6 +179,8 @@ void ThermalPanel::NoteWhatCanBeRun() {
     setupSaid = setup;
     emit SetupChanged();
   }
+  // What an edit of a box or chooser found, for its step: the set-up as it stands now.
+  setUpAtRest = SetUpStateNow();
 }
 
 void ThermalPanel::NoteTheBlocks() {

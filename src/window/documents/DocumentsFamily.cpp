@@ -23,6 +23,8 @@
 #include "window/workbenches/StudyFamily.h"
 #include "window/documents/DocumentsContext.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -280,9 +282,17 @@ void DocumentsFamily::NoteDocumentState() {
   // The project's list naming the part otherwise than its file is the project's unsaved
   // work, which the way out asks about with the part's own; so is the sketch drawn on the
   // part in this tab that no file holds yet.
+  // So is a study set up on it that no file holds as it is now, as the title says.
+  const bool setUpUnsaved = std::any_of(front->setUpFiles.cbegin(), front->setUpFiles.cend(),
+                                        [this](const QString& path) { return window.project().SetUpChanged(path); });
   documentTabs->SetUnsaved(CurrentDocument(), FrontPartUnwritten() || ListedUnsaved(*front, hand) ||
-                                                  window.sketch().SketchPiecesUnwritten() > 0);
+                                                  window.sketch().SketchPiecesUnwritten() > 0 || setUpUnsaved);
   NoteWindowMark(projectUnsavedSaid);
+}
+
+void DocumentsFamily::NoteSetUpWritten(const QString& path) {
+  OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
+  if (front && !front->setUpFiles.contains(path)) front->setUpFiles << path;
 }
 
 bool DocumentsFamily::FrontPartUnwritten() const {

@@ -58,6 +58,9 @@ struct OpenDocument {
   QString workspace;
   bool busy = false;
   QString busyWhy;
+  // The study set-ups written beside the part while it was in front: its tab is marked
+  // while one of them holds other than at the last open or save.
+  QStringList setUpFiles;
   // The study result on screen when the document was parked, or put away by a
   // modelling or rendering workspace to be drawn again on its own one.
   bool resultShown = false;
@@ -117,6 +120,8 @@ class DocumentsFamily : public QObject {
   // Marks the tab in front with FrontPartUnwritten, or a revision of its part that only
   // the project's list names; then the window's title mark.
   void NoteDocumentState();
+  // A study set-up was written beside the part in front as the person edited it.
+  void NoteSetUpWritten(const QString& path);
   // The window title's "*": the project's unsaved changes, any tab's, the sketch on
   // screen that no file holds, or the spec editor's text that its file does not.
   void NoteWindowMark(bool projectUnsaved);

@@ -255,15 +255,30 @@ void ProjectFamily::NoteSavedPoint() {
   unsaved = false;
   filesAsSaved.Clear();
   setUpFiles.clear();
+  setUpSubjects.clear();
   NoteProjectState();
 }
 
 void ProjectFamily::KeepAsSaved(const QStringList& paths) { filesAsSaved.Keep(paths); }
 
-void ProjectFamily::KeepSetUpAsSaved(const QStringList& paths) {
+void ProjectFamily::KeepSetUpAsSaved(const QStringList& paths, const QString& subject) {
   filesAsSaved.Keep(paths);
-  for (const QString& path : paths)
-    if (!path.isEmpty() && !setUpFiles.contains(path)) setUpFiles << path;
+  for (const QString& path : paths) {
+    if (path.isEmpty()) continue;
+    if (!setUpFiles.contains(path)) setUpFiles << path;
+    if (!subject.isEmpty()) setUpSubjects.insert(path, subject);
+  }
+}
+
+bool ProjectFamily::SetUpChanged(const QString& path) const {
+  return setUpFiles.contains(path) && !filesAsSaved.Holds(path);
+}
+
+QHash<QString, QString> ProjectFamily::SetUpsChanged() const {
+  QHash<QString, QString> changed;
+  for (const QString& path : setUpFiles)
+    if (!filesAsSaved.Holds(path)) changed.insert(path, setUpSubjects.value(path));
+  return changed;
 }
 
 void ProjectFamily::ForgetAsSaved(const QStringList& paths) { filesAsSaved.Forget(paths); }

@@ -62,7 +62,11 @@ class ProjectFamily : public QObject {
   // A study's set-up is written beside its part as the person edits it, before any save:
   // each of paths is kept as above, and counts as a change of the project for as long as
   // it holds other than it held then.
-  void KeepSetUpAsSaved(const QStringList& paths);
+  void KeepSetUpAsSaved(const QStringList& paths, const QString& subject = QString());
+  // Whether a set-up file kept so holds other than it held then; and each such file with
+  // the part it is a study of, for the way out to name.
+  bool SetUpChanged(const QString& path) const;
+  QHash<QString, QString> SetUpsChanged() const;
   // The person saved these files themselves (an export of the part): they stay as written.
   void ForgetAsSaved(const QStringList& paths);
   // Discard: every file written through since the last open or save goes back as it
@@ -110,6 +114,7 @@ class ProjectFamily : public QObject {
   Project savedSet;
   // The set-up files KeepSetUpAsSaved kept since the last open or save.
   QStringList setUpFiles;
+  QHash<QString, QString> setUpSubjects;  // the part each of setUpFiles is a study of
   // The act that recorded what a build or an export wrote, and the act that listed what
   // it wrote, by their ids.
   QHash<quint64, quint64> wroteFor;

@@ -24,6 +24,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/assistant/AssistFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "commands/Feedback.h"
 #include "window/part/LayersFamily.h"
 #include "window/PartOnSession.h"
 #include "window/documents/ProjectFamily.h"
@@ -364,6 +365,7 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // The work of the project left was saved or let go on the way here: its autosave is
   // nobody's recovery any more. One a lost window left stays for the next start.
   ForgetOwnAutosave();
+  const QString leftName = QDir(window.ProjectRoot()).dirName();
   window.project().workingSet = Project();
   window.TheHistory()->Forget();
   window.ForgetUserSteps();
@@ -385,9 +387,23 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // tab that stays is left as it is. A Save answers at once and closes its tab once the
   // part is written, so the tabs are counted down rather than until none is left.
   const QScopedValueRollback<bool> unasked(window.docs().saveUnasked, answered == TabsOnLeaving::Save);
+  QStringList closed;
   for (int tab = int(window.docs().documents.size()); tab >= 1; --tab) {
     QString why;
+    const OpenDocument& record = window.docs().documents.at(tab - 1);
+    const QString named = record.name.isEmpty() ? record.title : record.name;
+    const int id = record.id;
     window.docs().CloseDocument(tab, why, answered == TabsOnLeaving::Discard);
+    if (!window.docs().DocumentById(id)) closed.prepend(named);
+  }
+  // The tabs go with their project, and the person is told which: they were not closed
+  // by hand, and a tab that was in front is nowhere to be found otherwise.
+  // The info line moves on as the next project loads: the sentence stays in Messages.
+  if (!closed.isEmpty()) {
+    const QString said = QStringLiteral("Closed the %1 of %2 to open %3: %4.")
+                             .arg(closed.size() == 1 ? QStringLiteral("tab") : QStringLiteral("tabs"), leftName,
+                                  QDir(newFolder).dirName(), closed.join(QStringLiteral(", ")));
+    Feedback::For(&window.Host())->Note(Feedback::Info, said, said);
   }
   window.samples().LeaveTheLastSample(newFolder);
   // The study panels forget the left project's parts: opened again, its studies are read

@@ -775,6 +775,23 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           ? QStringLiteral("\n%1 has edits that %2 does not hold yet; Save writes them.")
                 .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
+  // A study set up since the last save is written beside its part as it is edited: the
+  // question names it, as the title's mark and the part's tab count it.
+  QStringList studies;
+  const QHash<QString, QString> setUps = window.project().SetUpsChanged();
+  for (auto each = setUps.cbegin(); each != setUps.cend(); ++each) {
+    const QString kind = each.key().endsWith(QLatin1String(".thermalstudy.json")) ? QStringLiteral("Thermal")
+                                                                                  : QStringLiteral("Static Stress");
+    const QString part = each.value().isEmpty() ? QFileInfo(each.key()).completeBaseName().section(QLatin1Char('.'), 0, 0)
+                                                : QFileInfo(each.value()).completeBaseName();
+    studies << QStringLiteral("the %1 study of %2").arg(kind, part);
+  }
+  studies.sort();
+  studies.removeDuplicates();
+  const QString studyLine =
+      studies.isEmpty() ? QString()
+                        : QStringLiteral("\nThe set-up of %1 changed since the last save; Save keeps the change.")
+                              .arg(studies.join(QStringLiteral(", ")));
   const QString newLine =
       newParts.isEmpty() || !handLine.isEmpty() ? QString()
       : newParts.size() == 1
@@ -820,7 +837,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
           .arg(ProjectLifeItemsSaid(kinds, named),
-               where + sketchLine + keptLine + editorLine + handLine + newLine + behindLine + assistLine));
+               where + sketchLine + keptLine + editorLine + handLine + studyLine + newLine + behindLine +
+                   assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);

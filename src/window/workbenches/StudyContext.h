@@ -43,7 +43,7 @@ class StudyContext {
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   // A study set-up file about to be written as the person edits it: kept as the last
   // open or save left it, so that the edit marks the project and Discard puts it back.
-  virtual void KeepSetUpAsSaved(const QString& path) = 0;
+  virtual void KeepSetUpAsSaved(const QString& path, const QString& subject) = 0;
   // The project's unsaved mark worked out again, after such a file was written.
   virtual void MarkChanged() = 0;
   // A refusal still on the info line goes: the act after it was done.

@@ -55,6 +55,34 @@ Panel* PanelInDock(QDockWidget* dock) {
 
 }  // namespace
 
+namespace {
+
+// A person's edit of a study's set-up as a step whose Undo and Redo put the set-up back whole.
+template <typename Panel>
+void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, const QString& foldsWith,
+                     const typename Panel::SetUpState& before, const typename Panel::SetUpState& after) {
+  // As a load's step: the set-up is the study's of the part it was made on.
+  const QPointer<Panel> held(panel);
+  const QString subject = after.subject;
+  const auto put = [held, subject, title](const typename Panel::SetUpState& state, QString& why) {
+    if (!held) {
+      why = QStringLiteral("%1 cannot be set back: the study is closed.").arg(title);
+      return false;
+    }
+    if (held->SubjectPath() != subject) {
+      why = QStringLiteral("%1 cannot be set back: the study is of %2 now, not of %3.")
+                .arg(title, QFileInfo(held->SubjectPath()).fileName(), QFileInfo(subject).fileName());
+      return false;
+    }
+    return held->PutSetUpState(state, why);
+  };
+  window.PushUserStep(
+      foldsWith, title, [put, before](QString& why) { return put(before, why); },
+      [put, after](QString& why) { return put(after, why); });
+}
+
+}  // namespace
+
 void StudyFamily::EnsureStudyPanels() {
   QDockWidget* studyDock = window.StudyDock(false);
   QDockWidget* thermalDock = window.StudyDock(true);
@@ -90,6 +118,19 @@ void StudyFamily::EnsureStudyPanels() {
     connect(stress, &StudyPanel::MeshMade, this, &StudyFamily::KeepStudySetupBeside);
     connect(stress, &StudyPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     connect(stress, &StudyPanel::LoadValuesEdited, this, &StudyFamily::NoteLoadStep);
+    connect(stress, &StudyPanel::SetUpEdited, this,
+            [this, stress](const QString& title, const QString& foldsWith, const StudyPanel::SetUpState& before,
+                           const StudyPanel::SetUpState& after) {
+              // A card chosen for the part in hand is written into the part, whose edit is
+              // the step: its Undo takes the card back in the part and the studies follow.
+              StudyPanel::SetUpState cardOnly = before;
+              cardOnly.material = after.material;
+              const EngineSession* session = window.Session();
+              if (cardOnly == after && !after.material.custom && !after.material.card.isEmpty() && session &&
+                  session->alive && stress->BodiesListed() <= 1)
+                return;
+              NoteSetUpStepOf(window, stress, title, foldsWith, before, after);
+            });
     if (window.Viewport()) {
       connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);
       connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
@@ -128,6 +169,11 @@ void StudyFamily::EnsureStudyPanels() {
     if (heat->StepsView())
       connect(heat->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
+    connect(heat, &ThermalPanel::SetUpEdited, this,
+            [this, heat](const QString& title, const QString& foldsWith, const ThermalPanel::SetUpState& before,
+                         const ThermalPanel::SetUpState& after) {
+              NoteSetUpStepOf(window, heat, title, foldsWith, before, after);
+            });
     // The thermal Mesh hands the engine its whole spec too; once read, what was set.
     connect(heat, &ThermalPanel::MeshMade, this, &StudyFamily::KeepThermalSetupBeside);
     connect(heat, &ThermalPanel::SetupChanged, this, [this] { window.DropRefusal(); });

@@ -648,7 +648,7 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
       QJsonDocument::fromJson(kept.readAll()).object() == written)
     return;
   kept.close();
-  window.KeepSetUpAsSaved(kept.fileName());
+  window.KeepSetUpAsSaved(kept.fileName(), subject);
   QString why;
   if (!write(why)) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
   window.MarkChanged();

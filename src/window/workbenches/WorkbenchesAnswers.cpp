@@ -186,8 +186,15 @@ bool WorkbenchesAnswers::ExportResultVideo(QString& reason) { return window.resu
 QMainWindow& WorkbenchesAnswers::Host() { return shared.Host(); }
 void WorkbenchesAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngine(text, warning); }
 void WorkbenchesAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
-void WorkbenchesAnswers::KeepSetUpAsSaved(const QString& path) { shared.project().KeepSetUpAsSaved({path}); }
-void WorkbenchesAnswers::MarkChanged() { shared.project().MarkChanged(); }
+void WorkbenchesAnswers::KeepSetUpAsSaved(const QString& path, const QString& subject) {
+  shared.project().KeepSetUpAsSaved({path}, subject);
+  window.docs().NoteSetUpWritten(path);
+}
+void WorkbenchesAnswers::MarkChanged() {
+  shared.project().MarkChanged();
+  // The part's tab says what the title says of its study.
+  window.docs().NoteDocumentState();
+}
 void WorkbenchesAnswers::NameOnInfoLine(const QString& sentence, const QStringList& names) {
   shared.NameOnInfoLine(sentence, names);
 }

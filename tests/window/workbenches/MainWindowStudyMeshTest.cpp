@@ -67,11 +67,14 @@ class MainWindowStudyMeshTest : public QObject {
     const QString part = folder.filePath("plate.step");
     QVERIFY(StudyMeshPart(part));
     MainWindow window;
+    // Every edit at one moment: sizes typed one after another are one step.
+    window.steps().stepClock = [] { return qint64(0); };
     QVERIFY(window.viewport && window.study().studyPanel);
     // The panel connections are made from the event loop, after the docks.
     QCoreApplication::processEvents();
     window.study().studyPanel->SetSubject(part, QString());
     StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(5);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Element size 5 mm"));
     QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
     QVERIFY(window.study().ShowStudyMesh(false, why));
@@ -82,7 +85,7 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(made.wait(20000));
     QCOMPARE(window.lastMessage, QString("Mesh: 135 nodes, 48 elements"));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
-    QCOMPARE(window.steps().userUndo.size(), 1);
+    QCOMPARE(window.steps().userUndo.size(), 2);
     QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
 
     QVERIFY(window.steps().UndoUserStep(why));
@@ -90,15 +93,19 @@ class MainWindowStudyMeshTest : public QObject {
     QVERIFY(window.steps().RedoUserStep(why));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
 
-    // A size that no longer matches clears the overlay and says so; no step for it.
+    // A size that no longer matches clears the overlay and says so; the size is a step
+    // of its own, and the mesh taken off with it none.
     StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(3);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
     QCOMPARE(window.lastMessage, QString("Mesh out of date."));
-    QCOMPARE(window.steps().userUndo.size(), 1);
-    // Back to the size it was made at: drawn again, a step again.
+    QCOMPARE(window.steps().userUndo.size(), 3);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Element size 3 mm"));
+    // Back to the size it was made at: the size joins the one typed just before, and the
+    // mesh drawn again is a step again.
     StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(5);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
-    QCOMPARE(window.steps().userUndo.size(), 2);
+    QCOMPARE(window.steps().userUndo.size(), 4);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
   }
 
   // A mesh of one part says nothing of another part taken up after it, nor of that

@@ -1,0 +1,453 @@
+#include "KeskTest.h"
+
+#include "BodiesTestKit.h"
+#include "commands/Feedback.h"
+#include "project/HistoryWindow.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The -z and +z faces of the stand-in's 20 x 10 x 5 mm box, as the part session names them.
+const QString kStepsBottom = QStringLiteral("face:Plane:200:10,5,0:0,0,-1:-:1");
+const QString kStepsTop = QStringLiteral("face:Plane:200:10,5,5:0,0,1:-:2");
+
+StudyPanel::PickedFace StepsFace(const QString& token, const QString& name, int index) {
+  StudyPanel::PickedFace face;
+  face.token = token;
+  face.name = name;
+  face.index = index;
+  face.planar = true;
+  return face;
+}
+
+QJsonObject StepsSpecOn(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// What an edit changes, read off the panel as a text that the test compares exactly.
+QString StepsRead(StudyPanel* panel, const QString& what) {
+  if (what == "restraint") {
+    QStringList names;
+    for (const StudyPanel::PickedFace& face : panel->FacesOf("restraint")) names << face.name;
+    return names.join(", ");
+  }
+  if (what == "load") {
+    QStringList names;
+    for (const StudyPanel::PickedFace& face : panel->FacesOf("load")) names << face.name;
+    return names.join(", ");
+  }
+  if (what == "material") return panel->MaterialChosenName();
+  if (what == "size") return QString::number(panel->SetUpStateNow().sizeMm);
+  return {};
+}
+
+}  // namespace
+
+// A study's set-up as the person works on it and leaves it. A person's edit of a stress
+// study's set-up is a step of the window's Undo, with a row
+// of its own in Edit > History: Undo right after it takes back that edit, not the one
+// before it, and puts the panel, the study kept beside the part and the project's mark
+// back as they stood; Redo does the edit again.
+class MainWindowStudyStepsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aSetUpEditIsAStep_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("reads");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("fixed support") << "fixed" << "restraint" << "Fixed Support on Face 1 (Body 1)" << ""
+                                   << "Face 1 (Body 1)";
+    QTest::newRow("face taken off") << "unfix" << "load" << "Remove Face 2 (Body 1) from Force"
+                                    << "Face 2 (Body 1)" << "";
+    QTest::newRow("material") << "material" << "material" << "Material Aluminium 6061-T6" << "Steel-S235"
+                              << "Aluminium-6061-T6";
+    QTest::newRow("element size") << "size" << "size" << "Element size 3 mm" << "1.5" << "3";
+  }
+  void aSetUpEditIsAStep() {
+    QFETCH(QString, edit);
+    QFETCH(QString, reads);
+    QFETCH(QString, title);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    {
+      QFile file(part);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
+    }
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pages().ShowViewportPage();
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    QTRY_VERIFY_WITH_TIMEOUT(window.studyDock->isVisible(), 20000);
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    // The set-up as it was saved: a material and the load's face, at 1.5 mm.
+    QString reason;
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
+    QVERIFY2(panel->AddFaces("load", {StepsFace(kStepsTop, "Face 2 (Body 1)", 2)}, reason), qPrintable(reason));
+    const auto sizeBox = [panel]() -> QDoubleSpinBox* {
+      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+        if (box->property("handId").toString() == "study.element-size") return box;
+      return nullptr;
+    };
+    QDoubleSpinBox* elementSize = sizeBox();
+    QVERIFY(elementSize);
+    elementSize->setValue(1.5);
+    window.project().NoteSavedPoint();
+    QVERIFY(!window.project().unsaved);
+    const QString kept = folder.filePath("plate.study.json");
+    const QJsonObject savedSpec = StepsSpecOn(kept);
+    QVERIFY(!savedSpec.isEmpty());
+    // The part's edit made before, which Undo must not reach first.
+    bool earlierUndone = false;
+    window.steps().PushUserStep(
+        "Edit plate", false, [&earlierUndone](QString&) { return earlierUndone = true; },
+        [](QString&) { return true; });
+    QCOMPARE(StepsRead(panel, reads), before);
+
+    const std::function<bool()> doIt = [&]() -> bool {
+      if (edit == "fixed") return panel->AddFaces("restraint", {StepsFace(kStepsBottom, "Face 1 (Body 1)", 1)}, reason);
+      if (edit == "unfix") return panel->RemoveFace("load", 0, reason);
+      if (edit == "material") {
+        panel->MaterialForBody(0, "Aluminium-6061-T6");
+        return true;
+      }
+      elementSize->setValue(3);
+      return true;
+    };
+    QVERIFY2(doIt(), qPrintable(reason));
+    QCOMPARE(StepsRead(panel, reads), after);
+    QCOMPARE(window.steps().UndoTitleNow(), title);
+    window.bar().RefreshEditMenu();
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
+    const auto rowsNamed = [&window](const QString& named) {
+      int found = 0;
+      for (const HistoryStepRow& row : window.steps().HistoryRows())
+        if (row.title == named) ++found;
+      return found;
+    };
+    QCOMPARE(rowsNamed(title), 1);
+    QVERIFY(window.project().unsaved);
+    QVERIFY(StepsSpecOn(kept) != savedSpec);
+
+    window.bar().undoAction->trigger();
+    QVERIFY(!earlierUndone);
+    QCOMPARE(StepsRead(panel, reads), before);
+    QCOMPARE(StepsSpecOn(kept), savedSpec);
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Edit plate"));
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo %1").arg(title));
+
+    window.bar().redoAction->trigger();
+    QCOMPARE(StepsRead(panel, reads), after);
+    QVERIFY(StepsSpecOn(kept) != savedSpec);
+    QVERIFY(window.project().unsaved);
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
+  }
+
+  // The same for the thermal study: a face taken for the heat, the heat typed, the
+  // element size typed and a boundary's kind chosen.
+  void aThermalSetUpEditIsAStep_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("heat source face") << "face" << "Heat Source on Face 2 (Body 1)" << "" << "Face 2 (Body 1)";
+    QTest::newRow("heat flow") << "power" << "Heat Source 10 W" << "5" << "10";
+    QTest::newRow("element size") << "size" << "Element size 3 mm" << "1.5" << "3";
+    QTest::newRow("boundary kind") << "kind" << "First boundary Convection" << "Temperature" << "Convection";
+  }
+  void aThermalSetUpEditIsAStep() {
+    QFETCH(QString, edit);
+    QFETCH(QString, title);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    {
+      QFile file(part);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
+    }
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pages().ShowViewportPage();
+    // A box's value is the person's own while the box has the keyboard.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 20000);
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->RestoringSetup(), 20000);
+    auto* power = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.power");
+    auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.element-size");
+    auto* kind = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.kind");
+    QVERIFY(power && size && kind);
+    const auto read = [&]() -> QString {
+      if (edit == "face") return panel->PickedFor(1).name;
+      if (edit == "power") return QString::number(power->value());
+      if (edit == "size") return QString::number(size->value());
+      return kind->currentText();
+    };
+    // The set-up as it was saved: the first boundary held, 5 W put in, at 1.5 mm.
+    QString reason;
+    QVERIFY2(panel->TakeFace("hold", kStepsBottom, "Face 1 (Body 1)", {10, 5, 0}, {0, 0, -1}, reason),
+             qPrintable(reason));
+    size->setFocus();
+    size->setValue(1.5);
+    power->setFocus();
+    power->setValue(5);
+    window.project().NoteSavedPoint();
+    QVERIFY(!window.project().unsaved);
+    const QStringList kept = QDir(folder.path()).entryList({"*.thermalstudy.json"}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    const QJsonObject savedSpec = StepsSpecOn(folder.filePath(kept.first()));
+    bool earlierUndone = false;
+    window.steps().PushUserStep(
+        "Edit plate", false, [&earlierUndone](QString&) { return earlierUndone = true; },
+        [](QString&) { return true; });
+    QCOMPARE(read(), before);
+
+    if (edit == "face") {
+      QVERIFY2(panel->TakeFace("power", kStepsTop, "Face 2 (Body 1)", {10, 5, 5}, {0, 0, 1}, reason),
+               qPrintable(reason));
+    } else if (edit == "power" || edit == "size") {
+      QDoubleSpinBox* box = edit == "power" ? power : size;
+      box->setFocus();
+      box->setValue(edit == "power" ? 10 : 3);
+    } else {
+      kind->setCurrentIndex(1);
+      emit kind->activated(1);
+    }
+    QCOMPARE(read(), after);
+    QCOMPARE(window.steps().UndoTitleNow(), title);
+    int rows = 0;
+    for (const HistoryStepRow& row : window.steps().HistoryRows()) rows += row.title == title ? 1 : 0;
+    QCOMPARE(rows, 1);
+    QVERIFY(window.project().unsaved);
+
+    window.bar().RefreshEditMenu();
+    window.bar().undoAction->trigger();
+    QVERIFY(!earlierUndone);
+    QCOMPARE(read(), before);
+    QCOMPARE(StepsSpecOn(folder.filePath(kept.first())), savedSpec);
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo %1").arg(title));
+    window.bar().redoAction->trigger();
+    QCOMPARE(read(), after);
+    QVERIFY(window.project().unsaved);
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
+  }
+
+  // A study's set-up is kept beside its part under the study's own name, whichever tab
+  // was in front in between: none is written under the name the form starts with.
+  void aStudyIsKeptUnderItsOwnName() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "holder"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "holder"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    // From the Part workspace, whichever one a window before this one was left on.
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    window.viewport->SelectFaces({2});
+    QString why;
+    QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+    const int tab = window.docs().CurrentDocument();
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->MaterialChosenName() == "Steel-S235", 20000);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QCoreApplication::processEvents();
+    // The name box back at the form's starting name, as a tab with no part leaves it,
+    // while the part's set-up changes: the study is still the part's own.
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    auto* named = KeskTest::WithHandId<QLineEdit>(panel, "study.named");
+    QVERIFY(named);
+    named->setText("study");
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Aluminium-6061-T6", why), qPrintable(why));
+    const auto studies = [&folder] {
+      QStringList found;
+      QDirIterator files(folder.path(), {"*study.json"}, QDir::Files, QDirIterator::Subdirectories);
+      while (files.hasNext()) found << QFileInfo(files.next()).fileName();
+      found.sort();
+      return found;
+    };
+    QCOMPARE(studies(), QStringList{"holder.study.json"});
+    QFile kept(QDirIterator(folder.path(), {"holder.study.json"}, QDir::Files, QDirIterator::Subdirectories).next());
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(kept.readAll()).object().value("material").toObject().value("name").toString(),
+             QString("Aluminium-6061-T6"));
+  }
+
+  // A support set on a part's study marks the part's tab as the title is marked, and the
+  // way out names the study whose set-up no file holds as it is now.
+  void aStudyEditMarksItsPartAndTheWayOutNamesIt() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "bracket"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "bracket"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    // From the Part workspace, whichever one a window before this one was left on.
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
+    window.project().NoteSavedPoint();
+    const int tab = window.docs().CurrentDocument();
+    QVERIFY(tab >= 1);
+    DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(tab));
+
+    window.viewport->SelectFaces({2});
+    QString why;
+    QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 20000);
+    QVERIFY(tabs->Unsaved(tab));
+    QVERIFY2(tabs->Said().value(tab).contains("\tunsaved\t"), qPrintable(tabs->Said().value(tab)));
+
+    QString asked;
+    QTimer::singleShot(0, &window, [&asked] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != "UnsavedWorkBox") return;
+      asked = box->informativeText();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QVERIFY2(asked.contains("\nThe set-up of the Static Stress study of bracket changed since the last save; Save "
+                            "keeps the change."),
+             qPrintable(asked));
+
+    // Saved, the set-up is what the files hold: neither the tab nor the way out says more.
+    window.project().NoteSavedPoint();
+    window.docs().NoteDocumentState();
+    QVERIFY(!tabs->Unsaved(tab));
+  }
+
+  // A card chosen in the study of the part in hand is the part's card too, and one step:
+  // the part's edit, whose Undo takes the card back in the part and the study together.
+  void aCardOfThePartInHandIsOneStep() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "crank"},
+                           {"material", "Steel-S235"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "crank"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->LibraryAnswered(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    const qsizetype before = window.steps().userUndo.size();
+    panel->MaterialForBody(0, "Aluminium-6061-T6");
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Aluminium-6061-T6"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    QStringList titles;
+    for (const StepsFamily::UserStep& step : window.steps().userUndo) titles << step.title;
+    QVERIFY2(window.steps().userUndo.size() == before + 1, qPrintable(titles.join(" | ")));
+    QString why;
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Steel-S235"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
+    QCOMPARE(window.steps().userUndo.size(), before);
+  }
+
+  // Another project taken up closes the tabs of the one left, and the window says which.
+  void theTabsOfTheProjectLeftAreNamed() {
+    QTemporaryDir folder;
+    QTemporaryDir next;
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{{"name", "lever"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "lever"));
+    QCOMPARE(window.docs().documents.size(), qsizetype(1));
+    window.projectRoot = folder.path();
+    window.projectLife().LoadProject(next.path());
+    QCOMPARE(window.docs().documents.size(), qsizetype(0));
+    const QString said = QString("Closed the tab of %1 to open %2: lever.")
+                             .arg(QDir(folder.path()).dirName(), QDir(next.path()).dirName());
+    QDialog* messages = Feedback::For(&window)->ShowList(&window);
+    auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QVERIFY(list);
+    QStringList lines;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) lines << list->topLevelItem(i)->text(0);
+    messages->close();
+    QVERIFY2(lines.filter(said).size() == 1, qPrintable(lines.join("\n")));
+  }
+};
+
+KESK_GL_TEST(MainWindowStudyStepsTest)
+#include "MainWindowStudyStepsTest.moc"
