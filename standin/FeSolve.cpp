@@ -86,25 +86,83 @@ bool FeSolveReadFrd(const QString& path, size_t nodeCount, Results& results, QSt
   return true;
 }
 
-void FeSolveReadDat(const QString& path, Results& results) {
+// The .dat holds the totals of the node sets and, with *EL PRINT ... S, a line for each
+// integration point of every element a step: on a fine mesh tens of megabytes, so it is
+// read a line at a time and only each element's largest von Mises stress is kept.
+bool FeSolveReadDat(const QString& path, size_t elementCount, Results& results, QString& why) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
-  QTextStream in(&file);
-  QString line;
+  if (!file.open(QIODevice::ReadOnly)) return true;  // a deck that prints nothing writes no .dat
   QString set;
-  while (in.readLineInto(&line)) {
-    const QString plain = line.trimmed();
-    if (plain.startsWith(QLatin1String("total ")) && plain.contains(QLatin1String(" for set "))) {
-      set = plain.section(QLatin1String(" for set "), 1).section(QLatin1Char(' '), 0, 0);
+  std::vector<double>* peaks = nullptr;
+  char buffer[512];
+  qint64 lineNumber = 0;
+  for (;;) {
+    const qint64 length = file.readLine(buffer, sizeof buffer);
+    if (length < 0) break;
+    ++lineNumber;
+    const char* line = buffer;
+    const char* last = buffer + length;
+    while (last > line && (last[-1] == '\n' || last[-1] == '\r' || last[-1] == ' ')) --last;
+    while (line < last && *line == ' ') ++line;
+    if (line == last) continue;
+    const QByteArray plain = QByteArray::fromRawData(line, last - line);
+    if (plain.startsWith("stresses (elem, integ.pnt.")) {
+      results.elementPeak.emplace_back(elementCount, 0.0);
+      peaks = &results.elementPeak.back();
+      set.clear();
       continue;
     }
-    if (set.isEmpty() || plain.isEmpty()) continue;
-    const QStringList numbers = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    std::array<double, 3> total{};
-    for (int i = 0; i < 3 && i < numbers.size(); ++i) total[size_t(i)] = numbers[i].toDouble();
-    results.totals[set].push_back(total);
-    set.clear();
+    if (plain.startsWith("total ") && plain.contains(" for set ")) {
+      set = QString::fromLatin1(plain).section(QLatin1String(" for set "), 1).section(QLatin1Char(' '), 0, 0);
+      peaks = nullptr;
+      continue;
+    }
+    if (!set.isEmpty()) {
+      const QStringList numbers = QString::fromLatin1(plain).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      std::array<double, 3> total{};
+      for (int i = 0; i < 3 && i < numbers.size(); ++i) total[size_t(i)] = numbers[i].toDouble();
+      results.totals[set].push_back(total);
+      set.clear();
+      continue;
+    }
+    if (!peaks) continue;
+    // An element's number, its integration point's, then sxx, syy, szz, sxy, sxz, syz.
+    double figures[8];
+    int read = 0;
+    bool ok = true;
+    for (const char* at = line; at < last && ok;) {
+      while (at < last && *at == ' ') ++at;
+      if (at == last) break;
+      const char* token = at;
+      while (at < last && *at != ' ') ++at;
+      if (read == 8) {
+        ok = false;
+        break;
+      }
+      figures[read] = FeMesh::ToolNumber(token, at, &ok);
+      if (ok || read > 0) ++read;
+    }
+    // A line that is no number at all is another block of the .dat, which ends the
+    // stresses; one that starts as a number and is not a stress line is not read as one.
+    if (read == 0) {
+      peaks = nullptr;
+      continue;
+    }
+    const double element = figures[0];
+    if (!ok || read != 8 || element < 1 || element > double(elementCount) || element != std::floor(element)) {
+      why = QStringLiteral("CalculiX's stresses at the integration points could not be read at line %1 of its "
+                           "printed results")
+                .arg(lineNumber);
+      return false;
+    }
+    const double* s = figures + 2;
+    const double vonMises = std::sqrt(0.5 * ((s[0] - s[1]) * (s[0] - s[1]) + (s[1] - s[2]) * (s[1] - s[2]) +
+                                             (s[2] - s[0]) * (s[2] - s[0])) +
+                                      3 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
+    double& peak = (*peaks)[size_t(element) - 1];
+    peak = std::max(peak, vonMises);
   }
+  return true;
 }
 
 bool MaterialFrom(const QJsonObject& given, Material& material, QString& why) {
@@ -302,8 +360,7 @@ bool Run(const FeMesh::Mesh& mesh, const QString& deck, Results& results, QStrin
     return false;
   }
   if (!FeSolveReadFrd(scratch.filePath(QStringLiteral("study.frd")), mesh.nodes.size(), results, why)) return false;
-  FeSolveReadDat(scratch.filePath(QStringLiteral("study.dat")), results);
-  return true;
+  return FeSolveReadDat(scratch.filePath(QStringLiteral("study.dat")), mesh.elements.size(), results, why);
 }
 
 }  // namespace FeSolve

@@ -48,12 +48,15 @@ bool MaterialOfEachBody(const FeMesh::Mesh& mesh, const QList<BodyMaterial>& mat
                         QString& why);
 
 // What ccx computed, each output in order (one a step for a static solve): nodal
-// displacement (3 values) and stress (6), by node index; the temperature of the last
-// output; and the totals ccx printed of each node set, in order (reaction forces, or
-// reaction heat flows, in the deck's units).
+// displacement (3 values) and stress (6), by node index; the largest von Mises stress
+// over each element's integration points, by element index, where the deck prints
+// the elements' stresses; the temperature of the last output; and the totals ccx
+// printed of each node set, in order (reaction forces, or reaction heat flows, in the
+// deck's units).
 struct Results {
   std::vector<std::vector<std::vector<double>>> displacement;
   std::vector<std::vector<std::vector<double>>> stress;
+  std::vector<std::vector<double>> elementPeak;
   std::vector<double> temperature;
   std::map<QString, std::vector<std::array<double, 3>>> totals;
   double seconds = 0;

@@ -288,7 +288,8 @@ struct StressAnswer {
   // The part of the load that sits on held nodes: CalculiX leaves it out of the
   // reaction it prints, though the support carries it.
   Point onHeldN{};
-  std::vector<double> vonMises;  // per node
+  std::vector<double> vonMises;     // per node
+  std::vector<double> elementPeak;  // per element, the largest over its integration points
   std::vector<std::vector<double>> displacement;
 };
 
@@ -522,6 +523,14 @@ QString StressFreeBySupports(const FeMesh::Mesh& mesh, const std::vector<int>& h
   return QString();
 }
 
+// Where an element's peak is said to be: the centre of its corners.
+Point StressCentreOf(const FeMesh::Mesh& mesh, size_t element) {
+  Point centre{};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int i = 0; i < 3; ++i) centre[size_t(i)] += mesh.nodes[size_t(mesh.elements[element][size_t(corner)])][size_t(i)] / 4;
+  return centre;
+}
+
 // Solves every case on one mesh. An empty mismatch and true: solved.
 bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const QList<FeMesh::Place>& held,
                      const StressSupport& support,
@@ -594,7 +603,10 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
     for (const auto& entry : nodal)
       for (int i = 0; i < 3; ++i)
         if (entry.second[size_t(i)] != 0) out << entry.first + 1 << ", " << i + 1 << ", " << entry.second[size_t(i)] << "\n";
-    out << "*NODE FILE\nU\n*EL FILE\nS\n*NODE PRINT, NSET=NFIX, TOTALS=ONLY\nRF\n*END STEP\n";
+    // The peak is read at the integration points, where the solver computes stress: the
+    // nodal field is those values carried out to the nodes and averaged.
+    out << "*NODE FILE\nU\n*EL FILE\nS\n*NODE PRINT, NSET=NFIX, TOTALS=ONLY\nRF\n*EL PRINT, ELSET=EALL\nS\n"
+           "*END STEP\n";
   }
   out.flush();
   // A part its supports leave free is no study to solve, whatever its load.
@@ -614,7 +626,8 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
     why.clear();
     return true;
   }
-  if (results.displacement.size() < size_t(cases.size()) || results.stress.size() < size_t(cases.size())) {
+  if (results.displacement.size() < size_t(cases.size()) || results.stress.size() < size_t(cases.size()) ||
+      results.elementPeak.size() < size_t(cases.size())) {
     why = QStringLiteral("CalculiX wrote results of %1 load cases, not %2").arg(results.stress.size()).arg(cases.size());
     return false;
   }
@@ -628,10 +641,6 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
     for (size_t n = 0; n < mesh.nodes.size(); ++n) {
       answer.vonMises[n] = FeSolve::VonMises(stress[n]);
       sum += answer.vonMises[n];
-      if (answer.vonMises[n] > answer.peakMPa) {
-        answer.peakMPa = answer.vonMises[n];
-        answer.peakAtMm = mesh.nodes[n];
-      }
       const auto& u = answer.displacement[n];
       const double magnitude = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
       if (magnitude > answer.peakDisplacementMm) {
@@ -640,6 +649,12 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
       }
     }
     answer.meanMPa = sum / double(mesh.nodes.size());
+    answer.elementPeak = results.elementPeak[size_t(c)];
+    for (size_t e = 0; e < mesh.elements.size(); ++e)
+      if (answer.elementPeak[e] > answer.peakMPa) {
+        answer.peakMPa = answer.elementPeak[e];
+        answer.peakAtMm = StressCentreOf(mesh, e);
+      }
     const Point& asked = answer.askedN;
     const double length = std::sqrt(asked[0] * asked[0] + asked[1] * asked[1] + asked[2] * asked[2]);
     const std::vector<int> loaded = FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, cases[c].places));
@@ -815,12 +830,11 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   double leastFactor = std::numeric_limits<double>::infinity();
   for (int b = 0; b < mesh.bodies; ++b) {
     const FeSolve::Material& material = bodies.Of(b);
+    // The body's peak at its own elements' integration points, its mean over its nodes.
     double peak = 0, sum = 0;
-    for (int node : bodyNodes[size_t(b)]) {
-      const double value = top.vonMises.empty() ? 0.0 : top.vonMises[size_t(node)];
-      peak = std::max(peak, value);
-      sum += value;
-    }
+    for (size_t e = 0; e < top.elementPeak.size(); ++e)
+      if (mesh.bodyOf[e] == b) peak = std::max(peak, top.elementPeak[e]);
+    for (int node : bodyNodes[size_t(b)]) sum += top.vonMises.empty() ? 0.0 : top.vonMises[size_t(node)];
     QJsonObject row{{"material", shown(material)},
                     {"elements", bodyElements[size_t(b)]},
                     {"volumeMm3", bodyVolume[size_t(b)]},

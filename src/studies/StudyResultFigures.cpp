@@ -68,6 +68,30 @@ QStringList NotesOf(const StudyRecord& record, const StudyConverge& series, bool
   return notes;
 }
 
+QString StudyPeakReason(bool nodalTopKnown, double nodalTopMPa, double elementPeakMPa) {
+  const QString peak =
+      QStringLiteral("Highest value at an element integration point; the factor of safety uses it.");
+  if (!nodalTopKnown) return peak;
+  if (nodalTopMPa < elementPeakMPa) return peak + QStringLiteral(" The colours show the nodal average, which is lower.");
+  if (nodalTopMPa > elementPeakMPa)
+    return peak + QStringLiteral(" The colours show the stress carried to the nodes, here higher than at the "
+                                 "integration points.");
+  return peak + QStringLiteral(" The colours show the nodal average, here the same.");
+}
+
+QString VonMisesColumnTip(double nodalTopMPa, bool elementPeakKnown, double elementPeakMPa) {
+  const QString carried =
+      QStringLiteral("von Mises stress at the surface nodes, carried from the integration points to the nodes");
+  if (!elementPeakKnown) return carried;
+  if (nodalTopMPa < elementPeakMPa)
+    return carried + QStringLiteral("; its largest value is below the record's peak, which is read at an "
+                                    "integration point");
+  if (nodalTopMPa > elementPeakMPa)
+    return carried + QStringLiteral("; its largest value is above the record's peak, which is read at an "
+                                    "integration point");
+  return carried + QStringLiteral("; its largest value is the record's peak, which is read at an integration point");
+}
+
 void PinTwoPeaks(const StudyRecord& record, const FieldRecord& field, ResultPanel* panel,
                  ViewportWidget* viewport) {
   if (!field.read || field.columns.isEmpty()) {

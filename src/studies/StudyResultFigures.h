@@ -42,6 +42,16 @@ bool AddFactorOfSafetyColumn(FieldRecord& field, double yield);
 // lines as "topic answer: explanation" (a line that is not well formed as it stands).
 QStringList NotesOf(const StudyRecord& record, const StudyConverge& series, bool convergenceRun);
 
+// The reason beside the element peak of a summary, true for the two figures shown: the
+// colours are the integration points' stresses carried out to the nodes and averaged,
+// which sit below the element peak on a fine mesh but can run above it beside a corner
+// or a support. With no nodal top known it says nothing of the colours.
+QString StudyPeakReason(bool nodalTopKnown, double nodalTopMPa, double elementPeakMPa);
+
+// The tip of a nodal von Mises column whose largest value is nodalTopMPa, beside the
+// record's element peak when one is known.
+QString VonMisesColumnTip(double nodalTopMPa, bool elementPeakKnown, double elementPeakMPa);
+
 // The element peak pinned on the viewport and the nodal peak of the last "vonMisesMPa"
 // column of no load case on the result panel; either may be null.
 void PinTwoPeaks(const StudyRecord& record, const FieldRecord& field, ResultPanel* panel,

@@ -93,7 +93,7 @@ class StudySheet : public QWidget {
   void FieldPicked(int column);
 
  private:
-  void SummaryRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries);
+  void SummaryRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries, const FieldRecord& field);
   // The diagnostics; fills unsettled and returns whether every series note has its row.
   bool DiagnosticsRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries,
                        QStringList& unsettled);

@@ -17,7 +17,7 @@ void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bo
   Clear();
   showing = true;
   staleMark->setVisible(stale);
-  SummaryRows(record, series, haveSeries);
+  SummaryRows(record, series, haveSeries, field);
   QStringList unsettled;
   const bool matched = DiagnosticsRows(record, series, haveSeries, unsettled);
 
@@ -57,7 +57,11 @@ void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bo
   bodyLayout->addStretch(1);
 }
 
-void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries) {
+void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries,
+                             const FieldRecord& field) {
+  // The colours are the last nodal von Mises column of no load case, as the result
+  // panel pins it.
+  const int nodalTop = field.read ? LastFieldColumnNamed(field, QStringLiteral("vonMisesMPa"), true) : -1;
   const bool singular = record.hasConvergence && record.convergence.singular;
   Line(bodyLayout, QStringLiteral("Summary"), SheetRows::kWhite, true);
   const bool pushed =
@@ -76,13 +80,13 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
         QStringLiteral("%1%2%3").arg(FigureRounded(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4),
                                      record.hasEnvelope ? QStringLiteral(", worst load case") : QString(),
                                      singular ? QStringLiteral(", singular: not converged") : QString()),
-        QStringLiteral("Highest value at an element integration point; the factor of safety uses it. The "
-                       "colours show the nodal average, which is lower."),
+        StudyPeakReason(nodalTop >= 0, nodalTop >= 0 ? field.columns.at(nodalTop).max : 0.0,
+                        record.stress.vonMisesMaxMPa),
         singular ? SheetRows::kRed : SheetRows::kWhite);
     if (record.stress.hasFactorOfSafety) {
       const double factor = record.stress.factorOfSafety;
       // The field of the same name below is taken node by node off the nodal average, so
-      // its smallest value is higher: the row says which of the two it is.
+      // its smallest value differs from this one: the row says which of the two it is.
       ReasonedRow(QStringLiteral("StudySummaryFactorOfSafety"), QStringLiteral("Factor of Safety"),
                   StudyFactorSaid(factor),
                   QStringLiteral("Yield strength over the element peak stress on this mesh, not the nodal average "

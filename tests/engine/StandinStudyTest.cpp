@@ -165,6 +165,92 @@ QJsonObject StudyTestBarHeldCold(const QString& folder) {
       {"elementOrder", 2}};
 }
 
+// What CalculiX itself prints at the integration points of a kept deck: the deck is run
+// again in a folder of its own with the stresses of every element printed (whatever the
+// deck printed before), and the largest von Mises stress over them is read back with
+// the centre of its element's corners. False with the reason when it cannot be.
+struct StudyTestPointPeak {
+  double mpa = 0;
+  double atMm[3] = {0, 0, 0};
+  int points = 0;
+};
+bool StudyTestSolversPointPeak(const QString& keptDeck, StudyTestPointPeak& peak, QString& why) {
+  QFile kept(keptDeck);
+  if (!kept.open(QIODevice::ReadOnly)) {
+    why = kept.errorString();
+    return false;
+  }
+  const QStringList lines = QString::fromUtf8(kept.readAll()).split(u'\n');
+  QMap<int, QList<double>> nodes;
+  QMap<int, QList<int>> corners;
+  QStringList deck;
+  QString block;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString& line = lines[i];
+    if (line.startsWith(u'*')) {
+      block = line.section(u',', 0, 0).trimmed().toUpper();
+      if (block == "*EL PRINT") {
+        ++i;  // and its line of what to print
+        continue;
+      }
+      if (block == "*END STEP") deck << "*EL PRINT, ELSET=EALL" << "S";
+    } else if (block == "*NODE" || block == "*ELEMENT") {
+      const QStringList items = line.split(u',', Qt::SkipEmptyParts);
+      if (block == "*NODE" && items.size() == 4)
+        nodes[items[0].toInt()] = {items[1].toDouble(), items[2].toDouble(), items[3].toDouble()};
+      if (block == "*ELEMENT" && items.size() >= 5)
+        corners[items[0].toInt()] = {items[1].toInt(), items[2].toInt(), items[3].toInt(), items[4].toInt()};
+    }
+    deck << line;
+  }
+  QTemporaryDir run;
+  QFile input(run.filePath("again.inp"));
+  if (!input.open(QIODevice::WriteOnly) || input.write(deck.join(u'\n').toUtf8()) <= 0) {
+    why = input.errorString();
+    return false;
+  }
+  input.close();
+  QProcess ccx;
+  ccx.setWorkingDirectory(run.path());
+  ccx.start(QStandardPaths::findExecutable("ccx"), {"-i", "again"});
+  if (!ccx.waitForFinished(120000) || ccx.exitCode() != 0) {
+    why = "ccx did not run the kept deck again";
+    return false;
+  }
+  QFile dat(run.filePath("again.dat"));
+  if (!dat.open(QIODevice::ReadOnly)) {
+    why = dat.errorString();
+    return false;
+  }
+  int element = 0;
+  bool stresses = false;
+  for (const QString& line : QString::fromUtf8(dat.readAll()).split(u'\n')) {
+    if (line.trimmed().startsWith("stresses (elem, integ.pnt.")) {
+      stresses = true;
+      continue;
+    }
+    const QStringList items = line.split(u' ', Qt::SkipEmptyParts);
+    if (!stresses || items.size() != 8) continue;
+    double s[6];
+    for (int i = 0; i < 6; ++i) s[i] = items[i + 2].toDouble();
+    const double mises = std::sqrt(0.5 * ((s[0] - s[1]) * (s[0] - s[1]) + (s[1] - s[2]) * (s[1] - s[2]) +
+                                          (s[2] - s[0]) * (s[2] - s[0])) +
+                                   3 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
+    ++peak.points;
+    if (mises > peak.mpa) {
+      peak.mpa = mises;
+      element = items[0].toInt();
+    }
+  }
+  if (!corners.contains(element)) {
+    why = "ccx printed no stresses at the integration points";
+    return false;
+  }
+  for (int corner : corners[element])
+    for (int i = 0; i < 3; ++i) peak.atMm[i] += nodes.value(corner).value(i) / 4;
+  return true;
+}
+
 }  // namespace
 
 // The stand-in's studies are meshed by gmsh and solved by CalculiX: their figures are
@@ -242,11 +328,64 @@ class StandinStudyTest : public QObject {
     QVERIFY(record.mesh.nodes > 100);
     const int column = field.ColumnNamed("vonMisesMPa");
     QVERIFY(column >= 0);
-    QCOMPARE(field.columns[column].max, record.stress.vonMisesMaxMPa);
+    QVERIFY2(std::abs(field.columns[column].max - 60) < 12, qPrintable(QString::number(field.columns[column].max)));
     for (qsizetype i = 0; i < field.vertices.size(); ++i) {
       const float limit = i % 3 == 0 ? 100.0f : 10.0f;
       QVERIFY(field.vertices[i] >= -1e-4f && field.vertices[i] <= limit + 1e-4f);
     }
+  }
+
+  // The record's peak is the largest von Mises stress CalculiX computes at an
+  // integration point, at the centre of that element, as the solver's own print of the
+  // kept deck says; the nodal field, those stresses carried to the nodes and averaged,
+  // tops out elsewhere: below the peak of elements of one point, which it averages,
+  // above it where four points are carried out to the corners of a held edge.
+  void ThePeakIsTheSolversIntegrationPointPeak_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("pointsPerElement");
+    QTest::addColumn<bool>("nodalAbove");
+    QTest::newRow("linear") << 1 << 1 << false;
+    QTest::newRow("quadratic") << 2 << 4 << true;
+  }
+  void ThePeakIsTheSolversIntegrationPointPeak() {
+    QFETCH(int, order);
+    QFETCH(int, pointsPerElement);
+    QFETCH(bool, nodalAbove);
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "block"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 20}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("block.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "block.json", "--json"}).isEmpty());
+    const QJsonObject spec{{"name", "block"},
+                           {"of", "block.step"},
+                           {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face1"}}}},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face6"}},
+                                                {"forceN", QJsonArray{0, 0, -1000}}}},
+                           {"meshSizeMm", 8},
+                           {"elementOrder", order}};
+    QVERIFY(StudyTestWrite(folder.filePath("block.study.json"), QJsonDocument(spec).toJson()));
+    EngineTestSupport::Env keep{{"KESK_STANDIN_KEEP_SCRATCH", folder.filePath("kept").toUtf8()}};
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "block.study.json", "--json"});
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    StudyTestPointPeak solver;
+    QVERIFY2(StudyTestSolversPointPeak(folder.filePath("kept/study.inp"), solver, why), qPrintable(why));
+    QCOMPARE(solver.points, pointsPerElement * int(record.mesh.elements));
+    QVERIFY2(std::abs(record.stress.vonMisesMaxMPa - solver.mpa) <= 1e-9 * solver.mpa,
+             qPrintable(QStringLiteral("%1 against %2").arg(record.stress.vonMisesMaxMPa).arg(solver.mpa)));
+    QVERIFY(record.stress.hasPeakAtMm);
+    for (int i = 0; i < 3; ++i) QVERIFY(std::abs(record.stress.peakAtMm[i] - solver.atMm[i]) < 1e-6);
+    // The factor of safety is the card's yield over that peak.
+    QVERIFY(std::abs(record.stress.factorOfSafety * record.stress.vonMisesMaxMPa - 276) < 1e-6);
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
+    const double nodalTop = field.columns[field.ColumnNamed("vonMisesMPa")].max;
+    QVERIFY2((nodalTop > record.stress.vonMisesMaxMPa * 1.001) == nodalAbove &&
+                 (nodalTop < record.stress.vonMisesMaxMPa * 0.999) == !nodalAbove,
+             qPrintable(QStringLiteral("nodal %1, element %2").arg(nodalTop).arg(record.stress.vonMisesMaxMPa)));
   }
 
   // Held at its end and pushed down over its whole top, the beam's top edge at the

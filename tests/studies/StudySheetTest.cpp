@@ -218,6 +218,47 @@ class StudySheetTest : public QObject {
     QVERIFY2(summary.contains("Factor of Safety  2.76"), qPrintable(summary.join(" | ")));
   }
 
+  // The summary's reason for the element peak says how the colours stand to it, from
+  // the two figures: the nodal top is below the integration-point peak on most meshes,
+  // above it where the stresses are carried out to the corners of a held edge. A field
+  // without a nodal von Mises column of no load case leaves the colours unsaid.
+  void thePeakReasonFollowsTheTwoPeaks_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("ofACase");
+    QTest::addColumn<double>("nodalTop");
+    QTest::addColumn<QString>("reason");
+    const QString peak = "Highest value at an element integration point; the factor of safety uses it.";
+    QTest::newRow("nodal top below") << "vonMisesMPa" << false << 93.0871
+                                     << peak + " The colours show the nodal average, which is lower.";
+    QTest::newRow("nodal top above") << "vonMisesMPa" << false << 100.5
+                                     << peak + " The colours show the stress carried to the nodes, here higher than "
+                                               "at the integration points.";
+    QTest::newRow("the same") << "vonMisesMPa" << false << 100.0
+                              << peak + " The colours show the nodal average, here the same.";
+    QTest::newRow("only a load case's column") << "vonMisesMPa" << true << 100.5 << peak;
+    QTest::newRow("no von Mises column") << "displacementMm" << false << 100.5 << peak;
+  }
+  void thePeakReasonFollowsTheTwoPeaks() {
+    QFETCH(QString, column);
+    QFETCH(bool, ofACase);
+    QFETCH(double, nodalTop);
+    QFETCH(QString, reason);
+    const StudyRecord record = StudySheetRead(StudySheetMinimalWith(
+        {{"stress", QJsonObject{{"vonMisesMaxMPa", 100.0}}}, {"field", "bracket.stress.field.json"}}));
+    FieldRecord field;
+    field.read = true;
+    FieldColumn nodal;
+    nodal.name = column;
+    nodal.hasCase = ofACase;
+    nodal.max = nodalTop;
+    field.columns = {nodal};
+    StudySheet sheet;
+    sheet.Show(record, StudyConverge(), false, QString(), field, QString());
+    const QWidget* row = sheet.body->findChild<QWidget*>("StudySummaryPeak");
+    QVERIFY(row);
+    QCOMPARE(row->toolTip(), reason);
+  }
+
   void figures_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("system");
@@ -521,7 +562,7 @@ class StudySheetTest : public QObject {
         << "Factor of Safety"
         << "Load Case"
         << "Factor of Safety  0.99" << QStringList{"StudySummaryFactorOfSafety=#8a8f98", "StudyFactorOfSafety=#c0c0c0"}
-        // The nodal field of the same name shows a higher smallest value; the row says it is not that one.
+        // The nodal field of the same name has a smallest value of its own; the row says it is not that one.
         << QStringList{"StudySummaryFactorOfSafety=Yield strength over the element peak stress on this mesh, not "
                        "the nodal average shown on the legend."};
     QTest::newRow("the time the engine wrote")

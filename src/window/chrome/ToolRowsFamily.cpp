@@ -8,6 +8,8 @@
 #include "window/modelling/DimensionBoxFamily.h"
 
 #include "window/workbenches/StudyFamily.h"
+#include "records/StudyRecord.h"
+#include "studies/StudyResultFigures.h"
 #include "window/chrome/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
@@ -322,10 +324,14 @@ void ToolRowsFamily::NoteResultStrip() {
     resultColumns[id] = i;
     toolRow->AddPlainInGroup(group, id, FieldDisplayTitle(column), true);
     toolRow->SetMemberChecked(id, drawn && drawnIndex == i);
-    if (column.name == QLatin1String("vonMisesMPa"))
-      toolRow->SetMemberTip(id, QStringLiteral("von Mises stress at the surface nodes, carried from the integration "
-                                               "points to the nodes; its largest value is below the record's peak, "
-                                               "which is read at an integration point"));
+    // Whether the nodal top is below the element peak depends on the mesh: the tip reads
+    // it off the two figures, the record's when a stress result is shown.
+    if (column.name == QLatin1String("vonMisesMPa")) {
+      const std::shared_ptr<const StudyRecord>& record = window.study().treeStress;
+      const bool peakKnown = record && window.study().shownStudyKind == QLatin1String("Strength");
+      toolRow->SetMemberTip(
+          id, VonMisesColumnTip(column.max, peakKnown, peakKnown ? record->stress.vonMisesMaxMPa : 0.0));
+    }
   }
   if (window.study().shownStudyKind == QLatin1String("Strength") && fieldRecord.read &&
       fieldRecord.ColumnNamed(QStringLiteral("vonMisesMPa")) < 0)

@@ -2,6 +2,7 @@
 
 #include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
+#include "records/StudyRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/docks/PagesFamily.h"
@@ -124,6 +125,40 @@ class MainWindowResultStripTest : public QObject {
     const ToolRowButton* vonMises = w.toolRows().toolRow->Find("Result/Von Mises Stress (Nodal)");
     if (columns.contains("vonMisesMPa"))
       QVERIFY(vonMises->item->toolTip().startsWith("von Mises stress at the surface nodes, carried from"));
+  }
+
+  // The nodal von Mises member's tip says how its top stands to the shown record's
+  // element peak, read off the two; with no stress record shown it says nothing of it.
+  void theNodalTipFollowsTheTwoPeaks_data() {
+    QTest::addColumn<bool>("recordShown");
+    QTest::addColumn<double>("elementPeak");
+    QTest::addColumn<QString>("tip");
+    const QString carried = "von Mises stress at the surface nodes, carried from the integration points to the nodes";
+    QTest::newRow("peak above the nodal top")
+        << true << 1.25 << carried + "; its largest value is below the record's peak, which is read at an integration point";
+    QTest::newRow("peak below the nodal top")
+        << true << 0.75 << carried + "; its largest value is above the record's peak, which is read at an integration point";
+    QTest::newRow("the same") << true << 1.0
+                              << carried + "; its largest value is the record's peak, which is read at an integration point";
+    QTest::newRow("no record shown") << false << 1.25 << carried;
+  }
+  void theNodalTipFollowsTheTwoPeaks() {
+    QFETCH(bool, recordShown);
+    QFETCH(double, elementPeak);
+    QFETCH(QString, tip);
+    MainWindow w;
+    QVERIFY(w.toolRows().toolRow);
+    w.fieldRecord = ResultStripField({"vonMisesMPa"});  // its top is 1 MPa
+    w.study().shownStudyKind = QStringLiteral("Strength");
+    if (recordShown) {
+      StudyRecord record;
+      record.stress.vonMisesMaxMPa = elementPeak;
+      w.study().treeStress = std::make_shared<const StudyRecord>(record);
+    }
+    w.toolRows().NoteResultStrip();
+    const ToolRowButton* vonMises = w.toolRows().toolRow->Find("Result/Von Mises Stress (Nodal)");
+    QVERIFY(vonMises && vonMises->item);
+    QCOMPARE(vonMises->item->toolTip(), tip);
   }
 
   // A drawn field that can deform: the scale drawn is checked, and so is the outline.
