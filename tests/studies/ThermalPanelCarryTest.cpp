@@ -114,8 +114,10 @@ class ThermalPanelCarryTest : public QObject {
     ThermalPanel panel;
     QVERIFY(ThermalCarryTopPowered(panel, part));
     auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.cannot");
+    // The line says nothing while the material library is still being read: what it
+    // refuses is there once the panel waits on the person alone.
+    QTRY_VERIFY_WITH_TIMEOUT(!line->text().isEmpty(), 30000);
     const QString before = line->text();
-    QVERIFY(!before.isEmpty());
     const KeskTest::RunGate gate("thermal-faces-gate");
     {
       KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
