@@ -944,6 +944,51 @@ class MainWindowLaptopShareTest : public QObject {
                               .arg(window.samples().manualDock->width())
                               .arg(columnBefore)));
   }
+  // The Extrude panel opened beside a sketched part and confirmed, or cancelled: once it
+  // has gone the panels' column is as wide as it was before it opened.
+  void TheColumnHasItsWidthBackAfterTheExtrudePanel_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void TheColumnHasItsWidthBackAfterTheExtrudePanel() {
+    QFETCH(bool, confirmed);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    KeskTest::SettleLayout(window);
+    QDockWidget* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+    QVERIFY(tree && tree->isVisible());
+    QCOMPARE(window.dockWidgetArea(tree), Qt::LeftDockWidgetArea);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    window.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
+    window.sketch().NoteSketch();
+    window.sketch().FinishSketch(true);
+    QTRY_VERIFY(!window.sketch().SketchOpen());
+    KeskTest::SettleLayout(window);
+    const int column = tree->width();
+    QVERIFY2(column >= 300, qPrintable(QString::number(column)));
+    QVERIFY2(window.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    QDockWidget* panel = window.tasks().taskPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    auto* extrude = qobject_cast<ExtrudeDialog*>(panel->widget());
+    QVERIFY(extrude);
+    KeskTest::SettleLayout(window);
+    if (confirmed)
+      extrude->ok->click();
+    else
+      extrude->reject();
+    QTRY_VERIFY(!panel->isVisible());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(tree->width(), column);
+  }
+
   // The CAM dock beside Simulation or the part, on each of its pages, before a milling
   // run, after one and after one that failed: its rows scroll or wrap within the dock,
   // and the window with its tab row and status bar stays on the screen. The run's long
