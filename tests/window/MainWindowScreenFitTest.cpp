@@ -989,6 +989,53 @@ class MainWindowLaptopShareTest : public QObject {
     QCOMPARE(tree->width(), column);
   }
 
+  // The Scan panel opened from the Window menu beside a part, alone or with the CAM dock
+  // open in its column: the left column still shows the Model Tree over the Properties,
+  // each in sight, not one of them behind the other's tab.
+  void TheScanPanelLeavesTheLeftColumnStacked_data() {
+    QTest::addColumn<bool>("cam");
+    QTest::newRow("alone") << false;
+    QTest::newRow("beside the CAM dock") << true;
+  }
+  void TheScanPanelLeavesTheLeftColumnStacked() {
+    QFETCH(bool, cam);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    QDockWidget* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+    QDockWidget* details = window.findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
+    QVERIFY(tree && details);
+    if (cam) {
+      window.cam().OpenCamJob();
+      QTRY_VERIFY(window.cam().camJobDock && window.cam().camJobDock->isVisible());
+    }
+    KeskTest::SettleLayout(window);
+    QTRY_VERIFY(window.findChild<QDockWidget*>(QStringLiteral("ScanDock")));
+    QDockWidget* scan = window.findChild<QDockWidget*>(QStringLiteral("ScanDock"));
+    QVERIFY(scan->isHidden());
+    scan->toggleViewAction()->trigger();
+    QTRY_VERIFY(scan->isVisible());
+    KeskTest::SettleLayout(window);
+    const auto column = [&] {
+      QStringList said;
+      for (QDockWidget* dock : {tree, details}) {
+        QStringList tabs;
+        for (QDockWidget* other : window.tabifiedDockWidgets(dock))
+          if (other->toggleViewAction()->isChecked()) tabs << other->windowTitle();
+        said << QStringLiteral("%1 %2%3")
+                    .arg(dock->windowTitle(), dock->visibleRegion().isEmpty() ? "out of sight" : "in sight",
+                         tabs.isEmpty() ? QString() : QStringLiteral(", tabbed with ") + tabs.join(", "));
+      }
+      return said.join(QStringLiteral("; "));
+    };
+    QCOMPARE(column(), QStringLiteral("Model Tree in sight; Properties in sight"));
+    QCOMPARE(ScreenFitFault(window), QString());
+  }
+
   // The CAM dock beside Simulation or the part, on each of its pages, before a milling
   // run, after one and after one that failed: its rows scroll or wrap within the dock,
   // and the window with its tab row and status bar stays on the screen. The run's long
