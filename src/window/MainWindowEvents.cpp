@@ -28,6 +28,47 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+// The window's layout keeps the strip of a tab group it has parted among the strips in
+// use until a whole layout is put in place again: it empties the strip but leaves it
+// where the group stood, and shows it again each time it has placed the docks, over the
+// title or rows of the panel now there. A strip that names fewer than two panels tabs
+// nothing: it draws nothing and goes, whether it was shown so or emptied while shown.
+// It goes on the next turn: hidden while the window lays its docks out or paints, it
+// would change the layout under the window's feet. While a panel is dragged the window
+// holds a gap among one panel's tabs, which stays.
+class TabsOfNoGroup final : public QObject {
+ public:
+  explicit TabsOfNoGroup(QTabBar* tabs) : QObject(tabs) { tabs->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* tabs = qobject_cast<QTabBar*>(watched);
+    const QEvent::Type type = event->type();
+    if (!tabs || (type != QEvent::ShowToParent && type != QEvent::Paint) || !TabsNothing(tabs))
+      return QObject::eventFilter(watched, event);
+    if (!hidePending) {
+      hidePending = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this, tabs] {
+            hidePending = false;
+            if (TabsNothing(tabs) && tabs->isVisible()) tabs->hide();
+          },
+          Qt::QueuedConnection);
+    }
+    return type == QEvent::Paint;
+  }
+
+ private:
+  static bool TabsNothing(const QTabBar* tabs) {
+    return tabs->count() < 2 && QGuiApplication::mouseButtons() == Qt::NoButton;
+  }
+
+  bool hidePending = false;
+};
+
+}  // namespace
+
 const QString MainWindow::kClosedMaximisedKey = QStringLiteral("Window/maximised");
 
 void MainWindow::FitToScreen() {
@@ -191,6 +232,10 @@ void MainWindow::childEvent(QChildEvent* event) {
   tabs->setElideMode(Qt::ElideNone);
   tabs->setUsesScrollButtons(true);
   tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 8px; }"));
+  if (!tabs->property("keskTabsOfNoGroupWatched").toBool()) {
+    tabs->setProperty("keskTabsOfNoGroupWatched", true);
+    new TabsOfNoGroup(tabs);
+  }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

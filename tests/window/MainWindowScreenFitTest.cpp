@@ -32,6 +32,7 @@
 #include "common/Samples.h"
 #include "engine/EngineSession.h"
 #include "help/ManualDock.h"
+#include "help/Manual.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
 #include "window/part/PartSessionFamily.h"
@@ -49,6 +50,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -943,6 +945,98 @@ class MainWindowLaptopShareTest : public QObject {
                               .arg(window.samples().manualDock->width())
                               .arg(columnBefore)));
   }
+  // The Extrude panel opened beside a sketched part and confirmed, or cancelled: once it
+  // has gone the panels' column is as wide as it was before it opened.
+  void TheColumnHasItsWidthBackAfterTheExtrudePanel_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void TheColumnHasItsWidthBackAfterTheExtrudePanel() {
+    QFETCH(bool, confirmed);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    KeskTest::SettleLayout(window);
+    QDockWidget* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+    QVERIFY(tree && tree->isVisible());
+    QCOMPARE(window.dockWidgetArea(tree), Qt::LeftDockWidgetArea);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    window.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
+    window.sketch().NoteSketch();
+    window.sketch().FinishSketch(true);
+    QTRY_VERIFY(!window.sketch().SketchOpen());
+    KeskTest::SettleLayout(window);
+    const int column = tree->width();
+    QVERIFY2(column >= 300, qPrintable(QString::number(column)));
+    QVERIFY2(window.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    QDockWidget* panel = window.tasks().taskPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    auto* extrude = qobject_cast<ExtrudeDialog*>(panel->widget());
+    QVERIFY(extrude);
+    KeskTest::SettleLayout(window);
+    if (confirmed)
+      extrude->ok->click();
+    else
+      extrude->reject();
+    QTRY_VERIFY(!panel->isVisible());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(tree->width(), column);
+  }
+
+  // The Scan panel opened from the Window menu beside a part, alone or with the CAM dock
+  // open in its column: the left column still shows the Model Tree over the Properties,
+  // each in sight, not one of them behind the other's tab.
+  void TheScanPanelLeavesTheLeftColumnStacked_data() {
+    QTest::addColumn<bool>("cam");
+    QTest::newRow("alone") << false;
+    QTest::newRow("beside the CAM dock") << true;
+  }
+  void TheScanPanelLeavesTheLeftColumnStacked() {
+    QFETCH(bool, cam);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    QDockWidget* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+    QDockWidget* details = window.findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
+    QVERIFY(tree && details);
+    if (cam) {
+      window.cam().OpenCamJob();
+      QTRY_VERIFY(window.cam().camJobDock && window.cam().camJobDock->isVisible());
+    }
+    KeskTest::SettleLayout(window);
+    QTRY_VERIFY(window.findChild<QDockWidget*>(QStringLiteral("ScanDock")));
+    QDockWidget* scan = window.findChild<QDockWidget*>(QStringLiteral("ScanDock"));
+    QVERIFY(scan->isHidden());
+    scan->toggleViewAction()->trigger();
+    QTRY_VERIFY(scan->isVisible());
+    KeskTest::SettleLayout(window);
+    const auto column = [&] {
+      QStringList said;
+      for (QDockWidget* dock : {tree, details}) {
+        QStringList tabs;
+        for (QDockWidget* other : window.tabifiedDockWidgets(dock))
+          if (other->toggleViewAction()->isChecked()) tabs << other->windowTitle();
+        said << QStringLiteral("%1 %2%3")
+                    .arg(dock->windowTitle(), dock->visibleRegion().isEmpty() ? "out of sight" : "in sight",
+                         tabs.isEmpty() ? QString() : QStringLiteral(", tabbed with ") + tabs.join(", "));
+      }
+      return said.join(QStringLiteral("; "));
+    };
+    QCOMPARE(column(), QStringLiteral("Model Tree in sight; Properties in sight"));
+    QCOMPARE(ScreenFitFault(window), QString());
+  }
+
   // The CAM dock beside Simulation or the part, on each of its pages, before a milling
   // run, after one and after one that failed: its rows scroll or wrap within the dock,
   // and the window with its tab row and status bar stays on the screen. The run's long
@@ -1378,6 +1472,73 @@ class MainWindowLaptopSampleTest : public QObject {
 
   // The rod's answer read in the Results dock under the view: the view ends under a
   // whole row, with a scroll bar to the rest, and scrolled to its end shows the last row.
+  // The manual opened on the start page, the rod opened, solved and its answer read, and
+  // the Simulation tab pressed in the group the panels have gone into: every strip of
+  // tabs shown names a group of panels, and what stands at each panel's title and at each
+  // strip's tabs is that panel's and that strip's.
+  void NoStripOfTabsIsLeftOverAPanel() {
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.FitToScreen();
+    KeskTest::SettleLayout(window);
+    window.samples().manualDock->toggleViewAction()->trigger();
+    QTRY_COMPARE(window.samples().manualDock->width(), 560);
+    auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
+    QVERIFY(home);
+    auto* tile = KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod");
+    QVERIFY(tile);
+    tile->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
+                                 window.study().studyPanel->FacesOf("load").size() == 1,
+                             60000);
+    window.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 120000);
+    window.samples().ReadSampleAnswer("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(window.resultsDock->isVisible(), 20000);
+    KeskTest::SettleLayout(window);
+    QTabBar* group = nullptr;
+    int simulation = -1;
+    for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+      for (int i = 0; i < bar->count(); ++i)
+        if (bar->isVisible() && bar->tabText(i) == QLatin1String("Simulation")) {
+          group = bar;
+          simulation = i;
+        }
+    QVERIFY(group);
+    QTest::mouseClick(group, Qt::LeftButton, {}, group->tabRect(simulation).center());
+    KeskTest::SettleLayout(window);
+    QVERIFY(window.studyDock->isVisible());
+    const auto covered = [&window] {
+      QStringList wrong;
+      for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible()) continue;
+        if (bar->count() < 2)
+          wrong << QStringLiteral("a strip of %1 tabs at %2, %3").arg(bar->count()).arg(bar->x()).arg(bar->y());
+        for (int i = 0; i < bar->count(); ++i)
+          if (window.childAt(bar->mapTo(&window, bar->tabRect(i).center())) != bar)
+            wrong << QStringLiteral("the tab %1 is covered").arg(bar->tabText(i));
+      }
+      for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!dock->isVisible() || dock->isFloating() || dock->visibleRegion().isEmpty()) continue;
+        const QWidget* title = dock->titleBarWidget();
+        const QPoint at = dock->mapTo(&window, QPoint(dock->width() / 2, title ? title->height() / 2 : 8));
+        const QWidget* there = window.childAt(at);
+        if (!there || (there != dock && !dock->isAncestorOf(there)))
+          wrong << QStringLiteral("the title of %1 is under %2")
+                       .arg(dock->windowTitle(), there ? QString::fromLatin1(there->metaObject()->className())
+                                                       : QStringLiteral("nothing"));
+      }
+      return wrong.join(QStringLiteral("; "));
+    };
+    // A strip left shown goes before it is drawn, on the next turns.
+    QTRY_COMPARE(covered(), QString());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(covered(), QString());
+  }
+
   void TheAnswersRowsReadWholeUnderTheView() {
     MainWindow window;
     window.NobodyIsHere();

@@ -64,6 +64,22 @@ class DockOpenWatch final : public QObject {
   std::function<void(QDockWidget*)> opened;
 };
 
+// The height a side area's panels need stacked: each group of tabs as tall as its
+// tallest page, one group over the next.
+int DockFitAreaNeed(const QMainWindow* window, const QList<QDockWidget*>& panels, Qt::DockWidgetArea area) {
+  int need = 0;
+  QList<QDockWidget*> counted;
+  for (QDockWidget* dock : panels) {
+    if (counted.contains(dock) || !DockFitSideShown(window, dock) ||
+        window->dockWidgetArea(dock) != area)
+      continue;
+    const QList<QDockWidget*> group = DockFitGroup(window, dock);
+    counted << group;
+    need += DockFitGroupHeight(group);
+  }
+  return need;
+}
+
 }  // namespace
 
 void DocksFamily::ManualGivesWayTo(QDockWidget* opened) {
@@ -142,11 +158,18 @@ void DocksFamily::KeepDocksOnScreen() {
       return a->minimumSizeHint().height() < b->minimumSizeHint().height();
     });
     movers << alone;
+    // Only the column that needs the height makes the window tall: a panel of the other
+    // side put behind a tab gives back nothing.
+    const QList<QDockWidget*> panels = window.Panels();
+    const int leftNeed = DockFitAreaNeed(&main, panels, Qt::LeftDockWidgetArea);
+    const int rightNeed = DockFitAreaNeed(&main, panels, Qt::RightDockWidgetArea);
+    const Qt::DockWidgetArea tall = leftNeed >= rightNeed ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
     QDockWidget* mover = nullptr;
     QDockWidget* host = nullptr;
     for (QDockWidget* candidate : std::as_const(movers)) {
       // One that is already a tab takes no height of its own.
       if (!DockFitSideShown(&main, candidate) || DockFitGroup(&main, candidate).size() > 1) continue;
+      if (main.dockWidgetArea(candidate) != tall) continue;
       int tallest = -1;
       for (QDockWidget* other : window.Panels()) {
         if (other == candidate || !DockFitSideShown(&main, other) ||

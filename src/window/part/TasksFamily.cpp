@@ -183,12 +183,14 @@ void TasksFamily::OpenTaskDialog(QDialog* dialog, const std::function<void()>& a
     if (self && self->taskPanel && shown && self->taskPanel->widget() == shown.data()) {
       self->taskPanel->setWidget(nullptr);
       self->taskPanel->hide();
+      self->GiveColumnWidthsBack();
     }
     if (shown) shown->deleteLater();
   };
   connect(dialog, &QDialog::accepted, this, [ended, accepted] { ended(accepted); });
   connect(dialog, &QDialog::rejected, this, [ended, rejected] { ended(rejected); });
 
+  if (!taskPanel->isVisible()) KeepColumnWidths();
   taskPanel->show();
   taskPanel->raise();
   window.Host().resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)},
@@ -197,6 +199,47 @@ void TasksFamily::OpenTaskDialog(QDialog* dialog, const std::function<void()>& a
   // Return confirms at once: the key reaches the panel only from inside it, and the
   // person has just reached for its command, away from the panel.
   if (QPushButton* confirming = takesReturn->Confirming()) confirming->setFocus(Qt::OtherFocusReason);
+}
+
+void TasksFamily::KeepColumnWidths() {
+  QMainWindow& main = window.Host();
+  columnsBeforeTask.clear();
+  for (QDockWidget* dock : main.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (dock == taskPanel || !dock->isVisible() || dock->isFloating()) continue;
+    const Qt::DockWidgetArea area = main.dockWidgetArea(dock);
+    if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+      columnsBeforeTask.append({dock, dock->width()});
+  }
+}
+
+// The room the panel took from the columns beside the view goes back to them, not to
+// the view: a form opened and closed leaves the panels as they were.
+void TasksFamily::GiveColumnWidthsBack() {
+  QList<QDockWidget*> docks;
+  QList<int> widths;
+  for (const ColumnWidth& each : std::as_const(columnsBeforeTask))
+    if (each.dock && each.dock->isVisible() && !each.dock->isFloating()) {
+      docks << each.dock.data();
+      widths << each.width;
+    }
+  columnsBeforeTask.clear();
+  if (docks.isEmpty()) return;
+  QMainWindow& main = window.Host();
+  main.resizeDocks(docks, widths, Qt::Horizontal);
+  // The window lays the column out again once the panel has gone: the widths stand then.
+  QPointer<QMainWindow> guarded(&main);
+  QList<QPointer<QDockWidget>> kept(docks.begin(), docks.end());
+  QTimer::singleShot(0, &main, [guarded, kept, widths] {
+    if (!guarded) return;
+    QList<QDockWidget*> docks;
+    QList<int> still;
+    for (qsizetype i = 0; i < kept.size(); ++i)
+      if (kept.at(i) && kept.at(i)->isVisible() && !kept.at(i)->isFloating()) {
+        docks << kept.at(i).data();
+        still << widths.at(i);
+      }
+    if (!docks.isEmpty()) guarded->resizeDocks(docks, still, Qt::Horizontal);
+  });
 }
 
 QJsonObject TasksFamily::CandidateSpec(const QJsonObject& node, const QString& how) const {

@@ -8,6 +8,7 @@
 #include "partfacts/KindFormPlace.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,5 +54,15 @@ class TasksFamily : public QObject {
   qint64 candidateDrawn = 0;        // the number of the last one drawn
 
  private:
+  // The side columns' docks and their widths from before the panel opened, given back
+  // once it has gone.
+  struct ColumnWidth {
+    QPointer<QDockWidget> dock;
+    int width = 0;
+  };
+  void KeepColumnWidths();
+  void GiveColumnWidthsBack();
+
   TasksContext& window;
+  QList<ColumnWidth> columnsBeforeTask;
 };
