@@ -128,9 +128,11 @@ void ThermalPanel::WatchEditsBefore() {
 
 void ThermalPanel::WatchEditsAfter() {
   // A value the person types or steps is an edit of theirs; one the panel sets (a part's
-  // figures brought back, a set-up read from beside the part) is none.
+  // figures brought back, a set-up read from beside the part) is none. The box holds the
+  // window's keyboard then, whether or not the window is the active one at that moment.
   const auto typed = [this](QDoubleSpinBox* box, const QString& title, const QString& foldsWith) {
-    if (setUpEditDepth > 0 || puttingSetUp || sizeBeingSet || !box->hasFocus() || !std::exchange(editPending, false))
+    if (setUpEditDepth > 0 || puttingSetUp || sizeBeingSet || box->window()->focusWidget() != box ||
+        !std::exchange(editPending, false))
       return;
     ++setUpEditDepth;
     SetUpEditEnds(true, title, foldsWith);

@@ -218,9 +218,12 @@ class MainWindowStudyStepsTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.pages().ShowViewportPage();
-    // A box's value is the person's own while the box has the keyboard.
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // A box's value is the person's own while the box has the window's keyboard, though
+    // another window be the active one (as beside the other tests on one screen).
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     ThermalPanel* panel = window.study().thermalPanel.Get();
     QVERIFY(panel);
