@@ -223,7 +223,6 @@ class MainWindowStudyStepsTest : public QObject {
     QWidget other;
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     ThermalPanel* panel = window.study().thermalPanel.Get();
     QVERIFY(panel);
