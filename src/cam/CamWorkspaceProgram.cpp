@@ -456,8 +456,7 @@ void CamWorkspace::FillProgram() {
     ScrubTo(scrubber->value());
   }
 
-  if (record.hasStock) jobStockSize->setText(CamSizeText(record.stockMm));
-  if (record.hasPart) jobPartSize->setText(CamSizeText(record.partMm));
+  ShowJobSizes();
   FitProgramFigures();
 }
 

@@ -1309,6 +1309,44 @@ class MainWindowCamTest : public QObject {
     QVERIFY(job.runButton->isEnabled());
   }
 
+  // The job is of the part as it is now: a program cut before an edit stays out of date,
+  // but the job's part and stock sizes are the edited part's, measured as Properties
+  // measures it, and come back with the edit taken back.
+  void TheJobSaysTheSizeOfThePartAsItIsNow() {
+    QTemporaryDir dir;
+    MainWindow w;
+    QVERIFY(ShowCamWindow(w, dir.path()));
+    const QString step = OpenPuckExported(w, dir.path());
+    QVERIFY(!step.isEmpty());
+    w.cam().OpenCamJob();
+    Cam::MillAsk ask;
+    ask.name = "p1";
+    ask.of = QFileInfo(step).fileName();
+    QString why;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+
+    QVERIFY2(w.nodes().SetPartField(QStringLiteral("solid.heightMm"), QStringLiteral("25"), why),
+             qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 25 mm"), 20000);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 27 mm"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        job.exportSaid->text(),
+        QStringLiteral("p1.nc is out of date: Puck has changed since it was posted; run "
+                       "the operation again"),
+        20000);
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"), 20000);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
+  }
+
   // Closed by an arrangement, the dock comes back with that arrangement over its own
   // part only: over another tab it stays closed until its part is in front again.
   void TheDockComesBackOverItsOwnPartOnly() {
