@@ -103,14 +103,16 @@ bool StudyPanel::PutSetUpState(const SetUpState& state, QString& reason) {
   if (forceFaces.isEmpty() && pressureFaces.isEmpty()) stand(pushedOn, state.pushed);
   stand(holds, state.holds);
   TakeMaterial(state.material);
+  // Whether the size was typed is put first: the box's change settles the size again,
+  // and a size not typed is fitted over.
+  sizeTyped = state.sizeTyped;
+  sizeTypedOn = state.sizeTypedOn;
   if (elementSize) {
     fittingSize = true;
     elementSize->setValue(state.sizeMm);
     fittingSize = false;
     sizeShown = elementSize->value();
   }
-  sizeTyped = state.sizeTyped;
-  sizeTypedOn = state.sizeTypedOn;
   if (elementOrder && state.order >= 0 && state.order < elementOrder->count()) elementOrder->setCurrentIndex(state.order);
   ApplyLoadValues();
   // After the load's figures, which set a force's kind as they put the force back.

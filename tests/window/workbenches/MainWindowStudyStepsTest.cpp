@@ -2,6 +2,8 @@
 
 #include "BodiesTestKit.h"
 #include "commands/Feedback.h"
+#include "common/Samples.h"
+#include "engine/EngineInternal.h"
 #include "project/HistoryWindow.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -13,6 +15,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -458,6 +462,53 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY(BodiesKit::Settled(window));
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
     QCOMPARE(window.steps().userUndo.size(), before);
+  }
+
+  // A sample's first edit writes its study beside the copy, where none stood; Undo puts
+  // the set-up back as the sample shipped it, which is no change: neither the tab nor the
+  // title is marked, though the file is there now.
+  void aSamplesFirstEditUndoneIsNoChange() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Samples::Internal::SetProgramFolder(QString());
+    const auto tidy = qScopeGuard([] {
+      QDir(Samples::CopyParent()).removeRecursively();
+      Engine::SetProjectRoot(QString());
+    });
+    const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.samples().OpenSample("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(window.openPath, part, 60000);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath() == part && panel->Measured() && !panel->Carrying() &&
+                                 !panel->RestoringSetup() && panel->LibraryAnswered() &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().CanLeaveDocument(why), 30000);
+    const int tab = window.docs().CurrentDocument();
+    DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(tab));
+    QVERIFY(!window.isWindowModified());
+    auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.element-size");
+    QVERIFY(size);
+    const double shipped = size->value();
+    size->setValue(shipped * 2);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QVERIFY(window.isWindowModified());
+
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(size->value(), shipped);
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->Unsaved(tab), 20000);
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(!window.project().unsaved);
+    // Done again, it is the change it was.
+    QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QVERIFY(window.project().unsaved);
   }
 
   // Another project taken up closes the tabs of the one left, and the window says which.
