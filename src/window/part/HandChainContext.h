@@ -45,9 +45,6 @@ class HandChainContext {
   // The STEP file that still holds the part in hand: the one last exported from it, or
   // the one it was opened from while unedited.
   virtual QString HandExportedNow() const = 0;
-  // On a study's workspace, the part in hand is exported for the study to measure, as
-  // entering the workspace does.
-  virtual void ExportForStudyWhenNeeded() = 0;
 
   // ---- What the window keeps of the chain's answers ----
   // The spec the tool rows read the part in hand through.

@@ -238,10 +238,6 @@ void HandChainFamily::AskPartPreview(const std::function<void()>& then) {
                                  exported.isEmpty()
                                      ? QStringLiteral("export the part first: File > Export > Export STEP")
                                      : QString());
-        // A part that comes into hand while the window already stands on a study's
-        // workspace (a window started where the last one was left) is given to the
-        // study as on entering the workspace.
-        if (exported.isEmpty()) w->window.ExportForStudyWhenNeeded();
         w->AskPartSubshapes([self, then] {
           if (!self) return;
           self->PickAgainOnTheSameFaces();

@@ -340,6 +340,8 @@ class MainWindowStudyStepsTest : public QObject {
                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "holder"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    // From the Part workspace, whichever one a window before this one was left on.
+    window.workspacesSide().workspaces->SwitchTo("Model");
     window.workspacesSide().workspaces->SwitchTo("Strength");
     StudyPanel* panel = window.study().studyPanel;
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
@@ -391,6 +393,8 @@ class MainWindowStudyStepsTest : public QObject {
                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "bracket"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    // From the Part workspace, whichever one a window before this one was left on.
+    window.workspacesSide().workspaces->SwitchTo("Model");
     window.workspacesSide().workspaces->SwitchTo("Strength");
     StudyPanel* panel = window.study().studyPanel;
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
@@ -439,6 +443,7 @@ class MainWindowStudyStepsTest : public QObject {
                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "crank"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    window.workspacesSide().workspaces->SwitchTo("Model");
     window.workspacesSide().workspaces->SwitchTo("Strength");
     StudyPanel* panel = window.study().studyPanel;
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->LibraryAnswered(), 20000);
