@@ -805,6 +805,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // Every connection, in the order of the form.
+  WatchChoicesBefore();
   connect(bodies, &BodyMaterials::Changed, this, [this] {
     NoteTheCost();
     NoteWhatCanBeRun();
@@ -844,6 +845,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   connect(loadKind, &QComboBox::currentIndexChanged, this, notes);
   connect(loadKind, &QComboBox::currentIndexChanged, this, &StudyPanel::LoadsChanged);
   connect(loadKind, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyLoadKind")); });
+  WatchChoicesAfter();
   connect(pressure, &QDoubleSpinBox::valueChanged, this, notes);
   connect(pressure, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyPressure")); });
   connect(loadCases, &QSpinBox::valueChanged, this, notes);

@@ -447,6 +447,7 @@ class ThermalPanel : public QWidget {
   SetUpState setUpAtRest;  // as NoteWhatCanBeRun last left it
   bool puttingSetUp = false;
   bool editPending = false;  // a box or chooser changed since the edit watched last ended
+  bool SetControlNow(const QString& name, const QString& value, QString& reason);
   bool TakeFaceNow(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
                    const std::array<double, 3>& normal, QString& reason);
   bool SetBodyMaterialNow(const QString& body, const QString& card, QString& reason);

@@ -894,7 +894,7 @@ QStringList ThermalPanel::StepsSaid() const {
   return stepsView ? stepsView->Said() : QStringList();
 }
 
-bool ThermalPanel::SetControl(const QString& name, const QString& value, QString& reason) {
+bool ThermalPanel::SetControlNow(const QString& name, const QString& value, QString& reason) {
   if (name.startsWith(QLatin1String("ThermalBoundary1"))) boundarySet[0] = true;
   if (name.startsWith(QLatin1String("ThermalBoundary2"))) boundarySet[1] = true;
   // A face set by name is chosen, as one chosen in its list is.

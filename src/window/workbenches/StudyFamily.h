@@ -154,8 +154,11 @@ class StudyFamily : public QObject {
   // it was handed, and the file beside the part goes back to what was chosen.
   void KeepStudySetupAtClose();
   void KeepThermalSetupBeside();
+  // standsForNone: the set-up is the one a part with no such file has (nothing chosen, or
+  // the sample's as shipped).
   void KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
-                       const QJsonObject& written, const std::function<bool(QString& why)>& write);
+                       const QJsonObject& written, const std::function<bool(QString& why)>& write,
+                       bool standsForNone);
   // The part in hand as the shown result's part is known by: its folder joined with its
   // name; empty with none.
   QString ShownResultPartNow();

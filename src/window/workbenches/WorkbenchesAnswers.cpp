@@ -190,6 +190,9 @@ void WorkbenchesAnswers::KeepSetUpAsSaved(const QString& path, const QString& su
   shared.project().KeepSetUpAsSaved({path}, subject);
   window.docs().NoteSetUpWritten(path);
 }
+bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
+  return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;
+}
 void WorkbenchesAnswers::MarkChanged() {
   shared.project().MarkChanged();
   // The part's tab says what the title says of its study.

@@ -2,6 +2,8 @@
 
 #include "BodiesTestKit.h"
 #include "commands/Feedback.h"
+#include "common/Samples.h"
+#include "engine/EngineInternal.h"
 #include "project/HistoryWindow.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -13,6 +15,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +77,8 @@ QString StepsRead(StudyPanel* panel, const QString& what) {
   }
   if (what == "material") return panel->MaterialChosenName();
   if (what == "size") return QString::number(panel->SetUpStateNow().sizeMm);
+  if (what == "held") return QString::number(panel->SetUpStateNow().held);
+  if (what == "kind") return QString::number(panel->SetUpStateNow().loadKind);
   return {};
 }
 
@@ -100,6 +106,10 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("material") << "material" << "material" << "Material Aluminium 6061-T6" << "Steel-S235"
                               << "Aluminium-6061-T6";
     QTest::newRow("element size") << "size" << "size" << "Element size 3 mm" << "1.5" << "3";
+    QTest::newRow("fixed side") << "held" << "held" << "Fixed @" << "0" << "2";
+    QTest::newRow("load kind") << "kind" << "kind" << "Load kind @" << "0" << "1";
+    // The model's hand sets the chooser: one step, named as the row is.
+    QTest::newRow("hand's load kind") << "hand" << "kind" << "Load kind a pressure" << "0" << "1";
   }
   void aSetUpEditIsAStep() {
     QFETCH(QString, edit);
@@ -156,6 +166,18 @@ class MainWindowStudyStepsTest : public QObject {
         panel->MaterialForBody(0, "Aluminium-6061-T6");
         return true;
       }
+      if (edit == "held" || edit == "kind") {
+        // As a person's pick: the chooser changes, then says it was activated.
+        auto* chooser = edit == "held" ? KeskTest::WithHandId<QComboBox>(panel, "study.held-on")
+                                       : KeskTest::WithHandId<QComboBox>(panel, "study.load-kind");
+        if (!chooser) return false;
+        const int at = edit == "held" ? 2 : 1;
+        chooser->setCurrentIndex(at);
+        emit chooser->activated(at);
+        if (title.endsWith("@")) title.replace("@", chooser->currentText());
+        return true;
+      }
+      if (edit == "hand") return panel->SetControl("StudyLoadKind", "a pressure", reason);
       elementSize->setValue(3);
       return true;
     };
@@ -200,6 +222,12 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("heat flow") << "power" << "Heat Source 10 W" << "5" << "10";
     QTest::newRow("element size") << "size" << "Element size 3 mm" << "1.5" << "3";
     QTest::newRow("boundary kind") << "kind" << "First boundary Convection" << "Temperature" << "Convection";
+    QTest::newRow("boundary temperature") << "held-at" << QString("First boundary temperature 30 \u00b0C")
+                                          << "20" << "30";
+    QTest::newRow("emissivity") << "emissivity" << "Emissivity 0.5" << "0" << "0.5";
+    QTest::newRow("heat source side") << "power-on" << "Heat Flow face @" << "1" << "2";
+    // The model's hand sets a box that has no keyboard: one step all the same.
+    QTest::newRow("hand's heat flow") << "hand" << "Heat Flow 12 W" << "5" << "12";
   }
   void aThermalSetUpEditIsAStep() {
     QFETCH(QString, edit);
@@ -232,9 +260,16 @@ class MainWindowStudyStepsTest : public QObject {
     auto* power = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.power");
     auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.element-size");
     auto* kind = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.kind");
-    QVERIFY(power && size && kind);
+    auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at");
+    auto* emissivity = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.emissivity");
+    auto* powerOn = KeskTest::WithHandId<QComboBox>(panel, "thermal.power-on");
+    QVERIFY(power && size && kind && heldAt && emissivity && powerOn);
     const auto read = [&]() -> QString {
       if (edit == "face") return panel->PickedFor(1).name;
+      if (edit == "held-at") return QString::number(heldAt->value());
+      if (edit == "emissivity") return QString::number(emissivity->value());
+      if (edit == "power-on") return QString::number(powerOn->currentIndex());
+      if (edit == "hand") return QString::number(power->value());
       if (edit == "power") return QString::number(power->value());
       if (edit == "size") return QString::number(size->value());
       return kind->currentText();
@@ -261,10 +296,17 @@ class MainWindowStudyStepsTest : public QObject {
     if (edit == "face") {
       QVERIFY2(panel->TakeFace("power", kStepsTop, "Face 2 (Body 1)", {10, 5, 5}, {0, 0, 1}, reason),
                qPrintable(reason));
-    } else if (edit == "power" || edit == "size") {
-      QDoubleSpinBox* box = edit == "power" ? power : size;
+    } else if (edit == "power" || edit == "size" || edit == "held-at" || edit == "emissivity") {
+      QDoubleSpinBox* box = edit == "power" ? power : edit == "size" ? size : edit == "held-at" ? heldAt : emissivity;
       box->setFocus();
-      box->setValue(edit == "power" ? 10 : 3);
+      box->setValue(edit == "power" ? 10 : edit == "size" ? 3 : edit == "held-at" ? 30 : 0.5);
+    } else if (edit == "power-on") {
+      powerOn->setCurrentIndex(2);
+      emit powerOn->activated(2);
+      title.replace("@", powerOn->currentText());
+    } else if (edit == "hand") {
+      kind->setFocus();
+      QVERIFY2(panel->SetControl("ThermalPowerW", "12", reason), qPrintable(reason));
     } else {
       kind->setCurrentIndex(1);
       emit kind->activated(1);
@@ -422,6 +464,53 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY(BodiesKit::Settled(window));
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
     QCOMPARE(window.steps().userUndo.size(), before);
+  }
+
+  // A sample's first edit writes its study beside the copy, where none stood; Undo puts
+  // the set-up back as the sample shipped it, which is no change: neither the tab nor the
+  // title is marked, though the file is there now.
+  void aSamplesFirstEditUndoneIsNoChange() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Samples::Internal::SetProgramFolder(QString());
+    const auto tidy = qScopeGuard([] {
+      QDir(Samples::CopyParent()).removeRecursively();
+      Engine::SetProjectRoot(QString());
+    });
+    const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.samples().OpenSample("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(window.openPath, part, 60000);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath() == part && panel->Measured() && !panel->Carrying() &&
+                                 !panel->RestoringSetup() && panel->LibraryAnswered() &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().CanLeaveDocument(why), 30000);
+    const int tab = window.docs().CurrentDocument();
+    DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(tab));
+    QVERIFY(!window.isWindowModified());
+    auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.element-size");
+    QVERIFY(size);
+    const double shipped = size->value();
+    size->setValue(shipped * 2);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QVERIFY(window.isWindowModified());
+
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(size->value(), shipped);
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->Unsaved(tab), 20000);
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(!window.project().unsaved);
+    // Done again, it is the change it was.
+    QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QVERIFY(window.project().unsaved);
   }
 
   // Another project taken up closes the tabs of the one left, and the window says which.
