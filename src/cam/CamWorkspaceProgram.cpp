@@ -379,7 +379,10 @@ void CamWorkspace::FillProgram() {
                QString::number(scan.arcMoves),
                scan.cycles != 0 ? QStringLiteral(", %1 cycles").arg(scan.cycles) : QString()));
   // Without a clearance object there is no measure to show, not three zeros; a least
-  // and a most that read alike are one clearance, said once.
+  // and a most that read alike are one clearance, said once. The figure is how far the
+  // cutting passes keep the tool centre from the part's wall against the tool radius an
+  // outside profile needs: not the height of the rapid moves, and not a figure anyone
+  // typed, so it is said as what was wanted.
   QString clearance = QStringLiteral("not measured");
   if (record.hasClearance) {
     const QString least = CamLength(record.minMm);
@@ -388,8 +391,7 @@ void CamWorkspace::FillProgram() {
                              : FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
                                              QStringLiteral("mm"), CamLengthPlaces(), Figures::Zeros::Trim);
     const QString wanted = CamLength(record.wantedMm);
-    clearance = span == wanted ? QStringLiteral("rapid moves clear the part by %1, as set").arg(span)
-                               : QStringLiteral("rapid moves clear the part by %1; %2 set").arg(span, wanted);
+    clearance = QStringLiteral("%1 from the part, %2 wanted").arg(span, wanted);
   }
   figures += CamFigureRow(QStringLiteral("Clearance"), clearance);
   figures += QStringLiteral("</table>");
