@@ -369,6 +369,8 @@ QLabel* StudyPanel::Section(QVBoxLayout* layout, const QString& title) {
   layout->addSpacing(6);
   auto* header = new QLabel(title, layout->parentWidget());
   header->setStyleSheet(Style::Ink(QColor(0xff, 0xff, 0xff), true));
+  // A heading stands with its first row: the view never ends under a heading alone.
+  header->setProperty(WholeRowsScroll::kKeptWithNext, true);
   layout->addWidget(header);
   return header;
 }

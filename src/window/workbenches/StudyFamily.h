@@ -268,6 +268,8 @@ class StudyFamily : public QObject {
   // workspace only, and comes back there.
   QString stressLineSaid;
   QString thermalLineSaid;
+  // A study's line taken off the info line by another workspace, put back by a study's.
+  QString lineSetAside;
   // The study workspace last arrived at; a mesh made while the other study's workspace
   // is in front waits for its own.
   QString studyArrivedAt;

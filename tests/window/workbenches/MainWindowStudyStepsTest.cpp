@@ -528,8 +528,7 @@ class MainWindowStudyStepsTest : public QObject {
     window.projectRoot = folder.path();
     window.projectLife().LoadProject(next.path());
     QCOMPARE(window.docs().documents.size(), qsizetype(0));
-    const QString said = QString("Closed the tab of %1 to open %2: lever.")
-                             .arg(QDir(folder.path()).dirName(), QDir(next.path()).dirName());
+    const QString said = QString("Closed the tab lever to open %1.").arg(QDir(next.path()).dirName());
     QDialog* messages = Feedback::For(&window)->ShowList(&window);
     auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
     QVERIFY(list);
