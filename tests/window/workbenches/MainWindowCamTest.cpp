@@ -1347,6 +1347,38 @@ class MainWindowCamTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
   }
 
+  // The stock follows the margin at once, and a program posted from other stock is
+  // marked out of date until the margin it was cut with is back.
+  void AnotherStockMarginMarksTheProgram() {
+    QTemporaryDir dir;
+    MainWindow w;
+    QVERIFY(ShowCamWindow(w, dir.path()));
+    const QString step = OpenPuckExported(w, dir.path());
+    QVERIFY(!step.isEmpty());
+    w.cam().OpenCamJob();
+    Cam::MillAsk ask;
+    ask.name = "p1";
+    ask.of = QFileInfo(step).fileName();
+    QString why;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+
+    job.jobMargin->setValue(10);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("60 x 60 x 40 mm"));
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"));
+    QCOMPARE(job.exportSaid->text(),
+             QStringLiteral("p1.nc is out of date: the stock has changed since it was posted; run the "
+                            "operation again"));
+
+    job.jobMargin->setValue(1);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+    QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
+  }
+
   // Closed by an arrangement, the dock comes back with that arrangement over its own
   // part only: over another tab it stays closed until its part is in front again.
   void TheDockComesBackOverItsOwnPartOnly() {
