@@ -2055,6 +2055,55 @@ class MainWindowCamTest : public QObject {
     QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
   }
 
+  // Under a kept arrangement that names the dock in a column it has no place in, the
+  // dock stands open only where it draws its job: after a trip to another workspace, and
+  // when the person shows it through its own Window menu entry.
+  void TheDockStandsOpenOnlyWhereItDrawsItsJob_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Window > CAM") << "menu";
+    QTest::newRow("Window > CAM off and on") << "menu again";
+    QTest::newRow("to Strength and back") << "workspaces";
+  }
+  void TheDockStandsOpenOnlyWhereItDrawsItsJob() {
+    QFETCH(QString, route);
+    const QString settings = qEnvironmentVariable("KESK_SETTINGS_DIR") + QStringLiteral("/Kesk");
+    QVERIFY(QDir().mkpath(settings));
+    QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/layouts/cam-column-kept.ini"),
+                        settings + QStringLiteral("/KeskLayout.ini")));
+    CamProject p;
+    {
+      MainWindow w;
+      QVERIFY(ShowCamWindow(w, p.project, QSize(1366, 768)));
+      w.openNow().NoteWhatIsOpen(p.part, QString());
+      QDockWidget* dock = w.cam().camJobDock;
+      QAction* entry = dock->toggleViewAction();
+      if (route == QLatin1String("workspaces")) {
+        w.Command(QStringLiteral("part.cam-job"))->trigger();
+        Workspaces& workspaces = *w.workspacesSide().workspaces;
+        workspaces.SwitchTo(QStringLiteral("Strength"));
+        workspaces.SwitchTo(QStringLiteral("Model"));
+      } else {
+        if (dock->isVisible()) entry->trigger();
+        QTRY_VERIFY(!dock->isVisible());
+        entry->trigger();
+        if (route == QLatin1String("menu again")) {
+          entry->trigger();
+          QTRY_VERIFY(!dock->isVisible());
+          entry->trigger();
+        }
+      }
+      QTRY_VERIFY(dock->isVisible());
+      QVERIFY(entry->isChecked());
+      QTRY_VERIFY2(w.rect().contains(dock->geometry()),
+                   qPrintable(QStringLiteral("the dock stands at %1, %2").arg(dock->x()).arg(dock->y())));
+      CamWorkspace* job = w.cam().camWorkspace;
+      QVERIFY(job && job->isVisible());
+      QCOMPARE(dock->widget(), static_cast<QWidget*>(job));
+    }
+    QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
+  }
+
   // Profile Toolpath... asks for the spec and runs it beside the open part.
   void ProfileToolpathPostsThroughTheMillingVerb() {
     CamProject p;
