@@ -331,14 +331,13 @@ void CamWorkspace::ShowJobSizes() {
   // The part as it is now, once measured: a program cut before an edit keeps its own
   // sizes in its record, and is marked out of date, but the job is of the part.
   const bool measured = !partPath.isEmpty() && partBoxKnown;
-  // Nothing measures the part: the program's record tells the part it was cut from, and
-  // the stock is that part grown by the margin on the page now.
-  const bool recorded = !measured && program.read && program.record.hasPart;
-  if (!measured && !recorded && program.read) {
+  if (!measured && program.read) {
+    // Nothing measures the part: the program's record tells the sizes it was cut from.
     if (program.record.hasStock) jobStockSize->setText(CamSizeText(program.record.stockMm));
+    if (program.record.hasPart) jobPartSize->setText(CamSizeText(program.record.partMm));
     return;
   }
-  if (!measured && !recorded) {
+  if (!measured) {
     // The sizes are the part's as measured, never the box of the facets a view draws; a
     // part nothing has measured says so rather than promising them for later.
     const QString size =
@@ -349,10 +348,9 @@ void CamWorkspace::ShowJobSizes() {
   }
   // The stock is the part's box grown by the margin on every side, top and bottom
   // too, as the engine's milling run lays it out.
-  const double (&part)[6] = measured ? partBox : program.record.partMm;
   const double margin = jobMargin->value();
-  const double stock[6] = {part[0] - margin, part[1] - margin, part[2] - margin,
-                           part[3] + margin, part[4] + margin, part[5] + margin};
-  jobPartSize->setText(CamSizeText(part));
+  const double stock[6] = {partBox[0] - margin, partBox[1] - margin, partBox[2] - margin,
+                           partBox[3] + margin, partBox[4] + margin, partBox[5] + margin};
+  jobPartSize->setText(CamSizeText(partBox));
   jobStockSize->setText(CamSizeText(stock));
 }
