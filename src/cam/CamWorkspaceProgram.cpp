@@ -292,11 +292,19 @@ void CamWorkspace::SayWhetherReady() {
   const bool changed =
       Sidecar::ChangedSince(folder.absolutePath(), record.ofPath, record.ofSha256) ||
       (!named.isEmpty() && partChangedSince && partChangedSince(folder.absoluteFilePath(named)));
-  const QString outOfDate =
-      changed ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
-                    .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
-              : QString();
-  exportSaid->setText(changed ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
+  // The stock the program was cut from is the part grown by the margin it was posted
+  // with; another margin on the Job page is another block of stock than the one cut. The
+  // box keeps three places of a millimetre, so half the last place is no change.
+  const bool otherStock = std::abs(jobMargin->value() - record.stockMarginMm) >= 0.0005;
+  QString outOfDate;
+  if (changed)
+    outOfDate = QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
+                    .arg(gcode, QFileInfo(record.ofPath).completeBaseName());
+  else if (otherStock)
+    outOfDate =
+        QStringLiteral("%1 is out of date: the stock has changed since it was posted; run the operation again")
+            .arg(gcode);
+  exportSaid->setText(!outOfDate.isEmpty() ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
   // The path drawn over the part says so where it is drawn, whether the job is in sight
   // or behind another panel.
   if (viewport) viewport->SetToolpathMark(outOfDate);

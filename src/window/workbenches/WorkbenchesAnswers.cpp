@@ -84,6 +84,7 @@ bool WorkbenchesAnswers::PartSizeOf(const QString& part, double (&sizeMm)[3]) co
   return HeldPartSize(window, part, sizeMm);
 }
 bool WorkbenchesAnswers::PartChangedSince(const QString& part) const { return HeldPartChanged(window, part); }
+QString WorkbenchesAnswers::MaterialOfPart(const QString& part) const { return HeldPartMaterial(window, part); }
 bool WorkbenchesAnswers::BringPartTabForward(const QString& part, QString& why) {
   DocumentsFamily& docs = window.docs();
   const int front = docs.CurrentDocument();

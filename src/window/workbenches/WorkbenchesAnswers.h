@@ -60,6 +60,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QString DocumentInFrontKind() const override;
   bool PartSizeOf(const QString& part, double (&sizeMm)[3]) const override;
   bool PartChangedSince(const QString& part) const override;
+  QString MaterialOfPart(const QString& part) const override;
   bool BringPartTabForward(const QString& part, QString& why) override;
   void DocumentBusy(int id, bool busy, const QString& what) override;
   bool ReopeningItems() const override;
