@@ -44,6 +44,19 @@
 
 namespace {
 
+// The stand-in's 20 x 10 x 5 mm box written at part, and the window shown on its view,
+// with nobody at it to be asked.
+bool StepsPlateShown(MainWindow& window, const QString& part) {
+  QFile file(part);
+  if (!file.open(QIODevice::WriteOnly) || file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n") < 0) return false;
+  file.close();
+  window.NobodyIsHere();
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.pages().ShowViewportPage();
+  return true;
+}
+
 // The -z and +z faces of the stand-in's 20 x 10 x 5 mm box, as the part session names them.
 const QString kStepsBottom = QStringLiteral("face:Plane:200:10,5,0:0,0,-1:-:1");
 const QString kStepsTop = QStringLiteral("face:Plane:200:10,5,5:0,0,1:-:2");
@@ -119,16 +132,8 @@ class MainWindowStudyStepsTest : public QObject {
     QFETCH(QString, after);
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
-    {
-      QFile file(part);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
-    }
     MainWindow window;
-    window.NobodyIsHere();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.pages().ShowViewportPage();
+    QVERIFY(StepsPlateShown(window, part));
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY_WITH_TIMEOUT(window.studyDock->isVisible(), 20000);
     StudyPanel* panel = window.study().studyPanel;
@@ -236,16 +241,8 @@ class MainWindowStudyStepsTest : public QObject {
     QFETCH(QString, after);
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
-    {
-      QFile file(part);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
-    }
     MainWindow window;
-    window.NobodyIsHere();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.pages().ShowViewportPage();
+    QVERIFY(StepsPlateShown(window, part));
     // A box's value is the person's own while the box has the window's keyboard, though
     // another window be the active one (as beside the other tests on one screen).
     QWidget other;
