@@ -443,14 +443,16 @@ inline QString RecordNumber(double value) {
 }
 
 // The trailing zeros of a converted figure's four significant ones dropped only when the
-// figure is the value exactly: 25.4 mm reads 1 in and 50 mm 0.05 m, but 80 mm, rounded
-// to 3.150 in, keeps the zero the rounding made, a figure the setting asked for.
+// figure is the value to a part in a million: 25.4 mm reads 1 in and 50 mm 0.05 m, but
+// 80 mm, rounded to 3.150 in, keeps the zero the rounding made, a figure the setting asked
+// for. The millionth, not the last bit, so that two values a record stores apart by a
+// rounding of its own still print alike.
 inline QString ExactZerosTrimmed(const QString& number, double value) {
   const QString trimmed = TrimZeros(number);
   if (trimmed == number) return number;
   bool read = false;
   const double shown = QString(trimmed).remove(u',').toDouble(&read);
-  return read && std::fabs(shown - value) <= 1e-9 * std::fabs(value) ? trimmed : number;
+  return read && std::fabs(shown - value) <= 1e-6 * std::fabs(value) ? trimmed : number;
 }
 
 }  // namespace Figures::Internal

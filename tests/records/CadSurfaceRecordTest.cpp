@@ -198,7 +198,7 @@ class CadSurfaceRecordTest : public QObject {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("size");
-    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.002500 m²" << "0.05 x 0.05 x 0 m";
+    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.0025 m²" << "0.05 x 0.05 x 0 m";
     QTest::newRow("in") << int(Figures::System::Inches) << -1 << "3.875 in²"
                         << "1.969 x 1.969 x 0 in";
     QTest::newRow("mm, 2 places") << int(Figures::System::Millimetres) << 2 << "2500 mm²" << "50 x 50 x 0 mm";
