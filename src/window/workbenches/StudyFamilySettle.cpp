@@ -22,6 +22,7 @@
 #include "window/PartOnSession.h"
 #include "window/workbenches/StudyContext.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -343,6 +344,20 @@ void StudyFamily::BuildStudySheets() {
   connect(thermalSheet, &ThermalSheet::FieldPicked, this, [this](int column) {
     QString why;
     if (!PickFieldColumn(column, why)) window.SayEngine(why, true);
+  });
+  // Opened from the Window menu, the dock shows the study of the workspace in front, not
+  // whichever page was on top when it was last closed: a heat solve looked at under
+  // Thermal never shows the stress answer in its place.
+  connect(resultsDock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    RecordDock* dock = window.ResultsDock();
+    if (!shown || !dock) return;
+    const QString now = Workspace();
+    const int page = now == QLatin1String("Strength") ? studySheetPage
+                     : now == QLatin1String("Thermal") ? thermalSheetPage
+                                                        : -1;
+    if (page < 0 || dock->CurrentPage() == page) return;
+    dock->ShowPage(page);
+    window.NoteSubjectNow();
   });
 }
 
