@@ -57,6 +57,23 @@ bool StepsPlateShown(MainWindow& window, const QString& part) {
   return true;
 }
 
+// The window shown with a 20 x 10 x 5 mm box named name opened in folder, its stress
+// study measured on the Strength workspace, reached from the Part workspace whichever
+// one a window before this one was left on.
+bool StepsBoxOnStrength(MainWindow& window, const QTemporaryDir& folder, const QString& name) {
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  const QJsonObject spec{{"name", name},
+                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+  if (!BodiesKit::OpenPart(window, folder, spec, name) ||
+      !QTest::qWaitFor([&window] { return !window.subshapes.isEmpty(); }, 20000))
+    return false;
+  window.workspacesSide().workspaces->SwitchTo("Model");
+  window.workspacesSide().workspaces->SwitchTo("Strength");
+  StudyPanel* panel = window.study().studyPanel;
+  return QTest::qWaitFor([panel] { return panel->Measured() && !panel->RestoringSetup(); }, 20000);
+}
+
 // The -z and +z faces of the stand-in's 20 x 10 x 5 mm box, as the part session names them.
 const QString kStepsBottom = QStringLiteral("face:Plane:200:10,5,0:0,0,-1:-:1");
 const QString kStepsTop = QStringLiteral("face:Plane:200:10,5,5:0,0,1:-:2");
@@ -333,17 +350,8 @@ class MainWindowStudyStepsTest : public QObject {
   void aStudyIsKeptUnderItsOwnName() {
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QJsonObject spec{{"name", "holder"},
-                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "holder"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
-    // From the Part workspace, whichever one a window before this one was left on.
-    window.workspacesSide().workspaces->SwitchTo("Model");
-    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(StepsBoxOnStrength(window, folder, "holder"));
     StudyPanel* panel = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
     window.viewport->SelectFaces({2});
     QString why;
@@ -386,17 +394,8 @@ class MainWindowStudyStepsTest : public QObject {
   void aStudyEditMarksItsPartAndTheWayOutNamesIt() {
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QJsonObject spec{{"name", "bracket"},
-                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "bracket"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
-    // From the Part workspace, whichever one a window before this one was left on.
-    window.workspacesSide().workspaces->SwitchTo("Model");
-    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
     StudyPanel* panel = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
     window.project().NoteSavedPoint();
     const int tab = window.docs().CurrentDocument();
     QVERIFY(tab >= 1);
