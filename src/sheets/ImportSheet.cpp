@@ -260,12 +260,13 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
                 QStringLiteral("every field this answer carries has a row above"), kPlain);
 
   page_.rows->addSpacing(12);
-  // The item is said by what it is, and an import is not added to the project.
+  // The item is said by what it is: the import is listed in the project as an item of
+  // its own, which a save keeps and the question about unsaved work counts.
   ReasonedRow(QStringLiteral("ImportJoined"), QStringLiteral("project"),
-              mesh ? QStringLiteral("an imported mesh, not added to the project")
-                   : QStringLiteral("an imported %1 file, not added to the project").arg(r.format.toUpper()),
-              QStringLiteral("importing reads the file and reports what it holds: it writes no file and adds "
-                             "nothing to the project"),
+              mesh ? QStringLiteral("an imported mesh, listed in the project")
+                   : QStringLiteral("an imported %1 file, listed in the project").arg(r.format.toUpper()),
+              QStringLiteral("importing reads the file and writes none; the project lists the file it read, and "
+                             "importing it again brings this page back"),
               kPlain);
 
   const QString full = folder.isEmpty() ? r.path : QStringLiteral("%1/%2").arg(folder, r.path);

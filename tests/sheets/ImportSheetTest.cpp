@@ -112,7 +112,7 @@ class ImportSheetTest : public QObject {
                                                 "tolerance  Not measured",
                                                 "cautions  none",
                                                 "Not Shown  nothing",
-                                                "project  an imported mesh, not added to the project"}
+                                                "project  an imported mesh, listed in the project"}
                                  << "ImportMeshTests" << SheetRows::Ink(SheetRows::kPlain);
     ImportRecord open = Mesh();
     open.meshClosed = false;
@@ -195,8 +195,7 @@ class ImportSheetTest : public QObject {
                        "window knows it writes cautions for come to 0, so the mapping in ImportRecord is out of date "
                        "against the seam. Every one is printed below in full.",
                        "a <b>caution</b> with %1 in it", "Not Answered  1", "writer unknown",
-                       "Not Shown  alpha, healing.minToleranceMm, zeta", "project  an imported STEP file, not added "
-                       "to the project"}
+                       "Not Shown  alpha, healing.minToleranceMm, zeta", "project  an imported STEP file, listed in the project"}
         << "ImportCaution1" << SheetRows::Ink(SheetRows::kMuted);
   }
   void Records() {

@@ -13,6 +13,7 @@
 #include "forms/ExtrudeDialog.h"
 #include "project/History.h"
 #include "project/SpecEditor.h"
+#include "projectfiles/Project.h"
 #include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
 #include "window/menus/MenuBarFamily.h"
@@ -40,6 +41,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -1496,6 +1498,36 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.project().pendingSaveTarget, QString());
     QVERIFY(whole);
     QVERIFY(QFile::exists(target));
+  }
+
+  // An imported mesh is listed in the project, as its page says: the question about
+  // unsaved work names it, and a save keeps it in the project file.
+  void anImportIsListedInTheProjectAsItsPageSays() {
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("cube20.stl");
+    WriteLifeMesh(mesh);
+    MainWindow window;
+    window.projectLife().LoadProject(dir.path());
+    window.answers().ImportFile(mesh);
+    QTRY_VERIFY_WITH_TIMEOUT(window.project().workingSet.Find("import:cube20"), 60000);
+    const QWidget* row = window.findChild<QWidget*>("ImportJoined");
+    QVERIFY(row);
+    const QList<QLabel*> cells = row->findChildren<QLabel*>();
+    QVERIFY(!cells.isEmpty());
+    QCOMPARE(cells.last()->text(), QStringLiteral("an imported mesh, listed in the project"));
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative,
+             QStringLiteral("1 file (cube20.stl) in this project.\nSaving will ask where to put a project file, "
+                            "because none has been chosen yet."));
+    const QString file = dir.filePath("bench.keskproj.json");
+    QString why;
+    QVERIFY2(window.projectLife().SaveProjectAs(file, why), qPrintable(why));
+    Project read;
+    QVERIFY2(read.Read(file, why), qPrintable(why));
+    QVERIFY(read.Find("import:cube20"));
+    QCOMPARE(read.Find("import:cube20")->path, QStringLiteral("cube20.stl"));
   }
 
   // A file that passes for a binary STL but does not read as a mesh is refused with one
