@@ -84,7 +84,7 @@ void DocumentsFamily::BuildDocumentTabs(QVBoxLayout* column) {
   connect(documentTabs, &DocumentTabs::CloseWanted, this, [this](int tab) {
     const QString title = documentTabs ? documentTabs->Title(tab) : QString();
     QString why;
-    if (!CloseDocument(tab, why, false)) window.SayRefused(QStringLiteral("Closing %1").arg(title), why);
+    if (!CloseAsAsked(tab, why)) window.SayRefused(QStringLiteral("Closing %1").arg(title), why);
   });
 }
 
@@ -533,6 +533,16 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
   }
   if (document.kind == QLatin1String("study") && (!window.Viewport() || !window.Viewport()->FieldShown()))
     window.study().ForgetTheResult(QStringLiteral("No result open: the last one was closed, and the part is back"));
+  return true;
+}
+
+bool DocumentsFamily::CloseAsAsked(int tab, QString& why) {
+  const bool listed = tab >= 1 && tab <= documents.size();
+  const int id = listed ? documents.at(tab - 1).id : 0;
+  const QString path = listed ? documents.at(tab - 1).path : QString();
+  if (!CloseDocument(tab, why, false)) return false;
+  // A part's tab may wait for its Save before it goes.
+  if (listed && TabOfDocument(id) < 1 && !path.isEmpty()) window.project().NoteTabClosed(path);
   return true;
 }
 

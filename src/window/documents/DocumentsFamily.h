@@ -140,6 +140,9 @@ class DocumentsFamily : public QObject {
   // Closes a tab, asking first about an unsaved part unless withoutQuestion; true also
   // when a Save started that closes the tab once it is done.
   bool CloseDocument(int tab, QString& why, bool withoutQuestion);
+  // The person closes a tab: as CloseDocument with its question, and the project keeps
+  // the tab closed when it opens again.
+  bool CloseAsAsked(int tab, QString& why);
   int TabOfDocument(int id) const;
   // Only a part on the kernel whose history moved since its last save is unsaved.
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);

@@ -48,7 +48,18 @@ bool ProjectSameListing(const ProjectItem& now, const ProjectItem& saved) {
   return read == saved;
 }
 
-bool ProjectSameListings(const QList<ProjectItem>& now, const QList<ProjectItem>& saved) {
+// A study result open on a tab is listed for its tab alone: its coming or going is no
+// change of the project's work.
+QList<ProjectItem> ProjectWorkListed(const QList<ProjectItem>& items) {
+  QList<ProjectItem> work;
+  for (const ProjectItem& item : items)
+    if (!ProjectFamily::OpenedOnly(item)) work << item;
+  return work;
+}
+
+bool ProjectSameListings(const QList<ProjectItem>& listedNow, const QList<ProjectItem>& listedSaved) {
+  const QList<ProjectItem> now = ProjectWorkListed(listedNow);
+  const QList<ProjectItem> saved = ProjectWorkListed(listedSaved);
   if (now.size() != saved.size()) return false;
   for (qsizetype i = 0; i < now.size(); ++i)
     if (!ProjectSameListing(now.at(i), saved.at(i))) return false;
@@ -335,8 +346,8 @@ void ProjectFamily::NoteProjectState() {
   const QString folderName = projectRoot.isEmpty() ? QString() : QDir(projectRoot).dirName();
   window.NoteProjectChrome();
 
-  const bool hasContent =
-      !workingSet.items.isEmpty() || !workingSet.placements.isEmpty() || !workingSet.arrangement.isEmpty();
+  const bool hasContent = !ProjectWorkListed(workingSet.items).isEmpty() || !workingSet.placements.isEmpty() ||
+                          !workingSet.arrangement.isEmpty();
   if (QLabel* projectLabel = window.ProjectLabel()) {
     QString said;
     QColor colour = kStateGrey;

@@ -49,6 +49,18 @@ class ProjectFamily : public QObject {
   // the copy. Empty when the copy cannot be made, with `said` saying the file will not
   // come back with the project. `copied`, when given, is set when a copy was written.
   QString KeepInsideFolder(const QString& file, QString& said, bool* copied = nullptr) const;
+  // ---- tabs: the study results open on tabs and the tabs closed (ProjectFamilyTabs.cpp) ----
+  // A study result opened on a tab of its own is listed so that a save brings its tab back
+  // with the project; reading a record is no edit, so it records no act and marks nothing.
+  void KeepOpenedResult(const QString& name, const QString& kind, const QString& file);
+  // Such an entry: a tab, not work a save keeps.
+  static bool OpenedOnly(const ProjectItem& item);
+  // A record tab the person closed in this project's folder is not put up again when the
+  // project opens, until the person opens it again. Kept beside the window's layout, not
+  // in the project file, for closing a tab is no edit either.
+  void NoteTabClosed(const QString& file);
+  void NoteTabOpened(const QString& file);
+  bool TabClosed(const QString& file) const;
   // Works out whether the project has changes no file holds, and shows it.
   void MarkChanged();
   void NoteProjectState();

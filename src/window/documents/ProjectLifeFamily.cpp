@@ -51,6 +51,12 @@ const QColor kProjectLifeGrey(138, 143, 152);
 const QColor kProjectLifeLightGrey(192, 192, 192);
 const QString kOpeningProjectFile = QStringLiteral("Opening the project file");
 
+// The kinds whose items come back as their records open, each on a tab of its own.
+bool ProjectLifeOpensAsRecordTab(const QString& kind) {
+  return kind == QLatin1String("caddrawsheet") || kind == QLatin1String("cadstress") ||
+         kind == QLatin1String("cadthermal");
+}
+
 // One folder whatever form it was given in: relative or absolute, with or without
 // "." and ".." steps.
 QString ProjectLifeSameFolder(const QString& folder) {
@@ -316,6 +322,10 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
   OpenPartItemsOf(open ? open->key() : QString());
   open = window.project().workingSet.Find(window.project().workingSet.open);
+  // A record tab the person closed is not the one put in front either.
+  if (open && ProjectLifeOpensAsRecordTab(open->kind) &&
+      window.project().TabClosed(window.project().workingSet.Resolve(open->path)))
+    return;
   if (open) {
     const ProjectItem shown = *open;
     if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();

@@ -188,7 +188,8 @@ class ProjectLifeFamily : public QObject {
   // result" service and the result panel's Close, both putting it down, and the assist
   // page's edits counted as the project's.
   // Closes the study result in front; false with "No result shown." when none is.
-  bool PutTheResultDown(QString& reason);
+  // asked: the person put it down, and a tab of it stays closed when the project opens again.
+  bool PutTheResultDown(QString& reason, bool asked = false);
   void WireProjectLife();
 
   // ---- The one Assist page, made on the first reach; Describe a Part

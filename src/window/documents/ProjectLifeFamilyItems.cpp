@@ -219,8 +219,9 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
       continue;
     }
     // So do its drawings and the study results opened on tabs, each in the tab it was
-    // saved with.
+    // saved with, unless the person closed that tab.
     if (ProjectLifeOpensAsRecord(item.kind)) {
+      if (window.project().TabClosed(file)) continue;
       if (!window.OpenRecordFileByKind(file, why)) window.SayEngine(why, true);
       continue;
     }

@@ -13,14 +13,14 @@
 #include "window/documents/ProjectLifeContext.h"
 #include "window/workbenches/StudyFamily.h"
 
-bool ProjectLifeFamily::PutTheResultDown(QString& reason) {
+bool ProjectLifeFamily::PutTheResultDown(QString& reason, bool asked) {
   const bool fieldDrawn = window.Viewport() && window.Viewport()->FieldShown();
   const bool sheetShowing = window.StudySheetShowing() || window.ThermalSheetShowing();
   // A study in a tab of its own goes with its tab.
   const int front = window.docs().CurrentDocument();
   if (front > 0 && front <= window.docs().documents.size() &&
       window.docs().documents.at(front - 1).kind == QLatin1String("study"))
-    return window.docs().CloseDocument(front, reason, false);
+    return asked ? window.docs().CloseAsAsked(front, reason) : window.docs().CloseDocument(front, reason, false);
   if (!fieldDrawn && !sheetShowing) {
     reason = QStringLiteral("No result shown.");
     return false;
@@ -33,7 +33,7 @@ bool ProjectLifeFamily::PutTheResultDown(QString& reason) {
 
 void ProjectLifeFamily::WireProjectLife() {
   window.AddToolRowService(QStringLiteral("PutTheResultDown"),
-                           [this](const QStringList&, QString& why) { return PutTheResultDown(why); });
+                           [this](const QStringList&, QString& why) { return PutTheResultDown(why, true); });
   // The result panel's Close is wired with the panel itself.
   // A question being written is the project's work: the working set holds it at once,
   // so the window counts it as unsaved and asks before dropping it.

@@ -820,6 +820,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   for (qsizetype n = 0; n < behindUnlisted; ++n) kinds << QStringLiteral("part");
   QList<ProjectItem> named;
   for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
+    if (ProjectFamily::OpenedOnly(item)) continue;
     if (ProjectLifeSketchOfAPart(item, window.project().workingSet.items)) {
       kinds.removeOne(item.kind);
       continue;
@@ -920,7 +921,9 @@ qsizetype ProjectLifeFamily::ItemsHeld() { return ItemKindsHeld().size(); }
 QStringList ProjectLifeFamily::ItemKindsHeld() {
   const QList<ProjectItem>& listed = window.project().workingSet.items;
   QStringList kinds;
-  for (const ProjectItem& item : listed) kinds << item.kind;
+  // A study result listed for its tab alone is no work the question asks about.
+  for (const ProjectItem& item : listed)
+    if (!ProjectFamily::OpenedOnly(item)) kinds << item.kind;
   // The part open in the project's folder is the project's before any save lists it: the
   // empty part New Part or Getting Started added, or one drawn here.
   const EngineSession* session = window.Session();

@@ -7,6 +7,7 @@
 #include "window/documents/RecordOpenersContext.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include "commands/Feedback.h"
 #include "common/DisplayNames.h"
 #include "common/FieldRecord.h"
 #include "common/Sidecar.h"
@@ -186,7 +187,12 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
     if (!window.docs().BeginDocument(QStringLiteral("drawing"), TabName(path), path)) return;
     // A drawing the project brings back as it opens leaves the window in the workspace it
     // was left in, a study's or a film's.
-    if (!window.ReopeningProject()) window.SetWorkspace(QStringLiteral("Model"));
+    if (!window.ReopeningProject()) {
+      window.SetWorkspace(QStringLiteral("Model"));
+      // Opened again by the person, a drawing whose tab was closed comes back with the
+      // project again.
+      window.project().NoteTabOpened(path);
+    }
     // The drawing's tab works on the part it was drawn of: the Drawing menu, which shows
     // with the drawing, draws that part again with other choices.
     if (!part.isEmpty()) window.NoteWhatIsOpen(part, QString());
@@ -351,26 +357,43 @@ void RecordOpenersFamily::OpenSweepRecordFile(const QString& path) {
              OpenerRefuses(sweepSheet.Get()), &RecordOpenersContext::ShowSweepSheet);
 }
 
-// A study result opened on a tab of its own joins the project, as its drawings and
-// scans do, so that the tab comes back when the project is opened again. Only a record
-// of the project's folder is kept: one from elsewhere would not come back with it.
-void RecordOpenersFamily::KeepTheResultTab(const QString& path, const QString& kind, const QString& word) {
+// A study result opened on a tab of its own is listed with the project, as its drawings
+// and scans are, so that a save brings the tab back when the project is opened again.
+// Only a record of the project's folder is kept: one from elsewhere would not come back
+// with it, and the person is told so as it opens.
+void RecordOpenersFamily::KeepTheResultTab(const QString& path, const QString& kind, const QString& word,
+                                           bool newTab) {
   if (window.ReopeningProject() || window.ProjectRoot().isEmpty()) return;
   const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
   const QString folder = QDir::cleanPath(QFileInfo(window.ProjectRoot()).absoluteFilePath());
-  if (!file.startsWith(folder + u'/')) return;
+  // Named as its tab is: "bracket stress".
   QString name = QFileInfo(file).fileName();
   const QString suffix = QStringLiteral(".%1.json").arg(kind);
   if (name.endsWith(suffix)) name.chop(suffix.size());
   name = QStringLiteral("%1 %2").arg(name, word);
+  if (!file.startsWith(folder + u'/')) {
+    // Said in Messages, where it stays: the info line goes on to name the result.
+    if (newTab) {
+      const QString said = QStringLiteral("%1 is not in this project's folder: it is not kept with the project, "
+                                          "and its tab will not come back when the project opens again.")
+                               .arg(name);
+      Feedback::For(&window.Host())->Note(Feedback::Info, said, said);
+    }
+    return;
+  }
   ProjectFamily& project = window.project();
-  // The same result opened again changes nothing the project keeps.
+  if (newTab) project.NoteTabOpened(file);
   const ProjectItem* kept = project.workingSet.Find(QStringLiteral("%1:%2").arg(kind, name));
   if (kept && QDir::cleanPath(project.workingSet.Resolve(kept->path)) == file) return;
-  project.RememberProduced(name, kind, file, QString(), file, QString(), QStringLiteral("opened"), QString(), QString(),
-                           QString());
+  project.KeepOpenedResult(name, kind, file);
 }
 
+bool RecordOpenersFamily::TabOpenOn(const QString& path) const {
+  const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  for (const OpenDocument& document : std::as_const(window.docs().documents))
+    if (!document.path.isEmpty() && QDir::cleanPath(QFileInfo(document.path).absoluteFilePath()) == file) return true;
+  return false;
+}
 
 // A stress record opened as a study document: the panel takes its facts, the
 // convergence series it names is read from beside it, its field is drawn on the part,
@@ -378,6 +401,7 @@ void RecordOpenersFamily::KeepTheResultTab(const QString& path, const QString& k
 void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   if (!window.study().studySheet) return;
   const QString heading = QStringLiteral("Opening stress results");
+  const bool newTab = !TabOpenOn(path);
   if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   QJsonObject object;
   QString why;
@@ -417,11 +441,12 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   window.study().ShowStudySheet(true);
   // Opened while the heat study's workspace is in front, it is drawn on its own.
   window.study().KeepANewResultToItsWorkspace();
+  // Said before the line names the study, which stays on it.
+  KeepTheResultTab(path, QStringLiteral("cadstress"), QStringLiteral("stress"), newTab);
   window.NoteRecordOpen(path);
   // The line names the study as the panel's title does.
   window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);
   window.study().SayStudyOutOfDate();
-  KeepTheResultTab(path, QStringLiteral("cadstress"), QStringLiteral("stress"));
 }
 
 void RecordOpenersFamily::AskAndOpen(const QString& title, const QString& filter,

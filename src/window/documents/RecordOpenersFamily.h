@@ -148,8 +148,10 @@ class RecordOpenersFamily : public QObject {
   QWidget* BuildPhysicsSheet(QWidget* holder);  // made by the window's page table, once
 
  private:
-  // A study result opened on a tab of its own joins the project (kind, the word its
-  // tab is titled with).
-  void KeepTheResultTab(const QString& path, const QString& kind, const QString& word);
+  // A study result opened on a tab of its own is listed with the project (kind, the word
+  // its tab is titled with); newTab when this opening put its tab up.
+  void KeepTheResultTab(const QString& path, const QString& kind, const QString& word, bool newTab);
+  // Whether a tab shows the file already.
+  bool TabOpenOn(const QString& path) const;
   RecordOpenersContext& window;
 };

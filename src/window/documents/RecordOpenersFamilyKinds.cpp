@@ -138,6 +138,7 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
     window.study().ShowThermalSheet(true);
     return;
   }
+  const bool newTab = !TabOpenOn(path);
   if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   window.study().NoteThermalRecordOpened(record);
   window.study().shownStudyKind = QStringLiteral("Thermal");
@@ -155,10 +156,11 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
   window.study().ShowThermalSheet(true);
   // Opened while the stress study's workspace is in front, it is drawn on its own.
   window.study().KeepANewResultToItsWorkspace();
+  // Said before the line names the study, which stays on it.
+  KeepTheResultTab(path, QStringLiteral("cadthermal"), QStringLiteral("heat"), newTab);
   window.NoteRecordOpen(path);
   // The line names the study as the result panel's title does.
   window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);
-  KeepTheResultTab(path, QStringLiteral("cadthermal"), QStringLiteral("heat"));
 }
 
 void RecordOpenersFamily::ThermalDialog() {

@@ -174,7 +174,7 @@ void FileMenuFamily::BuildFileMenu() {
   window.menus().MenuTry(
       menu, QStringLiteral("Close Document"), QStringLiteral("file.close-document"),
       QStringLiteral("Closing the document"),
-      [this](QString& why) { return window.docs().CloseDocument(window.docs().CurrentDocument(), why, false); },
+      [this](QString& why) { return window.docs().CloseAsAsked(window.docs().CurrentDocument(), why); },
       [this] {
         return window.docs().CurrentDocument() <= 0 ? QStringLiteral("no document is open, only the home tab") : QString();
       });

@@ -179,7 +179,9 @@ bool WorkbenchesAnswers::ImportScanFile(const QString& path, QString& why) {
 bool WorkbenchesAnswers::OpenScanFile(const QString& path, QString& why) {
   return window.scan().ImportScanFile(path, why, false);
 }
-bool WorkbenchesAnswers::PutTheResultDown(QString& reason) { return window.projectLife().PutTheResultDown(reason); }
+bool WorkbenchesAnswers::PutTheResultDown(QString& reason) {
+  return window.projectLife().PutTheResultDown(reason, true);
+}
 bool WorkbenchesAnswers::PlayResult(QString& reason) { return window.resultVideo().PlayResult(reason); }
 bool WorkbenchesAnswers::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }
 

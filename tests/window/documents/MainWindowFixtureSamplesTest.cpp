@@ -5,6 +5,8 @@
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/SamplesFamily.h"
 
 #include <QDateTime>
@@ -89,6 +91,13 @@ class MainWindowFixtureSamplesTest : public QObject {
     w.voice().refusalMessage.clear();
     w.samples().ReadSampleAnswer(id);
     QVERIFY2(w.voice().refusalMessage.isEmpty(), qPrintable(w.voice().refusalMessage));
+    // Reading an answer already on disk is no change a save must keep: the answer's tab
+    // and the window's title are not marked unsaved.
+    QStringList marked;
+    for (int tab = 1; tab < w.docs().documentTabs->Count(); ++tab)
+      if (w.docs().documentTabs->Unsaved(tab)) marked << w.docs().documentTabs->Title(tab);
+    if (w.isWindowModified()) marked << w.windowTitle();
+    QCOMPARE(marked.join(", "), QString());
   }
 };
 

@@ -23,6 +23,8 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "project/History.h"
 #include "studies/StudyPanel.h"
 #include "engine/EngineSession.h"
 
@@ -197,10 +199,18 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY(!window.project().unsaved);
   }
 
-  // A study result opened on a tab of its own is kept by the project, and its tab comes
-  // back with the project's other tabs; a result of another folder is not kept, since it
-  // would not come back with the project.
+  // A study result opened on a tab of its own is listed with the project, and a save
+  // brings its tab back with the project's other tabs; reading a record is no edit, so
+  // nothing is marked and nothing can be undone. A result of another folder is not kept,
+  // since it would not come back with the project, and Messages says so once. A tab the
+  // person closed stays closed when the project opens again, until it is opened again.
+  void aResultOpenedOnItsTabComesBackWithTheProject_data() {
+    QTest::addColumn<bool>("closeTheOpenOne");  // the heat result, opened last; else the stress one
+    QTest::newRow("the tab the project names as open") << true;
+    QTest::newRow("another tab") << false;
+  }
   void aResultOpenedOnItsTabComesBackWithTheProject() {
+    QFETCH(bool, closeTheOpenOne);
     QTemporaryDir folder;
     QTemporaryDir elsewhere;
     const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
@@ -210,29 +220,50 @@ class MainWindowProjectLifeItemsTest : public QObject {
     for (const QString& copy : {stress, outside})
       QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"), copy));
     QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), heat));
+    const auto unmarked = [](MainWindow& w) {
+      QStringList marked;
+      if (w.isWindowModified()) marked << "the window's title";
+      for (int tab = 1; tab < w.docs().documentTabs->Count(); ++tab)
+        if (w.docs().documentTabs->Unsaved(tab)) marked << w.docs().documentTabs->Title(tab);
+      if (w.project().unsaved) marked << "the project";
+      return marked.join(", ");
+    };
     QStringList saved;
     {
       MainWindow w;
       QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
       w.openers().OpenStudyRecordFile(outside);
       QCOMPARE(w.project().workingSet.items.size(), 0);
+      const QString notKept = QStringLiteral(
+          "bracket stress is not in this project's folder: it is not kept with the project, and its tab will not "
+          "come back when the project opens again.");
+      // Said as it opens, not again each time its tab comes to the front.
+      QString why;
+      QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+      QVERIFY2(ItemsSaid(w).filter(notKept).size() == 1, qPrintable(ItemsSaid(w).join('\n')));
       QString closing;
       QVERIFY2(w.docs().CloseDocument(w.docs().CurrentDocument(), closing, true), qPrintable(closing));
+      const qsizetype acts = w.history->acts.size();
       w.openers().OpenStudyRecordFile(stress);
       w.openers().OpenThermalRecordFile(heat);
       QStringList kept;
       for (const ProjectItem& item : std::as_const(w.project().workingSet.items))
         kept << item.key() + " " + QFileInfo(w.project().workingSet.Resolve(item.path)).filePath();
       QCOMPARE(kept, (QStringList{"cadstress:bracket stress " + stress, "cadthermal:plate heat " + heat}));
-      QVERIFY(w.project().unsaved);
-      // Opened again, the same result is no new change.
-      w.project().NoteSavedPoint();
-      w.openers().OpenStudyRecordFile(stress);
-      QVERIFY(!w.project().unsaved);
-      saved = ReopenedKinds(w);
-      QVERIFY(saved.contains("study bracket stress"));
-      QVERIFY(saved.contains("study plate heat"));
+      QCOMPARE(unmarked(w), QString());
+      QCOMPARE(w.history->acts.size(), acts);
+      QCOMPARE(ItemsSaid(w).filter("is not in this project's folder").size(), 1);
       QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      // The person closes a result's tab: no edit either.
+      int closedTab = 0;
+      for (int tab = 1; tab < w.docs().documentTabs->Count(); ++tab)
+        if (w.docs().documents.at(tab - 1).path == (closeTheOpenOne ? heat : stress)) closedTab = tab;
+      QVERIFY(closedTab > 0);
+      QVERIFY2(w.docs().CloseAsAsked(closedTab, why), qPrintable(why));
+      QCOMPARE(unmarked(w), QString());
+      saved = ReopenedKinds(w);
+      QCOMPARE(saved, QStringList{closeTheOpenOne ? "study bracket stress" : "study plate heat"});
     }
     MainWindow again;
     again.nobodyHere = true;
@@ -243,7 +274,14 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 20000);
     // Put back as the project keeps them, which changes nothing in it.
     QCOMPARE(again.project().workingSet.items.size(), 2);
-    QVERIFY(!again.project().unsaved);
+    QCOMPARE(unmarked(again), QString());
+    // Opened again by the person, the result's tab comes back with the project again.
+    if (closeTheOpenOne)
+      again.openers().OpenThermalRecordFile(heat);
+    else
+      again.openers().OpenStudyRecordFile(stress);
+    QVERIFY(!again.project().TabClosed(closeTheOpenOne ? heat : stress));
+    QCOMPARE(ReopenedKinds(again), (QStringList{"study bracket stress", "study plate heat"}));
   }
 
   // A project names the files of its folder: an item that leads out of it, by "..", by

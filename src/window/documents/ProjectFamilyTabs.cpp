@@ -1,0 +1,84 @@
+// The record tabs a project puts up again as it opens: the study results opened on tabs,
+// listed without an act, and the tabs the person closed, which stay closed.
+
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectContext.h"
+
+#include "common/LayoutStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariantMap>
+
+namespace {
+
+const QString kClosedTabsKey = QStringLiteral("Projects/closedTabs");
+
+QString TabsCleanPath(const QString& file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
+
+}  // namespace
+
+bool ProjectFamily::OpenedOnly(const ProjectItem& item) {
+  return item.producedBy == QLatin1String("opened") &&
+         (item.kind == QLatin1String("cadstress") || item.kind == QLatin1String("cadthermal"));
+}
+
+void ProjectFamily::KeepOpenedResult(const QString& name, const QString& kind, const QString& file) {
+  ProjectItem item;
+  item.name = name;
+  item.kind = kind;
+  item.path = workingSet.Stow(file);
+  item.record = item.path;
+  item.producedBy = QStringLiteral("opened");
+  item.witness = Witness::Of(file);
+  workingSet.Add(item);
+  shownItemKey = item.key();
+  workingSet.open = shownItemKey;
+  window.NoteWatched();
+  NoteProjectState();
+}
+
+void ProjectFamily::NoteTabClosed(const QString& file) {
+  const QString root = window.ProjectRoot();
+  if (root.isEmpty()) return;
+  const QString closed = TabsCleanPath(file);
+  // Only a tab the project would put up again is worth remembering.
+  bool putUp = false;
+  for (const ProjectItem& item : std::as_const(workingSet.items)) {
+    if (item.kind != QLatin1String("caddrawsheet") && item.kind != QLatin1String("cadstress") &&
+        item.kind != QLatin1String("cadthermal"))
+      continue;
+    const QString listed = workingSet.Resolve(item.path);
+    putUp = putUp || (!listed.isEmpty() && TabsCleanPath(listed) == closed);
+  }
+  if (!putUp) return;
+  QVariantMap all = LayoutStore().value(kClosedTabsKey).toMap();
+  const QString folder = TabsCleanPath(root);
+  QStringList files = all.value(folder).toStringList();
+  if (files.contains(closed)) return;
+  files << closed;
+  all.insert(folder, files);
+  LayoutStore().setValue(kClosedTabsKey, all);
+}
+
+void ProjectFamily::NoteTabOpened(const QString& file) {
+  const QString root = window.ProjectRoot();
+  if (root.isEmpty()) return;
+  QVariantMap all = LayoutStore().value(kClosedTabsKey).toMap();
+  const QString folder = TabsCleanPath(root);
+  QStringList files = all.value(folder).toStringList();
+  if (!files.removeAll(TabsCleanPath(file))) return;
+  if (files.isEmpty())
+    all.remove(folder);
+  else
+    all.insert(folder, files);
+  LayoutStore().setValue(kClosedTabsKey, all);
+}
+
+bool ProjectFamily::TabClosed(const QString& file) const {
+  const QString root = window.ProjectRoot();
+  if (root.isEmpty() || file.isEmpty()) return false;
+  return LayoutStore().value(kClosedTabsKey).toMap().value(TabsCleanPath(root)).toStringList().contains(
+      TabsCleanPath(file));
+}
