@@ -284,6 +284,33 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(ReopenedKinds(again), (QStringList{"study bracket stress", "study plate heat"}));
   }
 
+  // A drawing's tab the person closed is not put up again when the project opens; the
+  // drawing stays one of the project's items.
+  void aDrawingsTabThePersonClosedStaysClosed() {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+      ReopenedDrawingIn(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      QCOMPARE(ReopenedKinds(w), QStringList{"drawing plate-sheet"});
+      QString why;
+      QVERIFY2(w.docs().CloseAsAsked(1, why), qPrintable(why));
+      QVERIFY(!w.project().unsaved);
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QCOMPARE(again.project().workingSet.items.size(), 1);
+    QCOMPARE(ReopenedKinds(again), QStringList());
+    QVERIFY(!again.project().unsaved);
+  }
+
   // A project names the files of its folder: an item that leads out of it, by "..", by
   // an absolute path elsewhere or through a link, is refused and its file never opened.
   void anItemThatLeadsOutOfTheFolderIsNeverOpened() {
