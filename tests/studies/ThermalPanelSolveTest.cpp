@@ -244,7 +244,8 @@ class ThermalPanelSolveTest : public QObject {
     QCOMPARE(flux->currentText(), QString("Selected face, Faces 3, 6"));
   }
 
-  // A unit system chosen after the solve rewrites the solved sentence's peak at once.
+  // A unit system chosen after the solve rewrites the solved sentence's peak at once,
+  // and the engine's lines above it.
   void theSolvedSentenceFollowsANewUnitSystem() {
     struct Back {
       ~Back() {
@@ -255,10 +256,13 @@ class ThermalPanelSolveTest : public QObject {
     QTemporaryDir folder;
     ThermalPanel panel;
     QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.element-size")->setValue(10);
     QString why;
     QVERIFY2(panel.Start(why), qPrintable(why));
     QVERIFY(ThermalSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QVERIFY2(ThermalLine(panel, "thermal.progress").contains("Meshing at 10 mm"),
+             qPrintable(ThermalLine(panel, "thermal.progress")));
     const double peak = panel.LastSettlement().record.temperature.peakC;
     auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.outcome");
     QVERIFY2(line->text().startsWith(QString("Solved: max %1, ").arg(Figure(peak, "C", 4))), qPrintable(line->text()));
@@ -267,6 +271,8 @@ class ThermalPanelSolveTest : public QObject {
     QVERIFY(inF.contains("\u00B0F"));
     QVERIFY2(line->text().startsWith(inF), qPrintable(line->text()));
     QVERIFY2(panel.LastSettlement().said.startsWith(inF), qPrintable(panel.LastSettlement().said));
+    const QString lines = ThermalLine(panel, "thermal.progress");
+    QVERIFY2(lines.contains("Meshing at 0.3937 in") && !lines.contains(" mm"), qPrintable(lines));
   }
 
   // A solved study says so once: no "Ready to solve" over the outcome, and the engine's
