@@ -14,7 +14,9 @@ QJsonArray ThermalPlanTriple(const std::array<double, 3>& xyz) {
 
 // One face wins over a list, a list over the plane.
 void PutThermalPlace(QJsonObject& into, const QString& face, const QStringList& faces,
-                     const std::array<double, 3>& atMm, const std::array<double, 3>& normal, double toleranceMm) {
+                     const std::array<double, 3>& atMm, const std::array<double, 3>& normal, double toleranceMm,
+                     const QString& side) {
+  if (!side.isEmpty()) into.insert(QStringLiteral("side"), side);
   if (!face.isEmpty()) {
     into.insert(QStringLiteral("faces"), QJsonArray{face});
   } else if (!faces.isEmpty()) {
@@ -27,7 +29,7 @@ void PutThermalPlace(QJsonObject& into, const QString& face, const QStringList& 
 }
 
 void PutThermalPlace(QJsonObject& into, const ThermalPlaceOn& on) {
-  PutThermalPlace(into, on.face, on.faces, on.atMm, on.normal, on.toleranceMm);
+  PutThermalPlace(into, on.face, on.faces, on.atMm, on.normal, on.toleranceMm, on.side);
 }
 
 QStringList ThermalFacesOf(const QString& face, const QStringList& faces) {
@@ -55,7 +57,8 @@ QJsonObject ThermalPlan::ToJson() const {
   for (const ThermalBoundary& boundary : boundaries) {
     if (boundary.kind == 0) continue;
     QJsonObject entry;
-    PutThermalPlace(entry, boundary.face, boundary.faces, boundary.atMm, boundary.normal, boundary.toleranceMm);
+    PutThermalPlace(entry, boundary.face, boundary.faces, boundary.atMm, boundary.normal, boundary.toleranceMm,
+                    boundary.side);
     if (boundary.kind == 1) {
       entry.insert(QStringLiteral("temperatureC"), boundary.temperatureC);
       holds.append(entry);

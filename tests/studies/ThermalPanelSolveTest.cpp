@@ -5,6 +5,7 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
+#include "records/PartSides.h"
 #include "studies/ThermalPanel.h"
 
 #include <QCheckBox>
@@ -46,6 +47,27 @@ struct ThermalRootKept {
   QString was = Engine::ProjectRoot();
   ~ThermalRootKept() { Engine::SetProjectRoot(was); }
 };
+
+// A puck the stand-in's kernel builds (a circle of 40 mm radius padded 20 mm), so that
+// its sides name their faces by the tokens a part session gives them; its STEP's path.
+QString ThermalPuckBuilt(const QString& folder) {
+  const auto write = [&folder](const char* name, const QJsonObject& object) {
+    QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0;
+  };
+  const QJsonObject circle{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 40}};
+  if (!write("Puck.sketch.json", {{"name", "Puck"}, {"plane", "XY"}, {"entities", QJsonArray{circle}}}) ||
+      !write("puck.cadspec.json",
+             {{"name", "puck"},
+              {"solid", QJsonObject{{"kind", "pad"}, {"sketch", "Puck.sketch.json"}, {"heightMm", 20}}}}))
+    return QString();
+  QObject owner;
+  int exitCode = -1;
+  Engine::RunJsonAsyncIn(&owner, folder, {"cad", "build", "puck.cadspec.json"},
+                         [&exitCode](const EngineReply& reply) { exitCode = reply.exitCode; }, 60000);
+  if (!QTest::qWaitFor([&exitCode] { return exitCode >= 0; }, 60000) || exitCode != 0) return QString();
+  return QDir(folder).filePath("puck.step");
+}
 
 bool ThermalSettles(ThermalPanel& panel, int timeoutMs = 30000) {
   return QTest::qWaitFor([&panel] { return panel.OutcomeNow() != ThermalPanel::Solving; }, timeoutMs);
@@ -242,6 +264,76 @@ class ThermalPanelSolveTest : public QObject {
     QTRY_VERIFY(again.Measured() && !again.RestoringSetup());
     auto* flux = StudiesKit::ByHand<QComboBox>(again, "thermal.flux-on");
     QCOMPARE(flux->currentText(), QString("Selected face, Faces 3, 6"));
+  }
+
+  // A side chosen for a condition comes back as that side, not as the faces picked, when
+  // the part is studied again: the study file says which side it was. A file without
+  // the word reads as before, and so does one naming no side: it is not guessed at.
+  void aSideChosenComesBackAsThatSide_data() {
+    QTest::addColumn<QString>("row");      // the figure that makes the condition act
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("block");    // the study file's block of the condition
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QJsonValue>("sideKept");  // the side the file is left with; undefined drops it
+    QTest::addColumn<QString>("back");
+    const QString top = "the +z side, Face 3 at z = 20 mm";
+    QTest::newRow("heat flow on +z") << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue("+z") << top;
+    QTest::newRow("heat flux on -z") << "ThermalFlux" << "2000" << "fluxes" << 4 << "the -z side, Face 2 at z = 0 mm"
+                                     << QJsonValue("-z") << "the -z side, Face 2 at z = 0 mm";
+    QTest::newRow("a file written before sides were kept")
+        << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue(QJsonValue::Undefined) << "Selected face, Face 3";
+    QTest::newRow("a side no part has") << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue("+w") << "Selected face, Face 3";
+    QTest::newRow("a side that is no text") << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue(5) << "Selected face, Face 3";
+  }
+  void aSideChosenComesBackAsThatSide() {
+    QFETCH(QString, row);
+    QFETCH(QString, value);
+    QFETCH(QString, block);
+    QFETCH(int, side);
+    QFETCH(QString, shown);
+    QFETCH(QJsonValue, sideKept);
+    QFETCH(QString, back);
+    QTemporaryDir folder;
+    const ThermalRootKept kept;
+    Engine::SetProjectRoot(folder.path());
+    const QString part = ThermalPuckBuilt(folder.path());
+    QVERIFY(!part.isEmpty());
+    const QString chooser = block == "power" ? "thermal.power-on" : "thermal.flux-on";
+    QString written;
+    QString name;
+    {
+      ThermalPanel panel;
+      panel.SetSubject(part, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
+      StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
+      StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+      QString why;
+      QVERIFY2(panel.SetControl(row, value, why), qPrintable(why));
+      auto* on = StudiesKit::ByHand<QComboBox>(panel, chooser);
+      on->setCurrentIndex(side);
+      QCOMPARE(on->currentText(), shown);
+      QString operand;
+      QVERIFY2(panel.WriteSpecBeside(written, name, operand, why), qPrintable(why));
+    }
+    // The file as written names the side beside its faces; the case's side is put in.
+    QFile file(QDir(written).filePath(name));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
+    const bool listed = spec.value(block).isArray();
+    QJsonObject condition = listed ? spec.value(block).toArray().first().toObject() : spec.value(block).toObject();
+    QCOMPARE(condition.value("side"), QJsonValue(QLatin1String(kSides[side])));
+    if (sideKept.isUndefined())
+      condition.remove("side");
+    else
+      condition.insert("side", sideKept);
+    spec.insert(block, listed ? QJsonValue(QJsonArray{condition}) : QJsonValue(condition));
+    QVERIFY(file.resize(0) && file.write(QJsonDocument(spec).toJson()) > 0);
+    file.close();
+    ThermalPanel again;
+    again.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 30000);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(again, chooser)->currentText(), back);
   }
 
   // A unit system chosen after the solve rewrites the solved sentence's peak at once,
