@@ -362,6 +362,90 @@ bool SameSubshape(const PartSubshape& a, const PartSubshape& b) {
   return true;
 }
 
+namespace {
+
+using SeamPoint = std::array<double, 3>;
+
+double SeamDot(const SeamPoint& a, const SeamPoint& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+SeamPoint SeamLess(const SeamPoint& a, const SeamPoint& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+// Points along an edge to hold against the faces: a straight edge's ends and middle, a
+// curved one's drawn points; none for an edge the listing does not place.
+QList<SeamPoint> SeamPointsAlong(const PartSubshape& edge) {
+  QList<SeamPoint> points;
+  if (edge.geometry == QLatin1String("Line")) {
+    const double length = std::sqrt(SeamDot(edge.axis, edge.axis));
+    if (!edge.hasAxis || !(length > 0.5) || !(edge.sizeMm > 0)) return points;
+    const double half = edge.sizeMm / 2 / length;
+    for (const double along : {-half, 0.0, half})
+      points.append({edge.centreMm[0] + edge.axis[0] * along, edge.centreMm[1] + edge.axis[1] * along,
+                     edge.centreMm[2] + edge.axis[2] * along});
+    return points;
+  }
+  for (const Vec3& at : edge.curvePointsMm) points.append({at.x, at.y, at.z});
+  return points;
+}
+
+// Whether every point lies on the face's surface, for the surfaces the listing gives
+// whole: a plane by a point and its normal, a cylinder by its axis through the face's
+// centre and its radius, a sphere by its centre and radius. A cylinder or a sphere that
+// closes round has its centre of area on its axis or at its centre; one that does not
+// seldom passes, and then has a real edge beside another face anyway. No point lies on
+// any other surface here, so an edge beside one is counted.
+bool SeamOnSurface(const PartSubshape& face, const QList<SeamPoint>& points) {
+  const bool plane = face.geometry == QLatin1String("Plane");
+  const bool cylinder = face.geometry == QLatin1String("Cylinder");
+  const bool sphere = face.geometry == QLatin1String("Sphere");
+  if (!plane && !cylinder && !sphere) return false;
+  if ((plane || cylinder) && !face.hasAxis) return false;
+  if ((cylinder || sphere) && !face.hasRadius) return false;
+  const double axisLength = std::sqrt(SeamDot(face.axis, face.axis));
+  if ((plane || cylinder) && !(axisLength > 0.5)) return false;
+  const SeamPoint axis{face.axis[0] / axisLength, face.axis[1] / axisLength, face.axis[2] / axisLength};
+  // The listing's figures keep about seven places of the part's size.
+  double scale = std::max(1.0, face.radiusMm);
+  for (const SeamPoint& p : points)
+    for (const double each : p) scale = std::max(scale, std::abs(each));
+  const double within = 1e-5 * scale;
+  for (const SeamPoint& p : points) {
+    const SeamPoint from = SeamLess(p, face.centreMm);
+    double off = 0;
+    if (plane) {
+      off = SeamDot(from, axis);
+    } else if (cylinder) {
+      const double along = SeamDot(from, axis);
+      const SeamPoint across{from[0] - axis[0] * along, from[1] - axis[1] * along, from[2] - axis[2] * along};
+      off = std::sqrt(SeamDot(across, across)) - face.radiusMm;
+    } else {
+      off = std::sqrt(SeamDot(from, from)) - face.radiusMm;
+    }
+    if (!(std::abs(off) <= within)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int EdgesAPersonSees(const QList<PartSubshape>& subshapes) {
+  int seen = 0;
+  for (const PartSubshape& edge : subshapes) {
+    if (edge.kind != QLatin1String("edge") || edge.geometry == QLatin1String("Degenerate")) continue;
+    const QList<SeamPoint> points = SeamPointsAlong(edge);
+    const PartSubshape* only = nullptr;
+    int faces = 0;
+    for (const PartSubshape& face : subshapes) {
+      if (points.isEmpty() || face.kind != QLatin1String("face") || !SeamOnSurface(face, points)) continue;
+      only = &face;
+      ++faces;
+    }
+    const bool seam = faces == 1 && (only->geometry == QLatin1String("Cylinder") ||
+                                     only->geometry == QLatin1String("Sphere"));
+    if (!seam) ++seen;
+  }
+  return seen;
+}
+
 bool KernelEdgeEnds(const PartSubshape& edge, Vec3& from, Vec3& to) {
   if (edge.kind != QLatin1String("edge") || edge.geometry != QLatin1String("Line") || !edge.hasAxis ||
       !(edge.sizeMm > 0))
