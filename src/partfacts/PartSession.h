@@ -122,12 +122,6 @@ int KernelEdgeOfSegment(const QList<PartSubshape>& subshapes, const Vec3& a, con
 // The indices of the edges whose size lies in [low, high], ascending.
 QList<int> EdgesInBracket(const QList<PartSubshape>& subshapes, double low, double high);
 
-// How many of the listed edges a person sees on the part. The kernel lists with them the
-// seam along which a round face (a cylinder's wall, a sphere) closes on itself, and the
-// points a sphere's edges shrink to at its poles; neither draws a line. A seam is an
-// edge that lies on that one face's surface and on no other face's.
-int EdgesAPersonSees(const QList<PartSubshape>& subshapes);
-
 // ---------------------------------------------------------------------------
 // Preview face runs
 //

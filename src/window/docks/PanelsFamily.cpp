@@ -209,9 +209,8 @@ void PanelsFamily::ShowHandDetails() {
     HandDetailRow(QStringLiteral("triangles"), HandPanelsWhole(preview.value(QLatin1String("triangles"))));
     for (const char* key : {"faces", "edges"}) {
       const QLatin1String member(key);
-      const QJsonValue listed = named.contains(member) ? named.value(member) : answer.value(member);
-      QTreeWidgetItem* row = HandDetailRow(QString::fromLatin1(key), HandPanelsWhole(listed));
-      if (row && member == QLatin1String("edges")) ShowEdgesSeen(row, listed);
+      HandDetailRow(QString::fromLatin1(key),
+                    HandPanelsWhole(named.contains(member) ? named.value(member) : answer.value(member)));
     }
     const QJsonValue deflection = preview.value(QLatin1String("deflectionMm"));
     const QJsonValue angular = preview.value(QLatin1String("angularDeflectionRad"));

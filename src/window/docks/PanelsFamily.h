@@ -19,7 +19,6 @@
 
 class PanelsContext;
 class QJsonArray;
-class QJsonValue;
 class QTemporaryDir;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -65,9 +64,6 @@ class PanelsFamily : public QObject {
   QTreeWidgetItem* HandDetailRow(const QString& label, const QString& value);
   static QString ThreeMmTrimmed(const QJsonArray& three);
   void HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer);
-  // The Edges row counts the edges a person sees on the part in hand where the session's
-  // listing holds the edges counted; its tip gives the kernel's count beside it.
-  void ShowEdgesSeen(QTreeWidgetItem* row, const QJsonValue& listed);
   QTreeWidgetItem* ProjectRow(const QString& label, const QString& value);
   void OnBodyMaterialChosen(const QString& data);
   void OnBodyAppearanceChosen(const QString& data);

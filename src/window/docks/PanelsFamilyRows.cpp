@@ -7,14 +7,11 @@
 
 #include "common/Figures.h"
 #include "viewport/ViewportWidget.h"
-#include "partfacts/PartSession.h"
 #include "partfacts/PropertyLabels.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTreeWidget>
-
-#include <algorithm>
 
 QTreeWidgetItem* PanelsFamily::HandDetailRow(const QString& label, const QString& value) {
   QTreeWidget* tree = window.PropertiesTree();
@@ -22,22 +19,6 @@ QTreeWidgetItem* PanelsFamily::HandDetailRow(const QString& label, const QString
   auto* row = new QTreeWidgetItem(tree, {MeasuredLabel(label), value});
   row->setToolTip(1, value);
   return row;
-}
-
-void PanelsFamily::ShowEdgesSeen(QTreeWidgetItem* row, const QJsonValue& listed) {
-  // Only a listing of the count's own edges can say which of them a person sees.
-  const QList<PartSubshape>& shapes = window.Subshapes();
-  const auto edges = std::count_if(shapes.cbegin(), shapes.cend(),
-                                   [](const PartSubshape& each) { return each.kind == QLatin1String("edge"); });
-  if (!listed.isDouble() || edges == 0 || listed.toDouble() != double(edges)) return;
-  const int seen = EdgesAPersonSees(shapes);
-  if (seen == edges) return;
-  row->setText(1, QString::number(seen));
-  const auto unseen = edges - seen;
-  row->setToolTip(1, QStringLiteral("The kernel lists %1 edges; %2 no line on the part: where a round face closes "
-                                    "on itself, or a point at a sphere's pole.")
-                         .arg(QString::number(edges), unseen == 1 ? QStringLiteral("1 of them draws")
-                                                                  : QStringLiteral("%1 of them draw").arg(unseen)));
 }
 
 QString PanelsFamily::ThreeMmTrimmed(const QJsonArray& three) {

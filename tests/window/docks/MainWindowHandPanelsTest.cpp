@@ -7,7 +7,6 @@
 #include "partfacts/PartSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/part/HandChainFamily.h"
-#include "window/part/PartSessionFamily.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/AnswersFamily.h"
@@ -24,10 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
-#include <QTemporaryDir>
-#include <QSignalSpy>
-#include <QJsonDocument>
-#include <QFile>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QtTest>
@@ -164,68 +159,6 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(HandPanelsRow(tree, "deviation")->text(1), QStringLiteral("0.050 mm, 0.50 rad"));
     QCOMPARE(HandPanelsRow(tree, "mesh")->text(1), QStringLiteral("Bracket.mesh"));
     QCOMPARE(HandPanelsRow(tree, "mesh sha256")->text(1), QStringLiteral("0123456789abcdef"));
-  }
-
-  // The Edges row counts what a person sees on a part the stand-in's kernel built: not
-  // the seam where a round face closes on itself, nor a sphere's poles; its tip keeps the
-  // kernel's count. Faces are counted as listed.
-  void theEdgesAPersonSees_data() {
-    QTest::addColumn<QJsonObject>("solid");
-    QTest::addColumn<QJsonArray>("sketch");  // the pad's outline, when the solid is a pad
-    QTest::addColumn<QString>("faces");
-    QTest::addColumn<QString>("edges");
-    QTest::addColumn<QString>("tip");
-    const auto pad = [] { return QJsonObject{{"kind", "pad"}, {"sketch", "Outline.sketch.json"}, {"heightMm", 10}}; };
-    const QJsonObject circle{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}};
-    QJsonArray plate;
-    const double corners[5][2] = {{0, 0}, {70, 0}, {70, 28}, {0, 28}, {0, 0}};
-    for (int i = 0; i < 4; ++i)
-      plate.append(QJsonObject{{"id", i + 1},
-                               {"kind", "line"},
-                               {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
-                               {"toMm", QJsonArray{corners[i + 1][0], corners[i + 1][1]}}});
-    QJsonArray holed = plate;
-    holed.append(circle);
-    const QString oneSeam = "The kernel lists 3 edges; 1 of them draws no line on the part: where a round face "
-                            "closes on itself, or a point at a sphere's pole.";
-    QTest::newRow("a circle extruded") << pad() << QJsonArray{circle} << "3" << "2" << oneSeam;
-    QTest::newRow("a cylinder") << QJsonObject{{"kind", "cylinder"}, {"radiusMm", 10}, {"heightMm", 20}} << QJsonArray()
-                                << "3" << "2" << oneSeam;
-    QTest::newRow("a sphere") << QJsonObject{{"kind", "sphere"}, {"radiusMm", 10}} << QJsonArray() << "1" << "0"
-                              << "The kernel lists 3 edges; 3 of them draw no line on the part: where a round face "
-                                 "closes on itself, or a point at a sphere's pole.";
-    QTest::newRow("a plate") << pad() << plate << "6" << "12" << "12";
-    QTest::newRow("a plate with a hole") << pad() << holed << "7" << "14"
-                                         << "The kernel lists 15 edges; 1 of them draws no line on the part: where a "
-                                            "round face closes on itself, or a point at a sphere's pole.";
-  }
-  void theEdgesAPersonSees() {
-    QFETCH(QJsonObject, solid);
-    QFETCH(QJsonArray, sketch);
-    QFETCH(QString, faces);
-    QFETCH(QString, edges);
-    QFETCH(QString, tip);
-    QTemporaryDir folder;
-    const auto write = [&folder](const QString& name, const QJsonObject& object) {
-      QFile file(folder.filePath(name));
-      return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0;
-    };
-    if (!sketch.isEmpty())
-      QVERIFY(write("Outline.sketch.json", {{"name", "Outline"}, {"plane", "XY"}, {"entities", sketch}}));
-    const QString path = folder.filePath("part.cadspec.json");
-    QVERIFY(write("part.cadspec.json", {{"name", "part"}, {"solid", solid}}));
-    MainWindow window;
-    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.subshapes.isEmpty() && !window.panels().handPreviewAnswer.isEmpty(),
-                             30000);
-    window.panels().ShowHandDetails();
-    QTreeWidgetItem* row = HandPanelsRow(window.details, "Edges");
-    QVERIFY(row);
-    QCOMPARE(HandPanelsRow(window.details, "Faces")->text(1), faces);
-    QCOMPARE(row->text(1), edges);
-    QCOMPARE(row->toolTip(1), tip);
   }
 
   // A block's session names 6 faces, 12 edges and 8 vertices: the row says 18.
