@@ -14,9 +14,7 @@ QJsonArray ThermalPlanTriple(const std::array<double, 3>& xyz) {
 
 // One face wins over a list, a list over the plane.
 void PutThermalPlace(QJsonObject& into, const QString& face, const QStringList& faces,
-                     const std::array<double, 3>& atMm, const std::array<double, 3>& normal, double toleranceMm,
-                     const QString& side) {
-  if (!side.isEmpty()) into.insert(QStringLiteral("side"), side);
+                     const std::array<double, 3>& atMm, const std::array<double, 3>& normal, double toleranceMm) {
   if (!face.isEmpty()) {
     into.insert(QStringLiteral("faces"), QJsonArray{face});
   } else if (!faces.isEmpty()) {
@@ -29,7 +27,7 @@ void PutThermalPlace(QJsonObject& into, const QString& face, const QStringList& 
 }
 
 void PutThermalPlace(QJsonObject& into, const ThermalPlaceOn& on) {
-  PutThermalPlace(into, on.face, on.faces, on.atMm, on.normal, on.toleranceMm, on.side);
+  PutThermalPlace(into, on.face, on.faces, on.atMm, on.normal, on.toleranceMm);
 }
 
 QStringList ThermalFacesOf(const QString& face, const QStringList& faces) {
@@ -57,8 +55,7 @@ QJsonObject ThermalPlan::ToJson() const {
   for (const ThermalBoundary& boundary : boundaries) {
     if (boundary.kind == 0) continue;
     QJsonObject entry;
-    PutThermalPlace(entry, boundary.face, boundary.faces, boundary.atMm, boundary.normal, boundary.toleranceMm,
-                    boundary.side);
+    PutThermalPlace(entry, boundary.face, boundary.faces, boundary.atMm, boundary.normal, boundary.toleranceMm);
     if (boundary.kind == 1) {
       entry.insert(QStringLiteral("temperatureC"), boundary.temperatureC);
       holds.append(entry);

@@ -20,10 +20,6 @@ struct ThermalPlaceOn {
   double toleranceMm = 0.01;
   QString face;
   QStringList faces;
-  // The side of the part chosen for it ("-x" ... "+z", as kSides names them), empty for
-  // a face picked in the view. Written as "side" beside the side's faces, which the
-  // engine goes by, so that the study reads back on the side the person chose.
-  QString side;
 };
 
 // kind 0: none, 1: a held temperature, any other: a film.
@@ -37,7 +33,6 @@ struct ThermalBoundary {
   double ambientC = 20;
   QString face;
   QStringList faces;
-  QString side;  // as ThermalPlaceOn's
 };
 
 struct ThermalPlan {

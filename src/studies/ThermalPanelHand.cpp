@@ -384,7 +384,6 @@ void ThermalPanel::PlaneFromFace(int side, std::array<double, 3>& point, std::ar
 void ThermalPanel::PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn& place) const {
   place.face.clear();
   place.faces.clear();
-  place.side.clear();
   const int index = chooser ? chooser->currentIndex() : -1;
   if (index < 0) {
     PlaneFromFace(0, place.atMm, place.normal);
@@ -407,7 +406,6 @@ void ThermalPanel::PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn&
   }
   PlaneFromFace(index, place.atMm, place.normal);
   place.faces = chooser->itemData(index, Qt::UserRole + 2).toStringList();
-  place.side = QLatin1String(kSides[index]);
   // The engine's position of the side stands, not the box's.
   place.atMm[size_t(index / 2)] = sidePositions[index];
 }

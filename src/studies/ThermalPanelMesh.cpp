@@ -65,7 +65,6 @@ ThermalPlan ThermalPanel::PlanNow() const {
     boundary.normal = place.normal;
     boundary.face = place.face;
     boundary.faces = place.faces;
-    boundary.side = place.side;
   }
   plan.powerW = power->value();
   PlaceFrom(powerFace, 1, plan.powerOn);

@@ -13,7 +13,6 @@
 #include "partfacts/FaceWords.h"
 #include "partfacts/PartSession.h"
 #include "records/MeshAnswer.h"
-#include "records/PartSides.h"
 #include "studies/StudyBeside.h"
 
 #include <QCheckBox>
@@ -27,16 +26,6 @@ namespace {
 // The first object of a list a spec writes as an array of one.
 QJsonObject ThermalReopenFirstOf(const QJsonObject& spec, const char* key) {
   return spec.value(QLatin1String(key)).toArray().first().toObject();
-}
-
-// The side a block says the person chose, or -1. Only one of the six names, exactly, is
-// a side; anything else is not guessed at, and the block reads by its faces, as one
-// written before the side was kept.
-int ThermalReopenSide(const QJsonObject& block) {
-  const QJsonValue side = block.value(QLatin1String("side"));
-  for (int s = 0; s < 6 && side.isString(); ++s)
-    if (side.toString() == QLatin1String(kSides[s])) return s;
-  return -1;
 }
 
 void ThermalReopenValue(QDoubleSpinBox* box, const QJsonObject& block, const char* key) {
@@ -156,18 +145,13 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
 }
 
 int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
-  const int sideChosen = ThermalReopenSide(block);
   const QStringList tokens = StudyFacesNamed(block);
-  // A side chosen on the form comes back as that side while it still holds the faces
-  // written; the part built again since may have put other faces there.
-  if (sideChosen >= 0 && sidesNamed && !tokens.isEmpty() && QStringList(sideFaces[sideChosen]) == tokens)
-    return sideChosen;
   if (!tokens.isEmpty()) {
-    // Faces the part's session names by token were picked; a side's faces are named so
-    // only on the form.
+    // Faces that are exactly one side's faces come back as that side: the file keeps the
+    // faces, not the choice, and a pick of that side's faces in the view is that side too.
     PartSubshape shape;
     const bool pickedHere = SubshapeOfToken(tokens.first(), shape);
-    for (int side = 0; side < 6 && sidesNamed && !pickedHere; ++side)
+    for (int side = 0; side < 6 && sidesNamed; ++side)
       if (QStringList(sideFaces[side]) == tokens) return side;
     if (role < 0 || role > 4) return -1;
     PickedFace& face = picked[size_t(role)];

@@ -5,7 +5,6 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
-#include "records/PartSides.h"
 #include "studies/ThermalPanel.h"
 
 #include <QCheckBox>
@@ -267,41 +266,27 @@ class ThermalPanelSolveTest : public QObject {
   }
 
   // A side chosen for a condition comes back as that side, not as the faces picked, when
-  // the part is studied again: the study file says which side it was. A file without
-  // the word reads as before, and so does one naming no side: it is not guessed at.
+  // the part is studied again: the file keeps the side's faces, and faces that are
+  // exactly one side's are that side.
   void aSideChosenComesBackAsThatSide_data() {
-    QTest::addColumn<QString>("row");      // the figure that makes the condition act
+    QTest::addColumn<QString>("row");  // the figure that makes the condition act
     QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("block");    // the study file's block of the condition
     QTest::addColumn<int>("side");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QJsonValue>("sideKept");  // the side the file is left with; undefined drops it
-    QTest::addColumn<QString>("back");
-    const QString top = "the +z side, Face 3 at z = 20 mm";
-    QTest::newRow("heat flow on +z") << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue("+z") << top;
-    QTest::newRow("heat flux on -z") << "ThermalFlux" << "2000" << "fluxes" << 4 << "the -z side, Face 2 at z = 0 mm"
-                                     << QJsonValue("-z") << "the -z side, Face 2 at z = 0 mm";
-    QTest::newRow("a file written before sides were kept")
-        << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue(QJsonValue::Undefined) << "Selected face, Face 3";
-    QTest::newRow("a side no part has") << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue("+w") << "Selected face, Face 3";
-    QTest::newRow("a side that is no text") << "ThermalPower" << "50" << "power" << 5 << top << QJsonValue(5) << "Selected face, Face 3";
+    QTest::newRow("heat flow on +z") << "ThermalPower" << "50" << 5 << "the +z side, Face 3 at z = 20 mm";
+    QTest::newRow("heat flux on -z") << "ThermalFlux" << "2000" << 4 << "the -z side, Face 2 at z = 0 mm";
   }
   void aSideChosenComesBackAsThatSide() {
     QFETCH(QString, row);
     QFETCH(QString, value);
-    QFETCH(QString, block);
     QFETCH(int, side);
     QFETCH(QString, shown);
-    QFETCH(QJsonValue, sideKept);
-    QFETCH(QString, back);
     QTemporaryDir folder;
     const ThermalRootKept kept;
     Engine::SetProjectRoot(folder.path());
     const QString part = ThermalPuckBuilt(folder.path());
     QVERIFY(!part.isEmpty());
-    const QString chooser = block == "power" ? "thermal.power-on" : "thermal.flux-on";
-    QString written;
-    QString name;
+    const QString chooser = row == "ThermalPower" ? "thermal.power-on" : "thermal.flux-on";
     {
       ThermalPanel panel;
       panel.SetSubject(part, QString());
@@ -313,27 +298,15 @@ class ThermalPanelSolveTest : public QObject {
       auto* on = StudiesKit::ByHand<QComboBox>(panel, chooser);
       on->setCurrentIndex(side);
       QCOMPARE(on->currentText(), shown);
+      QString written;
+      QString name;
       QString operand;
       QVERIFY2(panel.WriteSpecBeside(written, name, operand, why), qPrintable(why));
     }
-    // The file as written names the side beside its faces; the case's side is put in.
-    QFile file(QDir(written).filePath(name));
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
-    const bool listed = spec.value(block).isArray();
-    QJsonObject condition = listed ? spec.value(block).toArray().first().toObject() : spec.value(block).toObject();
-    QCOMPARE(condition.value("side"), QJsonValue(QLatin1String(kSides[side])));
-    if (sideKept.isUndefined())
-      condition.remove("side");
-    else
-      condition.insert("side", sideKept);
-    spec.insert(block, listed ? QJsonValue(QJsonArray{condition}) : QJsonValue(condition));
-    QVERIFY(file.resize(0) && file.write(QJsonDocument(spec).toJson()) > 0);
-    file.close();
     ThermalPanel again;
     again.SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 30000);
-    QCOMPARE(StudiesKit::ByHand<QComboBox>(again, chooser)->currentText(), back);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(again, chooser)->currentText(), shown);
   }
 
   // A unit system chosen after the solve rewrites the solved sentence's peak at once,

@@ -56,18 +56,18 @@ class ThermalPanelSpecTest : public QObject {
     QTest::addColumn<QString>("golden");  // what the spec holds besides its name, part, mesh and typed material
     const QString box = QStringLiteral("20 x 10 x 5");
     const QString typed = QStringLiteral("thermal.conductivity=50");
-    const QString heldOnMinusX = QStringLiteral(R"("holds": [{"side": "-x", "faces": ["face:f5"], "temperatureC": 20}])");
+    const QString heldOnMinusX = QStringLiteral(R"("holds": [{"faces": ["face:f5"], "temperatureC": 20}])");
     QTest::newRow("the form as it starts") << box << QStringList{typed} << heldOnMinusX;
     QTest::newRow("both boundaries")
         << box
         << QStringList{typed, "thermal.boundary-1.kind=0", "thermal.boundary-1.on=4", "thermal.boundary-1.held-at=80",
                        "thermal.boundary-1.held-within=0.05", "thermal.boundary-2.kind=2", "thermal.boundary-2.on=5",
                        "thermal.boundary-2.film=25", "thermal.boundary-2.ambient=22"}
-        << R"("holds": [{"side": "-z", "faces": ["face:f1"], "temperatureC": 80}],
-              "films": [{"side": "+z", "faces": ["face:f2"], "filmWm2K": 25, "ambientC": 22}])";
+        << R"("holds": [{"faces": ["face:f1"], "temperatureC": 80}],
+              "films": [{"faces": ["face:f2"], "filmWm2K": 25, "ambientC": 22}])";
     QTest::newRow("heat flow on a side")
         << box << QStringList{typed, "thermal.power=12.5", "thermal.power-on=1"}
-        << heldOnMinusX + R"(, "power": {"side": "+x", "faces": ["face:f6"], "powerW": 12.5})";
+        << heldOnMinusX + R"(, "power": {"faces": ["face:f6"], "powerW": 12.5})";
     QTest::newRow("heat flow on a picked face")
         << box << QStringList{typed, "take:power=face:Plane:200:10,5,5:0,0,1:-:2", "thermal.power=3"}
         << heldOnMinusX + R"(, "power": {"faces": ["face:Plane:200:10,5,5:0,0,1:-:2"], "powerW": 3})";
@@ -78,10 +78,10 @@ class ThermalPanelSpecTest : public QObject {
         << heldOnMinusX + R"(, "power": {"faces": ["face:Plane:200:10,5,5:0,0,1:-:2",
                                                     "face:Plane:200:10,5,0:0,0,-1:-:1"], "powerW": 3})";
     QTest::newRow("flux") << box << QStringList{typed, "thermal.flux=1500", "thermal.flux-on=3"}
-                          << heldOnMinusX + R"(, "fluxes": [{"side": "+y", "faces": ["face:f4"], "fluxWm2": 1500}])";
+                          << heldOnMinusX + R"(, "fluxes": [{"faces": ["face:f4"], "fluxWm2": 1500}])";
     QTest::newRow("radiation")
         << box << QStringList{typed, "thermal.emissivity=0.8", "thermal.surround=-10", "thermal.radiates-on=5"}
-        << heldOnMinusX + R"(, "radiations": [{"side": "+z", "faces": ["face:f2"], "emissivity": 0.8, "surroundC": -10}])";
+        << heldOnMinusX + R"(, "radiations": [{"faces": ["face:f2"], "emissivity": 0.8, "surroundC": -10}])";
     QTest::newRow("transient with instants")
         << box
         << QStringList{typed, "thermal.density=7850", "thermal.specific-heat=460", "thermal.transient=on",
@@ -94,14 +94,14 @@ class ThermalPanelSpecTest : public QObject {
         << box
         << QStringList{typed, "thermal.strain-it=on", "thermal.held-on=0", "thermal.fixes=1", "thermal.stress-free-at=18",
                        "thermal.load-kind=1", "thermal.pushed-on=1", "thermal.load-fx=10", "thermal.load-fz=-250"}
-        << heldOnMinusX + R"(, "restraints": [{"side": "-x", "faces": ["face:f5"], "fixes": "all"}], "stressFreeC": 18,
-                              "load": {"side": "+x", "faces": ["face:f6"], "forceN": [10, 0, -250]})";
+        << heldOnMinusX + R"(, "restraints": [{"faces": ["face:f5"], "fixes": "all"}], "stressFreeC": 18,
+                              "load": {"faces": ["face:f6"], "forceN": [10, 0, -250]})";
     QTest::newRow("thermal stress with a pressure")
         << box
         << QStringList{typed, "thermal.strain-it=on", "thermal.held-on=4", "thermal.load-kind=2", "thermal.pushed-on=5",
                        "thermal.load-pressure=0.75"}
-        << heldOnMinusX + R"(, "restraints": [{"side": "-z", "faces": ["face:f1"], "fixes": "normal"}], "stressFreeC": 20,
-                              "load": {"side": "+z", "faces": ["face:f2"], "pressureMPa": 0.75})";
+        << heldOnMinusX + R"(, "restraints": [{"faces": ["face:f1"], "fixes": "normal"}], "stressFreeC": 20,
+                              "load": {"faces": ["face:f2"], "pressureMPa": 0.75})";
     // Each body's card in place of the part's one material.
     QTest::newRow("two bodies")
         << "20 x 10 x 5 mm a box of 10 x 10 x 10" << QStringList{"body:Solid1=ABS", "body:Solid2=PLA"}
