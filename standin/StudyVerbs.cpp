@@ -428,7 +428,7 @@ int CadThermal(const QStringList& args) {
   }
   const bool solved = (!holds.isEmpty() || !films.isEmpty()) &&
                       qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER") != QLatin1String("unsolved");
-  Verbs::Say(QStringLiteral("Meshing"));
+  Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(spec.value(QLatin1String("meshSizeMm")).toDouble(4)));
   Verbs::Say(QStringLiteral("mesh done: 125 nodes"));
   Verbs::Say(QStringLiteral("Solving"));
   Verbs::Say(QStringLiteral("Solver finished"));

@@ -306,6 +306,13 @@ QString RunAfterSaid(qint64 ms) {
   return ms < 1000 ? QStringLiteral("within a second") : QStringLiteral("after %1").arg(RunTimeSaid(ms));
 }
 
+QString OutOfDateOutcome(const QString& shown) {
+  const QString mark = QStringLiteral("Out of date - Solve again");
+  // A figure's point is never followed by a space, so the first ". " ends the sentence.
+  const qsizetype end = shown.indexOf(QLatin1String(". "));
+  return end < 0 ? mark : QStringLiteral("%1. %2").arg(mark, shown.mid(end + 2));
+}
+
 void FillMaterialChooser(QComboBox* chooser, const QStringList& cards) {
   const QString kept = chooser->currentData().toString();
   const QSignalBlocker quiet(chooser);

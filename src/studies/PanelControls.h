@@ -95,6 +95,10 @@ QString RunTimeSaid(qint64 ms);
 QString RunTookSaid(qint64 ms);
 QString RunAfterSaid(qint64 ms);
 
+// A solve's outcome line once its result is out of date: the mark takes the place of
+// the sentence that said it solved, and what the line said after it stays.
+QString OutOfDateOutcome(const QString& shown);
+
 // What a solve's reply came to, in the outcomes both study panels number alike, and the
 // sentence the panel shows for it.
 inline constexpr int kSolved = 2, kNotSolved = 3, kRefused = 4, kStopped = 5, kTimedOut = 6, kUnreadable = 7;

@@ -7,6 +7,8 @@
 
 #include "studies/StudyPanel.h"
 
+#include "studies/PanelControls.h"
+
 #include "commands/Feedback.h"
 #include "common/EngineWords.h"
 #include "engine/LinesBelow.h"
@@ -282,7 +284,7 @@ void StudyPanel::ReadWhatCameBackAway(const EngineReply& reply, const QString& f
 QString StudyPanel::OutcomeWords() const {
   const QString shown = WindowWords(settlement.said);
   if (settlement.outcome != Solved || !steps || !steps->OutOfDate()) return shown;
-  return QStringLiteral("Out of date - Solve again. %1").arg(shown);
+  return PanelControls::OutOfDateOutcome(shown);
 }
 
 void StudyPanel::ShowOutcomeWords() {

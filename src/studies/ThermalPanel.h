@@ -517,6 +517,10 @@ class ThermalPanel : public QWidget {
   qint64 RunMs() const;
   QTimer* tick = nullptr;
   QStringList progressLines;
+  // What ShowTheLastLines last put under the run, and the sentence it left out: while the
+  // lines still stand there, another unit system writes them again.
+  QString linesShown;
+  QString linesShownUnder;
   StudyStageBox* stageBox = nullptr;
   QString stage;
   Settlement settlement;

@@ -791,6 +791,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     NoteBoundary(1);
     Refresh();
     SolvedSentenceFollowsUnits();
+    if (progress && !linesShown.isEmpty() && progress->text() == linesShown) ShowTheLastLines(linesShownUnder);
   });
 
   NoteBoundary(0);

@@ -1170,7 +1170,7 @@ QString ThermalPanel::OutcomeWords() const {
           ? QStringLiteral("%1 / fix: heat a face that shares no edge with a temperature boundary face").arg(words)
           : words;
   if (settlement.outcome != Solved || !stepsView || !stepsView->OutOfDate()) return shown;
-  return QStringLiteral("Out of date - Solve again. %1").arg(shown);
+  return PanelControls::OutOfDateOutcome(shown);
 }
 
 void ThermalPanel::ShowOutcomeWords() {

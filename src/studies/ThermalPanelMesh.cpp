@@ -173,7 +173,9 @@ void ThermalPanel::ShowTheLastLines(const QString& saidAbove) {
     if (!above.isEmpty() && !line.trimmed().isEmpty() && above.contains(line.simplified())) continue;
     shown << line;
   }
-  progress->setText(shown.mid(qMax(0, int(shown.size()) - 4)).join(QLatin1Char('\n')));
+  linesShown = shown.mid(qMax(0, int(shown.size()) - 4)).join(QLatin1Char('\n'));
+  linesShownUnder = saidAbove;
+  progress->setText(linesShown);
 }
 
 void ThermalPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) {

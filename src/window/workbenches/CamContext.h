@@ -22,6 +22,8 @@ class CamContext {
   virtual void SayEngine(const QString& text, bool warning) = 0;
   // The info line's last sentence, which the status refresh shows again until it is cleared.
   virtual QString& LastMessage() = 0;
+  // Takes the line off the info line and off every tab set aside that would bring it back.
+  virtual void ForgetRunLine(const QString& line) = 0;
   virtual void RefreshStatus() = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;

@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -526,10 +527,9 @@ void CamFamily::SayCam(const QString& text, bool warning) {
 
 void CamFamily::ForgetCamSaid() {
   if (camSaid.isEmpty()) return;
-  QString& said = window.LastMessage();
-  const bool standing = said == camSaid;
-  camSaid.clear();
-  if (!standing) return;
-  said.clear();
-  window.RefreshStatus();
+  const bool standing = window.LastMessage() == camSaid;
+  // A tab set aside keeps the line it was left with and brings it back in front: the
+  // job's line goes from there too, so that it never comes back without the job.
+  window.ForgetRunLine(std::exchange(camSaid, QString()));
+  if (standing) window.RefreshStatus();
 }

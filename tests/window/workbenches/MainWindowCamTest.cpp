@@ -1739,6 +1739,7 @@ class MainWindowCamTest : public QObject {
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.viewport->ToolpathDrawn());
+    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("Posted ")), qPrintable(w.lastMessage));
     if (kind.isEmpty()) {
       w.docs().documentTabs->tabs[0].button->click();
     } else {
@@ -1754,6 +1755,13 @@ class MainWindowCamTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(!w.cam().camJobDock->isHidden());
     QVERIFY(w.viewport->ToolpathDrawn());
+    // The job's line went with the job: the part's tab does not bring it back, nor does
+    // it stand under a workspace that draws no path.
+    QVERIFY2(!w.lastMessage.startsWith(QStringLiteral("Posted ")), qPrintable(w.lastMessage));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Media"));
+    QCoreApplication::processEvents();
+    QVERIFY2(!w.lastMessage.startsWith(QStringLiteral("Posted ")), qPrintable(w.lastMessage));
+    QVERIFY2(!w.voice().infoLineSaid.contains(QStringLiteral("Posted")), qPrintable(w.voice().infoLineSaid));
   }
 
   // A pick names the lit face before the picked edge, else says why nothing was added.

@@ -228,7 +228,7 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(panel->SetControl(control, solved, reason), qPrintable(reason));
     StudyPanel::Settlement settled;
     settled.outcome = StudyPanel::Solved;
-    settled.said = "Solved.";
+    settled.said = "Solved in 0.2 s. 1 note in Results.";
     settled.record.name = "plate";
     settled.record.of.path = "plate.step";
     settled.record.stress.vonMisesMaxMPa = 100;
@@ -255,7 +255,10 @@ class MainWindowStudySettleTest : public QObject {
                          window.study().studySheet->OutOfDateSaid() ? "sheet marked" : "sheet not marked"};
     };
     const QStringList current{"outcome: " + settled.said, "summary not marked", QString(), "sheet not marked"};
-    const QStringList stale{"outcome: Out of date - Solve again. " + settled.said, "summary marked",
+    // The mark takes the place of the words that said it solved; the rest of the line stays.
+    const QStringList stale{readBack ? "outcome: Out of date - Solve again"
+                                     : "outcome: Out of date - Solve again. 1 note in Results.",
+                            "summary marked",
                             "Out of date - Solve again", "sheet marked"};
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString());
@@ -313,7 +316,7 @@ class MainWindowStudySettleTest : public QObject {
     const ResultPanel* summary = window.resultPanels().resultPanel.Made();
     QVERIFY(summary);
     QCOMPARE(summary->OutOfDateSaid(), stale);
-    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+    QCOMPARE(panel->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"), stale);
     // The last word on the info line is the one that holds: a stale result is never
     // left named as the last solve's with nothing after it.
     QCOMPARE(window.lastMessage, stale ? QString("plate: Out of date - Solve again")
@@ -352,7 +355,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
     QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
     QCOMPARE(window.study().studySheet->OutOfDateSaid(), stale);
-    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+    QCOMPARE(panel->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"), stale);
   }
 
   // The thermal result the same way: read back beside a part rebuilt since its solve, it
@@ -393,7 +396,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
     QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
     QCOMPARE(window.study().thermalSheet->OutOfDateSaid(), stale);
-    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+    QCOMPARE(panel->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"), stale);
     QCOMPARE(window.lastMessage.endsWith(": Out of date - Solve again"), stale);
     // Solved again on the part as it is, the mark goes everywhere.
     settled.readBack = false;
@@ -439,7 +442,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
     QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
     QCOMPARE(window.study().thermalSheet->OutOfDateSaid(), stale);
-    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Solved: max 42.46"), stale);
+    QCOMPARE(panel->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"), stale);
     QCOMPARE(window.lastMessage, stale ? QString("Study1: Out of date - Solve again") : settled.said);
     // The edit taken back, the result is current again everywhere.
     window.partSpec.insert("sizeMm", QJsonArray{60, 40, 20});
