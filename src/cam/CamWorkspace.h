@@ -109,6 +109,9 @@ class CamWorkspace : public QWidget {
   void FillProgram();
   // The line beside Export G-code: the program ready, or out of date against the part.
   void SayWhetherReady();
+  // Whether the margin on the Job page is the one the program loaded was posted with: the
+  // box keeps three places of a millimetre, so half the last place is no change.
+  bool StockAsPosted() const;
   // The status line's sentence on the program posted, in the unit system now preferred.
   QString PostedSaid() const;
   void ScrubTo(int move);

@@ -293,9 +293,8 @@ void CamWorkspace::SayWhetherReady() {
       Sidecar::ChangedSince(folder.absolutePath(), record.ofPath, record.ofSha256) ||
       (!named.isEmpty() && partChangedSince && partChangedSince(folder.absoluteFilePath(named)));
   // The stock the program was cut from is the part grown by the margin it was posted
-  // with; another margin on the Job page is another block of stock than the one cut. The
-  // box keeps three places of a millimetre, so half the last place is no change.
-  const bool otherStock = std::abs(jobMargin->value() - record.stockMarginMm) >= 0.0005;
+  // with; another margin on the Job page is another block of stock than the one cut.
+  const bool otherStock = !StockAsPosted();
   QString outOfDate;
   if (changed)
     outOfDate = QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
@@ -308,6 +307,10 @@ void CamWorkspace::SayWhetherReady() {
   // The path drawn over the part says so where it is drawn, whether the job is in sight
   // or behind another panel.
   if (viewport) viewport->SetToolpathMark(outOfDate);
+}
+
+bool CamWorkspace::StockAsPosted() const {
+  return std::abs(jobMargin->value() - program.record.stockMarginMm) < 0.0005;
 }
 
 QString CamWorkspace::PostedSaid() const {

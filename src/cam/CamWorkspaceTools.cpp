@@ -331,19 +331,24 @@ void CamWorkspace::ShowJobSizes() {
   // The part as it is now, once measured: a program cut before an edit keeps its own
   // sizes in its record, and is marked out of date, but the job is of the part.
   const bool measured = !partPath.isEmpty() && partBoxKnown;
+  // The sizes are the part's as measured, never the box of the facets a view draws; a
+  // part nothing has measured says so rather than promising them for later.
+  const QString unmeasured =
+      partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("Not measured: open or build the part to measure it");
   if (!measured && program.read) {
-    // Nothing measures the part: the program's record tells the sizes it was cut from.
-    if (program.record.hasStock) jobStockSize->setText(CamSizeText(program.record.stockMm));
+    // Nothing measures the part: the program's record tells the sizes it was cut from,
+    // its stock only while the margin is the one it was posted with. Another margin is
+    // other stock, whose size the unmeasured part cannot give.
     if (program.record.hasPart) jobPartSize->setText(CamSizeText(program.record.partMm));
+    if (!StockAsPosted())
+      jobStockSize->setText(unmeasured);
+    else if (program.record.hasStock)
+      jobStockSize->setText(CamSizeText(program.record.stockMm));
     return;
   }
   if (!measured) {
-    // The sizes are the part's as measured, never the box of the facets a view draws; a
-    // part nothing has measured says so rather than promising them for later.
-    const QString size =
-        partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("Not measured: open or build the part to measure it");
-    jobPartSize->setText(size);
-    jobStockSize->setText(size);
+    jobPartSize->setText(unmeasured);
+    jobStockSize->setText(unmeasured);
     return;
   }
   // The stock is the part's box grown by the margin on every side, top and bottom

@@ -302,6 +302,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   // Undo and Redo are the document in front's.
   bar().RefreshEditMenu();
   projectLife().TakeUpTabInFront();
+  // A part's tab brought forward on a study's workspace is given to that study as a file,
+  // as arriving there would, when no file holds the part as it stands.
+  exporter().ExportForStudyWhenNeeded();
 }
 
 void MainWindow::ShowHomePage() {

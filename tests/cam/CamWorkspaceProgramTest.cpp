@@ -214,7 +214,10 @@ class CamWorkspaceProgramTest : public QObject {
     // Every line of the listing has the view's one line height.
     for (QTextBlock b = w.gcodeView->document()->begin(); b.isValid(); b = b.next())
       QCOMPARE(b.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
-    QCOMPARE(w.jobStockSize->text(), CamSizeText(w.program.record.stockMm));
+    // With no part, the record's stock stands for the margin it was posted with only:
+    // the drilling and the sweeps were posted at other margins than the page's 1 mm.
+    const bool atPageMargin = w.program.record.stockMarginMm == 1.0;
+    QCOMPARE(w.jobStockSize->text(), atPageMargin ? CamSizeText(w.program.record.stockMm) : QString("-"));
     QCOMPARE(w.jobPartSize->text(), CamSizeText(w.program.record.partMm));
   }
 
@@ -665,6 +668,37 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.StatusSaid(), QString());
     w.SetPart(QDir(dir.path()).filePath("part.step"), QString());
     QCOMPARE(w.StatusSaid(), posted);
+  }
+
+  // The stock follows the margin typed after a program was posted: grown from the part
+  // once it is measured; while it is not, the program's own stock stands for the margin
+  // it was posted with only, and another margin's stock is not known.
+  void TheStockFollowsTheMargin_data() {
+    QTest::addColumn<bool>("measured");
+    QTest::addColumn<QString>("atPosted");
+    QTest::addColumn<QString>("atTen");
+    const QString unmeasured = QStringLiteral("Not measured: open or build the part to measure it");
+    QTest::newRow("not measured") << false << "102 x 52 x 10 mm" << unmeasured;
+    QTest::newRow("measured") << true << "82 x 42 x 22 mm" << "100 x 60 x 40 mm";
+  }
+  void TheStockFollowsTheMargin() {
+    QFETCH(bool, measured);
+    QFETCH(QString, atPosted);
+    QFETCH(QString, atTen);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    w.SetPart(QDir(dir.path()).filePath("part.step"), QString());
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    const double posted = w.jobMargin->value();
+    QCOMPARE(posted, 1.0);
+    const double box[6] = {0, 0, 0, 80, 40, 20};
+    if (measured) w.SetPartBox(true, box);
+    QCOMPARE(w.jobStockSize->text(), atPosted);
+    w.jobMargin->setValue(10);
+    QCOMPARE(w.jobStockSize->text(), atTen);
+    QCOMPARE(w.jobPartSize->text(), QString(measured ? "80 x 40 x 20 mm" : "100 x 50 x 10 mm"));
+    w.jobMargin->setValue(posted);
+    QCOMPARE(w.jobStockSize->text(), atPosted);
   }
 };
 

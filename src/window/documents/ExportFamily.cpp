@@ -370,7 +370,9 @@ void ExportFamily::OpenDrawingSheet(const QString& tick) {
 
 void ExportFamily::ExportForStudyWhenNeeded() {
   Workspaces* workspaces = window.TheWorkspaces();
-  if (!workspaces) return;
+  // A window whose workspace is not laid out yet stands on none: the part in hand is given
+  // to the study as the workspace is first applied.
+  if (!workspaces || !workspaces->started) return;
   const QString current = workspaces->current;
   if (current != QLatin1String("Strength") && current != QLatin1String("Thermal")) return;
   EngineSession* session = window.Session();

@@ -45,6 +45,9 @@ class HandChainContext {
   // The STEP file that still holds the part in hand: the one last exported from it, or
   // the one it was opened from while unedited.
   virtual QString HandExportedNow() const = 0;
+  // A part that has just come into hand is given, as a file, to the study of the
+  // workspace the window stands on, as entering that workspace does.
+  virtual void ExportForStudyWhenNeeded() = 0;
 
   // ---- What the window keeps of the chain's answers ----
   // The spec the tool rows read the part in hand through.

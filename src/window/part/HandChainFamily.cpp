@@ -95,7 +95,7 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
             QStringLiteral("%1 updated to follow the moved geometry")
                 .arg(Count(tries, QStringLiteral("feature reference"), QStringLiteral("feature references")));
       w->window.PartInHand().loadMs = answer.ms;
-      w->AskPartSpec([self, asWritten] {
+      w->AskPartSpec([self, asWritten, ofItsFile] {
         if (!self) return;
         if (asWritten) {
           self->window.PartInHand().loadedBytes = SpecBytes(self->window.PartInHand().spec);
@@ -103,7 +103,17 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
           // The title's mark was set as the spec came back, before it counted as its file's.
           self->window.project().NoteProjectState();
         }
-        self->AskPartPreview();
+        // A part opened or opened again comes into hand on whatever workspace the window
+        // stands on, a study's one too (a window started where the last was left): it is
+        // given to that study once, as arriving there would. An edit loaded whole is the
+        // part changing in hand, and is not written out for the study at every edit.
+        if (!ofItsFile) {
+          self->AskPartPreview();
+          return;
+        }
+        self->AskPartPreview([self] {
+          if (self) self->window.ExportForStudyWhenNeeded();
+        });
       });
       return;
     }

@@ -83,6 +83,7 @@ void PartAnswers::FrameOnNextPreview() {
 QString PartAnswers::HandExportedNow() const {
   return window.exporter().HandFileNow();
 }
+void PartAnswers::ExportForStudyWhenNeeded() { window.exporter().ExportForStudyWhenNeeded(); }
 void PartAnswers::KeepPartSpec(const QJsonObject& spec) {
   window.partSpec = spec;
   study().OfferThePartsMaterial();

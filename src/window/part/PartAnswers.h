@@ -123,6 +123,7 @@ class PartAnswers final : public ColoursContext,
   bool PropertiesShowFeature() const override;
   QLabel* KernelRow() const override;
   QString HandExportedNow() const override;
+  void ExportForStudyWhenNeeded() override;
   void KeepPartSpec(const QJsonObject& spec) override;
   void KeepPreviewAnswer(const QJsonObject& answer) override;
   void KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) override;

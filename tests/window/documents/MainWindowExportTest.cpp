@@ -457,15 +457,20 @@ class MainWindowExportTest : public QObject {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<QString>("open");
     QTest::addColumn<bool>("exports");
-    QTest::newRow("strength") << "Strength" << "" << true;
-    QTest::newRow("thermal") << "Thermal" << "" << true;
-    QTest::newRow("thermal, a STEP open") << "Thermal" << "/parts/bracket.step" << false;
-    QTest::newRow("another workspace") << "Modeling" << "" << false;
+    QTest::addColumn<bool>("laidOut");
+    QTest::newRow("strength") << "Strength" << "" << true << true;
+    QTest::newRow("thermal") << "Thermal" << "" << true << true;
+    QTest::newRow("thermal, a STEP open") << "Thermal" << "/parts/bracket.step" << false << true;
+    QTest::newRow("another workspace") << "Modeling" << "" << false << true;
+    // A window not shown yet stands on no workspace: the study gets the part when its
+    // workspace is first laid out.
+    QTest::newRow("strength, not laid out yet") << "Strength" << "" << false << false;
   }
   void StudyWorkspaceExportsWhenNothingIsOpen() {
     QFETCH(QString, workspace);
     QFETCH(QString, open);
     QFETCH(bool, exports);
+    QFETCH(bool, laidOut);
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
@@ -475,6 +480,8 @@ class MainWindowExportTest : public QObject {
     QVERIFY(window.workspacesSide().workspaces);
     QVERIFY(OpenForExport(window, specPath, log));
     window.openPath = open;
+    // Standing on the workspace, as a window shown has laid it out.
+    window.workspacesSide().workspaces->started = laidOut;
     window.workspacesSide().workspaces->current = workspace;
     window.lastMessage.clear();
     window.exporter().ExportForStudyWhenNeeded();

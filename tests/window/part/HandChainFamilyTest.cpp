@@ -50,6 +50,7 @@ class FakeChainWindow final : public HandChainContext {
   PartOnSession& PartInHand() override { return part; }
   bool ExportBusy() const override { return exportBusy; }
   QString HandExportedNow() const override { Reached("the export"); }
+  void ExportForStudyWhenNeeded() override { Reached("the export for a study"); }
 
   void KeepPartSpec(const QJsonObject&) override { Reached("the spec kept"); }
   void KeepPreviewAnswer(const QJsonObject&) override { Reached("the preview kept"); }

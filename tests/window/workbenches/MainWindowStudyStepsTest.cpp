@@ -520,6 +520,9 @@ class MainWindowStudyStepsTest : public QObject {
     const QJsonObject spec{{"name", "lever"},
                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "lever"));
+    // On a study's workspace, which a test before may have left, the part opened is
+    // written out for its study: the project is taken up once that is done.
+    QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(window.docs().documents.size(), qsizetype(1));
     window.projectRoot = folder.path();
     window.projectLife().LoadProject(next.path());

@@ -1,11 +1,16 @@
+#include "BodiesTestKit.h"
+#include "InfoLineTrail.h"
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
 
 #include "common/FieldRecord.h"
+#include "common/LayoutStore.h"
 #include "common/Sidecar.h"
 #include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
@@ -21,7 +26,10 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 // A study's result stays on its own workspace: arriving at the other study's workspace
@@ -69,6 +77,14 @@ bool StudyWorkspacesPanelShowsHeat(MainWindow& window) {
 
 bool StudyWorkspacesSheetShowing(const MainWindow& window, const QString& study) {
   return study == QLatin1String("Strength") ? window.pages().StudySheetShowing() : window.pages().ThermalSheetShowing();
+}
+
+// The value of the Properties row with this label, or nothing when there is none.
+QString StudyWorkspacesPropertiesRow(const MainWindow& window, const QString& label) {
+  const QTreeWidget* tree = window.PropertiesTree();
+  const QList<QTreeWidgetItem*> rows =
+      tree ? tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
+  return rows.isEmpty() ? QString() : rows.first()->text(1);
 }
 
 }  // namespace
@@ -430,6 +446,52 @@ class MainWindowStudyWorkspacesTest : public QObject {
 
   // A kept result solved on another spec than the one in hand no longer fits and is
   // forgotten; one without spec bytes, or with no spec in hand, is left kept.
+  // A window started where the last one was left, on a study's workspace, measures the
+  // part opened in it as arriving there does: Properties gives its size and volume, the
+  // study its measured box. An edit made there is not written out for the study.
+  void aPartOpenedOnAStudyWorkspaceIsMeasured_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Strength") << "Strength" << "StudyMeasuredLine";
+    QTest::newRow("Thermal") << "Thermal" << "ThermalMeasuredLine";
+  }
+  void aPartOpenedOnAStudyWorkspaceIsMeasured() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    // Put back after the window has gone, for the windows of the tests after this one.
+    struct KeptCurrent {
+      QVariant was = LayoutStore().value("Workspaces/current");
+      ~KeptCurrent() { LayoutStore().setValue("Workspaces/current", was); }
+    } kept;
+    LayoutStore().setValue("Workspaces/current", workspace);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.workspacesSide().workspaces->current, workspace);
+    const QJsonObject spec{{"name", "block"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 20}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "block"));
+    const auto* measured = window.findChild<QLabel*>(line);
+    QVERIFY(measured);
+    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 20000);
+    QCOMPARE(StudyWorkspacesPropertiesRow(window, "Overall size"), QString("80, 40, 20 mm"));
+    QCOMPARE(StudyWorkspacesPropertiesRow(window, "Volume"), QString("64,000 mm³"));
+    QVERIFY(BodiesKit::Settled(window));
+
+    InfoLineTrail trail(&window);
+    QPointer<MainWindow> guard(&window);
+    window.handChain().AskHandEdit(
+        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "80, 40, 30"}},
+        [guard](const QJsonObject&) {
+          if (guard) guard->handChain().AskPartSpec([guard] {
+              if (guard) guard->handChain().AskPartPreview();
+            });
+        });
+    QTRY_COMPARE_WITH_TIMEOUT(StudyWorkspacesPropertiesRow(window, "Overall size"), QString("80, 40, 30 mm"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    QVERIFY2(!trail.said.contains("exporting block so the " + workspace.toLower() + " study has a solid to mesh"),
+             qPrintable(trail.said.join(" | ")));
+  }
   void keptResultOnAnOlderSpecIsForgotten_data() {
     QTest::addColumn<QByteArray>("keptOn");
     QTest::addColumn<bool>("specInHand");
