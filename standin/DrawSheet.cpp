@@ -453,6 +453,19 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   // clear of them.
   const QList<SheetCuts::Place> cutPlaces = SheetCuts::Places(model, spec);
   bool clearOfCuts = true;
+  // A cut grows about the place the spec gives it: at a scale it must still lie inside the
+  // frame and off the title block, or the sheet does not hold it.
+  const auto cutsOnSheet = [&](double scale) {
+    const double frameRight = pageWidth - kFrameMm, frameBottom = pageHeight - kFrameMm;
+    const double titleLeft = frameRight - std::min(kTitleWidthMm, frameRight - kFrameLeftMm);
+    const double titleTop = frameBottom - kTitleRows * kTitleRowMm;
+    for (const SheetCuts::Place& cut : cutPlaces) {
+      const std::array<double, 4> box = SheetCuts::BoxAt(cut, scale);
+      if (box[0] < kFrameLeftMm || box[1] < kFrameMm || box[2] > frameRight || box[3] > frameBottom) return false;
+      if (box[2] > titleLeft && box[3] > titleTop) return false;
+    }
+    return true;
+  };
   const auto place = [&](double scale) {
     // The views' block stands in the middle of the room, each view in the middle of its
     // cell; where a section or a detail would then stand over a view, the block moves to a
@@ -527,6 +540,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const auto holds = [&](double scale) {
     const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     if (needs[0] > roomWidth + 1e-9 || needs[1] > roomHeight + 1e-9) return false;
+    if (!cutsOnSheet(scale)) return false;
     place(scale);
     return clearOfCuts && inRoom(placed.reachMm);
   };
@@ -534,6 +548,10 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const auto doesNotHold = [&](double scale) {
     const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     const bool viewsFit = needs[0] <= roomWidth + 1e-9 && needs[1] <= roomHeight + 1e-9;
+    if (viewsFit && !cutsOnSheet(scale))
+      return QStringLiteral("at %1 the section or the detail, where the spec places it, runs past the frame of the %2 "
+                            "sheet or over its title block")
+          .arg(SheetScaleLabel(scale), sheet);
     if (viewsFit) place(scale);
     if (viewsFit && !clearOfCuts)
       return QStringLiteral("at %1 the views find no place on the %2 sheet clear of the section and the detail where "

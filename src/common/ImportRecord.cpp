@@ -231,6 +231,10 @@ QList<ImportCautionRow> ImportCautionsThatAreRows(const ImportRecord& r) {
   return rows;
 }
 
+bool WriterIsStlHeader(const ImportRecord& record) {
+  return record.reader == QLatin1String("mesh") && record.format.startsWith(QLatin1String("STL"), Qt::CaseInsensitive);
+}
+
 bool ImportCautionsAreAllRows(const ImportRecord& record, const QSet<QString>& drawnRows, QStringList& named,
                               QString& reason) {
   named.clear();
@@ -317,7 +321,8 @@ QString SolidOfImport(const QString& path) {
 bool ImportCanBeDrawn(const QString& path, QString& state, QString& why) {
   const QString suffix = SuffixOf(path);
   if (suffix == QLatin1String("stl")) {
-    state = QStringLiteral("loaded, behind this sheet");
+    // The mesh is drawn behind the sheet, one press away: the state says which press.
+    state = QStringLiteral("loaded, behind this sheet: Back shows it");
     why = QStringLiteral("an STL, and Runtime/Render/Mesh reads STL; Back to the viewport shows it");
     return true;
   }

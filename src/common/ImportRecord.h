@@ -73,6 +73,10 @@ bool ReadImportRecord(const QJsonObject& json, ImportRecord& record, QString& re
 // The caution rows that the record's figures call for, in the sheet's order.
 QList<ImportCautionRow> ImportCautionsThatAreRows(const ImportRecord& record);
 
+// An STL has no place for the program that wrote it: the writer an engine hands back for
+// one is the text at the file's head (its 80 free bytes, or the name after "solid").
+bool WriterIsStlHeader(const ImportRecord& record);
+
 // True when every caution the engine sent is accounted for by a row the sheet drew;
 // named then lists those rows once each, in order of first appearance.
 bool ImportCautionsAreAllRows(const ImportRecord& record, const QSet<QString>& drawnRows, QStringList& named,

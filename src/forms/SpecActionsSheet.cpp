@@ -777,10 +777,22 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
                                               : QStringLiteral("%1 and %2").arg(named.mid(0, named.size() - 1).join(
                                                                                     QStringLiteral(", ")),
                                                                                 named.last());
-      said->setText(QStringLiteral("%1, the largest standard scale at which the %2 %3 the %4 sheet")
+      // The section and the detail stand where they are placed and the engine keeps them
+      // on the sheet there, which a larger scale can make them run off: the line says so
+      // rather than promise a scale the sheet may then not be drawn at.
+      const bool section = record.section && record.section->isChecked();
+      const bool detail = record.detail && record.detail->isChecked();
+      const QString cuts = section && detail ? QStringLiteral("; the section and the detail, kept where they are "
+                                                              "placed, may take the sheet smaller")
+                           : section         ? QStringLiteral("; the section, kept where it is placed, may take the "
+                                                              "sheet smaller")
+                           : detail          ? QStringLiteral("; the detail, kept where it is placed, may take the "
+                                                              "sheet smaller")
+                                             : QString();
+      said->setText(QStringLiteral("%1, the largest standard scale at which the %2 %3 the %4 sheet%5")
                         .arg(SheetRatioText(scale), listed,
                              named.size() == 1 ? QStringLiteral("view fits") : QStringLiteral("views fit"),
-                             record.sheet->currentText()));
+                             record.sheet->currentText(), cuts));
       said->show();
     }
   };
@@ -797,6 +809,8 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
   QObject::connect(record.sheet, &QComboBox::currentIndexChanged, record.drawnAt, propose);
   QObject::connect(record.projection, &QComboBox::currentIndexChanged, record.drawnAt, propose);
   for (QCheckBox* view : record.views) QObject::connect(view, &QCheckBox::toggled, record.drawnAt, propose);
+  for (QCheckBox* cut : {record.section, record.detail})
+    if (cut) QObject::connect(cut, &QCheckBox::toggled, record.drawnAt, propose);
   // Each row of dimensions on a view widens the room the views leave between them.
   QAbstractItemModel* dimensions = record.dimensionList->model();
   QObject::connect(dimensions, &QAbstractItemModel::rowsInserted, record.drawnAt, propose);

@@ -81,11 +81,11 @@ QLabel* ImportSheet::ReasonedRow(const QString& objectName, const QString& name,
 
 void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QString& drawn) {
   Clear();
-  Row(QStringLiteral("file"),
-      QStringLiteral("%1   %2%3   %4 B")
-          .arg(r.path, r.format,
-               r.writtenBy.isEmpty() ? QString() : QStringLiteral(" by %1").arg(r.writtenBy),
-               QString::number(r.bytes)),
+  QString writer;
+  if (!r.writtenBy.isEmpty())
+    writer = WriterIsStlHeader(r) ? QStringLiteral(", header \"%1\"").arg(r.writtenBy)
+                                  : QStringLiteral(" by %1").arg(r.writtenBy);
+  Row(QStringLiteral("file"), QStringLiteral("%1   %2%3   %4 B").arg(r.path, r.format, writer, QString::number(r.bytes)),
       kPlain);
   Row(QStringLiteral("engine"), r.engine, kPlain);
   Row(QStringLiteral("sha256"), r.sha256, kMuted);
@@ -241,8 +241,12 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
   }
 
   if (!r.notTold.isEmpty()) {
-    // Named as the sheet's other row of what it holds back is named.
-    Row(QStringLiteral("Not Answered"), QString::number(r.notTold.size()), kPale);
+    // The count says what it counts, so that the engine's sentences under it read as
+    // the questions it left open.
+    Row(QStringLiteral("unknown"),
+        QStringLiteral("%1 %2 could not answer")
+            .arg(Plural(int(r.notTold.size()), QStringLiteral("question"), QStringLiteral("questions")), r.engine),
+        kPale);
     for (int i = 0; i < r.notTold.size(); ++i)
       ReasonedRow(QStringLiteral("ImportNotTold%1").arg(i + 1), QString(), r.notTold[i],
                   QStringLiteral("the engine's own sentence about a question it could not answer"), kMuted);
@@ -256,7 +260,8 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
                                "dropped; a measurement the reader never sees looks like evidence and is not"),
                 kPale);
   else
-    ReasonedRow(QStringLiteral("ImportUnshown"), QStringLiteral("Not Shown"), QStringLiteral("nothing"),
+    ReasonedRow(QStringLiteral("ImportUnshown"), QStringLiteral("Not Shown"),
+                QStringLiteral("nothing: every fact %1 sent about the file is on this sheet").arg(r.engine),
                 QStringLiteral("every field this answer carries has a row above"), kPlain);
 
   page_.rows->addSpacing(12);

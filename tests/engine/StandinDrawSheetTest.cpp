@@ -411,16 +411,30 @@ class StandinDrawSheetTest : public QObject {
   }
 
   // The section and the detail at the places the Drawing Sheet dialog offers stand there,
-  // and the standard views are set out clear of both, at whatever scale the sheet fits.
+  // inside the frame and off the title block, and the standard views are set out clear of
+  // both, at whatever scale the sheet fits; a scale at which a cut runs off the sheet is
+  // no scale the sheet holds.
   void TheViewsStandClearOfTheSectionAndTheDetail_data() {
     QTest::addColumn<QJsonValue>("scale");
     QTest::addColumn<QJsonArray>("views");
-    QTest::newRow("four views, fit") << QJsonValue("fit") << QJsonArray{"front", "top", "right", "iso"};
-    QTest::newRow("three views, 2:1") << QJsonValue(2) << QJsonArray{"front", "top", "right"};
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("refused");
+    const QJsonArray three{"front", "top", "right"};
+    QTest::newRow("four views, fit") << QJsonValue("fit") << QJsonArray{"front", "top", "right", "iso"} << "1:2"
+                                     << QString();
+    QTest::newRow("three views, fit") << QJsonValue("fit") << three << "1:1" << QString();
+    QTest::newRow("three views, 1:1") << QJsonValue(1) << three << "1:1" << QString();
+    // At 2:1 the section, 160 mm wide about x 70 mm, would begin 10 mm off the page.
+    QTest::newRow("three views, 2:1 is refused")
+        << QJsonValue(2) << three << QString()
+        << "cad sheet: at 2:1 the section or the detail, where the spec places it, runs past the frame of the A3 "
+           "sheet or over its title block, so nothing was drawn; 1:1 is the largest standard scale at which they fit";
   }
   void TheViewsStandClearOfTheSectionAndTheDetail() {
     QFETCH(QJsonValue, scale);
     QFETCH(QJsonArray, views);
+    QFETCH(QString, label);
+    QFETCH(QString, refused);
     QTemporaryDir folder;
     // A block 80 x 40 x 20 mm with a hole through it: at 2:1 its views, set in the
     // middle of an A3 sheet, reach down past the places the dialog offers.
@@ -448,7 +462,15 @@ class StandinDrawSheetTest : public QObject {
                                            {"pageAtMm", QJsonArray{200, 220}}}}}));
     DrawingSheetRecord record;
     QString why;
-    QVERIFY2(SheetRunRecord(folder, "plate.sheet.json", "plate.caddrawsheet.json", record, why), qPrintable(why));
+    const bool drawn = SheetRunRecord(folder, "plate.sheet.json", "plate.caddrawsheet.json", record, why);
+    if (!refused.isEmpty()) {
+      QVERIFY(!drawn);
+      QCOMPARE(why, refused);
+      QVERIFY(!QFile::exists(folder.filePath("plate.caddrawsheet.json")));
+      return;
+    }
+    QVERIFY2(drawn, qPrintable(why));
+    QCOMPARE(record.scaleLabel, label);
     QCOMPARE(record.mismatches, QStringList());
     const int standard = int(views.size());
     QCOMPARE(record.views.size(), standard + 2);
@@ -460,12 +482,14 @@ class StandinDrawSheetTest : public QObject {
       return QRectF(view.atMm[0] - w / 2, view.atMm[1] - h / 2, w, h);
     };
     for (int cut = standard; cut < standard + 2; ++cut) {
-      const QRectF drawn = box(record.views[cut], record.views[cut].widthMm, record.views[cut].heightMm);
+      const QRectF cutBox = box(record.views[cut], record.views[cut].widthMm, record.views[cut].heightMm);
       for (int view = 0; view < standard; ++view) {
         const QRectF cell = box(record.views[view], record.views[view].cellMm[0], record.views[view].cellMm[1]);
-        QVERIFY2(!drawn.intersects(cell), qPrintable(QStringLiteral("%1 over the %2 view").arg(
+        QVERIFY2(!cutBox.intersects(cell), qPrintable(QStringLiteral("%1 over the %2 view").arg(
                                                record.views[cut].name, record.views[view].name)));
       }
+      // Inside the A3 frame, 20 mm in from the left and 10 mm from the other edges.
+      QVERIFY2(QRectF(20, 10, 390, 277).contains(cutBox), qPrintable(record.views[cut].name));
     }
   }
 

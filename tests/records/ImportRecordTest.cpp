@@ -316,7 +316,7 @@ class ImportRecordTest : public QObject {
     QString state;
     QString why;
     QVERIFY(ImportCanBeDrawn("/p/x.STL", state, why));
-    QCOMPARE(state, QStringLiteral("loaded, behind this sheet"));
+    QCOMPARE(state, QStringLiteral("loaded, behind this sheet: Back shows it"));
     QCOMPARE(why, QStringLiteral("an STL, and Runtime/Render/Mesh reads STL; Back to the viewport shows it"));
     QVERIFY(!ImportCanBeDrawn("x.Obj", state, why));
     QCOMPARE(state, QStringLiteral("not drawn"));

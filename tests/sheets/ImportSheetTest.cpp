@@ -111,7 +111,7 @@ class ImportSheetTest : public QObject {
                                                 "volume  1000 mm³        surface 600 mm²",
                                                 "tolerance  Not measured",
                                                 "cautions  none",
-                                                "Not Shown  nothing",
+                                                "Not Shown  nothing: every fact vedazuror 2.1 sent about the file is on this sheet",
                                                 "project  an imported mesh, listed in the project"}
                                  << "ImportMeshTests" << SheetRows::Ink(SheetRows::kPlain);
     ImportRecord open = Mesh();
@@ -123,6 +123,16 @@ class ImportSheetTest : public QObject {
         << QStringList{"mesh  12 triangles, 8 points, 2 pieces, NOT closed", "volume  -        surface 600 mm²",
                        "cautions  2, and every one of them is a row above: mesh"}
         << "ImportVolume" << SheetRows::Ink(SheetRows::kMuted);
+    // The text at an STL's head is shown as the header it is, never as the file's writer.
+    ImportRecord header = Mesh();
+    header.format = "STL (binary)";
+    header.writtenBy = "good cube";
+    header.notTold = {"one", "two"};
+    QTest::newRow("an STL's header")
+        << header
+        << QStringList{"file  part.stl   STL (binary), header \"good cube\"   684 B",
+                       "unknown  2 questions vedazuror 2.1 could not answer"}
+        << "ImportUnshown" << SheetRows::Ink(SheetRows::kPlain);
     ImportRecord unstated = Mesh();
     unstated.meshNonManifold = -1;
     unstated.meshFlippedFacets = -1;
@@ -137,7 +147,8 @@ class ImportSheetTest : public QObject {
                             "facing the wrong way"};
     QTest::newRow("manifold alone checked")
         << manifoldOnly
-        << QStringList{"tests  manifold yes; not checked: crossing itself, facing the wrong way", "Not Answered  1",
+        << QStringList{"tests  manifold yes; not checked: crossing itself, facing the wrong way",
+                       "unknown  1 question vedazuror 2.1 could not answer",
                        "Kesk engine does not check whether a mesh crosses itself or has triangles facing "
                        "the wrong way"}
         << "ImportMeshTests" << SheetRows::Ink(SheetRows::kMuted);
@@ -194,7 +205,8 @@ class ImportSheetTest : public QObject {
         << QStringList{"cautions  1, and this window cannot account for them: vedazuror sent 1 and the fields this "
                        "window knows it writes cautions for come to 0, so the mapping in ImportRecord is out of date "
                        "against the seam. Every one is printed below in full.",
-                       "a <b>caution</b> with %1 in it", "Not Answered  1", "writer unknown",
+                       "a <b>caution</b> with %1 in it", "unknown  1 question vedazuror 2.1 could not answer",
+                       "writer unknown",
                        "Not Shown  alpha, healing.minToleranceMm, zeta", "project  an imported STEP file, listed in the project"}
         << "ImportCaution1" << SheetRows::Ink(SheetRows::kMuted);
   }

@@ -302,6 +302,14 @@ class DrawSheetAskTest : public QObject {
     QTest::newRow("isometric on, top off and on") << QStringList{"iso", "top", "top"} << 1.0 << four;
     QTest::newRow("isometric on, then off with top off and on")
         << QStringList{"iso", "top", "iso", "top"} << 2.0 << three;
+    // The section and the detail stand where they are placed: the line does not promise
+    // the views' scale for a sheet they may take smaller.
+    const QString smaller = "; the %1, kept where %2 placed, may take the sheet smaller";
+    QTest::newRow("the section ticked") << QStringList{"section"} << 2.0 << three + smaller.arg("section", "it is");
+    QTest::newRow("the detail ticked") << QStringList{"detail"} << 2.0 << three + smaller.arg("detail", "it is");
+    QTest::newRow("both ticked, isometric too") << QStringList{"section", "detail", "iso"} << 1.0
+                                                << four + smaller.arg("section and the detail", "they are");
+    QTest::newRow("the section ticked and unticked") << QStringList{"section", "section"} << 2.0 << three;
   }
   void TheScaleSaidFollowsTheTicksInAnyOrder() {
     QFETCH(QStringList, ticks);
@@ -314,7 +322,9 @@ class DrawSheetAskTest : public QObject {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       for (const QString& view : ticks) {
-        auto* box = KeskTest::WithHandId<QCheckBox>(dialog, qPrintable("drawing-sheet.view-" + view));
+        const bool cut = view == "section" || view == "detail";
+        auto* box = KeskTest::WithHandId<QCheckBox>(dialog, qPrintable((cut ? "drawing-sheet." : "drawing-sheet.view-") +
+                                                                       view));
         box->setChecked(!box->isChecked());
       }
       auto* beside = KeskTest::WithHandId<QLabel>(dialog, "drawing-sheet.scale-said");

@@ -144,7 +144,10 @@ void AnswersFamily::ShowImportInPanels(const ImportRecord& record, const QString
     ImportRow(tree, QStringLiteral("file"), file.fileName(), path);
     ImportRow(tree, QStringLiteral("format"), record.format, QStringLiteral("read by the %1 reader").arg(record.reader));
     ImportRow(tree, QStringLiteral("engine"), record.engine, QStringLiteral("the kernel that opened it, in its own words"));
-    if (!record.writtenBy.isEmpty())
+    if (WriterIsStlHeader(record) && !record.writtenBy.isEmpty())
+      ImportRow(tree, QStringLiteral("header"), record.writtenBy,
+                QStringLiteral("the text at the head of the STL file, which names no program that wrote it"));
+    else if (!record.writtenBy.isEmpty())
       ImportRow(tree, QStringLiteral("written by"), record.writtenBy, QStringLiteral("what the file says wrote it"));
     ImportRow(tree, QStringLiteral("sha256"), ShortDigest(record.sha256), record.sha256);
     ImportRow(tree, QStringLiteral("bytes"), QString::number(record.bytes), QStringLiteral("the bytes that were read"));

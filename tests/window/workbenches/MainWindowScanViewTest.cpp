@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "BodiesTestKit.h"
 
 #include "common/Figures.h"
 #include "geometry/Gizmo.h"
@@ -13,6 +14,7 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QDockWidget>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -132,6 +135,59 @@ class MainWindowScanViewTest : public QObject {
       const auto* dock = w->findChild<QDockWidget*>(QLatin1String(study));
       QVERIFY2(!dock || !dock->isVisible(), study);
     }
+  }
+
+  // A click on the scan's row or its mesh's row in the model tree shows the scan in the
+  // Properties, with a part opened before the scan or without one.
+  void AClickOnAScanRowShowsTheScan_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("mesh");
+    QTest::newRow("the scan row") << "" << false;
+    QTest::newRow("the scan row, a STEP part open") << "step" << false;
+    QTest::newRow("its mesh row, a STEP part open") << "step" << true;
+    QTest::newRow("its mesh row, a part made here open") << "spec" << true;
+  }
+  void AClickOnAScanRowShowsTheScan() {
+    QFETCH(QString, part);
+    QFETCH(bool, mesh);
+    QTemporaryDir dir;
+    QString why;
+    if (part == "spec") {
+      const QJsonObject spec{{"name", "block"},
+                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+      QVERIFY(BodiesKit::OpenPart(*w, dir, spec, "block"));
+    } else if (part == "step") {
+      const QString step = dir.filePath("plate.step");
+      WriteFileForRun(step, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 70 x 28 x 15 mm'),"
+                            "'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+      QSignalSpy loaded(w, &MainWindow::ProjectLoaded);
+      QVERIFY2(w->projectLife().OpenPart(step, why), qPrintable(why));
+      QVERIFY(loaded.wait(20000));
+    }
+    const QString path = dir.filePath("dome.obj");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), path));
+    QVERIFY2(w->scan().ImportScanFile(path, why), qPrintable(why));
+    QTreeWidget* tree = w->outliner;
+    QTreeWidgetItem* scan = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == QLatin1String("Scan")) scan = tree->topLevelItem(i);
+    QVERIFY(scan && scan->childCount() == 1);
+    QTreeWidgetItem* row = mesh ? scan->child(0) : scan;
+    tree->scrollToItem(row);
+    const QRect rect = tree->visualItemRect(row);
+    QVERIFY(rect.isValid() && tree->viewport()->rect().contains(rect.center()));
+    // The click, not the import, chooses the row.
+    QVERIFY(tree->currentItem() != row);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(tree->currentItem(), row);
+    const QStringList shown{"File\tdome.obj", "Triangles\t128", "Overall size\t80, 80, 4 mm"};
+    const auto top = [this] {
+      QStringList said;
+      for (int i = 0; i < w->details->topLevelItemCount() && i < 3; ++i)
+        said << w->details->topLevelItem(i)->text(0) + QLatin1Char('\t') + w->details->topLevelItem(i)->text(1);
+      return said;
+    };
+    QTRY_COMPARE(top(), shown);
   }
 
   void AScanWorkedOnByPointer() {

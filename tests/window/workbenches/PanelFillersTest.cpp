@@ -99,7 +99,7 @@ class PanelFillersTest : public QObject {
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("open mesh")
         << "mesh" << false
-        << QStringList{"file\tpart.stl",  "format\tSTL",         "bytes\t0",     "closed\tno",
+        << QStringList{"file\tpart.stl",  "format\tSTL",         "header\tgood cube", "bytes\t0",     "closed\tno",
                        "pieces\t1",       "volume\t-",           "units\tnone declared", "cautions\t1",
                        "unknown\t0",      "Technical\t",         "  Engine\tmesh reader 2",
                        "  Digest\t0123456789abcdef", "  Triangles\t12"};
@@ -129,8 +129,9 @@ class PanelFillersTest : public QObject {
     record.freeFaces = 2;
     record.volumeMm3 = 8;
     record.cautions = {"facets face both ways"};
+    // What an STL's head holds is no writer's name; a B-rep file names its writer.
+    record.writtenBy = reader == "brep" ? "some CAD" : "good cube";
     if (reader == "brep") {
-      record.writtenBy = "some CAD";
       record.unitsDeclared = "inch";
       record.lengthsAreOutBy = 25.4;
     }
