@@ -232,6 +232,10 @@ class StudyPanel : public QWidget {
                 QString& reason);
   void FillFaceChoosers(const QString& role);
   void NoteTheFaces();
+  // After the faces were taken, a set-up put back or one read from beside the part: the
+  // faces, the load cases, the blocks, the cost and what can be run noted in that order,
+  // and the markers told that the loads changed.
+  void NoteTheWholeSetUp();
   static QString FacesShareSentence(int fixedIndex, int loadIndex, const std::array<double, 3>& minimum,
                                     const std::array<double, 3>& size);
   static bool FacesShareAnEdge(int a, int b);

@@ -121,12 +121,7 @@ bool StudyPanel::PutSetUpState(const SetUpState& state, QString& reason) {
   loadChosen = state.loadChosen;
   puttingSetUp = false;
   facesSentence.clear();
-  NoteTheFaces();
-  NoteTheCases();
-  NoteTheBlocks();
-  NoteTheCost();
-  NoteWhatCanBeRun();
-  emit LoadsChanged();
+  NoteTheWholeSetUp();
   return true;
 }
 
