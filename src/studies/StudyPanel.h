@@ -180,6 +180,9 @@ class StudyPanel : public QWidget {
   // The main window calls it when a face of that solid is picked in the viewport.
   bool SelectBodySolid(int solid);
   void ShowOpenedRecord(const StudyRecord& record);
+  // The stress record opened last is its own tab's: another record's tab in front (a
+  // heat record's) shows none of its facts, name or results.
+  void LetTheOpenedRecordGo();
   // A solve run elsewhere on the part studied now (a sample's): its spec is the
   // set-up and its record the outcome, as a solve run here would leave them. False with
   // the reason when the record is not of this part or does not read.
