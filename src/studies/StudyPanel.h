@@ -535,6 +535,9 @@ class StudyPanel : public QWidget {
     bool sizeTyped = false;
     QString sizeTypedOn;
     int order = 0;
+    // The form's other settings by hand id (OptionsNow): the tolerances, the coupling, the
+    // load cases and More Settings' analyses.
+    QJsonObject options;
     bool operator==(const SetUpState& other) const;
   };
 
@@ -560,6 +563,23 @@ class StudyPanel : public QWidget {
   void WatchChoicesBefore();
   void WatchChoicesAfter();
   void NoteChoicesShown();  // where the choosers stand as the panel settles, filled quietly or not
+  // The form's settings beside the faces, the load's figures, the material and the mesh
+  // size, each with the words its step is named by.
+  struct Option {
+    QWidget* control = nullptr;
+    QString said;
+  };
+  QList<Option> Options() const;
+  QJsonObject OptionsNow() const;
+  void PutOptions(const QJsonObject& options);
+  // A person's edit of one of them is a step: a figure typed into a box that holds the
+  // window's keyboard or a name typed (a row of them within moments is one step), a box
+  // ticked or a choice made. Before: where each option stood, as the panel changes it or
+  // not; after: the edits, once the form has followed them.
+  void WatchOptionsBefore();
+  void WatchOptionsAfter();
+  QJsonObject optionsShown;  // each option as the panel shows it now
+  QJsonObject optionsWas;    // and as it showed it before its last change
   std::array<int, 4> choiceShown{{-1, -1, -1, -1}};  // held, pushed, holds, load kind
   QComboBox* choicePending = nullptr;
   SetUpState choiceBefore;
