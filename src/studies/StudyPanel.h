@@ -223,8 +223,9 @@ class StudyPanel : public QWidget {
   bool PutLoadValues(const QJsonObject& values, QString& reason);
   // A person's edit of the set-up as one step (StudyPanelSteps.cpp): what the set-up
   // holds (the faces of each role, the load's figures and kind, the support kind, the
-  // sides chosen, the material, the element size and order), taken whole before and
-  // after the edit, and put back whole by Undo and Redo.
+  // sides chosen, the material, the element size and order, the load cases and the
+  // form's other settings), taken whole before and after the edit, and put back whole by
+  // Undo and Redo.
   struct SetUpState;
   SetUpState SetUpStateNow() const;
   bool PutSetUpState(const SetUpState& state, QString& reason);

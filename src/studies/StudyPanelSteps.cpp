@@ -1,7 +1,8 @@
 // A person's edit of the stress set-up as one step of the window's Undo: the set-up taken
 // whole as the edit found it and as it left it, so that Undo and Redo put back the faces,
-// the support, the material and the mesh size together, with the panel, its markers and
-// the set-up kept beside the part following as after any edit.
+// the support, the material, the mesh size, the load cases and More Settings' options
+// together, with the panel, its markers and the set-up kept beside the part following as
+// after any edit.
 
 #include "studies/StudyPanel.h"
 
