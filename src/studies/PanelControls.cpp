@@ -229,8 +229,9 @@ QString StepTitleOf(const QWidget* control, const QString& value) {
       const auto* caption = qobject_cast<const QLabel*>(child);
       if (!caption || caption->text().isEmpty()) continue;
       // "Element size, mm" set to 4 is "Element size 4 mm"; a caption of several figures
-      // keeps its name only.
-      const QStringList parts = caption->text().split(QLatin1Char(','));
+      // keeps its name only. The word joiners that keep a caption's unit whole on its
+      // label are no part of a step's words.
+      const QStringList parts = QString(caption->text()).remove(QChar(0x2060)).split(QLatin1Char(','));
       const QString unit = parts.size() == 2 ? parts.at(1).trimmed() : QString();
       bool figure = false;
       value.toDouble(&figure);

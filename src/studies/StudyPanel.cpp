@@ -808,6 +808,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
 
   // Every connection, in the order of the form.
   WatchChoicesBefore();
+  WatchOptionsBefore();
   connect(bodies, &BodyMaterials::Changed, this, [this] {
     NoteTheCost();
     NoteWhatCanBeRun();
@@ -921,6 +922,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   });
   connect(stopButton, &QPushButton::clicked, this, &StudyPanel::Stop);
   connect(moreSettings, &QPushButton::clicked, this, [this] { ShowMoreSettings(formRows->isHidden()); });
+  WatchOptionsAfter();
 
   NoteTheCases();
   NoteTheCost();

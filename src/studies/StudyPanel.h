@@ -180,6 +180,9 @@ class StudyPanel : public QWidget {
   // The main window calls it when a face of that solid is picked in the viewport.
   bool SelectBodySolid(int solid);
   void ShowOpenedRecord(const StudyRecord& record);
+  // The stress record opened last is its own tab's: another record's tab in front (a
+  // heat record's) shows none of its facts, name or results.
+  void LetTheOpenedRecordGo();
   // A solve run elsewhere on the part studied now (a sample's): its spec is the
   // set-up and its record the outcome, as a solve run here would leave them. False with
   // the reason when the record is not of this part or does not read.
@@ -220,8 +223,9 @@ class StudyPanel : public QWidget {
   bool PutLoadValues(const QJsonObject& values, QString& reason);
   // A person's edit of the set-up as one step (StudyPanelSteps.cpp): what the set-up
   // holds (the faces of each role, the load's figures and kind, the support kind, the
-  // sides chosen, the material, the element size and order), taken whole before and
-  // after the edit, and put back whole by Undo and Redo.
+  // sides chosen, the material, the element size and order, the load cases and the
+  // form's other settings), taken whole before and after the edit, and put back whole by
+  // Undo and Redo.
   struct SetUpState;
   SetUpState SetUpStateNow() const;
   bool PutSetUpState(const SetUpState& state, QString& reason);
@@ -232,6 +236,10 @@ class StudyPanel : public QWidget {
                 QString& reason);
   void FillFaceChoosers(const QString& role);
   void NoteTheFaces();
+  // After the faces were taken, a set-up put back or one read from beside the part: the
+  // faces, the load cases, the blocks, the cost and what can be run noted in that order,
+  // and the markers told that the loads changed.
+  void NoteTheWholeSetUp();
   static QString FacesShareSentence(int fixedIndex, int loadIndex, const std::array<double, 3>& minimum,
                                     const std::array<double, 3>& size);
   static bool FacesShareAnEdge(int a, int b);
@@ -528,6 +536,9 @@ class StudyPanel : public QWidget {
     bool sizeTyped = false;
     QString sizeTypedOn;
     int order = 0;
+    // The form's other settings by hand id (OptionsNow): the tolerances, the coupling, the
+    // load cases and More Settings' analyses.
+    QJsonObject options;
     bool operator==(const SetUpState& other) const;
   };
 
@@ -553,6 +564,23 @@ class StudyPanel : public QWidget {
   void WatchChoicesBefore();
   void WatchChoicesAfter();
   void NoteChoicesShown();  // where the choosers stand as the panel settles, filled quietly or not
+  // The form's settings beside the faces, the load's figures, the material and the mesh
+  // size, each with the words its step is named by.
+  struct Option {
+    QWidget* control = nullptr;
+    QString said;
+  };
+  QList<Option> Options() const;
+  QJsonObject OptionsNow() const;
+  void PutOptions(const QJsonObject& options);
+  // A person's edit of one of them is a step: a figure typed into a box that holds the
+  // window's keyboard or a name typed (a row of them within moments is one step), a box
+  // ticked or a choice made. Before: where each option stood, as the panel changes it or
+  // not; after: the edits, once the form has followed them.
+  void WatchOptionsBefore();
+  void WatchOptionsAfter();
+  QJsonObject optionsShown;  // each option as the panel shows it now
+  QJsonObject optionsWas;    // and as it showed it before its last change
   std::array<int, 4> choiceShown{{-1, -1, -1, -1}};  // held, pushed, holds, load kind
   QComboBox* choicePending = nullptr;
   SetUpState choiceBefore;

@@ -304,6 +304,10 @@ void StudyPanel::SyncRole(int side) {
     if (measured) FillFaceChoosers(restraintFaces.isEmpty() ? QString() : QStringLiteral("restraint"));
     PersonSetRole(0);
   }
+  NoteTheWholeSetUp();
+}
+
+void StudyPanel::NoteTheWholeSetUp() {
   NoteTheFaces();
   NoteTheCases();
   NoteTheBlocks();

@@ -329,12 +329,7 @@ void StudyPanel::RestoreTheLoad() {
     const int at = holds->findText(holdsGiven.join(QStringLiteral(", ")));
     if (at >= 0) holds->setCurrentIndex(at);
   }
-  NoteTheFaces();
-  NoteTheCases();
-  NoteTheBlocks();
-  NoteTheCost();
-  NoteWhatCanBeRun();
-  emit LoadsChanged();
+  NoteTheWholeSetUp();
   TellUnshown();
 }
 

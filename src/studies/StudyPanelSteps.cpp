@@ -1,14 +1,19 @@
 // A person's edit of the stress set-up as one step of the window's Undo: the set-up taken
 // whole as the edit found it and as it left it, so that Undo and Redo put back the faces,
-// the support, the material and the mesh size together, with the panel, its markers and
-// the set-up kept beside the part following as after any edit.
+// the support, the material, the mesh size, the load cases and More Settings' options
+// together, with the panel, its markers and the set-up kept beside the part following as
+// after any edit.
 
 #include "studies/StudyPanel.h"
 
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "studies/PanelControls.h"
 
+#include <QCheckBox>
+#include <QJsonValue>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <utility>
@@ -40,6 +45,49 @@ QString RoleTitle(const QString& role) {
   return QStringLiteral("Pressure");
 }
 
+QString HandIdOf(const QWidget* control) {
+  return control->property("handId").toString();
+}
+
+QJsonValue OptionValue(const QWidget* control) {
+  if (const auto* box = qobject_cast<const QDoubleSpinBox*>(control)) return box->value();
+  if (const auto* box = qobject_cast<const QSpinBox*>(control)) return box->value();
+  if (const auto* check = qobject_cast<const QCheckBox*>(control)) return check->isChecked();
+  if (const auto* chooser = qobject_cast<const QComboBox*>(control)) return chooser->currentIndex();
+  if (const auto* line = qobject_cast<const QLineEdit*>(control)) return line->text();
+  return QJsonValue();
+}
+
+void PutOptionValue(QWidget* control, const QJsonValue& value) {
+  if (value.isUndefined() || OptionValue(control) == value) return;
+  if (auto* box = qobject_cast<QDoubleSpinBox*>(control)) {
+    box->setValue(value.toDouble());
+  } else if (auto* box = qobject_cast<QSpinBox*>(control)) {
+    box->setValue(value.toInt());
+  } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+    check->setChecked(value.toBool());
+  } else if (auto* chooser = qobject_cast<QComboBox*>(control)) {
+    if (value.toInt() >= 0 && value.toInt() < chooser->count()) chooser->setCurrentIndex(value.toInt());
+  } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+    line->setText(value.toString());
+  }
+}
+
+// The option as its step names it: a figure as typed, in the unit its box shows; a count
+// as it stands; a box ticked "on" or "off"; the choice or the text as it reads.
+QString OptionSaid(const QWidget* control) {
+  if (const auto* box = qobject_cast<const QDoubleSpinBox*>(control)) {
+    const auto* figure = qobject_cast<const FigureBox*>(box);
+    return FigureTyped(box->value(), figure ? figure->Unit() : QString());
+  }
+  if (const auto* box = qobject_cast<const QSpinBox*>(control)) return QString::number(box->value());
+  if (const auto* check = qobject_cast<const QCheckBox*>(control))
+    return check->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+  if (const auto* chooser = qobject_cast<const QComboBox*>(control)) return chooser->currentText();
+  if (const auto* line = qobject_cast<const QLineEdit*>(control)) return line->text().trimmed();
+  return QString();
+}
+
 }  // namespace
 
 bool StudyPanel::SetUpState::operator==(const SetUpState& other) const {
@@ -52,7 +100,7 @@ bool StudyPanel::SetUpState::operator==(const SetUpState& other) const {
          a.yield == b.yield && a.density == b.density && held == other.held && pushed == other.pushed &&
          holds == other.holds && loadKind == other.loadKind && fixedChosen == other.fixedChosen &&
          loadChosen == other.loadChosen && sizeMm == other.sizeMm && sizeTyped == other.sizeTyped &&
-         sizeTypedOn == other.sizeTypedOn && order == other.order;
+         sizeTypedOn == other.sizeTypedOn && order == other.order && options == other.options;
 }
 
 StudyPanel::SetUpState StudyPanel::SetUpStateNow() const {
@@ -73,6 +121,7 @@ StudyPanel::SetUpState StudyPanel::SetUpStateNow() const {
   state.sizeTyped = sizeTyped;
   state.sizeTypedOn = sizeTypedOn;
   state.order = elementOrder ? elementOrder->currentIndex() : 0;
+  state.options = OptionsNow();
   return state;
 }
 
@@ -117,16 +166,13 @@ bool StudyPanel::PutSetUpState(const SetUpState& state, QString& reason) {
   ApplyLoadValues();
   // After the load's figures, which set a force's kind as they put the force back.
   if (loadKind && state.loadKind >= 0 && state.loadKind < loadKind->count()) loadKind->setCurrentIndex(state.loadKind);
+  // Last: the load's figures put back name case 1 after its faces and count one case.
+  PutOptions(state.options);
   fixedChosen = state.fixedChosen;
   loadChosen = state.loadChosen;
   puttingSetUp = false;
   facesSentence.clear();
-  NoteTheFaces();
-  NoteTheCases();
-  NoteTheBlocks();
-  NoteTheCost();
-  NoteWhatCanBeRun();
-  emit LoadsChanged();
+  NoteTheWholeSetUp();
   return true;
 }
 
@@ -223,5 +269,120 @@ void StudyPanel::WatchChoicesAfter() {
       if (after == choiceBefore || after.subject != choiceBefore.subject || after.subject.isEmpty()) return;
       emit SetUpEdited(PanelControls::StepTitleOf(chooser, chooser->currentText()), QString(), choiceBefore, after);
     });
+  }
+}
+
+QList<StudyPanel::Option> StudyPanel::Options() const {
+  const auto axis = [](int i) { return QString(QLatin1Char("XYZ"[i])); };
+  QList<Option> all{{heldWithin, QStringLiteral("Fixed face tolerance")},
+                    {pushedWithin, QStringLiteral("Load face tolerance")}};
+  for (int i = 0; i < 3; ++i) all.append({couplingAt[i], QStringLiteral("Reference point %1").arg(axis(i))});
+  for (int i = 0; i < 3; ++i) all.append({moment[i], QStringLiteral("Moment %1").arg(axis(i))});
+  all.append({loadCases, QStringLiteral("Load cases")});
+  for (int k = 0; k < 3; ++k) {
+    const QString kase = QStringLiteral("Case %1").arg(k + 1);
+    all.append({caseNames[k], QStringLiteral("%1 name").arg(kase)});
+    for (int i = 0; i < 3; ++i) all.append({caseForces[k][i], QStringLiteral("%1 force %2").arg(kase, axis(i))});
+  }
+  all.append({elementOrder, QStringLiteral("Element order")});
+  all.append({bucklingModes, QStringLiteral("Buckling modes")});
+  all.append({naturalModes, QStringLiteral("Modal modes")});
+  all.append({harmonic, QStringLiteral("Harmonic sweep")});
+  all.append({harmonicFrom, QStringLiteral("Sweep from")});
+  all.append({harmonicTo, QStringLiteral("Sweep to")});
+  all.append({harmonicStep, QStringLiteral("Sweep step")});
+  all.append({damping, QStringLiteral("Damping ratio")});
+  for (int i = 0; i < 3; ++i) all.append({harmonicForce[i], QStringLiteral("Sweep force %1").arg(axis(i))});
+  all.append({gravity, QStringLiteral("Gravity")});
+  all.append({gravityDirection, QStringLiteral("Gravity direction")});
+  all.append({fatigue, QStringLiteral("Fatigue life")});
+  all.append({fatigueLoading, QStringLiteral("Fatigue loading")});
+  all.append({stressRatio, QStringLiteral("Stress ratio R")});
+  all.append({cycles, QStringLiteral("Cycles")});
+  all.append({ultimate, QStringLiteral("Ultimate tensile")});
+  all.append({endurance, QStringLiteral("Endurance limit")});
+  all.append({snPair, QStringLiteral("S-N Curve")});
+  for (int i = 0; i < 2; ++i) {
+    all.append({snCycles[i], QStringLiteral("S-N point %1 cycles").arg(i + 1)});
+    all.append({snStress[i], QStringLiteral("S-N point %1 stress").arg(i + 1)});
+  }
+  all.append({plastic, QStringLiteral("Plasticity")});
+  all.append({hardeningCurve, QStringLiteral("Hardening curve")});
+  all.append({largeDisplacement, QStringLiteral("Large displacement")});
+  all.append({mostIncrements, QStringLiteral("Most increments")});
+  all.append({vessel, QStringLiteral("Pressure vessel")});
+  all.append({vesselRadius, QStringLiteral("Vessel radius")});
+  all.append({vesselWall, QStringLiteral("Vessel wall")});
+  all.append({vesselPressure, QStringLiteral("Vessel pressure")});
+  all.append({vesselEnds, QStringLiteral("Vessel ends")});
+  all.append({convergence, QStringLiteral("Mesh convergence")});
+  all.append({meshes, QStringLiteral("Mesh series")});
+  all.append({finerBy, QStringLiteral("Refine by")});
+  all.append({settledAt, QStringLiteral("Settle")});
+  all.append({stopsAt, QStringLiteral("Stop")});
+  all.removeIf([](const Option& option) { return !option.control; });
+  return all;
+}
+
+QJsonObject StudyPanel::OptionsNow() const {
+  QJsonObject options;
+  for (const Option& option : Options()) options.insert(HandIdOf(option.control), OptionValue(option.control));
+  return options;
+}
+
+void StudyPanel::PutOptions(const QJsonObject& options) {
+  for (const Option& option : Options()) PutOptionValue(option.control, options.value(HandIdOf(option.control)));
+}
+
+void StudyPanel::WatchOptionsBefore() {
+  for (const Option& option : Options()) {
+    QWidget* control = option.control;
+    const QString key = HandIdOf(control);
+    optionsShown.insert(key, OptionValue(control));
+    const auto changed = [this, control, key] {
+      optionsWas.insert(key, optionsShown.value(key));
+      optionsShown.insert(key, OptionValue(control));
+    };
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(control)) connect(box, &QDoubleSpinBox::valueChanged, this, changed);
+    if (auto* box = qobject_cast<QSpinBox*>(control)) connect(box, &QSpinBox::valueChanged, this, changed);
+    if (auto* check = qobject_cast<QCheckBox*>(control)) connect(check, &QCheckBox::toggled, this, changed);
+    if (auto* chooser = qobject_cast<QComboBox*>(control))
+      connect(chooser, &QComboBox::currentIndexChanged, this, changed);
+    if (auto* line = qobject_cast<QLineEdit*>(control)) connect(line, &QLineEdit::textChanged, this, changed);
+  }
+}
+
+void StudyPanel::WatchOptionsAfter() {
+  for (const Option& option : Options()) {
+    QWidget* control = option.control;
+    const QString key = HandIdOf(control);
+    const QString said = option.said;
+    const auto edited = [this, control, key, said](bool folds) {
+      if (setUpEditDepth > 0 || puttingSetUp || RestoringSetup() || measuring || leavingPart || subjectPath.isEmpty())
+        return;
+      const QJsonValue now = OptionValue(control);
+      // Told before the form followed the change, the option shown is still the old one.
+      const QJsonValue was = optionsShown.value(key) == now ? optionsWas.value(key) : optionsShown.value(key);
+      if (was == now) return;
+      SetUpState before = SetUpStateNow();
+      before.options.insert(key, was);
+      if (control == elementOrder) before.order = was.toInt();
+      const QString value = OptionSaid(control);
+      emit SetUpEdited(value.isEmpty() ? said : QStringLiteral("%1 %2").arg(said, value),
+                       folds ? QStringLiteral("%1 on %2").arg(key, subjectPath) : QString(), before, SetUpStateNow());
+    };
+    // A figure is the person's while its box holds the window's keyboard, whether or not
+    // the window is the active one; what the panel sets into a box is none of theirs.
+    const auto typed = [control, edited] {
+      if (control->window()->focusWidget() == control) edited(true);
+    };
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(control)) connect(box, &QDoubleSpinBox::valueChanged, this, typed);
+    if (auto* box = qobject_cast<QSpinBox*>(control)) connect(box, &QSpinBox::valueChanged, this, typed);
+    if (auto* check = qobject_cast<QCheckBox*>(control))
+      connect(check, &QCheckBox::clicked, this, [edited] { edited(false); });
+    if (auto* chooser = qobject_cast<QComboBox*>(control))
+      connect(chooser, &QComboBox::activated, this, [edited] { edited(false); });
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+      connect(line, &QLineEdit::textEdited, this, [edited] { edited(true); });
   }
 }

@@ -12,6 +12,7 @@
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
 #include "studies/MovedPaths.h"
+#include "studies/StudyStepsView.h"
 #include "records/ConditionCarry.h"
 #include "records/MaterialShelf.h"
 
@@ -728,6 +729,26 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   openedMesh = record.mesh.nodes > 0 ? QStringLiteral("%1 nodes, %2 elements")
                                            .arg(QString::number(record.mesh.nodes), QString::number(record.mesh.elements))
                                      : QString();
+  NoteWhatCanBeRun();
+}
+
+void StudyPanel::LetTheOpenedRecordGo() {
+  if (!recordOpened) return;
+  recordOpened = false;
+  openedPart.clear();
+  openedMaterial.clear();
+  openedFixed.clear();
+  openedLoad.clear();
+  openedMesh.clear();
+  openedPressure = false;
+  // Its name and its results went with it; a part in hand keeps its own.
+  if (subjectPath.isEmpty()) {
+    NameTheStudyShown(QString());
+    if (steps) {
+      steps->SetResults({});
+      steps->SetOutOfDate(false);
+    }
+  }
   NoteWhatCanBeRun();
 }
 

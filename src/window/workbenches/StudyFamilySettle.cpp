@@ -686,6 +686,8 @@ void StudyFamily::NoteThermalRecordOpened(const ThermalRecord& record) {
   if (!panel) return;
   panel->ShowOpenedRecord(record);
   NoteThermalAnswerInTree(panel, record.solved ? &record : nullptr);
+  // The stress record opened on another tab is not this tab's study.
+  if (StudyPanel* stress = studyPanel.Made()) stress->LetTheOpenedRecordGo();
 }
 
 void StudyFamily::NoteStudyOutOfDate() {

@@ -21,6 +21,7 @@
 #include "window/workbenches/StudyFamily.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QCoreApplication>
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -109,6 +111,12 @@ QString StepsRead(StudyPanel* panel, const QString& what) {
   if (what == "size") return QString::number(panel->SetUpStateNow().sizeMm);
   if (what == "held") return QString::number(panel->SetUpStateNow().held);
   if (what == "kind") return QString::number(panel->SetUpStateNow().loadKind);
+  // A control of the form's by its hand id, as it reads.
+  if (auto* box = KeskTest::WithHandId<QDoubleSpinBox>(panel, what)) return QString::number(box->value());
+  if (auto* box = KeskTest::WithHandId<QSpinBox>(panel, what)) return QString::number(box->value());
+  if (auto* check = KeskTest::WithHandId<QCheckBox>(panel, what)) return check->isChecked() ? "true" : "false";
+  if (auto* chooser = KeskTest::WithHandId<QComboBox>(panel, what)) return QString::number(chooser->currentIndex());
+  if (auto* line = KeskTest::WithHandId<QLineEdit>(panel, what)) return line->text();
   return {};
 }
 
@@ -140,6 +148,17 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("load kind") << "kind" << "kind" << "Load kind @" << "0" << "1";
     // The model's hand sets the chooser: one step, named as the row is.
     QTest::newRow("hand's load kind") << "hand" << "kind" << "Load kind a pressure" << "0" << "1";
+    // The load cases and More Settings' options, as the person sets them there.
+    QTest::newRow("case added") << "case added" << "study.load-cases" << "Load cases 2" << "1" << "2";
+    QTest::newRow("case taken off") << "case taken off" << "study.load-cases" << "Load cases 1" << "2" << "1";
+    // A study of one case writes no name for it: the name is the second case's.
+    QTest::newRow("case renamed") << "case renamed" << "study.case-2.name" << "Case 2 name hoisting" << "braking"
+                                  << "hoisting";
+    QTest::newRow("fatigue ticked") << "fatigue" << "study.fatigue" << "Fatigue life on" << "false" << "true";
+    QTest::newRow("gravity typed") << "gravity" << "study.gravity" << "Gravity 9.81 m/s2" << "0" << "9.81";
+    QTest::newRow("gravity direction") << "gravity direction" << "study.gravity-direction" << "Gravity direction -y"
+                                       << "0" << "2";
+    QTest::newRow("hand's gravity") << "hand's gravity" << "study.gravity" << "Gravity 9.81 m/s2" << "0" << "9.81";
   }
   void aSetUpEditIsAStep() {
     QFETCH(QString, edit);
@@ -169,6 +188,15 @@ class MainWindowStudyStepsTest : public QObject {
     QDoubleSpinBox* elementSize = sizeBox();
     QVERIFY(elementSize);
     elementSize->setValue(1.5);
+    auto* cases = KeskTest::WithHandId<QSpinBox>(panel, "study.load-cases");
+    QVERIFY(cases);
+    if (edit == "case taken off" || edit == "case renamed") cases->setValue(2);
+    // Gravity has a direction once there is gravity.
+    auto* gravity = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.gravity");
+    QVERIFY(gravity);
+    if (edit == "gravity direction") gravity->setValue(9.81);
+    // More Settings open, as a person reaches its rows.
+    panel->ShowMoreSettings(true);
     window.project().NoteSavedPoint();
     QVERIFY(!window.project().unsaved);
     const QString kept = folder.filePath("plate.study.json");
@@ -200,6 +228,39 @@ class MainWindowStudyStepsTest : public QObject {
         return true;
       }
       if (edit == "hand") return panel->SetControl("StudyLoadKind", "a pressure", reason);
+      if (edit == "hand's gravity") return panel->SetControl("StudyGravityRow", "9.81", reason);
+      if (edit == "case added" || edit == "case taken off") {
+        cases->setFocus();
+        cases->setValue(edit == "case added" ? 2 : 1);
+        return true;
+      }
+      if (edit == "case renamed") {
+        auto* name = KeskTest::WithHandId<QLineEdit>(panel, "study.case-2.name");
+        if (!name) return false;
+        name->setFocus();
+        name->selectAll();
+        // Typed over the name at once, as a paste does.
+        name->insert("hoisting");
+        return true;
+      }
+      if (edit == "fatigue") {
+        auto* fatigue = KeskTest::WithHandId<QCheckBox>(panel, "study.fatigue");
+        if (!fatigue) return false;
+        fatigue->click();
+        return true;
+      }
+      if (edit == "gravity") {
+        gravity->setFocus();
+        gravity->setValue(9.81);
+        return true;
+      }
+      if (edit == "gravity direction") {
+        auto* towards = KeskTest::WithHandId<QComboBox>(panel, "study.gravity-direction");
+        if (!towards) return false;
+        towards->setCurrentIndex(2);
+        emit towards->activated(2);
+        return true;
+      }
       elementSize->setValue(3);
       return true;
     };

@@ -244,9 +244,16 @@ class MainWindowThermalSheetTest : public QObject {
   }
 
   // Each record's tab shows its own study's steps: a stress record's tab brought back
-  // after a heat record was opened shows none of the heat record's facts, whichever
-  // study's panel stands beside it, and the heat record's tab shows them again.
+  // after a heat record was opened shows none of the heat record's facts, and the heat
+  // record's tab none of the stress record's, whichever study's workspace is in front
+  // and so whichever study's panel stands beside it; each tab shows its own again.
+  void EachRecordsTabShowsItsOwnSteps_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("heat") << "Thermal";
+    QTest::newRow("strength") << "Strength";
+  }
   void EachRecordsTabShowsItsOwnSteps() {
+    QFETCH(QString, workspace);
     QTemporaryDir folder;
     const QString heat = ThermalWindowWritePlate(folder);
     QVERIFY(!heat.isEmpty());
@@ -260,11 +267,15 @@ class MainWindowThermalSheetTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
-    window.openers().OpenStudyRecordFile(stress);
-    const int stressTab = window.docs().CurrentDocument();
+    window.workspacesSide().workspaces->SwitchTo(workspace);
     const StudyStepsView* heatSteps = window.study().thermalPanel->StepsView();
     const StudyStepsView* stressSteps = window.study().studyPanel->StepsView();
+    const QStringList noStressStudy{"Study1 (Static Stress)\t",     "Materials\tNot set",
+                                    "Constraints\tNot set",         "Loads\tNot set",
+                                    "Mesh\tDefault, 4 mm elements", "Results\tNot solved"};
+    QCOMPARE(stressSteps->TreeSaid(), noStressStudy);
+    window.openers().OpenStudyRecordFile(stress);
+    const int stressTab = window.docs().CurrentDocument();
     const QStringList stressOwn = stressSteps->TreeSaid();
     QCOMPARE(stressOwn.first(), QStringLiteral("bracket (Static Stress)\t"));
     const QStringList noHeatStudy{"Study1 (Thermal)\t",           "Materials\tNot set",
@@ -276,6 +287,7 @@ class MainWindowThermalSheetTest : public QObject {
     const int heatTab = window.docs().CurrentDocument();
     const QStringList heatOwn = heatSteps->TreeSaid();
     QCOMPARE(heatOwn.mid(0, 2), (QStringList{"plate (Thermal)\t", "Materials\tAl 6061, Copper"}));
+    QCOMPARE(stressSteps->TreeSaid(), noStressStudy);
 
     QString why;
     QVERIFY2(window.docs().SwitchToDocument(stressTab, why), qPrintable(why));
@@ -283,6 +295,7 @@ class MainWindowThermalSheetTest : public QObject {
     QCOMPARE(stressSteps->TreeSaid(), stressOwn);
     QVERIFY2(window.docs().SwitchToDocument(heatTab, why), qPrintable(why));
     QCOMPARE(heatSteps->TreeSaid(), heatOwn);
+    QCOMPARE(stressSteps->TreeSaid(), noStressStudy);
   }
 
   // What does not read is said on the sheet, brought forward, with nothing of the record
