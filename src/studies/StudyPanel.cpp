@@ -248,9 +248,6 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupLayout->setContentsMargins(0, 0, 0, 0);
     setupLayout->setSpacing(0);
     steps->setParent(setupWidget);
-    // Squeezed by a short dock, the tree hid its last steps behind a scroll of its own:
-    // it stands whole and scrolls away with the rows.
-    steps->setSizePolicy(steps->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     setupLayout->addWidget(steps);
     setup = new StudySetup(setupWidget);
     setupLayout->addWidget(setup);
