@@ -13,7 +13,8 @@
 //
 // A part file whose name holds "no-sides" is answered without "sides", and one whose
 // name holds "empty-x" with no face on its -x side, as an engine that names fewer faces
-// would answer.
+// would answer; "round-sides" leaves only its -z and +z sides with faces, as a disc
+// standing on its flat face is answered.
 #include "DescribedBoxes.h"
 #include "OcctPart.h"
 #include "PartBoxes.h"
@@ -568,11 +569,13 @@ int Import(const QStringList& args) {
     if (suffix == QLatin1String("step") || suffix == QLatin1String("stp")) KernelAnswer(info, bytes, answer);
   }
   if (info.fileName().contains(QLatin1String("no-sides"))) answer.remove(QStringLiteral("sides"));
-  if (info.fileName().contains(QLatin1String("empty-x"))) {
+  const bool round = info.fileName().contains(QLatin1String("round-sides"));
+  if (round || info.fileName().contains(QLatin1String("empty-x"))) {
     QJsonArray sides = answer.value(QStringLiteral("sides")).toArray();
     for (qsizetype i = 0; i < sides.size(); ++i) {
       QJsonObject side = sides.at(i).toObject();
-      if (side.value(QStringLiteral("side")).toString() != QLatin1String("-x")) continue;
+      const QString named = side.value(QStringLiteral("side")).toString();
+      if (round ? named.endsWith(QLatin1Char('z')) : named != QLatin1String("-x")) continue;
       side.insert(QStringLiteral("faces"), QJsonArray());
       sides.replace(i, side);
     }

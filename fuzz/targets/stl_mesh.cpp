@@ -5,6 +5,7 @@
 #include "geometry/Scan.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -22,6 +23,11 @@ KESK_FUZZ_TARGET(stl_mesh) {
   const bool read = LoadMeshFromSTL(path, mesh, reason);
   KESK_FUZZ_EXPECT(read ? reason.empty() : !reason.empty());
   KESK_FUZZ_EXPECT(!read || (!mesh.vertices.empty() && mesh.vertices.size() % 3 == 0));
+  // A binary file cut short names the facet it cuts, counted from 1: the one after the
+  // whole facets its length holds past the 84 bytes of its head.
+  static const std::string cut = "binary STL truncated at facet ";
+  if (!read && reason.compare(0, cut.size(), cut) == 0 && size >= 84)
+    KESK_FUZZ_EXPECT(std::stoull(reason.substr(cut.size())) == (size - 84) / 50 + 1);
   for (const Vertex& v : mesh.vertices) {
     const Vec3& p = v.position;
     KESK_FUZZ_EXPECT(Within(mesh.boxMin.x, p.x, mesh.boxMax.x) && Within(mesh.boxMin.y, p.y, mesh.boxMax.y) &&

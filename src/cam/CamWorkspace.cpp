@@ -341,7 +341,11 @@ QWidget* CamWorkspace::BuildJob() {
 
   jobMargin = Millimetres(page, QStringLiteral("cam.job.margin"), 0, 1000, 1, QStringLiteral("mm"), 3);
   form->addRow(QStringLiteral("Stock margin"), WithReason(jobMargin, QStringLiteral("Added on every side")));
-  connect(jobMargin, &QDoubleSpinBox::valueChanged, this, [this] { ShowJobSizes(); });
+  // A program cut from other stock says so as soon as the margin is another.
+  connect(jobMargin, &QDoubleSpinBox::valueChanged, this, [this] {
+    ShowJobSizes();
+    SayWhetherReady();
+  });
 
   jobOrigin = new QComboBox(page);
   HandId(jobOrigin, QStringLiteral("cam.job.origin"));

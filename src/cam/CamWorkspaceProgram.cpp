@@ -292,11 +292,19 @@ void CamWorkspace::SayWhetherReady() {
   const bool changed =
       Sidecar::ChangedSince(folder.absolutePath(), record.ofPath, record.ofSha256) ||
       (!named.isEmpty() && partChangedSince && partChangedSince(folder.absoluteFilePath(named)));
-  const QString outOfDate =
-      changed ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
-                    .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
-              : QString();
-  exportSaid->setText(changed ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
+  // The stock the program was cut from is the part grown by the margin it was posted
+  // with; another margin on the Job page is another block of stock than the one cut. The
+  // box keeps three places of a millimetre, so half the last place is no change.
+  const bool otherStock = std::abs(jobMargin->value() - record.stockMarginMm) >= 0.0005;
+  QString outOfDate;
+  if (changed)
+    outOfDate = QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
+                    .arg(gcode, QFileInfo(record.ofPath).completeBaseName());
+  else if (otherStock)
+    outOfDate =
+        QStringLiteral("%1 is out of date: the stock has changed since it was posted; run the operation again")
+            .arg(gcode);
+  exportSaid->setText(!outOfDate.isEmpty() ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
   // The path drawn over the part says so where it is drawn, whether the job is in sight
   // or behind another panel.
   if (viewport) viewport->SetToolpathMark(outOfDate);
@@ -379,7 +387,10 @@ void CamWorkspace::FillProgram() {
                QString::number(scan.arcMoves),
                scan.cycles != 0 ? QStringLiteral(", %1 cycles").arg(scan.cycles) : QString()));
   // Without a clearance object there is no measure to show, not three zeros; a least
-  // and a most that read alike are one clearance, said once.
+  // and a most that read alike are one clearance, said once. The figure is how far the
+  // cutting passes keep the tool centre from the part's wall against the tool radius an
+  // outside profile needs: not the height of the rapid moves, and not a figure anyone
+  // typed, so it is said as what was wanted.
   QString clearance = QStringLiteral("not measured");
   if (record.hasClearance) {
     const QString least = CamLength(record.minMm);
@@ -388,8 +399,7 @@ void CamWorkspace::FillProgram() {
                              : FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
                                              QStringLiteral("mm"), CamLengthPlaces(), Figures::Zeros::Trim);
     const QString wanted = CamLength(record.wantedMm);
-    clearance = span == wanted ? QStringLiteral("rapid moves clear the part by %1, as set").arg(span)
-                               : QStringLiteral("rapid moves clear the part by %1; %2 set").arg(span, wanted);
+    clearance = QStringLiteral("%1 from the part, %2 wanted").arg(span, wanted);
   }
   figures += CamFigureRow(QStringLiteral("Clearance"), clearance);
   figures += QStringLiteral("</table>");
@@ -456,8 +466,7 @@ void CamWorkspace::FillProgram() {
     ScrubTo(scrubber->value());
   }
 
-  if (record.hasStock) jobStockSize->setText(CamSizeText(record.stockMm));
-  if (record.hasPart) jobPartSize->setText(CamSizeText(record.partMm));
+  ShowJobSizes();
   FitProgramFigures();
 }
 

@@ -328,9 +328,16 @@ void CamWorkspace::SetPartBox(bool known, const double (&box)[6]) {
 }
 
 void CamWorkspace::ShowJobSizes() {
-  // A program read tells the sizes it was cut from.
-  if (program.read) return;
-  if (partPath.isEmpty() || !partBoxKnown) {
+  // The part as it is now, once measured: a program cut before an edit keeps its own
+  // sizes in its record, and is marked out of date, but the job is of the part.
+  const bool measured = !partPath.isEmpty() && partBoxKnown;
+  if (!measured && program.read) {
+    // Nothing measures the part: the program's record tells the sizes it was cut from.
+    if (program.record.hasStock) jobStockSize->setText(CamSizeText(program.record.stockMm));
+    if (program.record.hasPart) jobPartSize->setText(CamSizeText(program.record.partMm));
+    return;
+  }
+  if (!measured) {
     // The sizes are the part's as measured, never the box of the facets a view draws; a
     // part nothing has measured says so rather than promising them for later.
     const QString size =

@@ -429,7 +429,9 @@ inline QString FigureJoined3(double a, double b, double c, const QString& separa
 
 // A figure of a record page: the record's own places, in its own unit, while the system
 // leaves the unit as it is; converted into another system, four significant figures as
-// a measured length reads (0.3150 in, never 0.31496063 in); or the fixed places chosen.
+// a measured length reads (0.3150 in, never 0.31496063 in), a trailing zero the rounding
+// made kept (3.150 in, never 3.15 in), trimmed only off a figure that is the value
+// exactly; or the fixed places chosen.
 namespace Figures::Internal {
 
 // Four significant digits as plain places however small the figure: a part of a few
@@ -440,6 +442,19 @@ inline QString RecordNumber(double value) {
   return DropMinusOfZero(Fixed(value, std::min(17, 3 - MagnitudeExponent(value))));
 }
 
+// The trailing zeros of a converted figure's four significant ones dropped only when the
+// figure is the value to a part in a million: 25.4 mm reads 1 in and 50 mm 0.05 m, but
+// 80 mm, rounded to 3.150 in, keeps the zero the rounding made, a figure the setting asked
+// for. The millionth, not the last bit, so that two values a record stores apart by a
+// rounding of its own still print alike.
+inline QString ExactZerosTrimmed(const QString& number, double value) {
+  const QString trimmed = TrimZeros(number);
+  if (trimmed == number) return number;
+  bool read = false;
+  const double shown = QString(trimmed).remove(u',').toDouble(&read);
+  return read && std::fabs(shown - value) <= 1e-6 * std::fabs(value) ? trimmed : number;
+}
+
 }  // namespace Figures::Internal
 
 inline QString FigureOfRecord(double value, const QString& unit, int places, Figures::Zeros zeros) {
@@ -447,8 +462,9 @@ inline QString FigureOfRecord(double value, const QString& unit, int places, Fig
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
   if (now.decimals >= 0 || c.unit == unit) return FigureAt(value, unit, places, zeros);
   const QString number = Figures::Internal::RecordNumber(c.value);
-  return Figures::Internal::Joined(zeros == Figures::Zeros::Trim ? Figures::TrimZeros(number) : number,
-                                   Figures::InPrint(Figures::DisplayUnit(c.unit)));
+  return Figures::Internal::Joined(
+      zeros == Figures::Zeros::Trim ? Figures::Internal::ExactZerosTrimmed(number, c.value) : number,
+      Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
 // Two or three figures of a record page read as FigureOfRecord reads one, the unit once
@@ -461,8 +477,9 @@ inline QString FigureOfRecordJoined(std::initializer_list<double> values, const 
     return Figures::Internal::JoinedFigures(values, separator, unit, places, zeros);
   QStringList texts;
   for (double value : values) {
-    const QString number = Figures::Internal::RecordNumber(Figures::InSystem(value, unit, now.system).value);
-    texts << (zeros == Figures::Zeros::Trim ? Figures::TrimZeros(number) : number);
+    const double converted = Figures::InSystem(value, unit, now.system).value;
+    const QString number = Figures::Internal::RecordNumber(converted);
+    texts << (zeros == Figures::Zeros::Trim ? Figures::Internal::ExactZerosTrimmed(number, converted) : number);
   }
   return Figures::Internal::Joined(texts.join(separator), Figures::InPrint(Figures::DisplayUnit(shape.unit)));
 }
@@ -479,9 +496,10 @@ inline QString FigureOfRecordJoined3(double a, double b, double c, const QString
 
 // Three lengths in millimetres as a person reads a part's size or a point of it, in
 // Properties and in the study panels alike: two places in millimetres; converted, the
-// four significant figures every other converted figure of the part reads to (1.969,
-// 1.575, 0.315 in, never 1.9685, 1.5748, 0.315 in); or the fixed places chosen; trailing
-// zeros trimmed, the unit once at the end.
+// four significant figures every other converted figure of the part reads to (3.150,
+// 1.575, 0.7874 in, never 3.1496, 1.5748, 0.7874 in nor 3.15 in; 1 in for 25.4 mm); or
+// the fixed places chosen; trailing zeros trimmed as FigureOfRecord trims them, the unit
+// once at the end.
 inline QString FigureLengths3(double x, double y, double z, const QString& separator) {
   return FigureOfRecordJoined3(x, y, z, separator, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }

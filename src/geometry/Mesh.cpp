@@ -566,7 +566,7 @@ bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& 
       // A file far shorter than its count is cut short whatever its bytes read as: that
       // is its fault, not the stray floats of a facet that was never written whole.
       if (facets < count)
-        reason = "binary STL truncated at facet " + std::to_string(facets) + " of " + std::to_string(count);
+        reason = "binary STL truncated at facet " + std::to_string(facets + 1) + " of " + std::to_string(count);
       else
         SayOutOfReach(c.refused, done, count, reason);
       return false;
@@ -579,7 +579,7 @@ bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& 
   vertices.resize(was + 3 * done);
   box.Store(mesh);
   if (!whole || facets < count) {
-    reason = "binary STL truncated at facet " + std::to_string(done) + " of " + std::to_string(count);
+    reason = "binary STL truncated at facet " + std::to_string(done + 1) + " of " + std::to_string(count);
     return false;
   }
   if (oddNormals * 2 > done) {

@@ -519,6 +519,8 @@ void ViewportVideo::DrawFrame(int frame, QJsonObject& entry) {
   } else {
     DrawFieldFrame(frame, entry, figures);
   }
+  // A film of a result the set-up has moved on from says so on every frame, as the panel does.
+  if (ask.outOfDate) figures << QStringLiteral("Out of date - Solve again");
   entry.insert(QStringLiteral("figures"), ViewportVideoFigures(figures));
   SendFrame(frame, figures);
 }
@@ -540,7 +542,7 @@ void ViewportVideo::DrawFieldFrame(int frame, QJsonObject& entry, QStringList& f
     entry.insert(QStringLiteral("peakDisplacementMm"), largest * phase);
     if (scale > 0) entry.insert(QStringLiteral("drawnStandsForMm"), drawn / scale);
     figures << QStringLiteral("load %1 %").arg(Sig4(phase * 100))
-            << QStringLiteral("largest displacement %1 mm").arg(Sig4(largest * phase))
+            << QStringLiteral("largest displacement %1").arg(FigurePlain(largest * phase, QStringLiteral("mm"), 4))
             << QStringLiteral("deformation x %1 (auto)").arg(Sig4(scale));
   } else if (ask.animation == QLatin1String("mode")) {
     entry.insert(QStringLiteral("at"), std::sin(2 * M_PI * phase));

@@ -36,6 +36,7 @@ struct ViewportVideoAsk {
   double frequencyHz = -1;  // negative: none
   double poseStepSeconds = 0;  // seconds between two frames of the pose track (poses)
   double largestMm = -1;  // negative: the viewport's own largest move
+  bool outOfDate = false;  // the result is of an earlier set-up
   QString name;
   QString of;      // the file animated (the field sidecar or the poses record)
   QString record;  // the record the file belongs to; empty when none

@@ -12,6 +12,14 @@
 #include <algorithm>
 #include <cmath>
 
+int StartingSide(const QList<QString> (&faces)[6], int preferred, int clearOf) {
+  if (preferred >= 0 && preferred < 6 && !faces[preferred].isEmpty() && preferred != clearOf) return preferred;
+  for (const bool keepClear : {true, false})
+    for (int side = 0; side < 6; ++side)
+      if (!faces[side].isEmpty() && !(keepClear && side == clearOf)) return side;
+  return preferred;
+}
+
 namespace {
 
 // Exactly three elements, or nothing is written; an element that is no finite number

@@ -42,6 +42,10 @@ QString SideText(int side, bool named, const QList<QString>& faces, double atMm)
 void SideTextsAgain(QComboBox* chooser, bool named, const QList<QString> (&faces)[6], const double (&atMm)[6]);
 // Why a side without faces cannot be chosen.
 QString SideWhy(bool named);
+// The side a chooser starts on: the preferred one when a face reaches it and it is not
+// the one to keep clear of, else the first such side, else any side with a face. A part
+// whose sides hold no face at all (none named) keeps the preferred side.
+int StartingSide(const QList<QString> (&faces)[6], int preferred, int clearOf = -1);
 
 // The box on a label: its size and solids as the text, its corner and who measured it as
 // the tooltip. Nothing without a label.

@@ -571,11 +571,23 @@ void FieldRows(QWidget* body, QVBoxLayout* rows, QStringList& said, QLabel* info
                             "which count disagreed, in the file's own terms"));
     return;
   }
+  const QString picks = QStringLiteral(
+      "pick: colours the part by this field, with a legend at the edge and the "
+      "value under the pointer in the status bar");
   for (int i = 0; i < record.columns.size(); ++i) {
-    QLabel* cell = reasoned(QStringLiteral("%1Field%2").arg(prefix, QString::number(i + 1)),
-                            i == 0 ? QStringLiteral("field") : QString(), FieldRowText(record.columns[i]), kPlain,
-                            QStringLiteral("pick: colours the part by this field, with a legend at the edge and the "
-                                           "value under the pointer in the status bar"));
+    const FieldColumn& column = record.columns[i];
+    // The field holds the surface's corner nodes only; the record's peak displacement is
+    // over every node, and may be a little higher than the field's max beside it.
+    const bool displacement = column.name == QLatin1String("displacementMm") && !column.hasCase;
+    QLabel* cell =
+        reasoned(QStringLiteral("%1Field%2").arg(prefix, QString::number(i + 1)),
+                 i == 0 ? QStringLiteral("field") : QString(), FieldRowText(column), kPlain,
+                 displacement ? QStringLiteral("the largest displacement at the surface's corner nodes, "
+                                               "which the part is coloured at; Max Displacement is the "
+                                               "record's largest over every node of the mesh, and may "
+                                               "read a little higher. %1")
+                                    .arg(picks)
+                              : picks);
     pick.Arm(cell, i);
   }
   QStringList unshown = record.unshown + record.unshownInside;

@@ -1,5 +1,7 @@
 #include "studies/PanelControls.h"
 
+#include <QLabel>
+
 #include "common/Explain.h"
 #include "common/FigureBox.h"
 #include "common/HandId.h"
@@ -9,6 +11,7 @@
 #include "sheets/SheetRows.h"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QAbstractSlider>
 #include <QChildEvent>
 #include <QScrollBar>
@@ -214,6 +217,29 @@ bool Set(QWidget* panel, const QString& name, const QString& value, QString& rea
 
 QString NoEngineReason() {
   return QStringLiteral("the Kesk command line is not beside this window");
+}
+
+QString StepTitleOf(const QWidget* control, const QString& value) {
+  const QString name = control ? control->objectName() : QString();
+  // The control, the group it may stand in, and the row: no higher, where the page's
+  // own headings stand.
+  int levels = 3;
+  for (const QWidget* at = control; at && levels-- > 0; at = at->parentWidget()) {
+    for (QObject* child : at->children()) {
+      const auto* caption = qobject_cast<const QLabel*>(child);
+      if (!caption || caption->text().isEmpty()) continue;
+      // "Element size, mm" set to 4 is "Element size 4 mm"; a caption of several figures
+      // keeps its name only.
+      const QStringList parts = caption->text().split(QLatin1Char(','));
+      const QString unit = parts.size() == 2 ? parts.at(1).trimmed() : QString();
+      bool figure = false;
+      value.toDouble(&figure);
+      if (figure && !unit.isEmpty() && !unit.contains(QLatin1Char(' ')))
+        return QStringLiteral("%1 %2 %3").arg(parts.at(0).trimmed(), value, unit);
+      return QStringLiteral("%1 %2").arg(parts.at(0).trimmed(), value);
+    }
+  }
+  return QStringLiteral("%1 %2").arg(name, value);
 }
 
 QString ReasonOf(const QWidget* row) {

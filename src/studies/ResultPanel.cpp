@@ -304,6 +304,14 @@ void ResultPanel::Clear() {
   }
 }
 
+namespace {
+// The field beside it holds only the surface's corner nodes, and reads a hair lower
+// (0.03594 beside 0.03595): each figure says which nodes it is the largest of.
+const QString kDisplacementOverEveryNode = QStringLiteral(
+    "\nLargest over every node of the mesh; the colours and the field's max are at the surface's "
+    "corner nodes, and may read a little lower");
+}  // namespace
+
 void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   // The nodal top goes with the record: another part's show sets its own before this one
   // is shown again on its tab's return or in new units.
@@ -350,11 +358,14 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
     Figure(record.stress.hasFactorOfSafety ? StudyFactorSaid(record.stress.factorOfSafety)
                                            : RecordFields::kNone,
            QStringLiteral("Factor of Safety"), safetyTip);
-    Figure(record.displacement.hasPeak ? FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
-                                       : RecordFields::kNone,
+    Figure(record.displacement.hasPeak
+               ? FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
+               : RecordFields::kNone,
            QStringLiteral("Max Displacement"),
-           record.displacement.hasPeak ? FigureWhole(record.displacement.peakMagnitudeMm, QStringLiteral("mm"))
-                                       : QStringLiteral("No displacement result"));
+           record.displacement.hasPeak
+               ? FigureWhole(record.displacement.peakMagnitudeMm, QStringLiteral("mm")) +
+                     kDisplacementOverEveryNode
+               : QStringLiteral("No displacement result"));
     if (record.hasReactionForceN)
       Figure(ResultForceText(ResultMagnitude(record.reactionForceN)), QStringLiteral("Reaction Force"),
              QStringLiteral("%1\nReaction at the fixed faces; equilibrium error %2")

@@ -369,6 +369,8 @@ QLabel* StudyPanel::Section(QVBoxLayout* layout, const QString& title) {
   layout->addSpacing(6);
   auto* header = new QLabel(title, layout->parentWidget());
   header->setStyleSheet(Style::Ink(QColor(0xff, 0xff, 0xff), true));
+  // A heading stands with its first row: the view never ends under a heading alone.
+  header->setProperty(WholeRowsScroll::kKeptWithNext, true);
   layout->addWidget(header);
   return header;
 }
@@ -805,6 +807,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // Every connection, in the order of the form.
+  WatchChoicesBefore();
   connect(bodies, &BodyMaterials::Changed, this, [this] {
     NoteTheCost();
     NoteWhatCanBeRun();
@@ -844,6 +847,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   connect(loadKind, &QComboBox::currentIndexChanged, this, notes);
   connect(loadKind, &QComboBox::currentIndexChanged, this, &StudyPanel::LoadsChanged);
   connect(loadKind, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyLoadKind")); });
+  WatchChoicesAfter();
   connect(pressure, &QDoubleSpinBox::valueChanged, this, notes);
   connect(pressure, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyPressure")); });
   connect(loadCases, &QSpinBox::valueChanged, this, notes);

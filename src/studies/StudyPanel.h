@@ -546,6 +546,16 @@ class StudyPanel : public QWidget {
                    const std::array<double, 3>& point, QString& reason);
   bool SetBodyMaterialNow(const QString& body, const QString& card, QString& reason);
   void MaterialForBodyNow(int row, const QString& card);
+  bool SetControlNow(const QString& name, const QString& value, QString& reason);
+  // A side, the support's kind or the load's kind chosen by the person is a step: the
+  // set-up as the chooser's change found it, its index still the one it showed, and the
+  // set-up once the choice was taken in.
+  void WatchChoicesBefore();
+  void WatchChoicesAfter();
+  void NoteChoicesShown();  // where the choosers stand as the panel settles, filled quietly or not
+  std::array<int, 4> choiceShown{{-1, -1, -1, -1}};  // held, pushed, holds, load kind
+  QComboBox* choicePending = nullptr;
+  SetUpState choiceBefore;
   // The study name each part's study spec gave it, kept for when the part comes back.
   QHash<QString, QString> keptNames;
   QString studyShownName;  // see NameTheStudyShown

@@ -498,12 +498,16 @@ void StudyPanel::FillFaceChooser(QComboBox* chooser, const QString& tokens, cons
     if (chooser == pushedOn)
       chooser->setItemData(6, QVariantList{loadPoint[0], loadPoint[1], loadPoint[2]}, Qt::UserRole + 1);
   }
+  // A side no face reaches is not where a chooser starts while the part has a face
+  // elsewhere (a round part's sides): Solve would be refused for a side nobody chose. The
+  // load starts clear of the side the restraint took.
+  const int start = StartingSide(sideFaces, fallback, chooser == pushedOn && heldOn ? heldOn->currentIndex() : -1);
   if (select && !tokens.isEmpty())
     chooser->setCurrentIndex(6);
   else if (before < 0)
-    chooser->setCurrentIndex(tokens.isEmpty() ? fallback : 6);
+    chooser->setCurrentIndex(tokens.isEmpty() ? start : 6);
   else
-    chooser->setCurrentIndex(before < chooser->count() ? before : fallback);
+    chooser->setCurrentIndex(before < chooser->count() ? before : start);
 }
 
 void StudyPanel::ChooserChanged(QComboBox* chooser) {

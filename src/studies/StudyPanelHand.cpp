@@ -55,7 +55,7 @@ QString StudyPanel::WhatItSays() const {
   return lines.join(QLatin1Char('\n'));
 }
 
-bool StudyPanel::SetControl(const QString& name, const QString& value, QString& reason) {
+bool StudyPanel::SetControlNow(const QString& name, const QString& value, QString& reason) {
   if (!findChild<QWidget*>(name)) {
     reason = QStringLiteral("there is no control called %1 on the study panel").arg(name);
     return false;

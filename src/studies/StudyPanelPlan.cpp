@@ -288,6 +288,7 @@ void StudyPanel::Reason(const char* objectName, const QString& reason) {
 }
 
 void StudyPanel::NoteWhatCanBeRun() {
+  NoteChoicesShown();
   if (!solveButton || !stopButton) return;
   const bool solving = studyRun.Alive();
   const bool meshing = meshRun.Alive();

@@ -6,8 +6,12 @@
 #include "studies/StudyPanel.h"
 
 #include "common/Figures.h"
+#include "studies/PanelControls.h"
 
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -98,18 +102,21 @@ bool StudyPanel::PutSetUpState(const SetUpState& state, QString& reason) {
   if (restraintFaces.isEmpty()) stand(heldOn, state.held);
   if (forceFaces.isEmpty() && pressureFaces.isEmpty()) stand(pushedOn, state.pushed);
   stand(holds, state.holds);
-  if (loadKind && state.loadKind >= 0 && state.loadKind < loadKind->count()) loadKind->setCurrentIndex(state.loadKind);
   TakeMaterial(state.material);
+  // Whether the size was typed is put first: the box's change settles the size again,
+  // and a size not typed is fitted over.
+  sizeTyped = state.sizeTyped;
+  sizeTypedOn = state.sizeTypedOn;
   if (elementSize) {
     fittingSize = true;
     elementSize->setValue(state.sizeMm);
     fittingSize = false;
     sizeShown = elementSize->value();
   }
-  sizeTyped = state.sizeTyped;
-  sizeTypedOn = state.sizeTypedOn;
   if (elementOrder && state.order >= 0 && state.order < elementOrder->count()) elementOrder->setCurrentIndex(state.order);
   ApplyLoadValues();
+  // After the load's figures, which set a force's kind as they put the force back.
+  if (loadKind && state.loadKind >= 0 && state.loadKind < loadKind->count()) loadKind->setCurrentIndex(state.loadKind);
   fixedChosen = state.fixedChosen;
   loadChosen = state.loadChosen;
   puttingSetUp = false;
@@ -169,4 +176,52 @@ void StudyPanel::MaterialForBody(int row, const QString& card) {
   SetUpEditBegins();
   MaterialForBodyNow(row, card);
   SetUpEditEnds(true, QStringLiteral("Material %1").arg(material ? material->currentText() : card));
+}
+
+bool StudyPanel::SetControl(const QString& name, const QString& value, QString& reason) {
+  // A control the model's hand sets is one step, as the person's edit of it is.
+  SetUpEditBegins();
+  const bool set = SetControlNow(name, value, reason);
+  SetUpEditEnds(set, PanelControls::StepTitleOf(findChild<QWidget*>(name), value));
+  return set;
+}
+
+void StudyPanel::WatchChoicesBefore() {
+  const std::array<QComboBox*, 4> choosers{heldOn, pushedOn, holds, loadKind};
+  for (size_t i = 0; i < choosers.size(); ++i) {
+    QComboBox* chooser = choosers[i];
+    if (!chooser) continue;
+    choiceShown[i] = chooser->currentIndex();
+    connect(chooser, &QComboBox::currentIndexChanged, this, [this, i, chooser] {
+      const int was = std::exchange(choiceShown[i], chooser->currentIndex());
+      if (setUpEditDepth > 0 || puttingSetUp || RestoringSetup()) return;
+      choiceBefore = SetUpStateNow();
+      int* const fields[4] = {&choiceBefore.held, &choiceBefore.pushed, &choiceBefore.holds, &choiceBefore.loadKind};
+      *fields[i] = was;
+      choicePending = chooser;
+      // The person's choice is taken in before control comes back here; a change the
+      // panel makes leaves no choice waiting.
+      QTimer::singleShot(0, this, [this, chooser] {
+        if (choicePending == chooser) choicePending = nullptr;
+      });
+    });
+  }
+}
+
+void StudyPanel::NoteChoicesShown() {
+  const std::array<QComboBox*, 4> choosers{heldOn, pushedOn, holds, loadKind};
+  for (size_t i = 0; i < choosers.size(); ++i)
+    if (choosers[i]) choiceShown[i] = choosers[i]->currentIndex();
+}
+
+void StudyPanel::WatchChoicesAfter() {
+  for (QComboBox* chooser : {heldOn, pushedOn, holds, loadKind}) {
+    if (!chooser) continue;
+    connect(chooser, &QComboBox::activated, this, [this, chooser] {
+      if (std::exchange(choicePending, nullptr) != chooser || setUpEditDepth > 0 || puttingSetUp) return;
+      const SetUpState after = SetUpStateNow();
+      if (after == choiceBefore || after.subject != choiceBefore.subject || after.subject.isEmpty()) return;
+      emit SetUpEdited(PanelControls::StepTitleOf(chooser, chooser->currentText()), QString(), choiceBefore, after);
+    });
+  }
 }

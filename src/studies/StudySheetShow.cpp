@@ -98,7 +98,11 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
     // Written as the result panel writes it, so that the one nodal figure reads the same
     // wherever it stands.
     if (record.displacement.hasPeak)
-      Row(QStringLiteral("Max Displacement"), FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4),
+      ReasonedRow(
+          QStringLiteral("StudySummaryDisplacement"), QStringLiteral("Max Displacement"),
+          FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4),
+          QStringLiteral("Largest displacement over every node of the mesh. The displacement field below "
+                         "holds the surface's corner nodes only, so its max may read a little lower."),
           SheetRows::kPlain);
   } else {
     Row(QStringLiteral("peak stress"), QStringLiteral("none: nothing pushes this part"), SheetRows::kPlain);

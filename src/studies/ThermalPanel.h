@@ -104,6 +104,9 @@ class ThermalPanel : public QWidget {
   // The document in front, told before its subject: a document with no solid of its own
   // shows none of the outcome, name or material of the part left behind.
   void FollowDocument(int id) { documentNow = id; }
+  // The thermal record opened last is its own tab's: another record's tab in front shows
+  // none of its facts.
+  void LetTheOpenedRecordGo();
   QString SubjectPath() const { return subjectPath; }
   void Settle(const Settlement& settled);
   // Records and shows how a solve ended (or that one started), then emits Settled.
@@ -444,6 +447,7 @@ class ThermalPanel : public QWidget {
   SetUpState setUpAtRest;  // as NoteWhatCanBeRun last left it
   bool puttingSetUp = false;
   bool editPending = false;  // a box or chooser changed since the edit watched last ended
+  bool SetControlNow(const QString& name, const QString& value, QString& reason);
   bool TakeFaceNow(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
                    const std::array<double, 3>& normal, QString& reason);
   bool SetBodyMaterialNow(const QString& body, const QString& card, QString& reason);

@@ -582,6 +582,16 @@ void ThermalPanel::MeasureSubject() {
       if (picked[3].token.isEmpty() && radiatesFace) radiatesFace->setCurrentIndex(1);
       HoldOnTheSamplesFace();
       for (const int role : {0, 4, 1, 2, 3}) DefaultOntoAFreeFace(role, true);
+      // A condition not acting yet still shows where it would go: a round part's +x side
+      // reaches no face, so it starts on a side that has one, clear of the first boundary.
+      for (const int role : {4, 1, 2, 3}) {
+        QComboBox* chooser = ChooserFor(role);
+        const int at = chooser ? chooser->currentIndex() : -1;
+        if (at < 0 || at > 5 || RoleActs(role) || faceChosen[size_t(role)] || !picked[size_t(role)].token.isEmpty() ||
+            !sideFaces[at].isEmpty())
+          continue;
+        chooser->setCurrentIndex(StartingSide(sideFaces, at, boundaries[0].face->currentIndex()));
+      }
       setUpHere.insert(path);
       if (path == stoodPart)
         CarryAcrossTheRevision(path);
@@ -894,7 +904,7 @@ QStringList ThermalPanel::StepsSaid() const {
   return stepsView ? stepsView->Said() : QStringList();
 }
 
-bool ThermalPanel::SetControl(const QString& name, const QString& value, QString& reason) {
+bool ThermalPanel::SetControlNow(const QString& name, const QString& value, QString& reason) {
   if (name.startsWith(QLatin1String("ThermalBoundary1"))) boundarySet[0] = true;
   if (name.startsWith(QLatin1String("ThermalBoundary2"))) boundarySet[1] = true;
   // A face set by name is chosen, as one chosen in its list is.

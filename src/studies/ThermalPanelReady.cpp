@@ -511,6 +511,19 @@ void ThermalPanel::FillTheFormFrom(const ThermalRecord& record) {
   NoteTheBlocks();
 }
 
+void ThermalPanel::LetTheOpenedRecordGo() {
+  if (!recordOpened) return;
+  recordOpened = false;
+  openedName.clear();
+  openedMaterial.clear();
+  openedBoundaries.clear();
+  openedLoads.clear();
+  PutTheRecordsFormAway();
+  // Its temperatures went with it; a part in hand keeps its own.
+  if (stepsView && subjectPath.isEmpty()) stepsView->SetResults({});
+  NoteWhatCanBeRun();
+}
+
 void ThermalPanel::PutTheRecordsFormAway() {
   // What the record filled in is no set-up of any part or tab that comes next: the form
   // is as the panel was made, and a part's own study is then taken up as ever.

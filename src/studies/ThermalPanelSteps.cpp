@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 
 #include "common/Figures.h"
+#include "studies/PanelControls.h"
 
 #include <QSignalBlocker>
 
@@ -120,17 +121,25 @@ void ThermalPanel::WatchEditsBefore() {
     setUpBefore = setUpAtRest;
     editPending = true;
   };
-  for (QDoubleSpinBox* box : {power, flux, elementSize})
+  for (QDoubleSpinBox* box : {power, flux, emissivity, surround, elementSize})
     if (box) connect(box, &QDoubleSpinBox::valueChanged, this, begins);
+  for (const BoundaryRow& row : boundaries)
+    for (QDoubleSpinBox* box : {row.within, row.at, row.film, row.ambient})
+      if (box) connect(box, &QDoubleSpinBox::valueChanged, this, begins);
   for (QComboBox* chooser : {material, boundaries[0].kind, boundaries[1].kind})
     if (chooser) connect(chooser, &QComboBox::currentIndexChanged, this, begins);
+  for (int role = 0; role < 5; ++role)
+    if (QComboBox* chooser = ChooserFor(role)) connect(chooser, &QComboBox::currentIndexChanged, this, begins);
 }
 
 void ThermalPanel::WatchEditsAfter() {
   // A value the person types or steps is an edit of theirs; one the panel sets (a part's
-  // figures brought back, a set-up read from beside the part) is none.
+  // figures brought back, a set-up read from beside the part) is none. The box holds the
+  // window's keyboard then, whether or not the window is the active one at that moment.
+  // The model's hand makes its own step around what it sets (SetControl).
   const auto typed = [this](QDoubleSpinBox* box, const QString& title, const QString& foldsWith) {
-    if (setUpEditDepth > 0 || puttingSetUp || sizeBeingSet || !box->hasFocus() || !std::exchange(editPending, false))
+    if (setUpEditDepth > 0 || puttingSetUp || sizeBeingSet || box->window()->focusWidget() != box ||
+        !std::exchange(editPending, false))
       return;
     ++setUpEditDepth;
     SetUpEditEnds(true, title, foldsWith);
@@ -150,7 +159,35 @@ void ThermalPanel::WatchEditsAfter() {
       typed(elementSize, QStringLiteral("Element size %1").arg(FigureLength(elementSize->value())),
             QStringLiteral("element size on %1").arg(subjectPath));
     });
+  const auto figure = [this, typed](QDoubleSpinBox* box, const QString& said, const QString& unit, const QString& key) {
+    if (box)
+      connect(box, &QDoubleSpinBox::valueChanged, this, [this, typed, box, said, unit, key] {
+        typed(box, QStringLiteral("%1 %2").arg(said, FigureTyped(box->value(), unit)),
+              QStringLiteral("%1 on %2").arg(key, subjectPath));
+      });
+  };
+  figure(emissivity, QStringLiteral("Emissivity"), QString(), QStringLiteral("emissivity"));
+  figure(surround, QStringLiteral("Radiation to"), QStringLiteral("C"), QStringLiteral("surround"));
+  for (int b = 0; b < 2; ++b) {
+    const BoundaryRow& row = boundaries[size_t(b)];
+    const QString said = RoleSaid(b == 0 ? 0 : 4);
+    const QString key = QStringLiteral("boundary %1 ").arg(b + 1);
+    figure(row.within, QStringLiteral("%1 tolerance").arg(said), QStringLiteral("mm"), key + QStringLiteral("tolerance"));
+    figure(row.at, QStringLiteral("%1 temperature").arg(said), QStringLiteral("C"), key + QStringLiteral("temperature"));
+    figure(row.film, QStringLiteral("%1 film").arg(said), QStringLiteral("W/m2/K"), key + QStringLiteral("film"));
+    figure(row.ambient, QStringLiteral("%1 ambient").arg(said), QStringLiteral("C"), key + QStringLiteral("ambient"));
+  }
   // A chooser's pick is the person's when the chooser says it was activated.
+  for (int role = 0; role < 5; ++role) {
+    QComboBox* chooser = ChooserFor(role);
+    if (!chooser) continue;
+    connect(chooser, &QComboBox::activated, this, [this, role, chooser] {
+      if (setUpEditDepth > 0 || puttingSetUp || !std::exchange(editPending, false)) return;
+      ++setUpEditDepth;
+      const QString said = role == 0 || role == 4 ? RoleSaid(role) + QStringLiteral(" face") : RoleSaid(role);
+      SetUpEditEnds(true, QStringLiteral("%1 %2").arg(said, chooser->currentText()));
+    });
+  }
   if (material)
     connect(material, &QComboBox::activated, this, [this] {
       if (setUpEditDepth > 0 || puttingSetUp || !std::exchange(editPending, false)) return;
@@ -166,4 +203,11 @@ void ThermalPanel::WatchEditsAfter() {
       SetUpEditEnds(true, QStringLiteral("%1 %2").arg(RoleSaid(b == 0 ? 0 : 4), kind->currentText()));
     });
   }
+}
+
+bool ThermalPanel::SetControl(const QString& name, const QString& value, QString& reason) {
+  SetUpEditBegins();
+  const bool set = SetControlNow(name, value, reason);
+  SetUpEditEnds(set, PanelControls::StepTitleOf(findChild<QWidget*>(name), value));
+  return set;
 }

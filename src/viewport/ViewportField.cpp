@@ -275,6 +275,10 @@ bool ViewportWidget::SetDeformation(int choice, QString& reason) {
 
 QString ViewportWidget::DeformationSaid() const {
   if (!FieldShown() || components[0] < 0) return QString();
+  // A growing load is drawn at its share of the full displacement, so the shape stands at
+  // the animation's one automatic scale however far the load has grown.
+  if (animationKind == 1 && animationMoves)
+    return QStringLiteral("x %1 (auto)").arg(Figures::TrimZeros(Figures::Number(animationScale, 6)));
   const QString factor = Figures::TrimZeros(Figures::Number(scale, 6));
   if (scaleChoice == 0) return QStringLiteral("x %1 (actual)").arg(factor);
   if (scaleChoice == 3) return QStringLiteral("x %1 (auto)").arg(factor);

@@ -98,3 +98,14 @@ bool HeldPartChanged(const MainWindow& window, const QString& file) {
   if (file.isEmpty()) return false;
   return HeldAny(window, [&file](const HeldPart& part) { return HeldChanged(part, file); });
 }
+
+QString HeldPartMaterial(const MainWindow& window, const QString& file) {
+  if (file.isEmpty()) return QString();
+  QString material;
+  HeldAny(window, [&file, &material](const HeldPart& part) {
+    if (!HeldIsOf(part, file)) return false;
+    material = part.session.spec.value(QLatin1String("material")).toString().trimmed();
+    return true;
+  });
+  return material;
+}

@@ -15,3 +15,8 @@ bool HeldPartSize(const MainWindow& window, const QString& file, double (&sizeMm
 // Whether the window holds the part of this file as it no longer stands in the file:
 // edited since the file was exported or opened, whether or not the edit has been saved.
 bool HeldPartChanged(const MainWindow& window, const QString& file);
+
+// The material the part of this file is made of as the window holds it, in hand or
+// parked in its tab behind another (a drawing's tab in front parks its part); empty
+// when the window holds no part of the file or the part names no material.
+QString HeldPartMaterial(const MainWindow& window, const QString& file);

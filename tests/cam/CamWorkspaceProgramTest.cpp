@@ -125,7 +125,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Cut length: 41.71 mm, of it 15.71 mm arcs",
                        "Rapid length: 11 mm",
                        "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                       "Clearance: rapid moves clear the part by 2.999 to 3.001 mm; 3 mm set"};
+                       "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
     QTest::newRow("drilling")
         << ProgramDrillText()
         << QJsonObject{{"operation", "drill"},
@@ -166,7 +166,7 @@ class CamWorkspaceProgramTest : public QObject {
                             "Cut length: 41.71 mm, of it 15.71 mm arcs",
                             "Rapid length: 11 mm",
                             "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                            "Clearance: rapid moves clear the part by 2.999 to 3.001 mm; 3 mm set"};
+                            "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
     const QJsonObject job{{"stockMarginMm", 2}, {"origin", "stock-centre"}, {"units", "inch"}};
     QTest::newRow("a sweep") << ProfileText() << QJsonObject{{"sweep", sweep}, {"job", job}} << swept;
     QStringList withoutRows = swept;
@@ -181,12 +181,12 @@ class CamWorkspaceProgramTest : public QObject {
                                    "Cut length: 41.71 mm, of it 15.71 mm arcs",
                                    "Rapid length: 11 mm",
                                    "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                                   "Clearance: rapid moves clear the part by 3 mm, as set"};
+                                   "Clearance: 3 mm from the part, 3 mm wanted"};
     QTest::newRow("a least and a most that read alike")
         << ProfileText() << QJsonObject{{"clearance.minMm", 2.9999}, {"clearance.maxMm", 3.0004}} << oneClearance;
     QStringList longCut = oneClearance;
     longCut[7] = "Cut length: 2154 mm, of it 94.25 mm arcs";
-    longCut[10] = "Clearance: rapid moves clear the part by 2.999 to 3.001 mm; 3 mm set";
+    longCut[10] = "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted";
     QTest::newRow("a long program, read to four figures")
         << ProfileText() << QJsonObject{{"lengths.cutMm", 2154.208}, {"lengths.arcMm", 94.248}} << longCut;
     QTest::newRow("a sweep that gives no rows") << ProfileText() << QJsonObject{{"sweep", noRows}, {"job", job}}
@@ -245,7 +245,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Cut length: 1.642 in, of it 0.6184 in arcs",
                           "Rapid length: 0.4331 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                          "Clearance: rapid moves clear the part by 0.1181 in, as set"}));
+                          "Clearance: 0.1181 in from the part, 0.1181 in wanted"}));
     QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.2362 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
@@ -264,22 +264,22 @@ class CamWorkspaceProgramTest : public QObject {
                                  << QStringList{"Passes: 3, 10 mm down to 0 mm",
                                                 "Cleared: 4800 of 4900.5 mm\u00B2 at -2.001 mm, within 5000",
                                                 "Floor passes: 1200.25 mm; area / step over 1225 mm",
-                                                "Clearance: rapid moves clear the part by 2.999 to 3.002 mm; 3 mm set"};
+                                                "Clearance: 2.999 to 3.002 mm from the part, 3 mm wanted"};
     QTest::newRow("inches") << int(Figures::System::Inches) << -1
                             << QStringList{"Passes: 3, 0.3937 in down to 0 in",
                                            "Cleared: 7.44 of 7.596 in\u00B2 at -0.0788 in, within 7.75",
                                            "Floor passes: 47.2539 in; area / step over 48.2283 in",
-                                           "Clearance: rapid moves clear the part by 0.1181 to 0.1182 in; 0.1181 in set"};
+                                           "Clearance: 0.1181 to 0.1182 in from the part, 0.1181 in wanted"};
     QTest::newRow("metres") << int(Figures::System::Metres) << -1
                             << QStringList{"Passes: 3, 0.01 m down to 0 m",
                                            "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002 m, within 0.005",
                                            "Floor passes: 1.20025 m; area / step over 1.225 m",
-                                           "Clearance: rapid moves clear the part by 0.003 m, as set"};
+                                           "Clearance: 0.003 m from the part, 0.003 m wanted"};
     QTest::newRow("inches, two places fixed") << int(Figures::System::Inches) << 2
                                               << QStringList{"Passes: 3, 0.39 in down to 0 in",
                                                              "Cleared: 7.44 of 7.6 in\u00B2 at -0.08 in, within 7.75",
                                                              "Floor passes: 47.25 in; area / step over 48.23 in",
-                                                             "Clearance: rapid moves clear the part by 0.12 in, as set"};
+                                                             "Clearance: 0.12 in from the part, 0.12 in wanted"};
   }
   void LengthsFollowThePlaces() {
     QFETCH(int, system);

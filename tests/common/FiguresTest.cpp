@@ -438,11 +438,14 @@ class FiguresTest : public QObject {
     QTest::newRow("tiny area in metres") << 12.34 << "mm2" << System::Metres << "0.00001234 m\u00B2";
     QTest::newRow("negative tiny") << -800.0 << "mm3" << System::Metres << "-0.0000008 m\u00B3";
     QTest::newRow("ordinary volume in metres") << 2.5e6 << "mm3" << System::Metres << "0.0025 m\u00B3";
+    QTest::newRow("zeros of the four figures in inches") << 80.0 << "mm" << System::Inches << "3.150 in";
+    QTest::newRow("a whole figure in inches") << 25.4 << "mm" << System::Inches << "1 in";
     QTest::newRow("tiny volume in inches") << 0.5 << "mm3" << System::Inches << "0.00003051 in\u00B3";
     QTest::newRow("zero") << 0.0 << "mm3" << System::Metres << "0 m\u00B3";
     QTest::newRow("own unit keeps its places") << 800.0 << "mm3" << System::Millimetres << "800 mm\u00B3";
   }
-  // A record's figure converted into another system never falls into exponent form.
+  // A record's figure converted into another system never falls into exponent form, and
+  // keeps a trailing zero of its four significant figures that the rounding made.
   void figureOfRecord() {
     QFETCH(double, value);
     QFETCH(QString, unit);
@@ -455,6 +458,9 @@ class FiguresTest : public QObject {
   void figureOfRecordJoined() {
     Use(System::Metres, -1);
     QCOMPARE(FigureOfRecordJoined2(800, 2.5e6, " / ", "mm3", 6, Zeros::Trim), "0.0000008 / 0.0025 m\u00B3");
+    // A part's size as Properties and the milling job read it, every figure of the four kept.
+    Use(System::Inches, -1);
+    QCOMPARE(FigureLengths3(80, 40, 20, " x "), "3.150 x 1.575 x 0.7874 in");
   }
 
   // A part's lengths: two places in the engine's millimetres, four significant figures
@@ -465,7 +471,7 @@ class FiguresTest : public QObject {
     QTest::addColumn<QString>("three");
     QTest::addColumn<QString>("one");
     QTest::newRow("millimetres") << int(System::Millimetres) << -1 << "50, 39.65, 8 mm" << "12.35 mm";
-    QTest::newRow("inches") << int(System::Inches) << -1 << "1.969, 1.561, 0.3151 in" << "0.486 in";
+    QTest::newRow("inches") << int(System::Inches) << -1 << "1.969, 1.561, 0.3151 in" << "0.4860 in";
     QTest::newRow("metres") << int(System::Metres) << -1 << "0.05, 0.03965, 0.008003 m" << "0.01235 m";
     QTest::newRow("inches, fixed places") << int(System::Inches) << 3 << "1.969, 1.561, 0.315 in" << "0.486 in";
   }

@@ -31,6 +31,19 @@ QByteArray BinaryOf(const QList<QByteArray>& facets) {
   return out;
 }
 
+// A binary STL whose head promises `count` facets and that holds `whole` of them, then
+// `more` bytes of the next.
+QByteArray CutShort(uint32_t count, int whole, int more) {
+  const QByteArray facet = Facet({0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+  QByteArray out(80, 'h');
+  char b[4];
+  qToLittleEndian(count, b);
+  out.append(b, 4);
+  out.reserve(84 + (whole + 1) * facet.size());
+  for (int k = 0; k < whole; ++k) out += facet;
+  return out + facet.left(more);
+}
+
 const char* const kOneFacet =
     "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
 
@@ -87,9 +100,20 @@ class MeshStlTest : public QObject {
     QTest::addColumn<int>("vertices");
     const QByteArray good = BinaryStl(Cube(1));
     QTest::newRow("binary one byte long") << good + '\0' << "ASCII STL produced zero triangles" << 0;
-    QTest::newRow("binary one byte short") << good.chopped(1) << "binary STL truncated at facet 11 of 12" << 33;
+    // The facet named is the one the file cuts, counted from 1; the whole ones before it
+    // are kept.
+    QTest::newRow("binary one byte short") << good.chopped(1) << "binary STL truncated at facet 12 of 12" << 33;
     QTest::newRow("binary truncated mid-facet")
-        << good.left(84 + 50 * 5 + 17) << "binary STL truncated at facet 5 of 12" << 15;
+        << good.left(84 + 50 * 5 + 17) << "binary STL truncated at facet 6 of 12" << 15;
+    QTest::newRow("cut inside the first facet") << CutShort(12, 0, 20) << "binary STL truncated at facet 1 of 12" << 0;
+    QTest::newRow("three whole of 5000, the fourth cut")
+        << CutShort(5000, 3, 30) << "binary STL truncated at facet 4 of 5000" << 9;
+    QTest::newRow("three whole of 5000, nothing after them")
+        << CutShort(5000, 3, 0) << "binary STL truncated at facet 4 of 5000" << 9;
+    QTest::newRow("cut in the second chunk")
+        << CutShort(5000, 2055, 49) << "binary STL truncated at facet 2056 of 5000" << 3 * 2055;
+    QTest::newRow("cut where two threads read")
+        << CutShort(70000, 66000, 1) << "binary STL truncated at facet 66001 of 70000" << 3 * 66000;
     QTest::newRow("count of zero") << BinaryOf({}) << "STL parsed but contained no triangles" << 0;
     QByteArray huge = good.left(84);
     huge[80] = huge[81] = huge[82] = huge[83] = char(0xff);
@@ -98,7 +122,7 @@ class MeshStlTest : public QObject {
     hugeBinary[79] = '\0';
     // Read as binary, the count does not size the vertices: the file's length does.
     QTest::newRow("count of four billion, a zero in the header")
-        << hugeBinary << "binary STL truncated at facet 0 of 4294967295" << 0;
+        << hugeBinary << "binary STL truncated at facet 1 of 4294967295" << 0;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Vec3 up{0, 0, 1};

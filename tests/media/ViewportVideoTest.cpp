@@ -1,6 +1,7 @@
 #include "FfmpegTestKit.h"
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "media/ViewportVideo.h"
 #include "records/ViewportVideoRecord.h"
 #include "viewport/ViewportWidget.h"
@@ -397,7 +398,7 @@ class ViewportVideoTest : public QObject {
     QCOMPARE(frames[1].toObject().value("peakDisplacementMm").toDouble(), 1.0);
     const QJsonArray figures = frames[1].toObject().value("figures").toArray();
     QCOMPARE(figures.first().toString(), QString("load 50 %"));
-    QCOMPARE(figures[1].toString(), QString("largest displacement 1 mm"));
+    QCOMPARE(figures[1].toString(), QString("largest displacement 1.000 mm"));
 
     // The record reads back whole.
     ViewportVideoRecord back;
@@ -408,6 +409,71 @@ class ViewportVideoTest : public QObject {
     QCOMPARE(back.resolution, QSize(64, 36));
     QVERIFY(back.hasScale && !back.hasFrequency);
     QCOMPARE(back.ofRecord, QString());
+  }
+
+  // A grow film's caption gives the result's largest displacement in the window's units, as
+  // the Result panel does, one deformation scale with the legend in the picture, and a
+  // result of an earlier set-up says so on every frame.
+  void growCaptionSaysTheShownResult_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<bool>("outOfDate");
+    QTest::addColumn<QStringList>("figures");
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres) << false
+                                 << QStringList{"load 50 %", "largest displacement 0.0001073 mm",
+                                                "deformation x 6600 (auto)"};
+    QTest::newRow("inches, out of date")
+        << int(Figures::System::Inches) << true
+        << QStringList{"load 50 %", "largest displacement 0.000004224 in", "deformation x 6600 (auto)",
+                       "Out of date - Solve again"};
+  }
+  void growCaptionSaysTheShownResult() {
+    QFETCH(int, system);
+    QFETCH(bool, outOfDate);
+    QFETCH(QStringList, figures);
+    Figures::Now().system = Figures::System(system);
+    const auto backToMillimetres = qScopeGuard([] { Figures::Now().system = Figures::System::Millimetres; });
+    QTemporaryDir folder;
+    auto* viewport = new ViewportWidget();
+    viewport->setAttribute(Qt::WA_DontShowOnScreen);
+    viewport->resize(64, 36);
+    QString reason;
+    // Node 1 moves along x as far as the result's largest displacement.
+    FieldRecord field = ViewportVideoField();
+    for (const char* name : {"displacementXMm", "displacementYMm", "displacementZMm"}) {
+      FieldColumn move;
+      move.name = name;
+      move.unit = "mm";
+      move.values = {0, name[12] == 'X' ? 0.0002146 : 0.0, 0, 0};
+      move.max = move.values[1];
+      field.columns << move;
+    }
+    QVERIFY(viewport->ShowField(field, 0, reason));
+    viewport->show();
+    QVERIFY2(viewport->StartFieldAnimation(reason), qPrintable(reason));
+    viewport->HoldFieldAnimationClock();
+    ViewportVideoAsk ask;
+    ask.animation = "grow";
+    ask.frames = 3;
+    ask.size = QSize(64, 36);
+    ask.largestMm = 0.0002146;
+    ask.outOfDate = outOfDate;
+    ask.name = "beam-grow";
+    ask.of = folder.filePath("beam.field.json");
+    ask.videoPath = folder.filePath("beam-grow.viewport.mp4");
+    ask.recordPath = folder.filePath("beam-grow.viewportvideo.json");
+    ask.ffmpeg = WriteTestFfmpeg(folder, " V....D libx264  x264", 0, true);
+    ViewportVideoRun run;
+    ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
+      run = {true, ok, sentence, record};
+    });
+    writer.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.called, 20000);
+    QVERIFY2(run.ok, qPrintable(run.sentence));
+    const QJsonObject frame = run.record.value("frames").toArray()[1].toObject();
+    QStringList said;
+    for (const QJsonValue line : frame.value("figures").toArray()) said << line.toString();
+    QCOMPARE(said, figures);
+    QCOMPARE(viewport->DeformationSaid(), QString("x 6600 (auto)"));
   }
 
   // The frames ffmpeg is fed are the viewport's grabbed pictures, byte for byte, however

@@ -209,7 +209,7 @@ class CadDraftRecordTest : public QObject {
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("extents");
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.3 m" << "0.005 m²" << "0.1 by 0.05 m";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "11.81 in" << "7.75 in²"
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "11.81 in" << "7.750 in²"
                         << "3.937 by 1.969 in";
     QTest::newRow("in, 1 place") << int(Figures::System::Inches) << 1 << "11.8 in" << "7.8 in²" << "3.9 by 2 in";
   }

@@ -222,7 +222,7 @@ class SheetMetalRecordTest : public QObject {
                        << QStringList{"0.002 m", "0.03, 0.04, 0.03 m", "0.11 by 0.04 m", "0.0044 m²",
                                       "0.0000000004 of 0.0000000025 m³", "0.002 m", "0.005 m"};
     QTest::newRow("in") << int(Figures::System::Inches) << -1
-                        << QStringList{"0.07874 in", "1.181, 1.575, 1.181 in", "4.331 by 1.575 in", "6.82 in²",
+                        << QStringList{"0.07874 in", "1.181, 1.575, 1.181 in", "4.331 by 1.575 in", "6.820 in²",
                                        "0.00002441 of 0.0001526 in³", "0.07874 in", "0.1969 in"};
     QTest::newRow("mm, 1 place") << mm << 1
                                  << QStringList{"2 mm", "30, 40, 30 mm", "110 by 40 mm", "4400 mm²", "0.4 of 2.5 mm³",

@@ -121,6 +121,24 @@ class SettingsTreeTableTest : public QObject {
     QCOMPARE(timeouts, 12);
   }
 
+  // The kernel's own limit reads as the kernel's on every page that runs the kernel, not
+  // as a limit of the whole run.
+  void theKernelsLimitIsNamedAsTheKernels_data() {
+    QTest::addColumn<QString>("key");
+    for (const char* key : {"cad.build/timeout", "cad.assemble/timeout", "cad.draw/timeout",
+                            "cad.section/timeout", "cad.pattern/timeout", "cad.measuresolids/timeout"})
+      QTest::newRow(key) << QString::fromLatin1(key);
+  }
+  void theKernelsLimitIsNamedAsTheKernels() {
+    QFETCH(QString, key);
+    const SettingsTree window(nullptr);
+    QStringList labels;
+    for (const TableSection& section : window.sections)
+      for (const TableRow& row : section.rows)
+        if (row.key == key) labels << row.label;
+    QCOMPARE(labels, QStringList{"Kernel timeout, ms"});
+  }
+
   void rowsCarryTheirTexts_data() {
     QTest::addColumn<TableRow>("expected");
     auto add = [](const TableRow& row) { QTest::newRow(row.key.toUtf8().constData()) << row; };
@@ -131,7 +149,7 @@ class SettingsTreeTableTest : public QObject {
          .origin = TableOrigin::SeamOption,
          .flag = "--out"});
     add({.key = "cad.build/timeout",
-         .label = "Time limit, ms",
+         .label = "Kernel timeout, ms",
          .kind = TableKind::Integer,
          .origin = TableOrigin::SeamOption,
          .defaultValue = "120000",

@@ -162,8 +162,8 @@ class SettingsTreeTest : public QObject {
 
   void FilterAndReset() {
     SettingsTree window(nullptr);
-    window.FindOnPage(QStringLiteral("  TIME LIMIT "));
-    QCOMPARE(SettingsShownLines(window), QStringList{"Time limit, ms"});
+    window.FindOnPage(QStringLiteral("  TIMEOUT "));
+    QCOMPARE(SettingsShownLines(window), QStringList{"Kernel timeout, ms"});
     window.searchBox->clear();
     QCOMPARE(SettingsShownLines(window).size(), 4);
     // Found through a flag, and through a note.
@@ -611,9 +611,14 @@ class SettingsTreeTest : public QObject {
   // speaks of what a run sends, of command line options, solver cards or spec
   // documents, or says a value is not settable from this window.
   void NoPageSpeaksTheEnginesWords() {
-    static const QStringList kEngineWords{"sent with each run", "sent with nothing", "not settable from this window",
-                                          "command line options", "*static", "spec document", "taken by the tools",
-                                          "engine's own default", "timeout, ms"};
+    static const QStringList kEngineWords{"sent with each run",
+                                          "sent with nothing",
+                                          "not settable from this window",
+                                          "command line options",
+                                          "*static",
+                                          "spec document",
+                                          "taken by the tools",
+                                          "engine's own default"};
     SettingsTree window(nullptr);
     QStringList heard;
     for (const SettingsTree::Section& section : std::as_const(window.sections)) {

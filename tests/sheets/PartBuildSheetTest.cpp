@@ -175,7 +175,7 @@ class PartBuildSheetTest : public QObject {
     QTest::addColumn<int>("system");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("mm") << int(Figures::System::Millimetres) << QStringList{"6 mm", "950.5 mm³", "700.25 mm²"};
-    QTest::newRow("in") << int(Figures::System::Inches) << QStringList{"0.2362 in", "0.058 in³", "1.085 in²"};
+    QTest::newRow("in") << int(Figures::System::Inches) << QStringList{"0.2362 in", "0.05800 in³", "1.085 in²"};
   }
   void FiguresInOtherSystems() {
     QFETCH(int, system);

@@ -239,7 +239,7 @@ class SheetMetalPageTest : public QObject {
     QCOMPARE(ValueOf(page, "SheetMetalThickness")->text(), QString("0.07874 in"));
     QCOMPARE(CellsOf(page, "SheetMetalBend1")[2]->text(), QString("0.07874 in"));
     QCOMPARE(ValueOf(page, "SheetMetalOutline")->text(), QString("11.81 in"));
-    QCOMPARE(ValueOf(page, "SheetMetalClosedForm")->text(), QString("0.537 in³"));
+    QCOMPARE(ValueOf(page, "SheetMetalClosedForm")->text(), QString("0.5370 in³"));
   }
 
   void ShowTwiceAndRefusalMakeANewView() {

@@ -104,6 +104,24 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(panel.CannotShort(), QString("Required: Material"));
   }
 
+  // A part whose four round sides reach no face starts its restraint and its load on the
+  // flat ends, one each, so Solve asks first for what the person has not chosen.
+  void aRoundPartStartsOnItsFlatEnds() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("puck-round-sides.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part, "80 x 80 x 20"));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    auto* held = StudiesKit::ByHand<QComboBox>(panel, "study.held-on");
+    auto* pushed = StudiesKit::ByHand<QComboBox>(panel, "study.pushed-on");
+    QCOMPARE(held->itemText(0), QString("the -x side, no face"));
+    QCOMPARE(held->currentText(), QString("the -z side, 1 face at z = 0 mm"));
+    QCOMPARE(pushed->currentText(), QString("the +z side, 1 face at z = 20 mm"));
+    QCOMPARE(panel.SideNotNamed(), QString());
+    QCOMPARE(panel.CannotShort(), QString("Required: Material"));
+  }
+
   // The element size kept beside the part is read back as it was: the Mesh step and the
   // tree's Mesh row say the same words in a panel opened on the part again (a restart)
   // as in the one that kept it, the size fitted to the part its default, a typed one not.

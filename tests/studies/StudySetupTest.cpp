@@ -520,6 +520,54 @@ class StudySetupTest : public QObject {
     }
   }
 
+  // With More Settings shown a section's heading stands only with rows under it: the
+  // view never ends under a heading whose first row waits below, whatever the dock's
+  // height and wherever it is scrolled to.
+  void aHeadingNeverEndsTheView() {
+    QTemporaryDir folder;
+    QScrollArea dock;
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(300, 300), panel);
+    QVERIFY(panel);
+    panel->ShowMoreSettings(true);
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(area);
+    const QWidget* meshSize = panel->findChild<QWidget*>("StudyMeshSize");
+    QVERIFY(meshSize && meshSize->parentWidget() && meshSize->parentWidget()->layout());
+    const QLayout* form = meshSize->parentWidget()->layout();
+    const QStringList headings{"Part",    "Restraint and Load", "Mesh",        "Also Solved", "Fatigue",
+                               "Past Yield", "Closed Form",     "Convergence", "Cost"};
+    for (int height = 300; height <= 640; height += 8) {
+      dock.resize(300, height);
+      SetupSettleLayouts();
+      QScrollBar* bar = area->verticalScrollBar();
+      for (int value = 0; value <= bar->maximum(); value += 23) {
+        bar->setValue(value);
+        SetupSettleLayouts();
+        const int room = area->viewport()->height();
+        const QWidget* lastWhole = nullptr;
+        const QWidget* next = nullptr;
+        for (int i = 0; i < form->count(); ++i) {
+          const QWidget* row = form->itemAt(i)->widget();
+          if (!row || row->isHidden()) continue;
+          const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
+          if (top >= 0 && top + row->height() <= room) {
+            lastWhole = row;
+            next = nullptr;
+          } else if (lastWhole && !next) {
+            next = row;
+          }
+        }
+        const auto* label = qobject_cast<const QLabel*>(lastWhole);
+        if (!label || !headings.contains(label->text()) || !next || next->height() > room) continue;
+        QFAIL(qPrintable(QStringLiteral("dock %1 scrolled to %2: the view ends under the heading %3")
+                             .arg(height)
+                             .arg(bar->value())
+                             .arg(label->text())));
+      }
+    }
+  }
+
   // The steps tree is one widget of many rows: the view ends under one of its rows too,
   // never through a result row, whether More Settings takes room under it or not.
   void theStepsRowsAreNeverCut_data() {

@@ -170,16 +170,17 @@ class StudySheetTest : public QObject {
                                {"youngsModulusMPa", 68900},
                                {"poissonsRatio", 0.33},
                                {"yieldMPa", 276}};
-    const StudyRecord record = StudySheetRead(StudySheetMinimalWith(
-        {{"material", card},
-         {"materials", QJsonArray{QJsonObject{{"material", card},
-                                              {"elements", 738},
-                                              {"volumeMm3", 63999.999999999985},
-                                              {"vonMisesMaxMPa", 100.0},
-                                              {"vonMisesMeanMPa", 3.4898636352923535},
-                                              {"factorOfSafety", 2.76}}}},
-         {"stress", QJsonObject{{"vonMisesMaxMPa", 100.0}, {"factorOfSafety", 2.76}}},
-         {"field", "bracket.stress.field.json"}}));
+    const StudyRecord record = StudySheetRead(
+        StudySheetMinimalWith({{"material", card},
+                               {"materials", QJsonArray{QJsonObject{{"material", card},
+                                                                    {"elements", 738},
+                                                                    {"volumeMm3", 63999.999999999985},
+                                                                    {"vonMisesMaxMPa", 100.0},
+                                                                    {"vonMisesMeanMPa", 3.4898636352923535},
+                                                                    {"factorOfSafety", 2.76}}}},
+                               {"stress", QJsonObject{{"vonMisesMaxMPa", 100.0}, {"factorOfSafety", 2.76}}},
+                               {"displacement.peakMagnitudeMm", 0.035954},
+                               {"field", "bracket.stress.field.json"}}));
     FieldRecord field;
     field.read = true;
     FieldColumn stress;
@@ -192,7 +193,11 @@ class StudySheetTest : public QObject {
     safety.name = "factorOfSafety";
     safety.min = 2.9712;
     safety.max = 20124.4;
-    field.columns = {stress, safety};
+    FieldColumn moved;
+    moved.name = "displacementMm";
+    moved.unit = "mm";
+    moved.max = 0.035941;
+    field.columns = {stress, safety, moved};
 
     StudySheet sheet;
     sheet.Show(record, StudyConverge(), false, QString(), field, QString());
@@ -205,6 +210,32 @@ class StudySheetTest : public QObject {
     QVERIFY2(said.contains("Factor of Safety  2.76"), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains("Factor of Safety (Nodal)  min 2.97  max 20,100"), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains(material), qPrintable(said.join(" | ")));
+    // The record's displacement is the largest over every node, the field's over the
+    // surface's corner nodes only: a hair apart, and each row says which it is.
+    const QString overEvery =
+        QStringLiteral("Max Displacement  %1").arg(peak.endsWith("psi") ? "0.001416 in" : "0.03595 mm");
+    QVERIFY2(said.contains(overEvery), qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains(QStringLiteral("Displacement  min 0 %1")
+                               .arg(peak.endsWith("psi") ? "in  max 0.001415 in" : "mm  max 0.03594 mm")),
+             qPrintable(said.join(" | ")));
+    const QWidget* summaryRow = sheet.body->findChild<QWidget*>("StudySummaryDisplacement");
+    const QWidget* fieldRow = sheet.body->findChild<QWidget*>("StudyField3");
+    QVERIFY(summaryRow && fieldRow);
+    QCOMPARE(
+        summaryRow->toolTip(),
+        QStringLiteral("Largest displacement over every node of the mesh. The displacement field below holds "
+                       "the surface's corner nodes only, so its max may read a little lower."));
+    QCOMPARE(fieldRow->toolTip(),
+             QStringLiteral(
+                 "the largest displacement at the surface's corner nodes, which the part is coloured at; "
+                 "Max Displacement is the record's largest over every node of the mesh, and may read a "
+                 "little higher. pick: colours the part by this field, with a legend at the edge and the "
+                 "value under the pointer in the status bar"));
+    // The other fields keep the pick's words alone.
+    QCOMPARE(sheet.body->findChild<QWidget*>("StudyField1")->toolTip(),
+             QStringLiteral(
+                 "pick: colours the part by this field, with a legend at the edge and the value under the "
+                 "pointer in the status bar"));
 
     // The Result Summary beside it writes the element peak and the nodal top as the
     // sheet's rows do.
@@ -216,6 +247,13 @@ class StudySheetTest : public QObject {
     QVERIFY2(summary.contains("Max Von Mises Stress (Nodal)  " + nodal.section("max ", 1)),
              qPrintable(summary.join(" | ")));
     QVERIFY2(summary.contains("Factor of Safety  2.76"), qPrintable(summary.join(" | ")));
+    QVERIFY2(summary.contains(overEvery), qPrintable(summary.join(" | ")));
+    QStringList tips;
+    for (const QLabel* label : panel.findChildren<QLabel*>())
+      if (label->text() == QLatin1String("Max Displacement")) tips << label->toolTip().section(u'\n', 1);
+    QCOMPARE(tips,
+             QStringList{"Largest over every node of the mesh; the colours and the field's max are at the "
+                         "surface's corner nodes, and may read a little lower"});
   }
 
   // The summary's reason for the element peak says how the colours stand to it, from

@@ -1002,6 +1002,23 @@ class ThermalPanelFormTest : public QObject {
       QCOMPARE(panel.SideNotNamed(), QString());
   }
 
+  // On a part whose four round sides reach no face every chooser starts on a flat end:
+  // the first boundary on the first, and each condition not acting yet on the other end,
+  // where the heat then goes in once it is given.
+  void aRoundPartOffersNoSideWithoutAFace() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("puck-round-sides.step")));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.on")->currentText(),
+             QString("the -z side, 1 face at z = 0 mm"));
+    for (const char* id : {"thermal.boundary-2.on", "thermal.power-on", "thermal.flux-on", "thermal.radiates-on"})
+      QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, id)->currentText(), QString("the +z side, 1 face at z = 5 mm"));
+    QCOMPARE(ThermalCannot(panel), QString("Cannot solve: no material is chosen"));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->currentText(),
+             QString("the +z side, 1 face at z = 5 mm"));
+  }
+
   // A condition that starts acting never stands on a face another one holds: it takes
   // the picked face if that is free, else the next free side, else none and the steps
   // say what to pick; a face a person chose stays, and two boundaries on one face are

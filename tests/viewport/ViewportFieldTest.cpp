@@ -281,6 +281,29 @@ class ViewportFieldTest : public QObject {
     QCOMPARE(view.FieldAnimationKind(), QString("grow"));
   }
 
+  // A growing load draws its share of the full move at the animation's one scale, so the
+  // legend names that scale at every load, as the film's caption does.
+  void growingLoadSaysOneScale_data() {
+    QTest::addColumn<double>("load");
+    QTest::newRow("start") << 0.0;
+    QTest::newRow("three quarters") << 0.766;
+    QTest::newRow("full") << 1.0;
+  }
+  void growingLoadSaysOneScale() {
+    QFETCH(double, load);
+    ViewportWidget view;
+    QString why;
+    QVERIFY(view.ShowField(Displaced(0.01), 0, why));
+    QVERIFY(view.SetDeformation(0, why));
+    QVERIFY(view.StartFieldAnimation(why));
+    view.HoldFieldAnimationClock();
+    QCOMPARE(view.FieldAnimationScale(), 800.0);
+    view.FieldAnimationAt(load);
+    QCOMPARE(view.DeformationSaid(), QString("x 800 (auto)"));
+    // Node 1 moves by its share of the load at that scale.
+    QVERIFY(std::fabs(view.FieldDrawnLargestMoveMm() - 800 * 0.01 * load) < 1e-4);
+  }
+
   void probeAndMarkerTexts() {
     ViewportWidget view;
     QCOMPARE(view.FieldMarkersSaid(), QString());

@@ -39,7 +39,9 @@ inline bool OpenPart(MainWindow& window, const QTemporaryDir& folder, const QJso
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive;
+  // The build is a real engine run: under the sanitizers on a busy machine it takes long
+  // past the 20 s a quiet one needs, and the wait ends as soon as the part is in.
+  return loaded.wait(90000) && window.session && window.session->alive;
 }
 
 // The requests the stand-in took, in order, without their ids.

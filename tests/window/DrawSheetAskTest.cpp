@@ -641,6 +641,51 @@ class DrawSheetAskTest : public QObject {
     }
   }
 
+  // Drawn again from the first drawing's tab, the second sheet's title block carries the
+  // part's material as the first's does.
+  void DrawnAgainTheSheetKeepsThePartsMaterial() {
+    QTemporaryDir folder;
+    WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = folder.path();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.partSession().OpenPaddedSketchOnKernel("plate", 15);
+    QVERIFY(loaded.wait(20000));
+    QString why;
+    QVERIFY2(w.nodes().SetPartField("material", "Steel-S235", why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 20000);
+
+    QStringList names;
+    QStringList materials;
+    w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
+                               const QString&) {
+      names << spec.value("name").toString();
+      materials << spec.value("title").toObject().value("material").toString();
+      spec.insert("of", QFileInfo(part).fileName());
+      spec.insert("views", QJsonArray{"front"});
+      return true;
+    };
+    QAction* entry = w.Command(QStringLiteral("part.drawing-sheet"));
+    QVERIFY(entry && entry->isEnabled());
+    entry->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
+    SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
+    QTRY_VERIFY_WITH_TIMEOUT(plan && plan->DrawingLoaded() && plan->Record().name == names.value(0), 30000);
+    QCOMPARE(plan->Record().material, QString("Steel S235"));
+
+    // Draw Again, with the first drawing's tab in front.
+    QVERIFY(entry->isEnabled());
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(names.size(), qsizetype(2), 30000);
+    QCOMPARE(names, (QStringList{"Part1 drawing", "Part1 drawing 2"}));
+    QCOMPARE(materials, (QStringList{"Steel S235", "Steel S235"}));
+    QTRY_VERIFY_WITH_TIMEOUT((plan = w.openers().drawingSheet->DrawingView()) && plan->DrawingLoaded() &&
+                                 plan->Record().name == names.value(1),
+                             30000);
+    QCOMPARE(plan->Record().material, QString("Steel S235"));
+  }
+
   // The plate drawn as a person asks for it in the dialog: Center Marks ticked and four
   // dimensions added. The sheet carries the centre mark of the hole in the top view, the
   // length, width and hole diameter there and the thickness in the front view, each

@@ -193,6 +193,26 @@ bool ScreenFitShown(MainWindow& window) {
   return true;
 }
 
+// The con-rod sample opened from its tile on Home, run, and its answer read into the
+// Results dock.
+bool ScreenFitConRodAnswered(MainWindow& window) {
+  auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
+  auto* tile = home ? KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod") : nullptr;
+  if (!tile) return false;
+  tile->click();
+  if (!QTest::qWaitFor(
+          [&window] {
+            return window.study().studyPanel && window.study().studyPanel->Measured() &&
+                   window.study().studyPanel->FacesOf("load").size() == 1;
+          },
+          60000))
+    return false;
+  window.samples().RunSample("con-rod");
+  if (!QTest::qWaitFor([&window] { return !window.samples().sampleRunning; }, 120000)) return false;
+  window.samples().ReadSampleAnswer("con-rod");
+  return QTest::qWaitFor([&window] { return window.resultsDock->isVisible(); }, 20000);
+}
+
 // A panel whose rows need most of the screen's height.
 QDockWidget* ScreenFitTallDock(MainWindow& window, const QString& name, int height) {
   auto* dock = new QDockWidget(name, &window);
@@ -1527,18 +1547,7 @@ class MainWindowLaptopSampleTest : public QObject {
     KeskTest::SettleLayout(window);
     window.samples().manualDock->toggleViewAction()->trigger();
     QTRY_COMPARE(window.samples().manualDock->width(), 560);
-    auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
-    QVERIFY(home);
-    auto* tile = KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod");
-    QVERIFY(tile);
-    tile->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
-                                 window.study().studyPanel->FacesOf("load").size() == 1,
-                             60000);
-    window.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 120000);
-    window.samples().ReadSampleAnswer("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(window.resultsDock->isVisible(), 20000);
+    QVERIFY(ScreenFitConRodAnswered(window));
     KeskTest::SettleLayout(window);
     QTabBar* group = nullptr;
     int simulation = -1;
@@ -1585,18 +1594,7 @@ class MainWindowLaptopSampleTest : public QObject {
     window.NobodyIsHere();
     QVERIFY(ScreenFitShown(window));
     window.centreStack->setCurrentIndex(0);
-    auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
-    QVERIFY(home);
-    auto* tile = KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod");
-    QVERIFY(tile);
-    tile->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
-                                 window.study().studyPanel->FacesOf("load").size() == 1,
-                             60000);
-    window.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 120000);
-    window.samples().ReadSampleAnswer("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(window.resultsDock->isVisible(), 20000);
+    QVERIFY(ScreenFitConRodAnswered(window));
     StudySheet* sheet = window.study().studySheet;
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->HoldsResult() && sheet->findChild<QWidget*>("StudyEquilibrium"));

@@ -365,7 +365,6 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // The work of the project left was saved or let go on the way here: its autosave is
   // nobody's recovery any more. One a lost window left stays for the next start.
   ForgetOwnAutosave();
-  const QString leftName = QDir(window.ProjectRoot()).dirName();
   window.project().workingSet = Project();
   window.TheHistory()->Forget();
   window.ForgetUserSteps();
@@ -400,9 +399,14 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // by hand, and a tab that was in front is nowhere to be found otherwise.
   // The info line moves on as the next project loads: the sentence stays in Messages.
   if (!closed.isEmpty()) {
-    const QString said = QStringLiteral("Closed the %1 of %2 to open %3: %4.")
-                             .arg(closed.size() == 1 ? QStringLiteral("tab") : QStringLiteral("tabs"), leftName,
-                                  QDir(newFolder).dirName(), closed.join(QStringLiteral(", ")));
+    // The tabs are named and the project left is not: a part is most often named as its
+    // project, and the sentence then said the one name twice.
+    QString tabs = closed.constLast();
+    if (closed.size() > 1)
+      tabs = closed.mid(0, closed.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + tabs;
+    const QString said = QStringLiteral("Closed the %1 %2 to open %3.")
+                             .arg(closed.size() == 1 ? QStringLiteral("tab") : QStringLiteral("tabs"), tabs,
+                                  QDir(newFolder).dirName());
     Feedback::For(&window.Host())->Note(Feedback::Info, said, said);
   }
   window.samples().LeaveTheLastSample(newFolder);

@@ -7,8 +7,10 @@
 #include "window/documents/RecordOpenersContext.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include "common/DisplayNames.h"
 #include "common/FieldRecord.h"
 #include "common/Sidecar.h"
+#include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
 #include "records/CadBuildRecord.h"
 #include "records/CadCamRecord.h"
@@ -30,7 +32,6 @@
 #include "sheets/CadSectionPage.h"
 #include "sheets/CadSurfaceSheet.h"
 #include "sheets/DrawingSheetPage.h"
-#include "project/OutlinerPanel.h"
 #include "sheets/MeasureSheet.h"
 #include "sheets/PartBuildSheet.h"
 #include "sheets/PhysicsSheet.h"  // physics family
@@ -40,8 +41,8 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudyResultFigures.h"
 #include "studies/StudySheet.h"
+#include "studies/ThermalPanel.h"
 #include "window/documents/ConvergenceBeside.h"
-#include "common/DisplayNames.h"
 // sweep family
 #include "records/SweepRecord.h"
 #include "sheets/SweepSheet.h"
@@ -387,6 +388,8 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
     return;
   }
   if (window.study().studyPanel) window.study().studyPanel->ShowOpenedRecord(record);
+  // The heat record opened on another tab is not this tab's study.
+  if (ThermalPanel* heat = window.study().thermalPanel.Made()) heat->LetTheOpenedRecordGo();
   // A series missing or unreadable never stops the opening: the sheet says why.
   StudyConverge series;
   QString seriesWhy;

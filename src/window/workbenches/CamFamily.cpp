@@ -230,19 +230,22 @@ void CamFamily::OpenCamJob() {
   camHiddenByTab = false;
   camJobDock->show();
   camJobDock->raise();
-  if (!wasVisible) {
-    QMainWindow& host = window.Host();
-    // A layout kept from an earlier run can name the dock in a column that it then has no
-    // place in: shown there it draws nowhere, and its column stands empty. It is put
-    // back in the right column, where it opens whole.
-    if (!camJobDock->isFloating() && host.layout()) {
-      host.layout()->activate();
-      if (!host.rect().intersects(camJobDock->geometry())) {
-        host.removeDockWidget(camJobDock);
-        host.addDockWidget(Qt::RightDockWidgetArea, camJobDock);
-        camJobDock->show();
-      }
+  QMainWindow& host = window.Host();
+  // A layout kept from an earlier run can name the dock in a column that it then has no
+  // place in: shown there it draws nowhere, and its column stands empty. It is put back
+  // in the right column, where it opens whole; also when its own Window menu entry has
+  // shown it there just before asking for the job.
+  bool placed = false;
+  if (!camJobDock->isFloating() && host.layout()) {
+    host.layout()->activate();
+    if (!host.rect().intersects(camJobDock->geometry())) {
+      host.removeDockWidget(camJobDock);
+      host.addDockWidget(Qt::RightDockWidgetArea, camJobDock);
+      camJobDock->show();
+      placed = true;
     }
+  }
+  if (!wasVisible || placed) {
     QDockWidget* planDock = window.PlanDockWidget();
     if (planDock && !planDock->isFloating()) host.splitDockWidget(camJobDock, planDock, Qt::Horizontal);
     int wanted = std::min(workspace ? workspace->WidthWanted() : host.width() / 2, host.width() / 2);

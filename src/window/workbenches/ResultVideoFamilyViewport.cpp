@@ -41,6 +41,21 @@ double ResultVideoModeFrequency(const QString& folder, const QString& named, int
   return listed.at(mode - 1).toDouble();
 }
 
+// The largest displacement that the study record named by the field gives, the figure the
+// Result panel shows, or -1. Read as the mode's frequency is.
+double ResultVideoPeakDisplacementMm(const QString& folder, const QString& named) {
+  QString path;
+  QString why;
+  QByteArray bytes;
+  if (!Sidecar::Inside(folder, named, path, why) || !Sidecar::ReadCapped(path, bytes, why)) return -1;
+  const QJsonValue peak = QJsonDocument::fromJson(bytes)
+                              .object()
+                              .value(QStringLiteral("displacement"))
+                              .toObject()
+                              .value(QStringLiteral("peakMagnitudeMm"));
+  return peak.isDouble() && peak.toDouble() >= 0 ? peak.toDouble() : -1;
+}
+
 }  // namespace
 
 bool ResultVideoFamily::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
@@ -59,10 +74,15 @@ bool ResultVideoFamily::ExportViewportVideo(const QJsonObject& spec, QString& re
   ask.of = fieldPath;
   ask.record = fieldRecord.sourceRecord;
   ask.askedBy = QStringLiteral("the Result panel");
-  if (ask.animation == QLatin1String("grow"))
-    ask.largestMm = ViewportVideo::LargestDisplacementOf(fieldRecord, window.ShownFieldColumn());
-
   const QDir folder = QFileInfo(fieldPath).absoluteDir();
+  // The film's largest displacement is the result's, as the panel beside it reads; the
+  // field's own nodes stand in only when the record gives none.
+  if (ask.animation == QLatin1String("grow")) {
+    ask.largestMm = ask.record.isEmpty() ? -1 : ResultVideoPeakDisplacementMm(folder.absolutePath(), ask.record);
+    if (ask.largestMm < 0) ask.largestMm = ViewportVideo::LargestDisplacementOf(fieldRecord, window.ShownFieldColumn());
+  }
+  if (ResultPanel* resultPanel = window.TheResultPanel()) ask.outOfDate = resultPanel->OutOfDateSaid();
+
   QString base = ask.name + QStringLiteral(".viewport");
   for (int number = 2; QFileInfo::exists(folder.filePath(base + QStringLiteral(".mp4"))); ++number)
     base = QStringLiteral("%1-%2.viewport").arg(ask.name, QString::number(number));

@@ -59,6 +59,9 @@ class RunsContext {
   virtual bool AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
                                     const QString& edgesRefused) = 0;
   virtual void DrawSheetOfPart(const QString& part, const QJsonObject& spec) = 0;
+  // The material of the part the file holds, in hand or parked behind a drawing's tab;
+  // empty when none is held or it names none.
+  virtual QString MaterialOfPart(const QString& part) const = 0;
 
   // The window's answers to the runs started here.
   virtual void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) = 0;

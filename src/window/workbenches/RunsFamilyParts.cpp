@@ -165,12 +165,14 @@ void RunsFamily::PatternDialog() {
 
 namespace {
 
-// The material of the part in hand when path is the file that part was exported to,
-// named as a title block names it.
+// The material of the part the path holds, named as a title block names it: the part in
+// hand, or the one parked behind the drawing whose tab asks to draw it again.
 QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
+  QString material = window.MaterialOfPart(path);
   const PartOnSession& hand = window.PartInHand();
-  if (hand.name.isEmpty() || QFileInfo(path).completeBaseName() != hand.name) return QString();
-  return MaterialInTitleBlock(hand.spec.value(QStringLiteral("material")).toString().trimmed());
+  if (material.isEmpty() && !hand.name.isEmpty() && QFileInfo(path).completeBaseName() == hand.name)
+    material = hand.spec.value(QStringLiteral("material")).toString().trimmed();
+  return MaterialInTitleBlock(material);
 }
 
 }  // namespace

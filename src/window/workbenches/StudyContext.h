@@ -44,6 +44,9 @@ class StudyContext {
   // A study set-up file about to be written as the person edits it: kept as the last
   // open or save left it, so that the edit marks the project and Discard puts it back.
   virtual void KeepSetUpAsSaved(const QString& path, const QString& subject) = 0;
+  // Whether the last open or save found no such file: a set-up that stands for none
+  // (nothing chosen, or the sample's as shipped) is then what was saved.
+  virtual bool SetUpNotThereAtSave(const QString& path) = 0;
   // The project's unsaved mark worked out again, after such a file was written.
   virtual void MarkChanged() = 0;
   // A refusal still on the info line goes: the act after it was done.

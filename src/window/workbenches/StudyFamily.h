@@ -154,8 +154,11 @@ class StudyFamily : public QObject {
   // it was handed, and the file beside the part goes back to what was chosen.
   void KeepStudySetupAtClose();
   void KeepThermalSetupBeside();
+  // standsForNone: the set-up is the one a part with no such file has (nothing chosen, or
+  // the sample's as shipped).
   void KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
-                       const QJsonObject& written, const std::function<bool(QString& why)>& write);
+                       const QJsonObject& written, const std::function<bool(QString& why)>& write,
+                       bool standsForNone);
   // The part in hand as the shown result's part is known by: its folder joined with its
   // name; empty with none.
   QString ShownResultPartNow();
@@ -265,6 +268,8 @@ class StudyFamily : public QObject {
   // workspace only, and comes back there.
   QString stressLineSaid;
   QString thermalLineSaid;
+  // A study's line taken off the info line by another workspace, put back by a study's.
+  QString lineSetAside;
   // The study workspace last arrived at; a mesh made while the other study's workspace
   // is in front waits for its own.
   QString studyArrivedAt;

@@ -57,6 +57,22 @@ Panel* PanelInDock(QDockWidget* dock) {
 
 namespace {
 
+// Whether a step's set-up can still be put back: the study is open and still of the part
+// the step was made on. False with why, the step's title leading it.
+template <typename Panel>
+bool StudyStillOf(const Panel* held, const QString& subject, const QString& title, QString& why) {
+  if (!held) {
+    why = QStringLiteral("%1 cannot be set back: the study is closed.").arg(title);
+    return false;
+  }
+  if (held->SubjectPath() != subject) {
+    why = QStringLiteral("%1 cannot be set back: the study is of %2 now, not of %3.")
+              .arg(title, QFileInfo(held->SubjectPath()).fileName(), QFileInfo(subject).fileName());
+    return false;
+  }
+  return true;
+}
+
 // A person's edit of a study's set-up as a step whose Undo and Redo put the set-up back whole.
 template <typename Panel>
 void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, const QString& foldsWith,
@@ -65,16 +81,7 @@ void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, c
   const QPointer<Panel> held(panel);
   const QString subject = after.subject;
   const auto put = [held, subject, title](const typename Panel::SetUpState& state, QString& why) {
-    if (!held) {
-      why = QStringLiteral("%1 cannot be set back: the study is closed.").arg(title);
-      return false;
-    }
-    if (held->SubjectPath() != subject) {
-      why = QStringLiteral("%1 cannot be set back: the study is of %2 now, not of %3.")
-                .arg(title, QFileInfo(held->SubjectPath()).fileName(), QFileInfo(subject).fileName());
-      return false;
-    }
-    return held->PutSetUpState(state, why);
+    return StudyStillOf(held.data(), subject, title, why) && held->PutSetUpState(state, why);
   };
   window.PushUserStep(
       foldsWith, title, [put, before](QString& why) { return put(before, why); },
@@ -248,16 +255,7 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
   const QPointer<StudyPanel> held(panel);
   const QString subject = panel->SubjectPath();
   const auto put = [held, subject, title](const QJsonObject& values, QString& why) {
-    if (!held) {
-      why = QStringLiteral("%1 cannot be set back: the study is closed.").arg(title);
-      return false;
-    }
-    if (held->SubjectPath() != subject) {
-      why = QStringLiteral("%1 cannot be set back: the study is of %2 now, not of %3.")
-                .arg(title, QFileInfo(held->SubjectPath()).fileName(), QFileInfo(subject).fileName());
-      return false;
-    }
-    return held->PutLoadValues(values, why);
+    return StudyStillOf(held.data(), subject, title, why) && held->PutLoadValues(values, why);
   };
   // A spin box's arrow clicked in a row sets the load again and again: one step.
   const QString foldsWith =

@@ -22,6 +22,7 @@
 #include "window/PartOnSession.h"
 #include "window/workbenches/StudyContext.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -344,6 +345,20 @@ void StudyFamily::BuildStudySheets() {
     QString why;
     if (!PickFieldColumn(column, why)) window.SayEngine(why, true);
   });
+  // Opened from the Window menu, the dock shows the study of the workspace in front, not
+  // whichever page was on top when it was last closed: a heat solve looked at under
+  // Thermal never shows the stress answer in its place.
+  connect(resultsDock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    RecordDock* dock = window.ResultsDock();
+    if (!shown || !dock) return;
+    const QString now = Workspace();
+    const int page = now == QLatin1String("Strength") ? studySheetPage
+                     : now == QLatin1String("Thermal") ? thermalSheetPage
+                                                        : -1;
+    if (page < 0 || dock->CurrentPage() == page) return;
+    dock->ShowPage(page);
+    window.NoteSubjectNow();
+  });
 }
 
 void StudyFamily::NoteStudyRecordOpen(int kind, const QString& path) {
@@ -583,7 +598,8 @@ void StudyFamily::KeepStressSetupBeside(bool meshGoing) {
                   (!fileThere && SampleStudyAsShipped(subject, kept)) || studyPanel->RestoringSetup() ||
                       studyPanel->SolveRunning() ||
                       (studyPanel->Meshing() && !meshGoing) || studyPanel->LeavingThePart(),
-                  whyNot, fileName, kept, [this](QString& why) { return studyPanel->WriteSetUpKept(why); });
+                  whyNot, fileName, kept, [this](QString& why) { return studyPanel->WriteSetUpKept(why); },
+                  nothingChosen || SampleStudyAsShipped(subject, kept));
 }
 
 void StudyFamily::KeepThermalSetupBeside() { KeepHeatSetupBeside(false); }
@@ -631,11 +647,13 @@ void StudyFamily::KeepHeatSetupBeside(bool meshGoing) {
                     QString operand;
                     return WriteStudySpec(folder, name, QStringLiteral(".thermalstudy.json"), kept, fileName,
                                           operand, why);
-                  });
+                  },
+                  !set);
 }
 
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
-                                  const QJsonObject& written, const std::function<bool(QString& why)>& write) {
+                                  const QJsonObject& written, const std::function<bool(QString& why)>& write,
+                                  bool standsForNone) {
   // A study's set-up is kept in its spec beside the part, which a reopened part reads
   // back and the engine's mesh and solve read. An edit is written as it is made, as the
   // part's edits are: the file is kept first as the last open or save left it, so that
@@ -648,6 +666,15 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
       QJsonDocument::fromJson(kept.readAll()).object() == written)
     return;
   kept.close();
+  // Taken back to what stood when there was no file (an edit undone, say), the set-up is
+  // what was saved: the file written since goes, rather than hold it as a change.
+  if (standsForNone && QFileInfo(kept).isFile() && window.SetUpNotThereAtSave(kept.fileName())) {
+    if (!kept.remove())
+      window.SayRefused(QStringLiteral("Keeping the study set-up"),
+                        QStringLiteral("%1 could not be removed: %2").arg(QFileInfo(kept).fileName(), kept.errorString()));
+    window.MarkChanged();
+    return;
+  }
   window.KeepSetUpAsSaved(kept.fileName(), subject);
   QString why;
   if (!write(why)) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);

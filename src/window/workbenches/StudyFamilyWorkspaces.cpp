@@ -8,6 +8,8 @@
 #include "window/Workspaces.h"
 #include "window/workbenches/StudyContext.h"
 
+#include <utility>
+
 // Each study's result stays on its own workspace: a stress field is never left drawn on
 // the Thermal workspace nor a temperature field on the Strength one. The other study's
 // result is put aside on arrival and brought back when its own workspace is next applied.
@@ -25,7 +27,16 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   const QString own = Workspace();
   const QString strengthName = QStringLiteral("Strength");
   const QString thermalName = QStringLiteral("Thermal");
-  if (own != strengthName && own != thermalName) return;
+  if (own != strengthName && own != thermalName) {
+    // A study's mesh or solve line is its workspace's: the Model, CAM or Render workspace
+    // does not go on showing it, and the study's own workspace puts its solve line back.
+    QString& last = window.LastMessage();
+    if (!last.isEmpty() && (last == meshLineSaid || last == stressLineSaid || last == thermalLineSaid)) {
+      lineSetAside = std::exchange(last, QString());
+      window.ShowOnInfoLine(QString());
+    }
+    return;
+  }
   studyArrivedAt = own;
   const bool onStrength = own == strengthName;
   const QString other = onStrength ? thermalName : strengthName;
@@ -83,10 +94,19 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   }
   // And the line its solve left there: this study's own last line takes its place.
   const QString& otherLine = onStrength ? thermalLineSaid : stressLineSaid;
+  const QString& ownLine = onStrength ? stressLineSaid : thermalLineSaid;
   if (!otherLine.isEmpty() && window.LastMessage() == otherLine) {
     window.LastMessage() = onStrength ? stressLineSaid : thermalLineSaid;
     window.ShowOnInfoLine(window.LastMessage());
   }
+  // A line set aside outside the study workspaces comes back, as this study's own when
+  // it was the other study's, unless something has been said since.
+  if (window.LastMessage().isEmpty() && !lineSetAside.isEmpty()) {
+    const bool others = lineSetAside == otherLine || (lineSetAside == meshLineSaid && meshLineKind == other);
+    window.LastMessage() = others ? ownLine : lineSetAside;
+    if (!window.LastMessage().isEmpty()) window.ShowOnInfoLine(window.LastMessage());
+  }
+  lineSetAside.clear();
   const bool ownMesh = ownKept.meshShown;
   const bool ownMeshOfResult = ownKept.meshOfResult;
   const QString ownMeshSaid = ownKept.meshSaid;

@@ -84,6 +84,7 @@ bool WorkbenchesAnswers::PartSizeOf(const QString& part, double (&sizeMm)[3]) co
   return HeldPartSize(window, part, sizeMm);
 }
 bool WorkbenchesAnswers::PartChangedSince(const QString& part) const { return HeldPartChanged(window, part); }
+QString WorkbenchesAnswers::MaterialOfPart(const QString& part) const { return HeldPartMaterial(window, part); }
 bool WorkbenchesAnswers::BringPartTabForward(const QString& part, QString& why) {
   DocumentsFamily& docs = window.docs();
   const int front = docs.CurrentDocument();
@@ -189,6 +190,9 @@ void WorkbenchesAnswers::SayRefused(const QString& what, const QString& reason) 
 void WorkbenchesAnswers::KeepSetUpAsSaved(const QString& path, const QString& subject) {
   shared.project().KeepSetUpAsSaved({path}, subject);
   window.docs().NoteSetUpWritten(path);
+}
+bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
+  return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;
 }
 void WorkbenchesAnswers::MarkChanged() {
   shared.project().MarkChanged();

@@ -34,6 +34,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void KeepSetUpAsSaved(const QString& path, const QString& subject) override;
+  bool SetUpNotThereAtSave(const QString& path) override;
   void MarkChanged() override;
   void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   void ShowOnInfoLine(const QString& text) override;
@@ -59,6 +60,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QString DocumentInFrontKind() const override;
   bool PartSizeOf(const QString& part, double (&sizeMm)[3]) const override;
   bool PartChangedSince(const QString& part) const override;
+  QString MaterialOfPart(const QString& part) const override;
   bool BringPartTabForward(const QString& part, QString& why) override;
   void DocumentBusy(int id, bool busy, const QString& what) override;
   bool ReopeningItems() const override;

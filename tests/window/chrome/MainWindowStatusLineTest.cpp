@@ -145,7 +145,7 @@ class MainWindowStatusLineTest : public QObject {
     QVERIFY(!window.scan().ImportScanFile(file.fileName(), why));
     window.SayRefused(QStringLiteral("Import Scan"), why);
     const QString said =
-        QStringLiteral("corrupt.stl could not be read as a scan: binary STL truncated at facet 1 of 5000");
+        QStringLiteral("corrupt.stl could not be read as a scan: binary STL truncated at facet 2 of 5000");
     QCOMPARE(why, said);
     QCOMPARE(window.voice().infoLine->text(), said);
   }

@@ -3,6 +3,7 @@
 #include "commands/ToolRow.h"
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
+#include "help/ManualDock.h"
 #include "help/PanelHelp.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
@@ -217,6 +218,44 @@ class MainWindowPanelHelpTest : public QObject {
     menu.close();
     QCursor::setPos(QPoint(-500, -500));
     QVERIFY(!w.panelHelp().HelpForHoveredCommand());
+  }
+
+  // The key that opens the manual over a face of the tool row opens the face's own
+  // section, in the Thermal workspace as in the others.
+  void helpOverAToolRowFaceOpensItsSection_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("prefix");
+    // The section's chapter: a short chapter scrolls no further than its end, so the top
+    // line is the chapter's, not always the section's own heading.
+    QTest::addColumn<QString>("chapter");
+    QTest::newRow("thermal") << "Thermal" << "tool-row.thermal.thermal-record" << "2.";
+    QTest::newRow("model") << "Model" << "tool-row.extrude" << "1.3 The Part workspace";
+  }
+  void helpOverAToolRowFaceOpensItsSection() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, prefix);
+    QFETCH(QString, chapter);
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowViewportPage();
+    w.workspacesSide().workspaces->SwitchTo(workspace);
+    QToolButton* face = nullptr;
+    for (QToolButton* button : w.findChildren<QToolButton*>())
+      if (button->isVisible() && HandIdOf(button).startsWith(prefix)) face = button;
+    QVERIFY(face);
+    QCursor::setPos(face->mapToGlobal(face->rect().center()));
+    QTRY_COMPARE(QApplication::widgetAt(QCursor::pos()), face);
+    auto* manual = w.findChild<ManualDock*>();
+    QVERIFY(manual);
+    manual->hide();
+    // What the key does: the manual's toggle.
+    QCOMPARE(manual->toggleViewAction()->shortcut(), QKeySequence(Qt::Key_F1));
+    manual->toggleViewAction()->trigger();
+    QTRY_VERIFY(manual->isVisible());
+    QTRY_VERIFY(manual->HeadingOnScreen());
+    QVERIFY2(manual->TopLine().startsWith(chapter), qPrintable(manual->TopLine()));
   }
 
   // Maximise Panel keeps the focused panel, hides the centre and the other docked

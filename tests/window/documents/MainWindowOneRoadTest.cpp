@@ -14,7 +14,9 @@
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
 #include "forms/PartMaker.h"
+#include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudySheet.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -24,11 +26,13 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/modelling/MeasureFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/part/SelectionFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
@@ -196,6 +200,19 @@ void OneRoadClickPartRow(MainWindow& w) {
   emit tree->itemClicked(row, 0);
 }
 
+// Where a stress result shows whether it is current: its steps, the panel's outcome
+// line, the summary, the legend, the Results dock and the info line.
+QStringList OneRoadStaleMarks(MainWindow& w, StudyPanel& panel) {
+  const ResultPanel* summary = w.resultPanels().resultPanel.Made();
+  const QString outcome = panel.WhatItSays().split(u'\n').filter("outcome: ").value(0);
+  return QStringList{panel.StepsView()->OutOfDate() ? "steps marked" : "steps not marked",
+                     outcome.contains("Out of date") ? "outcome marked" : "outcome not marked",
+                     summary && summary->OutOfDateSaid() ? "summary marked" : "summary not marked",
+                     w.viewport->legendMark,
+                     w.study().studySheet->OutOfDateSaid() ? "sheet marked" : "sheet not marked",
+                     w.lastMessage.contains("Out of date") ? "line marked" : "line not marked"};
+}
+
 }  // namespace
 
 // Every way of making a part leads to one part: open for editing on the part session,
@@ -359,6 +376,149 @@ class MainWindowOneRoadTest : public QObject {
     again.viewport->SelectFaces({DocumentsTestKit::BoxFace(again, 0, 0, 1)});
     QCOMPARE(OneRoadDoors(again), (QStringList{"Fixed Support: ready", "Force: ready", "Pressure: ready"}));
     QCOMPARE(study->CannotWhy(), QString());
+  }
+
+  // A part solved here and its record opened in a tab of its own, as the ribbon's
+  // Results opens one: nothing was changed, so neither the record's tab nor the part's,
+  // brought forward again, calls the result out of date. Another force on the part
+  // does, and the force set back makes it current again.
+  void aResultOpenedInItsOwnTabIsStillThePartsOwn_data() {
+    QTest::addColumn<int>("way");  // -1: a plate from its spec
+    QTest::addColumn<bool>("meshFirst");
+    QTest::addColumn<bool>("reopened");  // drawn and saved in a window before, its project opened here
+    QTest::newRow("a plate from its spec") << -1 << false << false;
+    QTest::newRow("made from a shape") << int(OneRoadWay::FromShape) << false << false;
+    QTest::newRow("drawn in the window") << int(OneRoadWay::DrawnHere) << false << false;
+    QTest::newRow("drawn, meshed before its solve") << int(OneRoadWay::DrawnHere) << true << false;
+    QTest::newRow("drawn, its project opened again") << int(OneRoadWay::DrawnHere) << true << true;
+  }
+  void aResultOpenedInItsOwnTabIsStillThePartsOwn() {
+    QFETCH(int, way);
+    QFETCH(bool, meshFirst);
+    QFETCH(bool, reopened);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    QString why;
+    if (reopened) {
+      MainWindow first;
+      QVERIFY(DocumentsTestKit::ShowOnProject(first, folder));
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(first, folder, kOneRoadPart, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(first), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(first, projectFile));
+    }
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    const QString name = way < 0 ? QString("plate") : kOneRoadPart;
+    if (way < 0) {
+      DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    } else {
+      if (reopened) {
+        w.nobodyHere = true;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY2(w.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+      } else {
+        QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
+        if (OneRoadWay(way) == OneRoadWay::FromShape)
+          QVERIFY(OneRoadFromShape(w));
+        else
+          QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, kOneRoadPart, why), qPrintable(why));
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+      w.workspacesSide().SetWorkspace("Strength");
+      panel = w.study().studyPanel;
+      QVERIFY(panel);
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
+      if (meshFirst) {
+        QSignalSpy made(panel, &StudyPanel::MeshMade);
+        QVERIFY2(panel->StartMesh(why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 60000);
+        QVERIFY(!made.isEmpty());
+      }
+      DocumentsTestKit::SolveInSteel(*panel);
+    }
+    if (QTest::currentTestFailed()) return;
+    const QStringList current{"steps not marked", "outcome not marked", "summary not marked", QString(),
+                              "sheet not marked", "line not marked"};
+    QCOMPARE(OneRoadStaleMarks(w, *panel), current);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    const QString record = QDir(folder).filePath(name + ".cadstress.json");
+    QString asked;
+    w.openers().askRecordFile = [&](QWidget*, const QString& title, const QString&, const QString&) {
+      asked = title;
+      return record;
+    };
+    w.openers().StudyRecordDialog();
+    QCOMPARE(asked, QString("Open a stress record"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QCOMPARE(OneRoadStaleMarks(w, *panel), current);
+
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath().endsWith(name + ".step") && panel->Measured() &&
+                                 !panel->Carrying() && !panel->PartLeftBehind(),
+                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QCOMPARE(OneRoadStaleMarks(w, *panel), current);
+
+    QDoubleSpinBox* force = nullptr;
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") force = box;
+    QVERIFY(force);
+    QCOMPARE(force->value(), 500.0);
+    force->setValue(800);
+    QCOMPARE(OneRoadStaleMarks(w, *panel),
+             (QStringList{"steps marked", "outcome marked", "summary marked", "Out of date - Solve again",
+                          "sheet marked", "line marked"}));
+    force->setValue(500);
+    QCOMPARE(OneRoadStaleMarks(w, *panel), current);
+  }
+
+  // A record solved and saved in one window and opened in another matches its part as
+  // it is on disk: its own tab and the part's, brought forward after it, say it is current.
+  void aRecordOpenedBesideItsSavedPartIsCurrent() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    {
+      MainWindow first;
+      StudyPanel* solved = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(first, folder, solved);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(DocumentsTestKit::SavedWhole(first, projectFile));
+    }
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString why;
+    QVERIFY2(w.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->LibraryAnswered(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    const QStringList current{"steps not marked", "outcome not marked", "summary not marked", QString(),
+                              "sheet not marked", "line not marked"};
+    w.openers().askRecordFile = [&](QWidget*, const QString&, const QString&, const QString&) {
+      return QDir(folder).filePath("plate.cadstress.json");
+    };
+    w.openers().StudyRecordDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QCOMPARE(OneRoadStaleMarks(w, *panel), current);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->PartLeftBehind(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QCOMPARE(OneRoadStaleMarks(w, *panel), current);
   }
 
   // A project opened again starts with nothing selected: the part is not drawn as

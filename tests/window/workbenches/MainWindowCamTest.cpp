@@ -1309,6 +1309,76 @@ class MainWindowCamTest : public QObject {
     QVERIFY(job.runButton->isEnabled());
   }
 
+  // The job is of the part as it is now: a program cut before an edit stays out of date,
+  // but the job's part and stock sizes are the edited part's, measured as Properties
+  // measures it, and come back with the edit taken back.
+  void TheJobSaysTheSizeOfThePartAsItIsNow() {
+    QTemporaryDir dir;
+    MainWindow w;
+    QVERIFY(ShowCamWindow(w, dir.path()));
+    const QString step = OpenPuckExported(w, dir.path());
+    QVERIFY(!step.isEmpty());
+    w.cam().OpenCamJob();
+    Cam::MillAsk ask;
+    ask.name = "p1";
+    ask.of = QFileInfo(step).fileName();
+    QString why;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+
+    QVERIFY2(w.nodes().SetPartField(QStringLiteral("solid.heightMm"), QStringLiteral("25"), why),
+             qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 25 mm"), 20000);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 27 mm"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        job.exportSaid->text(),
+        QStringLiteral("p1.nc is out of date: Puck has changed since it was posted; run "
+                       "the operation again"),
+        20000);
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"), 20000);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
+  }
+
+  // The stock follows the margin at once, and a program posted from other stock is
+  // marked out of date until the margin it was cut with is back.
+  void AnotherStockMarginMarksTheProgram() {
+    QTemporaryDir dir;
+    MainWindow w;
+    QVERIFY(ShowCamWindow(w, dir.path()));
+    const QString step = OpenPuckExported(w, dir.path());
+    QVERIFY(!step.isEmpty());
+    w.cam().OpenCamJob();
+    Cam::MillAsk ask;
+    ask.name = "p1";
+    ask.of = QFileInfo(step).fileName();
+    QString why;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+
+    job.jobMargin->setValue(10);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("60 x 60 x 40 mm"));
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"));
+    QCOMPARE(job.exportSaid->text(),
+             QStringLiteral("p1.nc is out of date: the stock has changed since it was posted; run the "
+                            "operation again"));
+
+    job.jobMargin->setValue(1);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
+    QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
+  }
+
   // Closed by an arrangement, the dock comes back with that arrangement over its own
   // part only: over another tab it stays closed until its part is in front again.
   void TheDockComesBackOverItsOwnPartOnly() {
@@ -1982,6 +2052,55 @@ class MainWindowCamTest : public QObject {
       QCOMPARE(job->PageShown(), QStringLiteral("job"));
     }
     // The next case starts from the arrangements every other case keeps.
+    QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
+  }
+
+  // Under a kept arrangement that names the dock in a column it has no place in, the
+  // dock stands open only where it draws its job: after a trip to another workspace, and
+  // when the person shows it through its own Window menu entry.
+  void TheDockStandsOpenOnlyWhereItDrawsItsJob_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("Window > CAM") << "menu";
+    QTest::newRow("Window > CAM off and on") << "menu again";
+    QTest::newRow("to Strength and back") << "workspaces";
+  }
+  void TheDockStandsOpenOnlyWhereItDrawsItsJob() {
+    QFETCH(QString, route);
+    const QString settings = qEnvironmentVariable("KESK_SETTINGS_DIR") + QStringLiteral("/Kesk");
+    QVERIFY(QDir().mkpath(settings));
+    QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/layouts/cam-column-kept.ini"),
+                        settings + QStringLiteral("/KeskLayout.ini")));
+    CamProject p;
+    {
+      MainWindow w;
+      QVERIFY(ShowCamWindow(w, p.project, QSize(1366, 768)));
+      w.openNow().NoteWhatIsOpen(p.part, QString());
+      QDockWidget* dock = w.cam().camJobDock;
+      QAction* entry = dock->toggleViewAction();
+      if (route == QLatin1String("workspaces")) {
+        w.Command(QStringLiteral("part.cam-job"))->trigger();
+        Workspaces& workspaces = *w.workspacesSide().workspaces;
+        workspaces.SwitchTo(QStringLiteral("Strength"));
+        workspaces.SwitchTo(QStringLiteral("Model"));
+      } else {
+        if (dock->isVisible()) entry->trigger();
+        QTRY_VERIFY(!dock->isVisible());
+        entry->trigger();
+        if (route == QLatin1String("menu again")) {
+          entry->trigger();
+          QTRY_VERIFY(!dock->isVisible());
+          entry->trigger();
+        }
+      }
+      QTRY_VERIFY(dock->isVisible());
+      QVERIFY(entry->isChecked());
+      QTRY_VERIFY2(w.rect().contains(dock->geometry()),
+                   qPrintable(QStringLiteral("the dock stands at %1, %2").arg(dock->x()).arg(dock->y())));
+      CamWorkspace* job = w.cam().camWorkspace;
+      QVERIFY(job && job->isVisible());
+      QCOMPARE(dock->widget(), static_cast<QWidget*>(job));
+    }
     QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
   }
 

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 // A field sidecar on the field fixture's tetrahedron with one column per (name, case)
@@ -426,6 +428,44 @@ class MainWindowResultVideoTest : public QObject {
     QCOMPARE(frames.first().toObject().value("figures").toArray().first().toString(), first);
     QCOMPARE(record.contains("frequencyHz"), first.endsWith("Hz"));
     QCOMPARE(frames[12].toObject().value("figures").toArray()[1].toString(), QString("phase 180 deg"));
+  }
+
+  // A grow video's largest displacement is the one the study record gives, the figure the
+  // Result panel shows; the field's own nodes stand in only when the record gives none.
+  void growVideoCarriesTheResultsLargestDisplacement_data() {
+    QTest::addColumn<QByteArray>("stress");
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<QString>("said");  // the last frame's
+    QTest::newRow("given") << QByteArray(R"({"displacement": {"peakMagnitudeMm": 6.5}})") << 6.5
+                           << "largest displacement 6.500 mm";
+    QTest::newRow("not given") << QByteArray(R"({"displacement": {}})") << std::sqrt(27.0)
+                               << "largest displacement 5.196 mm";
+  }
+  void growVideoCarriesTheResultsLargestDisplacement() {
+    QFETCH(QByteArray, stress);
+    QFETCH(double, largest);
+    QFETCH(QString, said);
+    QTemporaryDir study;
+    {
+      QFile file(study.filePath("beam.cadstress.json"));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(stress) > 0);
+    }
+    const QString path = study.filePath("beam.field.json");
+    QVERIFY(WriteResultVideoField(
+        path, {{"vonMisesMPa", ""}, {"displacementXMm", ""}, {"displacementYMm", ""}, {"displacementZMm", ""}}));
+    MainWindow window;
+    QVERIFY(OpenResultVideoField(window, path, 0));
+    QTemporaryDir tools;
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(tools, " V....D libx264  x264", 0, false).toUtf8());
+    QString reason;
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(ExportLineOf(window).startsWith("Video  "), 120000);
+    QFile file(study.filePath("beam-grow.viewportvideo.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(std::fabs(record.value("largestMm").toDouble() - largest) < 1e-9);
+    const QJsonArray frames = record.value("frames").toArray();
+    QCOMPARE(frames.last().toObject().value("figures").toArray()[1].toString(), said);
   }
 };
 

@@ -916,7 +916,7 @@ class MainWindowScanTest : public QObject {
     torn.append(reinterpret_cast<const char*>(&count), 4);
     torn.append(QByteArray(3 * 50, '\0'));
     QTest::newRow("a truncated STL") << "broken scan.stl" << torn
-                                     << "broken scan.stl could not be read as a scan: binary STL truncated at facet 3 "
+                                     << "broken scan.stl could not be read as a scan: binary STL truncated at facet 4 "
                                         "of 12";
     // The right facet count, and floats no part holds.
     QByteArray garbage(80, ' ');

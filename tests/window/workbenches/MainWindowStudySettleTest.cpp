@@ -451,6 +451,37 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!window.study().thermalSheet->OutOfDateSaid());
   }
 
+  // A study's mesh or solve line is not left standing in the Model workspace: it goes
+  // there and comes back with the study's workspace, while a line said in between stays.
+  void aStudyLineStandsOnlyInItsWorkspace_data() {
+    QTest::addColumn<bool>("mesh");
+    QTest::addColumn<bool>("saidBetween");
+    QTest::newRow("the mesh line") << true << false;
+    QTest::newRow("the solve line") << false << false;
+    QTest::newRow("a line said in the Model workspace") << false << true;
+  }
+  void aStudyLineStandsOnlyInItsWorkspace() {
+    QFETCH(bool, mesh);
+    QFETCH(bool, saidBetween);
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    if (mesh) {
+      window.study().SayMeshLine("Strength", "Mesh: 1487 nodes, 757 elements");
+    } else {
+      StudyPanel::Settlement stress = SolvedOf("plate", "Solved in 0.2 s.");
+      stress.runFolder = "/runs/6";
+      stress.record.stress.vonMisesMaxMPa = 100;
+      window.study().studyPanel->Settle(stress);
+    }
+    const QString line = window.lastMessage;
+    QVERIFY2(line.startsWith(mesh ? "Mesh: 1487 nodes" : "Solved in 0.2 s."), qPrintable(line));
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    QCOMPARE(window.lastMessage, QString());
+    if (saidBetween) window.SayEngine("Opened fin.", false);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QCOMPARE(window.lastMessage, saidBetween ? QString("Opened fin.") : line);
+  }
+
   // The info line under each study's workspace is that study's: the other study's solve
   // line gives way to this one's last line (or to none) and comes back with its own
   // workspace, while a line said since by anything else is left as it is.

@@ -2,6 +2,8 @@
 
 #include "BodiesTestKit.h"
 #include "commands/Feedback.h"
+#include "common/Samples.h"
+#include "engine/EngineInternal.h"
 #include "project/HistoryWindow.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -13,6 +15,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -33,12 +36,43 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 
 namespace {
+
+// The stand-in's 20 x 10 x 5 mm box written at part, and the window shown on its view,
+// with nobody at it to be asked.
+bool StepsPlateShown(MainWindow& window, const QString& part) {
+  QFile file(part);
+  if (!file.open(QIODevice::WriteOnly) || file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n") < 0) return false;
+  file.close();
+  window.NobodyIsHere();
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.pages().ShowViewportPage();
+  return true;
+}
+
+// The window shown with a 20 x 10 x 5 mm box named name opened in folder, its stress
+// study measured on the Strength workspace, reached from the Part workspace whichever
+// one a window before this one was left on.
+bool StepsBoxOnStrength(MainWindow& window, const QTemporaryDir& folder, const QString& name) {
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  const QJsonObject spec{{"name", name},
+                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+  if (!BodiesKit::OpenPart(window, folder, spec, name) ||
+      !QTest::qWaitFor([&window] { return !window.subshapes.isEmpty(); }, 20000))
+    return false;
+  window.workspacesSide().workspaces->SwitchTo("Model");
+  window.workspacesSide().workspaces->SwitchTo("Strength");
+  StudyPanel* panel = window.study().studyPanel;
+  return QTest::qWaitFor([panel] { return panel->Measured() && !panel->RestoringSetup(); }, 20000);
+}
 
 // The -z and +z faces of the stand-in's 20 x 10 x 5 mm box, as the part session names them.
 const QString kStepsBottom = QStringLiteral("face:Plane:200:10,5,0:0,0,-1:-:1");
@@ -73,6 +107,8 @@ QString StepsRead(StudyPanel* panel, const QString& what) {
   }
   if (what == "material") return panel->MaterialChosenName();
   if (what == "size") return QString::number(panel->SetUpStateNow().sizeMm);
+  if (what == "held") return QString::number(panel->SetUpStateNow().held);
+  if (what == "kind") return QString::number(panel->SetUpStateNow().loadKind);
   return {};
 }
 
@@ -100,6 +136,10 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("material") << "material" << "material" << "Material Aluminium 6061-T6" << "Steel-S235"
                               << "Aluminium-6061-T6";
     QTest::newRow("element size") << "size" << "size" << "Element size 3 mm" << "1.5" << "3";
+    QTest::newRow("fixed side") << "held" << "held" << "Fixed @" << "0" << "2";
+    QTest::newRow("load kind") << "kind" << "kind" << "Load kind @" << "0" << "1";
+    // The model's hand sets the chooser: one step, named as the row is.
+    QTest::newRow("hand's load kind") << "hand" << "kind" << "Load kind a pressure" << "0" << "1";
   }
   void aSetUpEditIsAStep() {
     QFETCH(QString, edit);
@@ -109,16 +149,8 @@ class MainWindowStudyStepsTest : public QObject {
     QFETCH(QString, after);
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
-    {
-      QFile file(part);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
-    }
     MainWindow window;
-    window.NobodyIsHere();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.pages().ShowViewportPage();
+    QVERIFY(StepsPlateShown(window, part));
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY_WITH_TIMEOUT(window.studyDock->isVisible(), 20000);
     StudyPanel* panel = window.study().studyPanel;
@@ -156,6 +188,18 @@ class MainWindowStudyStepsTest : public QObject {
         panel->MaterialForBody(0, "Aluminium-6061-T6");
         return true;
       }
+      if (edit == "held" || edit == "kind") {
+        // As a person's pick: the chooser changes, then says it was activated.
+        auto* chooser = edit == "held" ? KeskTest::WithHandId<QComboBox>(panel, "study.held-on")
+                                       : KeskTest::WithHandId<QComboBox>(panel, "study.load-kind");
+        if (!chooser) return false;
+        const int at = edit == "held" ? 2 : 1;
+        chooser->setCurrentIndex(at);
+        emit chooser->activated(at);
+        if (title.endsWith("@")) title.replace("@", chooser->currentText());
+        return true;
+      }
+      if (edit == "hand") return panel->SetControl("StudyLoadKind", "a pressure", reason);
       elementSize->setValue(3);
       return true;
     };
@@ -200,6 +244,12 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("heat flow") << "power" << "Heat Source 10 W" << "5" << "10";
     QTest::newRow("element size") << "size" << "Element size 3 mm" << "1.5" << "3";
     QTest::newRow("boundary kind") << "kind" << "First boundary Convection" << "Temperature" << "Convection";
+    QTest::newRow("boundary temperature") << "held-at" << QString("First boundary temperature 30 \u00b0C")
+                                          << "20" << "30";
+    QTest::newRow("emissivity") << "emissivity" << "Emissivity 0.5" << "0" << "0.5";
+    QTest::newRow("heat source side") << "power-on" << "Heat Flow face @" << "1" << "2";
+    // The model's hand sets a box that has no keyboard: one step all the same.
+    QTest::newRow("hand's heat flow") << "hand" << "Heat Flow 12 W" << "5" << "12";
   }
   void aThermalSetUpEditIsAStep() {
     QFETCH(QString, edit);
@@ -208,19 +258,13 @@ class MainWindowStudyStepsTest : public QObject {
     QFETCH(QString, after);
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
-    {
-      QFile file(part);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
-    }
     MainWindow window;
-    window.NobodyIsHere();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.pages().ShowViewportPage();
-    // A box's value is the person's own while the box has the keyboard.
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(StepsPlateShown(window, part));
+    // A box's value is the person's own while the box has the window's keyboard, though
+    // another window be the active one (as beside the other tests on one screen).
+    QWidget other;
+    other.show();
+    other.activateWindow();
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     ThermalPanel* panel = window.study().thermalPanel.Get();
     QVERIFY(panel);
@@ -230,9 +274,16 @@ class MainWindowStudyStepsTest : public QObject {
     auto* power = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.power");
     auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.element-size");
     auto* kind = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.kind");
-    QVERIFY(power && size && kind);
+    auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at");
+    auto* emissivity = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.emissivity");
+    auto* powerOn = KeskTest::WithHandId<QComboBox>(panel, "thermal.power-on");
+    QVERIFY(power && size && kind && heldAt && emissivity && powerOn);
     const auto read = [&]() -> QString {
       if (edit == "face") return panel->PickedFor(1).name;
+      if (edit == "held-at") return QString::number(heldAt->value());
+      if (edit == "emissivity") return QString::number(emissivity->value());
+      if (edit == "power-on") return QString::number(powerOn->currentIndex());
+      if (edit == "hand") return QString::number(power->value());
       if (edit == "power") return QString::number(power->value());
       if (edit == "size") return QString::number(size->value());
       return kind->currentText();
@@ -259,10 +310,17 @@ class MainWindowStudyStepsTest : public QObject {
     if (edit == "face") {
       QVERIFY2(panel->TakeFace("power", kStepsTop, "Face 2 (Body 1)", {10, 5, 5}, {0, 0, 1}, reason),
                qPrintable(reason));
-    } else if (edit == "power" || edit == "size") {
-      QDoubleSpinBox* box = edit == "power" ? power : size;
+    } else if (edit == "power" || edit == "size" || edit == "held-at" || edit == "emissivity") {
+      QDoubleSpinBox* box = edit == "power" ? power : edit == "size" ? size : edit == "held-at" ? heldAt : emissivity;
       box->setFocus();
-      box->setValue(edit == "power" ? 10 : 3);
+      box->setValue(edit == "power" ? 10 : edit == "size" ? 3 : edit == "held-at" ? 30 : 0.5);
+    } else if (edit == "power-on") {
+      powerOn->setCurrentIndex(2);
+      emit powerOn->activated(2);
+      title.replace("@", powerOn->currentText());
+    } else if (edit == "hand") {
+      kind->setFocus();
+      QVERIFY2(panel->SetControl("ThermalPowerW", "12", reason), qPrintable(reason));
     } else {
       kind->setCurrentIndex(1);
       emit kind->activated(1);
@@ -292,17 +350,8 @@ class MainWindowStudyStepsTest : public QObject {
   void aStudyIsKeptUnderItsOwnName() {
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QJsonObject spec{{"name", "holder"},
-                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "holder"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
-    // From the Part workspace, whichever one a window before this one was left on.
-    window.workspacesSide().workspaces->SwitchTo("Model");
-    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(StepsBoxOnStrength(window, folder, "holder"));
     StudyPanel* panel = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
     window.viewport->SelectFaces({2});
     QString why;
@@ -345,17 +394,8 @@ class MainWindowStudyStepsTest : public QObject {
   void aStudyEditMarksItsPartAndTheWayOutNamesIt() {
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QJsonObject spec{{"name", "bracket"},
-                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "bracket"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
-    // From the Part workspace, whichever one a window before this one was left on.
-    window.workspacesSide().workspaces->SwitchTo("Model");
-    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
     StudyPanel* panel = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
     window.project().NoteSavedPoint();
     const int tab = window.docs().CurrentDocument();
     QVERIFY(tab >= 1);
@@ -422,6 +462,53 @@ class MainWindowStudyStepsTest : public QObject {
     QCOMPARE(window.steps().userUndo.size(), before);
   }
 
+  // A sample's first edit writes its study beside the copy, where none stood; Undo puts
+  // the set-up back as the sample shipped it, which is no change: neither the tab nor the
+  // title is marked, though the file is there now.
+  void aSamplesFirstEditUndoneIsNoChange() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Samples::Internal::SetProgramFolder(QString());
+    const auto tidy = qScopeGuard([] {
+      QDir(Samples::CopyParent()).removeRecursively();
+      Engine::SetProjectRoot(QString());
+    });
+    const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.samples().OpenSample("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(window.openPath, part, 60000);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath() == part && panel->Measured() && !panel->Carrying() &&
+                                 !panel->RestoringSetup() && panel->LibraryAnswered() &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().CanLeaveDocument(why), 30000);
+    const int tab = window.docs().CurrentDocument();
+    DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(tab));
+    QVERIFY(!window.isWindowModified());
+    auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.element-size");
+    QVERIFY(size);
+    const double shipped = size->value();
+    size->setValue(shipped * 2);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QVERIFY(window.isWindowModified());
+
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(size->value(), shipped);
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->Unsaved(tab), 20000);
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(!window.project().unsaved);
+    // Done again, it is the change it was.
+    QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QVERIFY(window.project().unsaved);
+  }
+
   // Another project taken up closes the tabs of the one left, and the window says which.
   void theTabsOfTheProjectLeftAreNamed() {
     QTemporaryDir folder;
@@ -437,8 +524,7 @@ class MainWindowStudyStepsTest : public QObject {
     window.projectRoot = folder.path();
     window.projectLife().LoadProject(next.path());
     QCOMPARE(window.docs().documents.size(), qsizetype(0));
-    const QString said = QString("Closed the tab of %1 to open %2: lever.")
-                             .arg(QDir(folder.path()).dirName(), QDir(next.path()).dirName());
+    const QString said = QString("Closed the tab lever to open %1.").arg(QDir(next.path()).dirName());
     QDialog* messages = Feedback::For(&window)->ShowList(&window);
     auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
     QVERIFY(list);

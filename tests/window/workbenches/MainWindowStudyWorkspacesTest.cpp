@@ -18,6 +18,7 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -378,6 +379,37 @@ class MainWindowStudyWorkspacesTest : public QObject {
     StudyWorkspacesArriveAt(window, workspace);
     QCOMPARE(showing(), kept);
     if (!kept) QCOMPARE(window.pages().CentreSaid(), QStringLiteral("the viewport"));
+  }
+
+  // The Window menu's Results opens the dock at the page of the study whose workspace is
+  // in front, whichever page was on top when the dock was last closed.
+  void windowMenuResultsOpensTheStudyOfTheWorkspace_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("lastThermal");
+    QTest::newRow("Thermal after the stress page") << "Thermal" << false;
+    QTest::newRow("Strength after the thermal page") << "Strength" << true;
+  }
+  void windowMenuResultsOpensTheStudyOfTheWorkspace() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, lastThermal);
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.resultsDock);
+    if (lastThermal) {
+      window.study().ShowThermalSheet(true);
+      window.study().ShowThermalSheet(false);
+    } else {
+      window.study().ShowStudySheet(true);
+      window.study().ShowStudySheet(false);
+    }
+    QVERIFY(window.resultsDock->isHidden());
+    StudyWorkspacesArriveAt(window, workspace);
+    QAction* results = window.Command("window.results");
+    QVERIFY(results);
+    results->trigger();
+    QVERIFY(window.resultsDock->isVisible());
+    QCOMPARE(window.pages().ThermalSheetShowing(), workspace == QLatin1String("Thermal"));
+    QCOMPARE(window.pages().StudySheetShowing(), workspace == QLatin1String("Strength"));
   }
 
   // The solver mesh drawn for a study goes too; a Model with nothing drawn parks nothing.

@@ -2,6 +2,7 @@
 #include "ResultsTestKit.h"
 #include "RenderTestKit.h"
 
+#include "common/Sidecar.h"
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
@@ -9,16 +10,17 @@
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/workbenches/ResultPanelFamily.h"
+#include "window/Workspaces.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
-#include "window/Workspaces.h"
 #include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
 #include "window/workbenches/StudyFamily.h"
-#include "common/Sidecar.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -239,6 +241,48 @@ class MainWindowThermalSheetTest : public QObject {
       QCOMPARE(result->ContextSaid(), said);
       QCOMPARE(window.viewport->legendContext, said);
     }
+  }
+
+  // Each record's tab shows its own study's steps: a stress record's tab brought back
+  // after a heat record was opened shows none of the heat record's facts, whichever
+  // study's panel stands beside it, and the heat record's tab shows them again.
+  void EachRecordsTabShowsItsOwnSteps() {
+    QTemporaryDir folder;
+    const QString heat = ThermalWindowWritePlate(folder);
+    QVERIFY(!heat.isEmpty());
+    const QString stress = folder.filePath("bracket.cadstress.json");
+    QFile source(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QJsonObject json = QJsonDocument::fromJson(source.readAll()).object();
+    json[QStringLiteral("field")] = QStringLiteral("bracket.field.json");
+    QVERIFY(ThermalWindowWrite(stress, QJsonDocument(json).toJson()));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.field.json")));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
+    window.openers().OpenStudyRecordFile(stress);
+    const int stressTab = window.docs().CurrentDocument();
+    const StudyStepsView* heatSteps = window.study().thermalPanel->StepsView();
+    const StudyStepsView* stressSteps = window.study().studyPanel->StepsView();
+    const QStringList stressOwn = stressSteps->TreeSaid();
+    QCOMPARE(stressOwn.first(), QStringLiteral("bracket (Static Stress)\t"));
+    const QStringList noHeatStudy{"Study1 (Thermal)\t",           "Materials\tNot set",
+                                  "Constraints\tNot set",         "Loads\tNot set",
+                                  "Mesh\tDefault, 4 mm elements", "Results\tNot solved"};
+    QCOMPARE(heatSteps->TreeSaid(), noHeatStudy);
+
+    window.openers().OpenThermalRecordFile(heat);
+    const int heatTab = window.docs().CurrentDocument();
+    const QStringList heatOwn = heatSteps->TreeSaid();
+    QCOMPARE(heatOwn.mid(0, 2), (QStringList{"plate (Thermal)\t", "Materials\tAl 6061, Copper"}));
+
+    QString why;
+    QVERIFY2(window.docs().SwitchToDocument(stressTab, why), qPrintable(why));
+    QCOMPARE(heatSteps->TreeSaid(), noHeatStudy);
+    QCOMPARE(stressSteps->TreeSaid(), stressOwn);
+    QVERIFY2(window.docs().SwitchToDocument(heatTab, why), qPrintable(why));
+    QCOMPARE(heatSteps->TreeSaid(), heatOwn);
   }
 
   // What does not read is said on the sheet, brought forward, with nothing of the record

@@ -66,6 +66,7 @@ class FakeRunsWindow final : public RunsContext {
     NotAskedOfFake("the drawing sheet dialog");
   }
   void DrawSheetOfPart(const QString&, const QJsonObject&) override { NotAskedOfFake("a drawing sheet"); }
+  QString MaterialOfPart(const QString&) const override { return QString(); }
   void TookPartBuild(const EngineReply&, const QFileInfo&, int) override { NotAskedOfFake("a build's answer"); }
   void TookStandardPart(const EngineReply&, const QString&, const QString&, const QString&, int) override {
     NotAskedOfFake("a standard part's answer");
