@@ -597,7 +597,7 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
 
 // A study's panel is what its workspace is for: a kept layout, or a model tree grown
 // since, that leaves it a strip under the tree gives it back its share of the column.
-// A split the person chose that still leaves it most of that share is kept.
+// A split the person chose that leaves the tree not much over its own share is kept.
 bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   if (!window || !window->isVisible()) return false;
   QDockWidget* focus = PanelNamed(recipe.focus);
@@ -631,7 +631,10 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   if (treeShare + focusShare <= 0) return false;
   const int column = focus->height() + tree->height();
   const int wanted = int(column * focusShare / (treeShare + focusShare));
-  if (!always && focus->height() * 4 >= wanted * 3) return false;
+  // Measured on the tree, whose share is the smaller: a layout kept on a desktop's taller
+  // column keeps the tree's height in a laptop's and leaves it half the column, which the
+  // study panel's three quarters of its own share still allowed.
+  if (!always && tree->height() * 4 <= (column - wanted) * 5) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   return true;
 }

@@ -291,12 +291,15 @@ class WorkspacesTest : public QObject {
   }
 
   // Coming back to Strength, a study dock squeezed to a strip under the model tree gets
-  // its share of the column again; a split that leaves it most of that share is kept.
+  // its share of the column again; a split that leaves the tree not much over its own is kept.
   void theStudyDockTakesTheColumn_data() {
     QTest::addColumn<double>("left");  // the study dock's height kept, as a share of the column
     QTest::addColumn<bool>("lifted");
     QTest::newRow("squeezed to a strip") << 0.1 << true;
+    // A desktop's layout on a laptop's shorter column: the tree keeps its height.
+    QTest::newRow("the tree half the column") << 0.5 << true;
     QTest::newRow("a split chosen") << 0.7 << false;
+    QTest::newRow("a split chosen, the tree a little taller") << 0.6 << false;
   }
   void theStudyDockTakesTheColumn() {
     QFETCH(double, left);
