@@ -16,9 +16,11 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -158,7 +160,7 @@ OutlinerPanel::OutlinerPanel(QWidget* parent) : QTreeWidget(parent) {
   top->setMinimumSectionSize(22);
   top->setSectionResizeMode(0, QHeaderView::Stretch);
   for (int column : {1, 2, 3}) top->setSectionResizeMode(column, QHeaderView::Fixed);
-  top->resizeSection(1, 22);
+  top->resizeSection(1, kStatusWidth);
   top->resizeSection(2, 26);
   top->resizeSection(3, 26);
   // Eye first, then Name, Type and status.
@@ -194,6 +196,13 @@ OutlinerPanel::OutlinerPanel(QWidget* parent) : QTreeWidget(parent) {
     if (column == 2) EyeClicked(item);
   });
   connect(this, &QTreeWidget::itemDoubleClicked, this, &OutlinerPanel::DoubleClicked);
+  // Rows put in or changed from outside the part's record (an import's) may name more
+  // than the columns leave room for; the Type texts ApplyWidth sets are column 3's.
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { ApplyWidthSoon(); });
+  connect(model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex&) {
+            if (from.column() <= 1) ApplyWidthSoon();
+          });
 }
 
 OutlinerPanel::~OutlinerPanel() {
@@ -698,26 +707,54 @@ void OutlinerPanel::resizeEvent(QResizeEvent* event) {
 }
 
 int OutlinerPanel::NameRoomWanted() const {
-  // Indent, expand arrow, icon and text of the widest row, whether or not it is open.
+  // Indent, expand arrow, icon and text of the widest row, whether or not it is open; a
+  // row drawn without an icon keeps no room for one.
   int wanted = 0;
   for (QTreeWidgetItemIterator it(const_cast<OutlinerPanel*>(this)); *it; ++it) {
     int depth = 1;
     for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
-    wanted = std::max(wanted, depth * indentation() + iconSize().width() + 12 +
-                                  fontMetrics().horizontalAdvance((*it)->text(0)));
+    const int icon = (*it)->icon(0).isNull() ? 0 : iconSize().width();
+    wanted = std::max(wanted, depth * indentation() + icon + 12 + fontMetrics().horizontalAdvance((*it)->text(0)));
   }
   return wanted;
 }
 
+int OutlinerPanel::StatusRoomWanted() const {
+  // A status is most often a glyph or a count; a row filled from outside the part's
+  // record may say more ("import, STL (binary)"), and its column grows to say it whole.
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+  int wanted = kStatusWidth;
+  for (QTreeWidgetItemIterator it(const_cast<OutlinerPanel*>(this)); *it; ++it)
+    if (const QString said = (*it)->text(1); !said.isEmpty())
+      wanted = std::max(wanted, fontMetrics().horizontalAdvance(said) + margins);
+  return wanted;
+}
+
 void OutlinerPanel::ApplyWidth() {
-  // The names come first: the Type column shows only where every name keeps its room
-  // beside it, never cutting "Part1" to "P..." to say it is a part.
-  const int besideName = header()->sectionSize(1) + header()->sectionSize(2) + 110;
-  wide = viewport()->width() >= kWideFrom && viewport()->width() - besideName >= NameRoomWanted();
-  header()->resizeSection(3, wide ? 110 : 26);
+  widthPending = false;
+  // The names come first, then the statuses: the Type column shows only where every name
+  // keeps its room beside it and the statuses, never cutting "Part1" to "P..." to say it
+  // is a part, and the status column takes what its widest text needs of the room the
+  // names leave. A narrow tree whose statuses are more than glyphs gives them the Type
+  // column's empty place too.
+  const int names = NameRoomWanted();
+  const int statuses = StatusRoomWanted();
+  const int eye = header()->sectionSize(2);
+  wide = viewport()->width() >= kWideFrom && viewport()->width() - (statuses + eye + 110) >= names;
+  const bool typeAside = !wide && statuses > kStatusWidth;
+  const int type = wide ? 110 : typeAside ? 0 : 26;
+  header()->setSectionHidden(3, typeAside);
+  if (!typeAside) header()->resizeSection(3, type);
+  const int status = std::clamp(viewport()->width() - eye - type - names, kStatusWidth, statuses);
+  if (header()->sectionSize(1) != status) header()->resizeSection(1, status);
   headerItem()->setText(3, wide ? QStringLiteral("Type") : QString());
   for (QTreeWidgetItemIterator it(this); *it; ++it)
     (*it)->setText(3, wide ? (*it)->data(3, TypeRole).toString() : QString());
+}
+
+void OutlinerPanel::ApplyWidthSoon() {
+  if (std::exchange(widthPending, true)) return;
+  QMetaObject::invokeMethod(this, [this] { if (widthPending) ApplyWidth(); }, Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------

@@ -50,6 +50,8 @@ class OutlinerPanel : public QTreeWidget {
   static constexpr int kSearchDepth = 31;
   // The view shows its Type texts from this viewport width on.
   static constexpr int kWideFrom = 420;
+  // The status column's width while its statuses are glyphs.
+  static constexpr int kStatusWidth = 22;
 
   explicit OutlinerPanel(QWidget* parent = nullptr);
   ~OutlinerPanel() override;
@@ -169,8 +171,12 @@ class OutlinerPanel : public QTreeWidget {
   void Fill(QTreeWidgetItem* parent, const QList<ModelRow>& rows, int position);
   void AddBodies();
   void ApplyWidth();
+  // ApplyWidth once, on the next turn, however many rows came in this one.
+  void ApplyWidthSoon();
   // The width the name column needs for its widest row.
   int NameRoomWanted() const;
+  // The width the status column needs for its widest text, never under kStatusWidth.
+  int StatusRoomWanted() const;
   void CurrentChanged(QTreeWidgetItem* current);
   void DoubleClicked(QTreeWidgetItem* item, int column);
   QString WhyNoRecordFor(const QTreeWidgetItem* item) const;
@@ -179,6 +185,7 @@ class OutlinerPanel : public QTreeWidget {
   void ShutByPerson(QTreeWidgetItem* item);
 
   bool wide = false;
+  bool widthPending = false;
   ModelFiles files;
   QMetaObject::Connection resetWatch;
 };

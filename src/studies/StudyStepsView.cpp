@@ -1,16 +1,13 @@
 #include "studies/StudyStepsView.h"
 
 #include "common/HandId.h"
-#include "common/WordCut.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLayout>
-#include <QToolTip>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -26,107 +23,124 @@ namespace {
 const QColor kStepsLight(192, 192, 192);
 const QColor kStepsSlate(138, 143, 152);
 
-// A row's text on one line in its own ink, cut with "..." only where the row ends.
-void PaintStepTextCut(QPainter* painter, QStyleOptionViewItem shown, const QModelIndex& index) {
-  const QString text = shown.text;
+// The room a row's text is laid in: 2 pixels in from each side, 4 from its top.
+QRect TextRoomOf(const QRect& row) { return row.adjusted(2, 4, -2, -2); }
+
+// As tall as the lines it holds, and never under one line's row.
+int RowHeightFor(const QFontMetrics& metrics, qsizetype lines) {
+  return std::max(22, metrics.height() + int(std::max<qsizetype>(lines, 1) - 1) * metrics.lineSpacing() + 8);
+}
+
+// Where a row's cells begin in the tree: past its branches, one indentation a level.
+int RowLeftIn(const QTreeWidget* tree, const QModelIndex& index) {
+  int level = tree->rootIsDecorated() ? 1 : 0;
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++level;
+  return level * tree->indentation();
+}
+
+// The lines laid from the top of room, each in the pen given.
+void PaintLines(QPainter* painter, const QFontMetrics& metrics, const QRect& room, const QStringList& lines) {
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    painter->drawText(QRect(room.left(), room.top() + int(i) * metrics.lineSpacing(), room.width(), metrics.height()),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
+}
+
+QColor InkOf(const QModelIndex& index, const QStyleOptionViewItem& shown) {
+  const QVariant ink = index.data(Qt::ForegroundRole);
+  return ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text);
+}
+
+// The row's ground, selection and focus as the style draws them, without its text.
+void PaintGround(QPainter* painter, QStyleOptionViewItem shown) {
   shown.text.clear();
   QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
   style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
-  painter->save();
-  painter->setFont(shown.font);
-  const QVariant ink = index.data(Qt::ForegroundRole);
-  painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
-  const QRect room = shown.rect.adjusted(2, 0, -2, 0);
-  painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                    StudyStepsShownValue(text, shown.fontMetrics, room.width()));
-  painter->restore();
 }
 
-// Column 1 of the steps tree: a value stays on one line, ended with "..." where the
-// column is too narrow for it, and is read whole from its tooltip. A wrapped value made
-// rows whose lines were cut at the panel's edge or pushed the title off its value.
-class ElideDelegate : public QStyledItemDelegate {
+// Column 1 of the steps tree: a value wraps at the column's width, its row as tall as
+// its lines, so that a long list of faces or a default boundary reads whole in the dock.
+class WrapDelegate : public QStyledItemDelegate {
  public:
-  explicit ElideDelegate(QTreeWidget* owner) : QStyledItemDelegate(owner) {}
+  explicit WrapDelegate(QTreeWidget* owner) : QStyledItemDelegate(owner), tree(owner) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    return QSize(shown.fontMetrics.horizontalAdvance(shown.text) + 4, std::max(22, shown.fontMetrics.height() + 8));
+    const int room = std::max(tree->columnWidth(1) - 4, 1);
+    return QSize(room + 4, RowHeightFor(shown.fontMetrics, StudyStepsLines(shown.text, shown.fontMetrics, room).size()));
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    PaintStepTextCut(painter, shown, index);
+    PaintGround(painter, shown);
+    painter->save();
+    painter->setFont(shown.font);
+    painter->setPen(InkOf(index, shown));
+    const QRect room = TextRoomOf(shown.rect);
+    PaintLines(painter, shown.fontMetrics, room, StudyStepsLines(shown.text, shown.fontMetrics, room.width()));
+    painter->restore();
   }
 
-  // A value cut short shows whole in its tooltip, above the reason its row carries.
-  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                 const QModelIndex& index) override {
-    if (!event || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString value = index.data(Qt::DisplayRole).toString();
-    const QString tip = index.data(Qt::ToolTipRole).toString();
-    const bool cut = StudyStepsShownValue(value, option.fontMetrics, option.rect.width() - 4) != value;
-    const QString whole = !cut || tip == value || tip.isEmpty() ? (tip.isEmpty() && cut ? value : tip)
-                                                               : QStringLiteral("%1\n\n%2").arg(value, tip);
-    if (whole.isEmpty()) {
-      QToolTip::hideText();
-    } else {
-      QToolTip::showText(event->globalPos(), QStringLiteral("<qt>") + whole.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
-                         view);
-    }
-    return true;
-  }
+ private:
+  QTreeWidget* tree;
 };
 
-// A result row runs across both columns: its title, then its value at the results' own
-// tab stop. The result titles are the longest of the tree ("Von Mises Stress
-// (Element)"); in the title column they took the width the set-up rows' values need, and
-// "Steel S235JR (EN 10025-2)" was cut in a dock that had room for it.
+// Column 0: a step's title stands on its value's first line, however many lines the
+// value wraps to. A result row runs across both columns: its title, then its value at
+// the results' own tab stop, each wrapping in its part of the row. The result titles are
+// the longest of the tree ("Von Mises Stress (Element)"); in the title column they took
+// the width the set-up rows' values need, and "Steel S235JR (EN 10025-2)" was cut in a
+// dock that had room for it.
 class ResultRowDelegate : public QStyledItemDelegate {
  public:
-  explicit ResultRowDelegate(StudyStepsView* view, QTreeWidget* owner) : QStyledItemDelegate(owner), view(view) {}
+  explicit ResultRowDelegate(StudyStepsView* view, QTreeWidget* owner)
+      : QStyledItemDelegate(owner), view(view), tree(owner) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (IsItemRow(index)) {
-      PaintItemRow(painter, option, index);
-      return;
-    }
-    if (!IsResultRow(index)) {
+    if (!index.parent().isValid()) {
       QStyledItemDelegate::paint(painter, option, index);
       return;
     }
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    const QString title = shown.text;
-    const QModelIndex valueIndex = index.siblingAtColumn(1);
-    const QString value = valueIndex.data(Qt::DisplayRole).toString();
-    shown.text.clear();
-    QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
+    PaintGround(painter, shown);
     painter->save();
     painter->setFont(shown.font);
-    const QRect room = shown.rect.adjusted(2, 0, -2, 0);
-    const int tab = view->ResultTabIn(room.width());
-    painter->setPen(shown.palette.color(QPalette::Text));
-    painter->drawText(QRect(room.left(), room.top(), std::max(tab - 8, 0), room.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      StudyStepsShownValue(title, shown.fontMetrics, std::max(tab - 8, 0)));
-    const QVariant ink = valueIndex.data(Qt::ForegroundRole);
-    painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
-    const QRect valueRoom(room.left() + tab, room.top(), std::max(room.width() - tab, 0), room.height());
-    painter->drawText(valueRoom, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      StudyStepsShownValue(value, shown.fontMetrics, valueRoom.width()));
+    const QRect room = TextRoomOf(shown.rect);
+    if (IsResultRow(index)) {
+      const QModelIndex valueIndex = index.siblingAtColumn(1);
+      const QString value = valueIndex.data(Qt::DisplayRole).toString();
+      const int tab = view->ResultTabIn(room.width());
+      painter->setPen(shown.palette.color(QPalette::Text));
+      PaintLines(painter, shown.fontMetrics, QRect(room.left(), room.top(), std::max(tab - 8, 1), room.height()),
+                 StudyStepsLines(shown.text, shown.fontMetrics, std::max(tab - 8, 1)));
+      painter->setPen(InkOf(valueIndex, shown));
+      const QRect valueRoom(room.left() + tab, room.top(), std::max(room.width() - tab, 1), room.height());
+      PaintLines(painter, shown.fontMetrics, valueRoom, StudyStepsLines(value, shown.fontMetrics, valueRoom.width()));
+    } else {
+      // An item row across the row in its step's ink, a step's title in its own.
+      painter->setPen(InkOf(index, shown));
+      const int width = IsItemRow(index) ? room.width() : std::max(room.width(), shown.fontMetrics.horizontalAdvance(shown.text));
+      PaintLines(painter, shown.fontMetrics, room, StudyStepsLines(shown.text, shown.fontMetrics, width));
+    }
     painter->restore();
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!IsResultRow(index) && !IsItemRow(index)) return QStyledItemDelegate::sizeHint(option, index);
-    // As tall as a row whose value the value column draws.
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    return QSize(shown.fontMetrics.horizontalAdvance(shown.text) + 4, std::max(22, shown.fontMetrics.height() + 8));
+    const QFontMetrics& metrics = shown.fontMetrics;
+    const int title = metrics.horizontalAdvance(shown.text) + 4;
+    if (!IsResultRow(index) && !IsItemRow(index)) return QSize(title, RowHeightFor(metrics, 1));
+    // A row across both columns wraps in the width the tree gives it.
+    const int room = std::max(tree->viewport()->width() - RowLeftIn(tree, index) - 4, 1);
+    if (IsItemRow(index)) return QSize(title, RowHeightFor(metrics, StudyStepsLines(shown.text, metrics, room).size()));
+    const int tab = view->ResultTabIn(room);
+    const QString value = index.siblingAtColumn(1).data(Qt::DisplayRole).toString();
+    const qsizetype lines = std::max(StudyStepsLines(shown.text, metrics, std::max(tab - 8, 1)).size(),
+                                     StudyStepsLines(value, metrics, std::max(room - tab, 1)).size());
+    return QSize(title, RowHeightFor(metrics, lines));
   }
 
   static bool IsResultRow(const QModelIndex& index) {
@@ -135,20 +149,15 @@ class ResultRowDelegate : public QStyledItemDelegate {
   }
 
   // One of several boundaries or loads under its step's row: its whole text runs across
-  // the row, in its step's ink, cut with "..." only at the row's edge.
+  // the row, in its step's ink.
   static bool IsItemRow(const QModelIndex& index) {
     return index.isValid() && index.parent().isValid() && index.parent().parent().isValid() &&
            index.parent().data(Qt::UserRole).toString() != QLatin1String("Results");
   }
 
  private:
-  void PaintItemRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyleOptionViewItem shown(option);
-    initStyleOption(&shown, index);
-    PaintStepTextCut(painter, shown, index);
-  }
-
   StudyStepsView* view;
+  QTreeWidget* tree;
 };
 
 const StudyStep* FirstStepTitled(const QList<StudyStep>& steps, const QString& title) {
@@ -193,8 +202,28 @@ QString StepsCounted(const QString& row, bool thermal, int count) {
 
 }  // namespace
 
-QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width) {
-  return CutAtAWord(value, metrics, width);
+QStringList StudyStepsLines(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  const auto fits = [&metrics, width](const QString& said) { return metrics.horizontalAdvance(said) <= width; };
+  for (const QString& word : text.split(QLatin1Char(' '))) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (fits(longer) || longer.isEmpty()) {
+      line = longer;
+      continue;
+    }
+    if (!line.isEmpty()) lines.append(line);
+    line = word;
+    // A word wider than the room alone goes on over as many lines as it needs.
+    while (line.size() > 1 && !fits(line)) {
+      qsizetype cut = line.size() - 1;
+      while (cut > 1 && !fits(line.left(cut))) --cut;
+      lines.append(line.left(cut));
+      line = line.mid(cut);
+    }
+  }
+  lines.append(line);
+  return lines;
 }
 
 QString StudyStepText(int n, const StudyStep& step) {
@@ -214,7 +243,7 @@ StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QWidg
   tree->setIndentation(14);
   tree->setUniformRowHeights(false);
   tree->setItemDelegateForColumn(0, new ResultRowDelegate(this, tree));
-  tree->setItemDelegateForColumn(1, new ElideDelegate(tree));
+  tree->setItemDelegateForColumn(1, new WrapDelegate(tree));
   tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree->header()->setStretchLastSection(true);
@@ -407,10 +436,14 @@ void StudyStepsView::resizeEvent(QResizeEvent* event) {
 QString StudyStepsView::TitleShown(const QTreeWidgetItem* row) const {
   if (!row) return QString();
   const QFontMetrics metrics = tree->fontMetrics();
-  if (row->isFirstColumnSpanned() && row->parent() && row->parent()->parent()) {
+  if (row->isFirstColumnSpanned() && row->parent() && row->parent()->parent() &&
+      row->parent()->data(0, Qt::UserRole).toString() == QLatin1String("Results")) {
     const int width = tree->visualItemRect(row).width() - 4;
-    return StudyStepsShownValue(row->text(0), metrics, std::max(ResultTabIn(width) - 8, 0));
+    return StudyStepsLines(row->text(0), metrics, std::max(ResultTabIn(width) - 8, 1)).join(QLatin1Char('\n'));
   }
+  if (row->isFirstColumnSpanned() && row->parent() && row->parent()->parent())
+    return StudyStepsLines(row->text(0), metrics, std::max(tree->visualItemRect(row).width() - 4, 1))
+        .join(QLatin1Char('\n'));
   return row->text(0);
 }
 
@@ -420,9 +453,9 @@ QString StudyStepsView::ValueShown(const QTreeWidgetItem* row) const {
   const QFontMetrics metrics = tree->fontMetrics();
   if (row->isFirstColumnSpanned() && row->parent() && row->parent()->parent()) {
     const int width = tree->visualItemRect(row).width() - 4;
-    return StudyStepsShownValue(value, metrics, width - ResultTabIn(width));
+    return StudyStepsLines(value, metrics, std::max(width - ResultTabIn(width), 1)).join(QLatin1Char('\n'));
   }
-  return StudyStepsShownValue(value, metrics, tree->columnWidth(1) - 4);
+  return StudyStepsLines(value, metrics, std::max(tree->columnWidth(1) - 4, 1)).join(QLatin1Char('\n'));
 }
 
 int StudyStepsView::ResultTabIn(int width) const {

@@ -33,9 +33,9 @@ struct StudyStep {
 };
 
 // "%1  %2  %3  %4": the number, the title, the state's word and the detail, trimmed.
-// A value as its row shows it in width pixels: whole, or ended with "..." after its last
-// whole word that fits where it does not.
-QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width);
+// A value as its row lays it in width pixels: a line for as many whole words as fit, a
+// word wider than the room alone over as many lines as it needs.
+QStringList StudyStepsLines(const QString& text, const QFontMetrics& metrics, int width);
 QString StudyStepText(int n, const StudyStep& step);
 
 class StudyStepsView : public QWidget {
@@ -77,10 +77,11 @@ class StudyStepsView : public QWidget {
   QStringList Results() const { return results; }
   bool OutOfDate() const { return outOfDate; }
   QTreeWidget* Tree() const { return tree; }
-  // The value of a row as the tree draws it now: whole, or ended with "..." where its
-  // room is too narrow. A result row's value starts at the results' tab stop.
+  // The value of a row as the tree draws it now, its lines joined by line feeds. A result
+  // row's value starts at the results' tab stop.
   QString ValueShown(const QTreeWidgetItem* row) const;
-  // A result row's title as drawn, cut with "..." where its room is too narrow.
+  // A row's title as drawn, its lines joined by line feeds: a result's in the room before
+  // the tab stop, an item's across its row.
   QString TitleShown(const QTreeWidgetItem* row) const;
   // Where a result row's value starts in a row of that width, from its left: past the
   // widest result title, or sooner where the widest value would not fit after it.

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
@@ -451,6 +452,49 @@ class OutlinerPanelTest : public QObject {
     QCOMPARE(panel.topLevelItem(0)->text(3).isEmpty(), !types);
     QTRY_VERIFY(panel.header()->sectionSize(0) >=
                 panel.indentation() + panel.iconSize().width() + panel.fontMetrics().horizontalAdvance(name));
+  }
+
+  // A status longer than a glyph, such as an imported file's, widens its column to be
+  // read whole in the room the names leave; a name is still never cut for it.
+  void StatusesReadWhole_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    const QString longName = QStringLiteral("Pump housing, left-hand");
+    QTest::newRow("an import in the dock at 1920 x 1080") << "cube20" << "import, STL (binary)" << 249 << true;
+    QTest::newRow("an import in the dock at 1366 x 768") << "cube20" << "import, STL (binary)" << 250 << true;
+    QTest::newRow("an import in a dock too narrow") << "cube20" << "import, STL (binary)" << 200 << false;
+    QTest::newRow("a glyph") << "Part1" << "-" << 249 << true;
+    QTest::newRow("a long name first") << longName << "import, STL (binary)" << 249 << false;
+  }
+  void StatusesReadWhole() {
+    QFETCH(QString, name);
+    QFETCH(QString, status);
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    OutlinerPanel panel;
+    panel.show();
+    const int frame = panel.width() - panel.viewport()->width();
+    panel.resize(width + frame, 300);
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    KeskTest::SettleLayout(panel);
+    QCOMPARE(panel.viewport()->width(), width);
+    // Filled as an imported file fills it, from outside the part's record.
+    auto* row = new QTreeWidgetItem(QStringList{name, status});
+    panel.addTopLevelItem(row);
+    row->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("cautions"), QStringLiteral("1")}));
+    panel.expandAll();
+    KeskTest::SettleLayout(panel);
+    const QFontMetrics metrics = panel.fontMetrics();
+    const int margins = 2 * (panel.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &panel) + 1);
+    QCOMPARE(metrics.horizontalAdvance(status) <= panel.columnWidth(1) - margins, whole);
+    QVERIFY(panel.columnWidth(1) >= OutlinerPanel::kStatusWidth);
+    QVERIFY2(panel.indentation() + metrics.horizontalAdvance(name) <= panel.columnWidth(0),
+             qPrintable(QString::number(panel.columnWidth(0))));
+    int columns = 0;
+    for (int i = 0; i < panel.columnCount(); ++i) columns += panel.columnWidth(i);
+    QVERIFY2(columns <= width, qPrintable(QString::number(columns)));
   }
 
   void RemembersOpenRows() {

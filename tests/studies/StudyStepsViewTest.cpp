@@ -188,19 +188,19 @@ class StudyStepsViewTest : public QObject {
                                        "4  Load  optional  Face2", "5  Solve  ready  Ready"}));
   }
 
-  // The tree is as tall as its rows, and every row is one line: a value too long for its
-  // column ends with "..." after its last whole word that fits, and is whole in its
-  // tooltip, at any width of the panel.
+  // The tree is as tall as its rows, and every value reads whole at any width of the
+  // panel: one too long for its column wraps between words, each line within the column,
+  // and its row is as tall as its lines, its title on the first.
   void theHeightFitsTheRows_data() {
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("wrapped");
     QTest::newRow("wide") << 900 << false;
     QTest::newRow("panel") << 300 << true;
     QTest::newRow("narrow") << 90 << true;
   }
   void theHeightFitsTheRows() {
     QFETCH(int, width);
-    QFETCH(bool, cut);
+    QFETCH(bool, wrapped);
     StepsViewInADock dock(width);
     QVERIFY(QTest::qWaitForWindowExposed(&dock.holder));
     StudyStepsView& view = dock.view;
@@ -208,32 +208,37 @@ class StudyStepsViewTest : public QObject {
     view.Show({{"Material", StudyStep::Done, "Steel S235JR (EN 10025-2)", ""},
                {"Fixed", StudyStep::Done, longValue, ""},
                {"Mesh", StudyStep::Optional, "Default, 20 mm elements", ""}});
+    KeskTest::SettleLayout(dock.holder);
     QTreeWidget* tree = view.Tree();
-    const int line = std::max(22, tree->fontMetrics().height() + 8);
-    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it)
-      QCOMPARE(tree->visualItemRect(*it).height(), line);
-    QTRY_COMPARE(tree->height(), 4 + 5 * line);
+    const QFontMetrics metrics = tree->fontMetrics();
+    const int room = tree->columnWidth(1) - 4;
+    int rows = 4;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
+      const QStringList lines = view.ValueShown(*it).split('\n');
+      QCOMPARE(lines.join(' '), (*it)->text(1));
+      for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= std::max(room, 0) || line.size() <= 1, qPrintable(line));
+      QCOMPARE(tree->visualItemRect(*it).height(),
+               std::max(22, metrics.height() + int(lines.size() - 1) * metrics.lineSpacing() + 8));
+      rows += tree->visualItemRect(*it).height();
+    }
+    QCOMPARE(tree->height(), rows);
     QTreeWidgetItem* fixed = StepsViewRowKeyed(view, "Constraints");
     QCOMPARE(fixed->toolTip(1), longValue);
-    const int room = tree->columnWidth(1) - 4;
-    const QString shown = StudyStepsShownValue(longValue, tree->fontMetrics(), room);
-    QCOMPARE(shown != longValue, cut);
-    if (cut) {
-      QVERIFY(shown.endsWith(QChar(0x2026)));
-      QVERIFY(longValue.startsWith(shown.chopped(1)));
-      // Cut between words, none of them in two.
-      const QChar next = longValue.at(shown.size() - 1);
-      QVERIFY2(next == QLatin1Char(' ') || next == QLatin1Char(','), qPrintable(shown));
+    QCOMPARE(view.ValueShown(fixed).contains('\n'), wrapped);
+    if (wrapped) {
+      // Wrapped between words, none of them in two.
+      for (const QString& line : view.ValueShown(fixed).split('\n'))
+        QVERIFY2(longValue.split(' ').contains(line.split(' ').last()), qPrintable(line));
     }
-    QVERIFY(tree->fontMetrics().horizontalAdvance(shown) <= std::max(room, 0) || shown.size() <= 1);
   }
 
-  // In a dock with room for them the set-up values are drawn whole: the long result
-  // titles keep to their own rows and leave the value column its width. Only a dock too
-  // narrow for a value cuts it.
+  // In a dock with room for them the set-up values and the result titles are drawn
+  // whole on one line each: the long result titles keep to their own rows and leave the
+  // value column its width. A dock too narrow wraps them, every word still read.
   void theValuesHaveTheirRoom_data() {
     QTest::addColumn<int>("width");
-    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("wrapped");
     QTest::newRow("the dock at 1920 x 1080") << 357 << false;
     QTest::newRow("the dock at 1920 x 1080 beside its scroll bar") << 343 << false;
     QTest::newRow("the dock at 1366 x 768") << 320 << false;
@@ -241,7 +246,7 @@ class StudyStepsViewTest : public QObject {
   }
   void theValuesHaveTheirRoom() {
     QFETCH(int, width);
-    QFETCH(bool, cut);
+    QFETCH(bool, wrapped);
     StepsViewInADock dock(width);
     QVERIFY(QTest::qWaitForWindowExposed(&dock.holder));
     StudyStepsView& view = dock.view;
@@ -252,8 +257,9 @@ class StudyStepsViewTest : public QObject {
                {"Mesh", StudyStep::Optional, "Default, 10 mm elements", ""}});
     view.SetResults({"Von Mises Stress (Nodal)\tmax 9.642 MPa", "Von Mises Stress (Element)\tpeak 9.642 MPa",
                      "Displacement\tmax 0.002380 mm", "Factor of Safety\tmin 24.37"});
+    KeskTest::SettleLayout(dock.holder);
     QTreeWidget* tree = view.Tree();
-    QTRY_VERIFY(tree->columnWidth(1) > 0);
+    QVERIFY(tree->columnWidth(1) > 0);
     QStringList drawn;
     QStringList whole;
     for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
@@ -262,7 +268,6 @@ class StudyStepsViewTest : public QObject {
       whole << (*it)->text(1);
     }
     QCOMPARE(drawn.size(), 8);
-    // The result titles are drawn whole beside their values wherever the values are.
     QStringList titles;
     QStringList titlesDrawn;
     for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
@@ -272,13 +277,51 @@ class StudyStepsViewTest : public QObject {
       QCOMPARE((*it)->toolTip(0), (*it)->text(0) + "  " + (*it)->text(1));
     }
     QCOMPARE(titles.size(), 4);
-    if (cut) {
+    QStringList read;
+    for (const QString& each : drawn) read << QString(each).replace('\n', ' ');
+    QCOMPARE(read, whole);
+    if (wrapped) {
       QVERIFY(drawn != whole);
-      QVERIFY(drawn.first().endsWith(QChar(0x2026)));
     } else {
       QCOMPARE(drawn, whole);
       QCOMPARE(titlesDrawn, titles);
     }
+  }
+
+  // A result row that cannot hold its title and its value on one line, as a new part's
+  // rows in the dock at 1920 x 1080, wraps its title before its value and reads both
+  // whole, each line within its part of the row, the row tall enough for them.
+  void aResultRowWrapsItsTitle_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("titleLines");
+    QTest::newRow("the dock at 1920 x 1080") << 290 << 2;
+    QTest::newRow("a wide dock") << 420 << 1;
+  }
+  void aResultRowWrapsItsTitle() {
+    QFETCH(int, width);
+    QFETCH(int, titleLines);
+    StepsViewInADock dock(width);
+    QVERIFY(QTest::qWaitForWindowExposed(&dock.holder));
+    StudyStepsView& view = dock.view;
+    view.Show({{"Material", StudyStep::Done, "Steel S235", ""}});
+    view.SetResults({"Von Mises Stress (Nodal)\tmax 0.7700 MPa", "Von Mises Stress (Element)\tpeak 0.6968 MPa",
+                     "Displacement\tmax 0.0001073 mm", "Factor of Safety\tmin 337"});
+    KeskTest::SettleLayout(dock.holder);
+    QTreeWidget* tree = view.Tree();
+    const QFontMetrics metrics = tree->fontMetrics();
+    QTreeWidgetItem* peak = StepsViewRowKeyed(view, "Von Mises Stress (Element)");
+    QVERIFY(peak);
+    const int room = tree->visualItemRect(peak).width() - 4;
+    const int tab = view.ResultTabIn(room);
+    const QStringList title = view.TitleShown(peak).split('\n');
+    const QStringList value = view.ValueShown(peak).split('\n');
+    QCOMPARE(title.join(' '), QString("Von Mises Stress (Element)"));
+    QCOMPARE(value, QStringList{"peak 0.6968 MPa"});
+    QCOMPARE(title.size(), titleLines);
+    for (const QString& line : title) QVERIFY2(metrics.horizontalAdvance(line) <= tab - 8, qPrintable(line));
+    QVERIFY(metrics.horizontalAdvance(value.first()) <= room - tab);
+    QCOMPARE(tree->visualItemRect(peak).height(),
+             std::max(22, metrics.height() + (titleLines - 1) * metrics.lineSpacing() + 8));
   }
 
   void aClickHandsItsKey() {

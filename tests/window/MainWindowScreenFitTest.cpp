@@ -6,6 +6,7 @@
 
 #include "commands/ToolRow.h"
 #include "forms/ExtrudeDialog.h"
+#include "common/Figures.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
@@ -46,6 +47,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
@@ -322,10 +324,20 @@ class MainWindowScreenFitTest : public QObject {
     QCOMPARE(ScreenFitFault(window), QString());
   }
 
-  // The CAM job opened beside a part keeps the width it opened at, its rows whole: the
-  // part's tool row gives up its labels instead, and the groups it has no room for wait
-  // behind its overflow, every face it shows a whole word or a glyph.
-  void TheCamDockKeepsItsWidthBesideThePartsRow() {
+  // The CAM job opened beside a part gives the part's tool row what its labels lack,
+  // down to its own least width, in millimetres and in inches: no group waits behind the
+  // row's overflow, every face reads as a whole word, and a face the row still cannot
+  // label keeps its label in its tooltip. The window keeps its width.
+  void TheCamDockLeavesThePartsRowItsLabels_data() {
+    QTest::addColumn<bool>("inches");
+    QTest::newRow("millimetres") << false;
+    QTest::newRow("inches") << true;
+  }
+  void TheCamDockLeavesThePartsRowItsLabels() {
+    QFETCH(bool, inches);
+    const Figures::Setting before = Figures::Now();
+    const auto unitsBack = qScopeGuard([before] { Figures::Now() = before; });
+    if (inches) Figures::Now().system = Figures::System::Inches;
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
@@ -346,12 +358,13 @@ class MainWindowScreenFitTest : public QObject {
     QDockWidget* dock = window.cam().camJobDock;
     QVERIFY(dock && window.cam().camWorkspace);
     QTRY_VERIFY(dock->isVisible());
-    const int opened = std::min(window.cam().camWorkspace->WidthWanted(), window.width() / 2);
-    QVERIFY2(opened > std::max(dock->minimumSizeHint().width(), dock->minimumWidth()), qPrintable(QString::number(opened)));
-    QTRY_COMPARE(dock->width(), opened);
-    QTRY_COMPARE(ToolRowWordsFault(window), QString());
-    QCoreApplication::processEvents();
-    QCOMPARE(dock->width(), opened);
+    KeskTest::SettleLayout(window);
+    QTRY_COMPARE(ToolRowFault(window, false), QString());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(ToolRowFault(window, false), QString());
+    const int least = std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
+    if (!ToolRowFault(window, true).isEmpty()) QCOMPARE(dock->width(), least);
+    QVERIFY(dock->width() >= least);
     QCOMPARE(window.width(), 1600);
   }
 

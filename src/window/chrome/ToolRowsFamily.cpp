@@ -270,11 +270,12 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
       if (!tab->visibleRegion().isEmpty() && tab->x() == dock->x()) return true;
     return false;
   };
-  // Where the screen holds the window at the width it is built for, a panel opened
-  // beside the work (the CAM job, a sketch), as against one a workspace laid out, keeps
-  // the width it opened at: its column gives nothing, and the row puts the groups it has
-  // no room for behind its overflow instead. On a narrower screen such a panel already
-  // opened within the view's share, and gives what the glyphs lack.
+  // Where the screen holds the window at the width it is built for, a panel opened beside
+  // the work (the CAM job, a sketch), as against one a workspace laid out, gives what the
+  // row's labels lack, down to its own least width: the row's words are the ones the
+  // person works with, and a group left behind the row's » or a face left without its
+  // label was read as cut. On a narrower screen such a panel already opened within the
+  // view's share, and gives what the glyphs lack, as a column a workspace laid out does.
   constexpr int kBuiltWidth = 1600;
   const bool roomy = host.screen() && host.screen()->availableGeometry().width() >= kBuiltWidth;
   const auto holdsAnOpenedPanel = [&host, &docks, roomy](QDockWidget* dock) {
@@ -290,17 +291,19 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
   QList<QPair<int, int>> given;
   for (const Qt::DockWidgetArea area : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea}) {
     for (QDockWidget* dock : docks) {
-      if (glyphs <= 0) return;
+      if (glyphs <= 0 && labels <= 0) return;
       if (!dock->isVisible() || dock->isFloating() || host.dockWidgetArea(dock) != area) continue;
       if (dock->visibleRegion().isEmpty()) continue;
       const QPair<int, int> column{int(area), dock->x()};
       if (given.contains(column)) continue;
       given << column;
-      if (holdsTheManual(dock) || holdsAnOpenedPanel(dock)) continue;
+      if (holdsTheManual(dock)) continue;
+      const int wanted = holdsAnOpenedPanel(dock) ? labels : glyphs;
       const int spare = dock->width() - columnLeast(dock);
-      if (spare <= 0) continue;
-      const int taken = std::min(spare, glyphs);
+      if (spare <= 0 || wanted <= 0) continue;
+      const int taken = std::min(spare, wanted);
       host.resizeDocks({dock}, {dock->width() - taken}, Qt::Horizontal);
+      labels -= taken;
       glyphs -= taken;
     }
   }
