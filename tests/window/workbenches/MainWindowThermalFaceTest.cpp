@@ -383,12 +383,8 @@ class MainWindowThermalFaceTest : public QObject {
     QTemporaryDir folder;
     QString part;
     QStringList held;
-    // The faces held, however the form names them: a face picked that is one whole side
-    // comes back as that side, which lists the same face.
     const auto heldOf = [](const ThermalPlan& plan) {
-      QStringList faces = QStringList(plan.boundaries[0].faces) << plan.boundaries[0].face;
-      faces.removeAll(QString());
-      return faces;
+      return QStringList(plan.boundaries[0].faces) << plan.boundaries[0].face;
     };
     {
       MainWindow window;
