@@ -147,11 +147,11 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
 int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
   const QStringList tokens = StudyFacesNamed(block);
   if (!tokens.isEmpty()) {
-    // Faces that are exactly one side's faces come back as that side: the file keeps the
-    // faces, not the choice, and a pick of that side's faces in the view is that side too.
+    // Faces the part's session names by token were picked; a side's faces are named so
+    // only on the form.
     PartSubshape shape;
     const bool pickedHere = SubshapeOfToken(tokens.first(), shape);
-    for (int side = 0; side < 6 && sidesNamed; ++side)
+    for (int side = 0; side < 6 && sidesNamed && !pickedHere; ++side)
       if (QStringList(sideFaces[side]) == tokens) return side;
     if (role < 0 || role > 4) return -1;
     PickedFace& face = picked[size_t(role)];

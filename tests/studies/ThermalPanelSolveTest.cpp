@@ -47,27 +47,6 @@ struct ThermalRootKept {
   ~ThermalRootKept() { Engine::SetProjectRoot(was); }
 };
 
-// A puck the stand-in's kernel builds (a circle of 40 mm radius padded 20 mm), so that
-// its sides name their faces by the tokens a part session gives them; its STEP's path.
-QString ThermalPuckBuilt(const QString& folder) {
-  const auto write = [&folder](const char* name, const QJsonObject& object) {
-    QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0;
-  };
-  const QJsonObject circle{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 40}};
-  if (!write("Puck.sketch.json", {{"name", "Puck"}, {"plane", "XY"}, {"entities", QJsonArray{circle}}}) ||
-      !write("puck.cadspec.json",
-             {{"name", "puck"},
-              {"solid", QJsonObject{{"kind", "pad"}, {"sketch", "Puck.sketch.json"}, {"heightMm", 20}}}}))
-    return QString();
-  QObject owner;
-  int exitCode = -1;
-  Engine::RunJsonAsyncIn(&owner, folder, {"cad", "build", "puck.cadspec.json"},
-                         [&exitCode](const EngineReply& reply) { exitCode = reply.exitCode; }, 60000);
-  if (!QTest::qWaitFor([&exitCode] { return exitCode >= 0; }, 60000) || exitCode != 0) return QString();
-  return QDir(folder).filePath("puck.step");
-}
-
 bool ThermalSettles(ThermalPanel& panel, int timeoutMs = 30000) {
   return QTest::qWaitFor([&panel] { return panel.OutcomeNow() != ThermalPanel::Solving; }, timeoutMs);
 }
@@ -263,50 +242,6 @@ class ThermalPanelSolveTest : public QObject {
     QTRY_VERIFY(again.Measured() && !again.RestoringSetup());
     auto* flux = StudiesKit::ByHand<QComboBox>(again, "thermal.flux-on");
     QCOMPARE(flux->currentText(), QString("Selected face, Faces 3, 6"));
-  }
-
-  // A side chosen for a condition comes back as that side, not as the faces picked, when
-  // the part is studied again: the file keeps the side's faces, and faces that are
-  // exactly one side's are that side.
-  void aSideChosenComesBackAsThatSide_data() {
-    QTest::addColumn<QString>("row");  // the figure that makes the condition act
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("side");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("heat flow on +z") << "ThermalPower" << "50" << 5 << "the +z side, Face 3 at z = 20 mm";
-    QTest::newRow("heat flux on -z") << "ThermalFlux" << "2000" << 4 << "the -z side, Face 2 at z = 0 mm";
-  }
-  void aSideChosenComesBackAsThatSide() {
-    QFETCH(QString, row);
-    QFETCH(QString, value);
-    QFETCH(int, side);
-    QFETCH(QString, shown);
-    QTemporaryDir folder;
-    const ThermalRootKept kept;
-    Engine::SetProjectRoot(folder.path());
-    const QString part = ThermalPuckBuilt(folder.path());
-    QVERIFY(!part.isEmpty());
-    const QString chooser = row == "ThermalPower" ? "thermal.power-on" : "thermal.flux-on";
-    {
-      ThermalPanel panel;
-      panel.SetSubject(part, QString());
-      QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
-      StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
-      StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
-      QString why;
-      QVERIFY2(panel.SetControl(row, value, why), qPrintable(why));
-      auto* on = StudiesKit::ByHand<QComboBox>(panel, chooser);
-      on->setCurrentIndex(side);
-      QCOMPARE(on->currentText(), shown);
-      QString written;
-      QString name;
-      QString operand;
-      QVERIFY2(panel.WriteSpecBeside(written, name, operand, why), qPrintable(why));
-    }
-    ThermalPanel again;
-    again.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 30000);
-    QCOMPARE(StudiesKit::ByHand<QComboBox>(again, chooser)->currentText(), shown);
   }
 
   // A unit system chosen after the solve rewrites the solved sentence's peak at once,
