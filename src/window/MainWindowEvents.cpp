@@ -37,14 +37,17 @@ namespace {
 // nothing: it draws nothing and goes, whether it was shown so or emptied while shown.
 // It goes on the next turn: hidden while the window lays its docks out or paints, it
 // would change the layout under the window's feet. While a panel is dragged the window
-// holds a gap among one panel's tabs, which stays.
+// holds a gap among one panel's tabs, which stays. One the layout parks outside the
+// window covers nothing and stays: hiding it asks for a layout, which shows it there
+// again, and each round repainted the window, taking the processor from a part's read.
 class TabsOfNoGroup final : public QObject {
  public:
   explicit TabsOfNoGroup(QTabBar* tabs) : QObject(tabs) { tabs->installEventFilter(this); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* tabs = qobject_cast<QTabBar*>(watched);
     const QEvent::Type type = event->type();
-    if (!tabs || (type != QEvent::ShowToParent && type != QEvent::Paint) || !TabsNothing(tabs))
+    if (!tabs || (type != QEvent::ShowToParent && type != QEvent::Paint) || !TabsNothing(tabs) ||
+        !StandsInWindow(tabs))
       return QObject::eventFilter(watched, event);
     if (!hidePending) {
       hidePending = true;
@@ -52,7 +55,7 @@ class TabsOfNoGroup final : public QObject {
           this,
           [this, tabs] {
             hidePending = false;
-            if (TabsNothing(tabs) && tabs->isVisible()) tabs->hide();
+            if (TabsNothing(tabs) && StandsInWindow(tabs) && tabs->isVisible()) tabs->hide();
           },
           Qt::QueuedConnection);
     }
@@ -62,6 +65,9 @@ class TabsOfNoGroup final : public QObject {
  private:
   static bool TabsNothing(const QTabBar* tabs) {
     return tabs->count() < 2 && QGuiApplication::mouseButtons() == Qt::NoButton;
+  }
+  static bool StandsInWindow(const QTabBar* tabs) {
+    return tabs->parentWidget() && tabs->geometry().intersects(tabs->parentWidget()->rect());
   }
 
   bool hidePending = false;

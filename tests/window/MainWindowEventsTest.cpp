@@ -164,6 +164,38 @@ class MainWindowEventsTest : public QObject {
     QCOMPARE(tabs->shape(), QTabBar::RoundedNorth);  // the left area's tabs sit on top
   }
 
+  // A group of two panels parted, one closed: the strip of one tab left is not seen in
+  // the window, and the window comes to rest rather than hiding it and laying its docks
+  // out again turn after turn.
+  void APartedGroupsStripLeavesTheWindowAtRest() {
+    MainWindow window;
+    auto* one = new QDockWidget(QStringLiteral("One"), &window);
+    auto* two = new QDockWidget(QStringLiteral("Two"), &window);
+    window.addDockWidget(Qt::LeftDockWidgetArea, one);
+    window.addDockWidget(Qt::LeftDockWidgetArea, two);
+    window.tabifyDockWidget(one, two);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    KeskTest::SettleLayout(window);
+    two->close();
+    KeskTest::SettleLayout(window);
+    // What the closing itself still had to lay out is done within a few turns.
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    // Each time a strip is hidden the window lays its docks out again.
+    struct Strips : QObject {
+      int hidden = 0;
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::HideToParent) ++hidden;
+        return false;
+      }
+    } strips;
+    for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) bar->installEventFilter(&strips);
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    QCOMPARE(strips.hidden, 0);
+    for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+      if (bar->isVisible() && bar->count() < 2) QVERIFY(!bar->geometry().intersects(window.rect()));
+  }
+
   void DimensionBoxClosesOnEscapeAndLeaving() {
     MainWindow window;
     auto* box = new QLineEdit(&window);

@@ -1577,7 +1577,8 @@ class MainWindowLaptopSampleTest : public QObject {
     const auto covered = [&window] {
       QStringList wrong;
       for (QTabBar* bar : window.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
-        if (!bar->isVisible()) continue;
+        // The window parks a strip it no longer uses outside itself, where none sees it.
+        if (!bar->isVisible() || !bar->geometry().intersects(window.rect())) continue;
         if (bar->count() < 2)
           wrong << QStringLiteral("a strip of %1 tabs at %2, %3").arg(bar->count()).arg(bar->x()).arg(bar->y());
         for (int i = 0; i < bar->count(); ++i)
