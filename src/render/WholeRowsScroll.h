@@ -27,8 +27,6 @@ class WholeRowsScroll : public QScrollArea {
   // own scrolled form, say) rather than the scrolled widget's own layout. Rows the
   // holder's parent does not show are out of sight.
   void SetRowsHolder(QWidget* holder);
-  // The holder set, null when the rows are the scrolled widget's own.
-  const QWidget* RowsHolder() const { return rowsHolder.data(); }
   // Where rows end inside what stands above the holder (a tree, one widget of many rows),
   // in the scrolled widget's terms: the view may end at any of them, not only at the
   // holder's first row.

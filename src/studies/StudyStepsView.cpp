@@ -7,7 +7,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
-#include <QLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -421,16 +420,6 @@ void StudyStepsView::resizeEvent(QResizeEvent* event) {
   FitHeight();
   // A new width wraps column 1 anew.
   QTimer::singleShot(0, this, &StudyStepsView::FitHeight);
-  // The column the steps stand in can be laid out from the heights its rows had a moment
-  // before (a saved result's rows coming in while the set-up under them shrinks), and
-  // then cuts the steps' last rows though it has the room for them: laid out again from
-  // what it holds now, the steps stand whole.
-  QWidget* column = parentWidget();
-  QLayout* rows = column ? column->layout() : nullptr;
-  if (!rows || height() >= minimumSizeHint().height()) return;
-  const int needed =
-      rows->hasHeightForWidth() ? rows->totalHeightForWidth(column->width()) : rows->totalMinimumSize().height();
-  if (column->height() >= needed) rows->invalidate();
 }
 
 QString StudyStepsView::TitleShown(const QTreeWidgetItem* row) const {

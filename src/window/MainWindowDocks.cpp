@@ -77,7 +77,9 @@ void MainWindow::BuildDocks() {
   auto* tree = new OutlinerPanel(outlinerBox);
   HandId(tree, QStringLiteral("outliner.rows"));
   tree->setAlternatingRowColors(true);
-  tree->setMinimumHeight(120);
+  // Its header and a few rows at least: where a study's panel stands under it, the tree
+  // gives that panel the height, and the rest of it scrolls.
+  tree->setMinimumHeight(tree->header()->sizeHint().height() + 3 * tree->fontMetrics().height() + 12);
   outlinerDock->setMinimumWidth(260);
   outlinerDock->setWidget(SidebarTools::Searchable(tree, QStringLiteral("Search parts and features"),
                                                    QStringLiteral("outliner.search"),

@@ -117,9 +117,11 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
       MakeRecipe("Model", 0, 1, 0.45, nullptr),
       MakeRecipe("Assemble", 0, 5, 0.62, nullptr),
       MakeRecipe("Test", 0, 4, 0.3, nullptr),
-      MakeRecipe("Strength", 1, 1, 0.34, "StudyDock"),
-      MakeRecipe("Thermal", 1, 1, 0.34, "ThermalDock"),
-      MakeRecipe("Media", 0, 1, 0.34, "MediaDock"),
+      // A study's or a film's panel holds the steps and the form beside the view: the
+      // model tree leaves it most of the column, which on a laptop's screen is short.
+      MakeRecipe("Strength", 1, 1, 0.2, "StudyDock"),
+      MakeRecipe("Thermal", 1, 1, 0.2, "ThermalDock"),
+      MakeRecipe("Media", 0, 1, 0.2, "MediaDock"),
       MakeRecipe("Assist", 2, -1, 0.45, nullptr),
   };
   // Media's panels for a render and its mesh join the tree's tabs when they are opened
@@ -597,7 +599,7 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
 
 // A study's panel is what its workspace is for: a kept layout, or a model tree grown
 // since, that leaves it a strip under the tree gives it back its share of the column.
-// A split the person chose that leaves the tree not much over its own share is kept.
+// A split the person chose that still leaves it most of that share is kept.
 bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   if (!window || !window->isVisible()) return false;
   QDockWidget* focus = PanelNamed(recipe.focus);
@@ -631,10 +633,7 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   if (treeShare + focusShare <= 0) return false;
   const int column = focus->height() + tree->height();
   const int wanted = int(column * focusShare / (treeShare + focusShare));
-  // Measured on the tree, whose share is the smaller: a layout kept on a desktop's taller
-  // column keeps the tree's height in a laptop's and leaves it half the column, which the
-  // study panel's three quarters of its own share still allowed.
-  if (!always && tree->height() * 4 <= (column - wanted) * 5) return false;
+  if (!always && focus->height() * 4 >= wanted * 3) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   return true;
 }

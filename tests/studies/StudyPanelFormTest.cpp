@@ -252,30 +252,6 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(panel.StepsView()->Tree()->topLevelItem(0)->text(0), QString("bracket-load-2 (Static Stress)"));
   }
 
-  // A column laid out from the heights its rows had a moment before cuts the steps under
-  // a result's rows though it has the room for them: it is laid out again at once, and
-  // the steps stand whole.
-  void theStepsStandWholeInAColumnWithRoom() {
-    QWidget column;
-    auto* rows = new QVBoxLayout(&column);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    auto* steps = new StudyStepsView(QStringLiteral("study"), &column);
-    rows->addWidget(steps);
-    rows->addStretch(1);
-    column.resize(360, 700);
-    column.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&column));
-    steps->SetResults({QStringLiteral("Peak stress\t13.2 MPa"), QStringLiteral("Factor of safety\t17.8"),
-                       QStringLiteral("Max displacement\t0.0012 mm")});
-    KeskTest::SettleLayout(column);
-    const int whole = steps->minimumSizeHint().height();
-    QCOMPARE(steps->height(), whole);
-    steps->setGeometry(0, 0, steps->width(), whole - 23);
-    KeskTest::SettleLayout(column);
-    QCOMPARE(steps->height(), whole);
-  }
-
   void theFrameAndMoreSettings() {
     StudyPanel panel;
     panel.resize(360, 900);

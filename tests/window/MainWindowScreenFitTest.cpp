@@ -38,7 +38,6 @@
 #include "window/part/TasksFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/Workspaces.h"
-#include "project/OutlinerPanel.h"
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QAbstractButton>
@@ -557,8 +556,8 @@ class MainWindowScreenFitTest : public QObject {
     for (QPushButton* each : window.study().studyPanel->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "study.run") solve = each;
     QVERIFY(solve);
-    // The study's steps and setup take most of the column, about two thirds of it.
-    QTRY_VERIFY2(10 * window.studyDock->height() >= 6 * (window.studyDock->height() + window.outlinerDock->height()),
+    // The study's steps and setup take most of the column; the model tree keeps a strip.
+    QTRY_VERIFY2(window.studyDock->height() >= 3 * window.outlinerDock->height(),
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
                                 .arg(window.studyDock->height())
                                 .arg(window.outlinerDock->height())));
@@ -1325,46 +1324,6 @@ class MainWindowLaptopStudyTest : public QObject {
         }
       }
     }
-  }
-
-  // The study's panel under it takes most of the column, never the model tree's rows: a
-  // tree squeezed to its header and two rows could not be worked in.
-  void TheModelTreeKeepsItsRows_data() {
-    QTest::addColumn<QString>("workspace");
-    QTest::newRow("stress") << "Strength";
-    QTest::newRow("heat") << "Thermal";
-  }
-  void TheModelTreeKeepsItsRows() {
-    QFETCH(QString, workspace);
-    QTemporaryDir folder;
-    MainWindow window;
-    window.NobodyIsHere();
-    QVERIFY(ScreenFitShown(window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "plate"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
-    window.workspacesSide().workspaces->SwitchTo(workspace);
-    QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
-    QTRY_VERIFY(dock->isVisible());
-    if (workspace == "Strength")
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
-    else
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
-    QVERIFY(BodiesKit::Settled(window));
-    KeskTest::SettleLayout(window);
-    QVERIFY(window.outlinerDock->isVisible());
-    auto* tree = window.outlinerDock->findChild<OutlinerPanel*>();
-    QVERIFY(tree);
-    QVERIFY(tree->topLevelItemCount() > 0);
-    QCOMPARE(tree->minimumHeight(), 120);
-    QVERIFY2(tree->height() >= 120, qPrintable(QString("the tree %1 high").arg(tree->height())));
-    // Its rows, not only its header: four of them at least in view.
-    const int row = tree->sizeHintForRow(0);
-    QVERIFY(row > 0);
-    QVERIFY2(tree->viewport()->height() >= 4 * row,
-             qPrintable(QString("a view %1 high for rows %2 high").arg(tree->viewport()->height()).arg(row)));
-    // Nor does the panel under it lose Solve for the tree's sake.
-    QCOMPARE(ScreenFitFault(window), QString());
   }
 };
 

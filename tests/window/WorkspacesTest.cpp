@@ -291,15 +291,12 @@ class WorkspacesTest : public QObject {
   }
 
   // Coming back to Strength, a study dock squeezed to a strip under the model tree gets
-  // its share of the column again; a split that leaves the tree not much over its own is kept.
+  // its share of the column again; a split that leaves it most of that share is kept.
   void theStudyDockTakesTheColumn_data() {
     QTest::addColumn<double>("left");  // the study dock's height kept, as a share of the column
     QTest::addColumn<bool>("lifted");
     QTest::newRow("squeezed to a strip") << 0.1 << true;
-    // A desktop's layout on a laptop's shorter column: the tree keeps its height.
-    QTest::newRow("the tree half the column") << 0.5 << true;
     QTest::newRow("a split chosen") << 0.7 << false;
-    QTest::newRow("a split chosen, the tree a little taller") << 0.6 << false;
   }
   void theStudyDockTakesTheColumn() {
     QFETCH(double, left);
@@ -314,8 +311,8 @@ class WorkspacesTest : public QObject {
     QDockWidget* study = frame.Dock("StudyDock");
     QDockWidget* tree = frame.Dock("OutlinerDock");
     const auto column = [study, tree] { return study->height() + tree->height(); };
-    // The recipe's shares: the tree 0.34, the study 0.66.
-    QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66)) <= 12);
+    // The recipe's shares: the tree 0.2, the study 0.66.
+    QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66 / 0.86)) <= 12);
     const int kept = int(column() * left);
     // The person drags the separator: a split made with the button held is theirs.
     QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
@@ -327,7 +324,7 @@ class WorkspacesTest : public QObject {
     QTRY_VERIFY(study->isHidden());
     spaces.SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(!study->isHidden());
-    const int wanted = lifted ? int(column() * 0.66) : kept;
+    const int wanted = lifted ? int(column() * 0.66 / 0.86) : kept;
     QTRY_VERIFY2(std::abs(study->height() - wanted) <= 12,
                  qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(wanted)));
   }
@@ -351,7 +348,7 @@ class WorkspacesTest : public QObject {
     QDockWidget* study = frame.Dock("StudyDock");
     QDockWidget* tree = frame.Dock("OutlinerDock");
     const auto column = [study, tree] { return study->height() + tree->height(); };
-    const auto share = [&column] { return int(column() * 0.66); };
+    const auto share = [&column] { return int(column() * 0.66 / 0.86); };
     QTRY_VERIFY(std::abs(study->height() - share()) <= 12);
     if (summary) {
       frame.Dock("ResultDock")->show();

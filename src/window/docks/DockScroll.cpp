@@ -37,21 +37,6 @@ int DockReadableHeight(const QDockWidget* dock) {
   }
   if (!rows) return least;
   const int still = dock->height() - rows->viewport()->height();
-  const QWidget* body = rows->widget();
-  // What the scrolled widget holds above its rows (the stress panel's steps) is read
-  // whole before them: counted as a row it left the steps cut in a shorter column.
-  int above = 0;
-  const auto* whole = dynamic_cast<const WholeRowsScroll*>(rows);
-  const QWidget* holder = whole ? whole->RowsHolder() : nullptr;
-  if (const QLayout* column = body->layout(); holder && holder != body && column) {
-    for (int i = 0; i < column->count(); ++i) {
-      const QLayoutItem* item = column->itemAt(i);
-      if (item->widget() == holder) break;
-      if (item->isEmpty()) continue;
-      above += item->sizeHint().height() + std::max(0, column->spacing());
-    }
-  }
-  const int rowsHeight = std::max(body->height(), body->sizeHint().height());
-  const int room = std::min(rowsHeight, above + 8 * rows->fontMetrics().lineSpacing());
+  const int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
   return std::max(least, still + room);
 }

@@ -311,11 +311,7 @@ class MainWindowStudyForceTest : public QObject {
     QCOMPARE(panel->SetupSaid().value(3), force);
     QCOMPARE(panel->CannotWhy(), cannot);
     // Under Fixed Support the Force section shows its title and its first row, where the
-    // room above Solve holds them, rather than a blank band until the view is scrolled: on
-    // a desktop's whole height, since at 900 pixels the tree's third of the column and the
-    // steps standing whole above the set-up leave it a view that ends above them.
-    window.setGeometry(QRect(0, 0, 1920, 1040));
-    KeskTest::SettleLayout(window);
+    // room above Solve holds them, rather than a blank band until the view is scrolled.
     for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
     auto* section = panel->findChild<QWidget*>("study-setup-force");
