@@ -186,8 +186,13 @@ void AnswersFamily::ShowImportInPanels(const ImportRecord& record, const QString
     ImportRow(tree, QStringLiteral("cautions"), QString::number(cautions),
               cautions > 0 ? cautionsSaid : QStringLiteral("No problems found"),
               cautions > 0 ? DetailInk::Muted() : none);
-    ImportRow(tree, QStringLiteral("unknown"), QString::number(record.notTold.size()),
-              record.notTold.join(QLatin1Char('\n')));
+    // Counted in the import sheet's words, questions left open, so that the two agree.
+    const qsizetype open = record.notTold.size();
+    const QString unanswered =
+        open == 0   ? QStringLiteral("every question answered")
+        : open == 1 ? QStringLiteral("1 question not answered")
+                    : QStringLiteral("%1 questions not answered").arg(open);
+    ImportRow(tree, QStringLiteral("unknown"), unanswered, record.notTold.join(QLatin1Char('\n')));
   }
   window.RefreshStatus();
 }

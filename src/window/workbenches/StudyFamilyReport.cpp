@@ -278,16 +278,18 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
         bool viewed = true;
         if (!window.NobodyHere()) viewed = window.ViewFile(run.pdf);
-        // When no viewer shows the report, the person is told the whole path to it and
-        // how it comes up once this desktop has a viewer for PDF files; the info line
-        // keeps the path whole.
+        // When no viewer shows the report, the status line says so in few words with the
+        // folder last, where a cut takes least; the whole path and how the report comes up
+        // once this desktop has a viewer for PDF files follow on the next line, which
+        // Messages keeps.
         const QFileInfo pdf(run.pdf);
-        const QString path = QDir(FolderForPerson(pdf.absolutePath())).filePath(pdf.fileName());
+        const QString folder = FolderForPerson(pdf.absolutePath());
+        const QString path = QDir(folder).filePath(pdf.fileName());
         if (!viewed)
-          said += QStringLiteral("; no PDF viewer on this desktop opened it: the report is %1, and Study Report "
-                                 "opens it once one is set up")
-                      .arg(path);
-        window.NameOnInfoLine(said, {path, pdf.fileName()});
+          said += QStringLiteral("; no PDF viewer opened it; it is in %1\nNo PDF viewer on this desktop opened "
+                                 "the report: it is %2, and Study Report opens it once one is set up.")
+                      .arg(folder, path);
+        window.NameOnInfoLine(said, {folder, path, pdf.fileName()});
         window.SayEngine(said, !templateNote.isEmpty() || !viewed);
       },
       kStudyReportTemplateMs);

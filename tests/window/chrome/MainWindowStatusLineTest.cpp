@@ -6,15 +6,18 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "project/OutlinerPanel.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QEvent>
@@ -22,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -180,6 +184,44 @@ class MainWindowStatusLineTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 30000);
     QCOMPARE(window.lastMessage, said);
     QCOMPARE(window.project().workingSet.items.size(), 1);
+  }
+
+  // A report no viewer opened is said in a line the status bar holds whole at either
+  // screen; the whole path waits on the line after it.
+  void aReportNoViewerOpenedFitsTheLine_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+  }
+  void aReportNoViewerOpenedFitsTheLine() {
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    // As deep as a project under Documents.
+    const QString folder = dir.filePath("Documents/Kesk Projects/Puck");
+    QVERIFY(QDir().mkpath(folder));
+    const QString record = folder + "/Part1.cadthermal.json";
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), record));
+    // The engine runs in the project's folder: this one, not one a test before left gone.
+    const QString root = Engine::ProjectRoot();
+    Engine::SetProjectRoot(folder);
+    const auto restore = qScopeGuard([&root] { Engine::SetProjectRoot(root); });
+    MainWindow window;
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.study().NoteStudyRecordOpen(1, record);
+    window.bar().menuAsk.view = [](const QString&) { return false; };
+    window.study().WriteStudyReport(folder + "/Part1.thermal.report.pdf");
+    QTRY_VERIFY2_WITH_TIMEOUT(window.study().reportWritten, qPrintable(window.lastMessage), 30000);
+    KeskTest::SettleLayout(window);
+    const QLabel* line = window.voice().infoLine;
+    QCOMPARE(line->text(), QStringLiteral("Report saved: Part1.thermal.report.pdf, 2 pages; no PDF viewer opened it; "
+                                          "it is in %1")
+                               .arg(folder));
+    QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
+             qPrintable(QStringLiteral("%1 px of text on a line %2 px wide")
+                            .arg(line->fontMetrics().horizontalAdvance(line->text()))
+                            .arg(line->width())));
   }
 };
 

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "commands/Feedback.h"
 #include "ResultsTestKit.h"
 #include "common/Figures.h"
 
@@ -328,7 +329,8 @@ class MainWindowStudyReportTest : public QObject {
   }
 
   // With someone at the window the report is opened in the desktop's viewer; when no
-  // viewer opens it, the person is told it was saved and where it is.
+  // viewer opens it, the person is told it was saved and where it is, with the whole path
+  // on the line after it.
   void theViewerOpensTheReportOrItsPlaceIsSaid_data() {
     QTest::addColumn<bool>("opens");
     QTest::newRow("a viewer opens it") << true;
@@ -346,24 +348,29 @@ class MainWindowStudyReportTest : public QObject {
       return opens;
     };
     // A folder below a home folder, whose whole path the info line would otherwise drop.
-    const QString reports = folder.filePath("home/reports");
+    const QString reports = folder.filePath("home/Documents/Kesk Projects/Puck");
     QVERIFY(QDir().mkpath(reports));
-    const QString pdf = QDir(reports).filePath("plate.report.pdf");
+    const QString pdf = QDir(reports).filePath("Part1.thermal.report.pdf");
     window.study().WriteStudyReport(pdf);
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QCOMPARE(viewed, QStringList{pdf});
     const QRegularExpressionMatch said =
-        QRegularExpression("^Report saved: plate\\.report\\.pdf, \\d+ pages?(.*)$").match(window.lastMessage);
+        QRegularExpression("^Report saved: Part1\\.thermal\\.report\\.pdf, \\d+ pages?(.*)$",
+                           QRegularExpression::DotMatchesEverythingOption)
+            .match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(1), opens ? QString()
-                                     : QString("; no PDF viewer on this desktop opened it: the report is %1, and "
-                                               "Study Report opens it once one is set up")
-                                           .arg(pdf));
+                                     : QString("; no PDF viewer opened it; it is in %1\nNo PDF viewer on this desktop "
+                                               "opened the report: it is %2, and Study Report opens it once one is "
+                                               "set up.")
+                                           .arg(reports, pdf));
     QCOMPARE(window.voice().lastWarning, !opens);
+    // Messages keeps the whole of it.
+    if (!opens) QCOMPARE(Feedback::For(&window)->entries.back().detail, window.lastMessage);
     // The line as the person reads it says where the report is.
-    QCOMPARE(window.voice().personText, window.lastMessage);
+    QCOMPARE(window.voice().personText, window.lastMessage.section('\n', 0, 0));
   }
 
   // A template run that fails still writes the report, and says why as a warning.

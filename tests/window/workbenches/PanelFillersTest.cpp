@@ -96,23 +96,25 @@ class PanelFillersTest : public QObject {
   void ImportRows_data() {
     QTest::addColumn<QString>("reader");
     QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("notTold");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("open mesh")
-        << "mesh" << false
+        << "mesh" << false << QStringList{"the stand-in does not check a mesh's triangles"}
         << QStringList{"file\tpart.stl",  "format\tSTL",         "header\tgood cube", "bytes\t0",     "closed\tno",
                        "pieces\t1",       "volume\t-",           "units\tnone declared", "cautions\t1",
-                       "unknown\t0",      "Technical\t",         "  Engine\tmesh reader 2",
+                       "unknown\t1 question not answered", "Technical\t", "  Engine\tmesh reader 2",
                        "  Digest\t0123456789abcdef", "  Triangles\t12"};
     QTest::newRow("brep")
-        << "brep" << true
+        << "brep" << true << QStringList{}
         << QStringList{"file\tpart.stl",    "format\tSTL",      "written by\tsome CAD", "bytes\t0",
                        "solids\t0",         "loose surfaces\t2", "volume\t8.00 mm³",     "units\tinch",
-                       "cautions\t1",       "unknown\t0",       "Technical\t",          "  Engine\tmesh reader 2",
+                       "cautions\t1",       "unknown\tevery question answered", "Technical\t",          "  Engine\tmesh reader 2",
                        "  Digest\t0123456789abcdef"};
   }
   void ImportRows() {
     QFETCH(QString, reader);
     QFETCH(bool, closed);
+    QFETCH(QStringList, notTold);
     QFETCH(QStringList, rows);
     MainWindow w;
     w.nobodyHere = true;
@@ -129,6 +131,7 @@ class PanelFillersTest : public QObject {
     record.freeFaces = 2;
     record.volumeMm3 = 8;
     record.cautions = {"facets face both ways"};
+    record.notTold = notTold;
     // What an STL's head holds is no writer's name; a B-rep file names its writer.
     record.writtenBy = reader == "brep" ? "some CAD" : "good cube";
     if (reader == "brep") {
@@ -140,6 +143,9 @@ class PanelFillersTest : public QObject {
     QCOMPARE(RowsOf(w.details), rows);
     QCOMPARE(RowsOf(w.outliner), (QStringList{"part\timport, STL", "  cautions\t1"}));
     QCOMPARE(RowLabelled(w.details, "cautions")->toolTip(1), QStringLiteral("facets face both ways"));
+    // The engine's own sentences stand behind the count.
+    QCOMPARE(RowLabelled(w.details, "unknown")->toolTip(1),
+             notTold.isEmpty() ? QStringLiteral("every question answered") : notTold.join('\n'));
     QCOMPARE(RowLabelled(w.details, "volume")->foreground(1).color() == QColor(138, 143, 152), !closed);
     if (reader == "brep")
       QCOMPARE(RowLabelled(w.details, "units")->toolTip(1),
