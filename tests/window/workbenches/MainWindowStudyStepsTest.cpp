@@ -406,6 +406,65 @@ class MainWindowStudyStepsTest : public QObject {
     QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
   }
 
+  // A convergence setting is kept beside the part the moment it is set, and marks the
+  // part's tab, as every other set-up edit does.
+  void aSeriesSettingIsKeptAtOnce_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("convergence ticked") << "study.convergence" << "meshes" << "" << "3";
+    QTest::newRow("mesh series") << "study.meshes" << "meshes" << "3" << "4";
+    QTest::newRow("refine by") << "study.finer-by" << "refineBy" << "1.5" << "2";
+    QTest::newRow("settle") << "study.settled-at" << "settledWithin" << "0.01" << "0.02";
+    QTest::newRow("stop") << "study.stops-at" << "budgetSeconds" << "900" << "600";
+  }
+  void aSeriesSettingIsKeptAtOnce() {
+    QFETCH(QString, edit);
+    QFETCH(QString, key);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    QString why;
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+    panel->ShowMoreSettings(true);
+    auto* convergence = KeskTest::WithHandId<QCheckBox>(panel, "study.convergence");
+    QVERIFY(convergence);
+    if (edit != "study.convergence") convergence->click();
+    const QString kept = folder.filePath("bracket.study.json");
+    const auto read = [&kept, &key] {
+      const QJsonValue value = StepsSpecOn(kept).value("convergence").toObject().value(key);
+      return value.isUndefined() ? QString() : QString::number(value.toDouble());
+    };
+    QCOMPARE(read(), before);
+    window.project().NoteSavedPoint();
+    window.docs().NoteDocumentState();
+    const int tab = window.docs().CurrentDocument();
+    DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(tab));
+
+    if (edit == "study.convergence") {
+      convergence->click();
+    } else if (auto* whole = KeskTest::WithHandId<QSpinBox>(panel, edit)) {
+      whole->setFocus();
+      whole->setValue(after.toInt());
+    } else {
+      auto* box = KeskTest::WithHandId<QDoubleSpinBox>(panel, edit);
+      QVERIFY(box);
+      box->setFocus();
+      // The settle box reads in per cent.
+      box->setValue(key == "settledWithin" ? after.toDouble() * 100 : after.toDouble());
+    }
+    QCOMPARE(read(), after);
+    QVERIFY(window.project().unsaved);
+    QVERIFY(tabs->Unsaved(tab));
+    QVERIFY2(tabs->Said().value(tab).contains("\tunsaved\t"), qPrintable(tabs->Said().value(tab)));
+  }
+
   // A study's set-up is kept beside its part under the study's own name, whichever tab
   // was in front in between: none is written under the name the form starts with.
   void aStudyIsKeptUnderItsOwnName() {
