@@ -824,7 +824,9 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     NoteWhatCanBeRun();
   });
   connect(youngs, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyYoungs")); });
-  connect(density, &QDoubleSpinBox::valueChanged, this, notes);
+  // A figure typed is kept beside the part as it is typed, not once its box is left.
+  for (QDoubleSpinBox* figure : {youngs, poisson, yield, density})
+    connect(figure, &QDoubleSpinBox::valueChanged, this, notes);
   connect(heldOn, &QComboBox::currentIndexChanged, this, [this] {
     ChooserChanged(heldOn);
     ThreeNotes();

@@ -43,6 +43,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -159,6 +160,14 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("gravity direction") << "gravity direction" << "study.gravity-direction" << "Gravity direction -y"
                                        << "0" << "2";
     QTest::newRow("hand's gravity") << "hand's gravity" << "study.gravity" << "Gravity 9.81 m/s2" << "0" << "9.81";
+    // The figures typed for a material of no card, in the units their boxes show.
+    QTest::newRow("typed modulus") << "typed" << "study.youngs" << "Young's modulus 70000 MPa" << "200000"
+                                   << "70000";
+    QTest::newRow("typed ratio") << "typed" << "study.poisson" << "Poisson's ratio 0.33" << "0.3" << "0.33";
+    QTest::newRow("typed yield") << "typed" << "study.yield" << "Yield 275 MPa" << "235" << "275";
+    QTest::newRow("typed density") << "typed" << "study.density" << QString("Density 2700 kg/m\u00b3") << "7850" << "2700";
+    QTest::newRow("typed name") << "typed" << "study.material-name" << "Material name Al 6061" << "plate steel"
+                                << "Al 6061";
   }
   void aSetUpEditIsAStep() {
     QFETCH(QString, edit);
@@ -195,6 +204,20 @@ class MainWindowStudyStepsTest : public QObject {
     auto* gravity = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.gravity");
     QVERIFY(gravity);
     if (edit == "gravity direction") gravity->setValue(9.81);
+    // A material of no card, its figures as the panel puts them: none of them a step.
+    if (edit == "typed") {
+      QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", reason), qPrintable(reason));
+      auto* name = KeskTest::WithHandId<QLineEdit>(panel, "study.material-name");
+      QVERIFY(name);
+      name->setText("plate steel");
+      const std::pair<const char*, double> figures[] = {
+          {"study.youngs", 200000}, {"study.poisson", 0.3}, {"study.yield", 235}, {"study.density", 7850}};
+      for (const auto& [id, value] : figures) {
+        auto* box = KeskTest::WithHandId<QDoubleSpinBox>(panel, id);
+        QVERIFY(box);
+        box->setValue(value);
+      }
+    }
     // More Settings open, as a person reaches its rows.
     panel->ShowMoreSettings(true);
     window.project().NoteSavedPoint();
@@ -259,6 +282,19 @@ class MainWindowStudyStepsTest : public QObject {
         if (!towards) return false;
         towards->setCurrentIndex(2);
         emit towards->activated(2);
+        return true;
+      }
+      if (edit == "typed") {
+        if (auto* name = KeskTest::WithHandId<QLineEdit>(panel, reads)) {
+          name->setFocus();
+          name->selectAll();
+          name->insert(after);
+          return true;
+        }
+        auto* box = KeskTest::WithHandId<QDoubleSpinBox>(panel, reads);
+        if (!box) return false;
+        box->setFocus();
+        box->setValue(after.toDouble());
         return true;
       }
       elementSize->setValue(3);
