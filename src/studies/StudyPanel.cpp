@@ -895,8 +895,12 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   for (QSpinBox* box : {bucklingModes, naturalModes}) connect(box, &QSpinBox::valueChanged, this, notes);
   for (QCheckBox* box : {harmonic, fatigue, snPair, plastic, largeDisplacement, vessel, convergence})
     connect(box, &QCheckBox::toggled, this, notes);
-  for (QDoubleSpinBox* box : {damping, gravity, finerBy, settledAt})
-    connect(box, &QDoubleSpinBox::valueChanged, this, notes);
+  for (QDoubleSpinBox* box : {damping, gravity, finerBy}) connect(box, &QDoubleSpinBox::valueChanged, this, notes);
+  // The settle figure is the series' own: without the series it changes nothing written,
+  // and noting it would grey its box under the keys still being typed.
+  connect(settledAt, &QDoubleSpinBox::valueChanged, this, [this] {
+    if (convergence->isChecked()) ThreeNotes();
+  });
   for (QComboBox* box : {gravityDirection, fatigueLoading, vesselEnds})
     connect(box, &QComboBox::currentIndexChanged, this, notes);
   connect(hardeningCurve, &QLineEdit::textChanged, this, notes);
