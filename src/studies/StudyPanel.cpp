@@ -824,7 +824,9 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     NoteWhatCanBeRun();
   });
   connect(youngs, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyYoungs")); });
-  connect(density, &QDoubleSpinBox::valueChanged, this, notes);
+  // A figure typed is kept beside the part as it is typed, not once its box is left.
+  for (QDoubleSpinBox* figure : {youngs, poisson, yield, density})
+    connect(figure, &QDoubleSpinBox::valueChanged, this, notes);
   connect(heldOn, &QComboBox::currentIndexChanged, this, [this] {
     ChooserChanged(heldOn);
     ThreeNotes();
@@ -894,6 +896,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   for (QCheckBox* box : {harmonic, fatigue, snPair, plastic, largeDisplacement, vessel, convergence})
     connect(box, &QCheckBox::toggled, this, notes);
   for (QDoubleSpinBox* box : {damping, gravity, finerBy}) connect(box, &QDoubleSpinBox::valueChanged, this, notes);
+  // The settle figure is the series' own: without the series it changes nothing written,
+  // and noting it would grey its box under the keys still being typed.
+  connect(settledAt, &QDoubleSpinBox::valueChanged, this, [this] {
+    if (convergence->isChecked()) ThreeNotes();
+  });
   for (QComboBox* box : {gravityDirection, fatigueLoading, vesselEnds})
     connect(box, &QComboBox::currentIndexChanged, this, notes);
   connect(hardeningCurve, &QLineEdit::textChanged, this, notes);

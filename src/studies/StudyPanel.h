@@ -571,6 +571,8 @@ class StudyPanel : public QWidget {
     QString said;
   };
   QList<Option> Options() const;
+  // The typed material's name and figures, which the set-up holds with its material.
+  QList<Option> MaterialFigures() const;
   QJsonObject OptionsNow() const;
   void PutOptions(const QJsonObject& options);
   // A person's edit of one of them is a step: a figure typed into a box that holds the

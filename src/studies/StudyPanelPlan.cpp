@@ -406,6 +406,9 @@ void StudyPanel::NoteWhatCanBeRun() {
   setup.insert(QStringLiteral("chosen"), QJsonArray{materialChosen, fixedChosen, loadChosen});
   // The end of a read-back is told too, so that a change held back during it is kept.
   setup.insert(QStringLiteral("restoring"), RestoringSetup());
+  // And the convergence series: it leaves a result as it stands, but it is kept beside
+  // the part as soon as it is set, as every other setting is.
+  setup.insert(QStringLiteral("convergence"), SpecNow().value(QLatin1String("convergence")));
   if (setup != setupSaid && !puttingBack) {
     setupSaid = setup;
     emit SetupChanged();

@@ -324,6 +324,16 @@ QList<StudyPanel::Option> StudyPanel::Options() const {
   return all;
 }
 
+QList<StudyPanel::Option> StudyPanel::MaterialFigures() const {
+  QList<Option> all{{materialName, QStringLiteral("Material name")},
+                    {youngs, QStringLiteral("Young's modulus")},
+                    {poisson, QStringLiteral("Poisson's ratio")},
+                    {yield, QStringLiteral("Yield")},
+                    {density, QStringLiteral("Density")}};
+  all.removeIf([](const Option& option) { return !option.control; });
+  return all;
+}
+
 QJsonObject StudyPanel::OptionsNow() const {
   QJsonObject options;
   for (const Option& option : Options()) options.insert(HandIdOf(option.control), OptionValue(option.control));
@@ -335,7 +345,7 @@ void StudyPanel::PutOptions(const QJsonObject& options) {
 }
 
 void StudyPanel::WatchOptionsBefore() {
-  for (const Option& option : Options()) {
+  for (const Option& option : Options() + MaterialFigures()) {
     QWidget* control = option.control;
     const QString key = HandIdOf(control);
     optionsShown.insert(key, OptionValue(control));
@@ -353,7 +363,7 @@ void StudyPanel::WatchOptionsBefore() {
 }
 
 void StudyPanel::WatchOptionsAfter() {
-  for (const Option& option : Options()) {
+  for (const Option& option : Options() + MaterialFigures()) {
     QWidget* control = option.control;
     const QString key = HandIdOf(control);
     const QString said = option.said;
@@ -365,11 +375,28 @@ void StudyPanel::WatchOptionsAfter() {
       const QJsonValue was = optionsShown.value(key) == now ? optionsWas.value(key) : optionsShown.value(key);
       if (was == now) return;
       SetUpState before = SetUpStateNow();
-      before.options.insert(key, was);
+      SetUpState after = before;
+      // The typed material is held with the material, not among the options: a card
+      // chosen in its place puts its own figures in these boxes.
+      KeptMaterial& typed = before.material;
+      if (control == materialName)
+        typed.name = was.toString();
+      else if (control == youngs)
+        typed.youngs = was.toDouble();
+      else if (control == poisson)
+        typed.poisson = was.toDouble();
+      else if (control == yield)
+        typed.yield = was.toDouble();
+      else if (control == density)
+        typed.density = was.toDouble();
+      else
+        before.options.insert(key, was);
       if (control == elementOrder) before.order = was.toInt();
+      // A modulus typed chooses the material once its box is left: Redo puts it back chosen.
+      if (control == youngs) after.material.chosen = true;
       const QString value = OptionSaid(control);
       emit SetUpEdited(value.isEmpty() ? said : QStringLiteral("%1 %2").arg(said, value),
-                       folds ? QStringLiteral("%1 on %2").arg(key, subjectPath) : QString(), before, SetUpStateNow());
+                       folds ? QStringLiteral("%1 on %2").arg(key, subjectPath) : QString(), before, after);
     };
     // A figure is the person's while its box holds the window's keyboard, whether or not
     // the window is the active one; what the panel sets into a box is none of theirs.

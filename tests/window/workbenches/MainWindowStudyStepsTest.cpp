@@ -43,6 +43,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -159,6 +160,14 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("gravity direction") << "gravity direction" << "study.gravity-direction" << "Gravity direction -y"
                                        << "0" << "2";
     QTest::newRow("hand's gravity") << "hand's gravity" << "study.gravity" << "Gravity 9.81 m/s2" << "0" << "9.81";
+    // The figures typed for a material of no card, in the units their boxes show.
+    QTest::newRow("typed modulus") << "typed" << "study.youngs" << "Young's modulus 70000 MPa" << "200000"
+                                   << "70000";
+    QTest::newRow("typed ratio") << "typed" << "study.poisson" << "Poisson's ratio 0.33" << "0.3" << "0.33";
+    QTest::newRow("typed yield") << "typed" << "study.yield" << "Yield 275 MPa" << "235" << "275";
+    QTest::newRow("typed density") << "typed" << "study.density" << QString("Density 2700 kg/m\u00b3") << "7850" << "2700";
+    QTest::newRow("typed name") << "typed" << "study.material-name" << "Material name Al 6061" << "plate steel"
+                                << "Al 6061";
   }
   void aSetUpEditIsAStep() {
     QFETCH(QString, edit);
@@ -195,6 +204,20 @@ class MainWindowStudyStepsTest : public QObject {
     auto* gravity = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.gravity");
     QVERIFY(gravity);
     if (edit == "gravity direction") gravity->setValue(9.81);
+    // A material of no card, its figures as the panel puts them: none of them a step.
+    if (edit == "typed") {
+      QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", reason), qPrintable(reason));
+      auto* name = KeskTest::WithHandId<QLineEdit>(panel, "study.material-name");
+      QVERIFY(name);
+      name->setText("plate steel");
+      const std::pair<const char*, double> figures[] = {
+          {"study.youngs", 200000}, {"study.poisson", 0.3}, {"study.yield", 235}, {"study.density", 7850}};
+      for (const auto& [id, value] : figures) {
+        auto* box = KeskTest::WithHandId<QDoubleSpinBox>(panel, id);
+        QVERIFY(box);
+        box->setValue(value);
+      }
+    }
     // More Settings open, as a person reaches its rows.
     panel->ShowMoreSettings(true);
     window.project().NoteSavedPoint();
@@ -259,6 +282,19 @@ class MainWindowStudyStepsTest : public QObject {
         if (!towards) return false;
         towards->setCurrentIndex(2);
         emit towards->activated(2);
+        return true;
+      }
+      if (edit == "typed") {
+        if (auto* name = KeskTest::WithHandId<QLineEdit>(panel, reads)) {
+          name->setFocus();
+          name->selectAll();
+          name->insert(after);
+          return true;
+        }
+        auto* box = KeskTest::WithHandId<QDoubleSpinBox>(panel, reads);
+        if (!box) return false;
+        box->setFocus();
+        box->setValue(after.toDouble());
         return true;
       }
       elementSize->setValue(3);
@@ -404,6 +440,65 @@ class MainWindowStudyStepsTest : public QObject {
     QCOMPARE(read(), after);
     QVERIFY(window.project().unsaved);
     QCOMPARE(window.bar().undoAction->text(), QString("Undo %1").arg(title));
+  }
+
+  // A convergence setting is kept beside the part the moment it is set, and marks the
+  // part's tab, as every other set-up edit does.
+  void aSeriesSettingIsKeptAtOnce_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("convergence ticked") << "study.convergence" << "meshes" << "" << "3";
+    QTest::newRow("mesh series") << "study.meshes" << "meshes" << "3" << "4";
+    QTest::newRow("refine by") << "study.finer-by" << "refineBy" << "1.5" << "2";
+    QTest::newRow("settle") << "study.settled-at" << "settledWithin" << "0.01" << "0.02";
+    QTest::newRow("stop") << "study.stops-at" << "budgetSeconds" << "900" << "600";
+  }
+  void aSeriesSettingIsKeptAtOnce() {
+    QFETCH(QString, edit);
+    QFETCH(QString, key);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
+    StudyPanel* panel = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    QString why;
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+    panel->ShowMoreSettings(true);
+    auto* convergence = KeskTest::WithHandId<QCheckBox>(panel, "study.convergence");
+    QVERIFY(convergence);
+    if (edit != "study.convergence") convergence->click();
+    const QString kept = folder.filePath("bracket.study.json");
+    const auto read = [&kept, &key] {
+      const QJsonValue value = StepsSpecOn(kept).value("convergence").toObject().value(key);
+      return value.isUndefined() ? QString() : QString::number(value.toDouble());
+    };
+    QCOMPARE(read(), before);
+    window.project().NoteSavedPoint();
+    window.docs().NoteDocumentState();
+    const int tab = window.docs().CurrentDocument();
+    DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(tab));
+
+    if (edit == "study.convergence") {
+      convergence->click();
+    } else if (auto* whole = KeskTest::WithHandId<QSpinBox>(panel, edit)) {
+      whole->setFocus();
+      whole->setValue(after.toInt());
+    } else {
+      auto* box = KeskTest::WithHandId<QDoubleSpinBox>(panel, edit);
+      QVERIFY(box);
+      box->setFocus();
+      // The settle box reads in per cent.
+      box->setValue(key == "settledWithin" ? after.toDouble() * 100 : after.toDouble());
+    }
+    QCOMPARE(read(), after);
+    QVERIFY(window.project().unsaved);
+    QVERIFY(tabs->Unsaved(tab));
+    QVERIFY2(tabs->Said().value(tab).contains("\tunsaved\t"), qPrintable(tabs->Said().value(tab)));
   }
 
   // A study's set-up is kept beside its part under the study's own name, whichever tab
