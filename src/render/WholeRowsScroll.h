@@ -57,7 +57,6 @@ class WholeRowsScroll : public QScrollArea {
   bool trimming = false;
   bool beginsOnARow = false;
   int lastTop = 0;
-  // The room left under the rows, in pixels.
   int roomBelow = 0;
   QPointer<QWidget> rowsHolder;
   QPointer<QWidget> head;
