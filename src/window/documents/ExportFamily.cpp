@@ -4,6 +4,8 @@
 
 #include "window/documents/ExportFamily.h"
 
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ExportContext.h"
 #include "window/PartOnSession.h"
 #include "partfacts/PartSession.h"
@@ -388,5 +390,22 @@ void ExportFamily::ExportForStudyWhenNeeded() {
   QString& lastMessage = window.LastMessage();
   lastMessage = QStringLiteral("exporting %1 so the %2 study has a solid to mesh").arg(partInHand.name, current.toLower());
   window.ShowOnInfoLine(lastMessage);
-  ExportHandPart({});
+  // The file is written for the study, not by the person: where nothing read unsaved
+  // before it, the revision and the project's listing it adds are taken as saved, so the
+  // tab, the title and the way out do not take it for an edit. An edit made while it was
+  // written is the person's and leaves them marked.
+  DocumentsFamily& docs = window.docs();
+  const bool unmarked = !window.project().unsaved && !docs.FrontPartUnwritten() &&
+                        !(docs.documentTabs && docs.documentTabs->Unsaved(docs.CurrentDocument()));
+  const QByteArray specBefore = window.SpecBytes(partInHand.spec);
+  QPointer<EngineSession> asked(session);
+  QPointer<ExportFamily> self(this);
+  ExportHandPart([self, unmarked, specBefore, asked](const QString&) {
+    if (!self || !unmarked) return;
+    ExportContext& w = self->window;
+    const PartOnSession& hand = w.PartInHand();
+    if (w.Session() != asked || hand.commitAgain || w.SpecBytes(hand.spec) != specBefore) return;
+    w.project().NoteSavedPoint();
+    w.docs().NoteDocumentState();
+  });
 }

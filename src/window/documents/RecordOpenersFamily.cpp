@@ -361,6 +361,22 @@ void RecordOpenersFamily::OpenSweepRecordFile(const QString& path) {
 // and scans are, so that a save brings the tab back when the project is opened again.
 // Only a record of the project's folder is kept: one from elsewhere would not come back
 // with it, and the person is told so as it opens.
+void RecordOpenersFamily::SayTheResultHoldsNoPart(const QString& path, const QString& ofPath) {
+  auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree());
+  if (!tree) return;
+  const QString record = QFileInfo(path).fileName();
+  const QString of = QFileInfo(ofPath).fileName();
+  // The rows of the part solved on come from its own build record and spec, which the
+  // result does not carry; the tab of the part shows them.
+  tree->SayNothing(QStringLiteral("none"), QStringLiteral("part"),
+                   of.isEmpty() ? QStringLiteral("%1 is a study's result, not a part: the part's rows show when "
+                                                 "the part is open on a tab of its own")
+                                      .arg(record)
+                                : QStringLiteral("%1 is a study's result on %2, not a part: the part's rows show "
+                                                 "when the part is open on a tab of its own")
+                                      .arg(record, of));
+}
+
 void RecordOpenersFamily::KeepTheResultTab(const QString& path, const QString& kind, const QString& word,
                                            bool newTab) {
   if (window.ReopeningProject() || window.ProjectRoot().isEmpty()) return;
@@ -411,6 +427,7 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
     window.study().ShowStudySheet(true);
     return;
   }
+  SayTheResultHoldsNoPart(path, record.of.path);
   if (window.study().studyPanel) window.study().studyPanel->ShowOpenedRecord(record);
   // The heat record opened on another tab is not this tab's study.
   if (ThermalPanel* heat = window.study().thermalPanel.Made()) heat->LetTheOpenedRecordGo();

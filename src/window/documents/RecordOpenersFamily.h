@@ -153,5 +153,8 @@ class RecordOpenersFamily : public QObject {
   void KeepTheResultTab(const QString& path, const QString& kind, const QString& word, bool newTab);
   // Whether a tab shows the file already.
   bool TabOpenOn(const QString& path) const;
+  // The model tree of a result's tab says why it holds no rows: a result is no part.
+  // ofPath is the file the result was solved on, as its record names it.
+  void SayTheResultHoldsNoPart(const QString& path, const QString& ofPath);
   RecordOpenersContext& window;
 };

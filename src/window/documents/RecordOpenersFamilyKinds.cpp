@@ -140,6 +140,7 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
   }
   const bool newTab = !TabOpenOn(path);
   if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  SayTheResultHoldsNoPart(path, record.ofPath);
   window.study().NoteThermalRecordOpened(record);
   window.study().shownStudyKind = QStringLiteral("Thermal");
   const QFileInfo file(path);

@@ -304,6 +304,45 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(w.study().stressRecordPath.isEmpty());
   }
 
+  // A result's tab holds no part: its model tree says so in one row, naming the record
+  // and the file it was solved on, and the row comes back with the tab.
+  void aResultsTabSaysItsTreeHoldsNoPart_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("stress") << "records/study/full.cadstress.json" << "bracket.cadstress.json"
+                            << "bracket.cadstress.json is a study's result on bracket.step, not a part: the part's "
+                               "rows show when the part is open on a tab of its own";
+    QTest::newRow("heat") << "studies/plate.cadthermal.json" << "plate.cadthermal.json"
+                          << "plate.cadthermal.json is a study's result on plate.step, not a part: the part's rows "
+                             "show when the part is open on a tab of its own";
+  }
+  void aResultsTabSaysItsTreeHoldsNoPart() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, file);
+    QFETCH(QString, note);
+    QTemporaryDir dir;
+    const QString record = dir.filePath(file);
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/") + fixture, record));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.openers().OpenChosenRecord(record);
+    QCOMPARE(w.docs().documents.last().kind, QStringLiteral("study"));
+    const auto said = [&w] {
+      QStringList rows;
+      for (int i = 0; i < w.outliner->topLevelItemCount(); ++i)
+        rows << w.outliner->topLevelItem(i)->text(0) + " | " + w.outliner->topLevelItem(i)->toolTip(0);
+      return rows;
+    };
+    const QStringList nothing{"Nothing to show | none  part\n\n" + note};
+    QCOMPARE(said(), nothing);
+    const int tab = w.docs().CurrentDocument();
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
+    QCOMPARE(said(), nothing);
+  }
+
   // A stress record that says its solve did not stand opens on the stress sheet with
   // its sentences, and is not drawn: its field stays off the part and the result panel
   // says why in place of its figures. Solved, the same record's field is drawn.

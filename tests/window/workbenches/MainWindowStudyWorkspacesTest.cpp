@@ -14,6 +14,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RevisionsFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/docks/PagesFamily.h"
@@ -27,8 +30,10 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -452,31 +457,67 @@ class MainWindowStudyWorkspacesTest : public QObject {
   void aPartOpenedOnAStudyWorkspaceIsMeasured_data() {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<QString>("line");
-    QTest::newRow("Strength") << "Strength" << "StudyMeasuredLine";
-    QTest::newRow("Thermal") << "Thermal" << "ThermalMeasuredLine";
+    // Where the window stands as the part opens: on the study's workspace, or on Model
+    // with the study's workspace entered after.
+    QTest::addColumn<QString>("openedOn");
+    QTest::newRow("Strength") << "Strength" << "StudyMeasuredLine" << "Strength";
+    QTest::newRow("Thermal") << "Thermal" << "ThermalMeasuredLine" << "Thermal";
+    QTest::newRow("Strength entered from Model") << "Strength" << "StudyMeasuredLine" << "Model";
+    QTest::newRow("Thermal entered from Model") << "Thermal" << "ThermalMeasuredLine" << "Model";
   }
   void aPartOpenedOnAStudyWorkspaceIsMeasured() {
     QFETCH(QString, workspace);
     QFETCH(QString, line);
+    QFETCH(QString, openedOn);
     QTemporaryDir folder;
     // Put back after the window has gone, for the windows of the tests after this one.
     struct KeptCurrent {
       QVariant was = LayoutStore().value("Workspaces/current");
-      ~KeptCurrent() { LayoutStore().setValue("Workspaces/current", was); }
+      QVariant offered = LayoutStore().value("Workspaces/offered");
+      ~KeptCurrent() {
+        LayoutStore().setValue("Workspaces/current", was);
+        LayoutStore().setValue("Workspaces/offered", offered);
+      }
     } kept;
-    LayoutStore().setValue("Workspaces/current", workspace);
+    LayoutStore().setValue("Workspaces/current", openedOn);
+    // A store that offered only Assist so far is given the other built-ins, Model among
+    // them, whatever the tests before this one left in it.
+    LayoutStore().setValue("Workspaces/offered", QStringList{"Assist"});
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(window.workspacesSide().workspaces->current, workspace);
+    QCOMPARE(window.workspacesSide().workspaces->current, openedOn);
     const QJsonObject spec{{"name", "block"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 20}}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "block"));
+    if (openedOn != workspace) {
+      QVERIFY(BodiesKit::Settled(window));
+      window.workspacesSide().workspaces->SwitchTo(workspace);
+    }
     const auto* measured = window.findChild<QLabel*>(line);
     QVERIFY(measured);
     QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 20000);
     QCOMPARE(StudyWorkspacesPropertiesRow(window, "Overall size"), QString("80, 40, 20 mm"));
     QCOMPARE(StudyWorkspacesPropertiesRow(window, "Volume"), QString("64,000 mm³"));
     QVERIFY(BodiesKit::Settled(window));
+    // The file written for the study is no edit of the person's: nothing reads unsaved
+    // and the way out asks nothing.
+    const DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(tabs);
+    const int tab = window.docs().CurrentDocument();
+    QCOMPARE(tabs->tabs.at(tab).button->text(), QString("block"));
+    QVERIFY(!window.isWindowModified());
+    QStringList asked;
+    auto* poll = new QTimer(&window);
+    connect(poll, &QTimer::timeout, poll, [&asked] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+        asked << box->text();
+        box->reject();
+      }
+    });
+    poll->start(10);
+    QVERIFY(window.projectLife().KeepWorkFirst());
+    QCOMPARE(asked, QStringList());
+    poll->stop();
 
     InfoLineTrail trail(&window);
     QPointer<MainWindow> guard(&window);
@@ -491,6 +532,9 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(BodiesKit::Settled(window));
     QVERIFY2(!trail.said.contains("exporting block so the " + workspace.toLower() + " study has a solid to mesh"),
              qPrintable(trail.said.join(" | ")));
+    // The person's edit still reads unsaved.
+    QCOMPARE(tabs->tabs.at(tab).button->text(), QString("block*"));
+    QVERIFY(window.isWindowModified());
   }
   void keptResultOnAnOlderSpecIsForgotten_data() {
     QTest::addColumn<QByteArray>("keptOn");
