@@ -171,6 +171,17 @@ QStringList ItemsSaid(MainWindow& window) {
   return said;
 }
 
+// A new window, as after quitting, shown with nobody at it and the project opened in it.
+bool OpenedAgain(MainWindow& again, const QString& file, QString& why) {
+  again.nobodyHere = true;
+  again.show();
+  if (!QTest::qWaitForWindowExposed(&again)) {
+    why = QStringLiteral("the window was not shown");
+    return false;
+  }
+  return again.projectLife().OpenProjectFile(file, why);
+}
+
 }  // namespace
 
 class MainWindowProjectLifeItemsTest : public QObject {
@@ -266,11 +277,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
       QCOMPARE(saved, QStringList{closeTheOpenOne ? "study bracket stress" : "study plate heat"});
     }
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 20000);
     // Put back as the project keeps them, which changes nothing in it.
     QCOMPARE(again.project().workingSet.items.size(), 2);
@@ -301,11 +309,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
       QVERIFY(!w.project().unsaved);
     }
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
     QCOMPARE(again.project().workingSet.items.size(), 1);
     QCOMPARE(ReopenedKinds(again), QStringList());
     QVERIFY(!again.project().unsaved);
