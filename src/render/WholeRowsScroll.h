@@ -57,6 +57,8 @@ class WholeRowsScroll : public QScrollArea {
   // Room under the rows that lets the view's last place begin on a row.
   void LeaveRoomBelow();
   bool trimming = false;
+  // The area is sizing its scrolled widget after a resize of it.
+  bool sizingWidget = false;
   bool beginsOnARow = false;
   int lastTop = 0;
   // The room left under the rows, in pixels.
