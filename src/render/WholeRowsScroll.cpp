@@ -47,6 +47,18 @@ bool WholeRowsScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == head && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
                           event->type() == QEvent::Resize))
     Trim();
+  // The scrolled widget resized makes the area size it anew, which resizes it again
+  // inside the first resize. A widget whose least size follows its own size is never
+  // given the size it asks for, and the two sizes took turns until the stack ran out:
+  // the resize made while the area sizes the widget is that sizing's own, and the area
+  // sets its bars from the size it gave once that resize returns.
+  if (watched == widget() && event->type() == QEvent::Resize) {
+    if (sizingWidget) return false;
+    sizingWidget = true;
+    const bool done = QScrollArea::eventFilter(watched, event);
+    sizingWidget = false;
+    return done;
+  }
   return QScrollArea::eventFilter(watched, event);
 }
 

@@ -48,6 +48,8 @@ class WholeRowsScroll : public QScrollArea {
   // from the top it had.
   void BeginOnARow(int from);
   bool trimming = false;
+  // The area is sizing its scrolled widget after a resize of it.
+  bool sizingWidget = false;
   bool beginsOnARow = false;
   int lastTop = 0;
   QPointer<QWidget> rowsHolder;

@@ -49,6 +49,15 @@ struct WholeRowsPanel {
   }
 };
 
+// A column whose least height is always the other of two heights than the one it has:
+// no size the area gives it is the size it asks for.
+class RestlessColumn : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize minimumSizeHint() const override { return QSize(10, height() == 300 ? 400 : 300); }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+};
+
 }  // namespace
 
 class WholeRowsScrollTest : public QObject {
@@ -163,6 +172,23 @@ class WholeRowsScrollTest : public QObject {
                        Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&panel.outer, &turned);
     QVERIFY(panel.outer.verticalScrollBar()->value() > 0);
+  }
+
+  // A scrolled widget that never settles on the size the area gives it is sized once for
+  // each resize of it, and the bars reach the size given: the area and the widget took
+  // turns resizing it, each inside the other's resize, until the stack ran out.
+  void AWidgetThatNeverSettlesIsSizedOnce() {
+    WholeRowsScroll area;
+    area.setWidgetResizable(true);
+    area.setFrameShape(QFrame::NoFrame);
+    area.resize(200, 150);
+    auto* column = new RestlessColumn;
+    area.setWidget(column);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    column->resize(column->width(), 250);
+    QCOMPARE(column->height(), 300);
+    QCOMPARE(area.verticalScrollBar()->maximum(), 300 - area.viewport()->height());
   }
 };
 
