@@ -135,7 +135,7 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   settlement.record = record;
   settlement.runFolder = QFileInfo(path).absolutePath();
   settlement.outcome = record.solved ? Solved : Failed;
-  settlement.said = StudyReadBackSaid(record.solved);
+  settlement.said = StudyReadBackSaid(record.solved, !spec.isEmpty());
   settlement.readBack = true;
   unshownNow = true;
   const QString shown = WindowWords(settlement.said);
