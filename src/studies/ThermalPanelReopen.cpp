@@ -137,6 +137,7 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   settlement.outcome = record.solved ? Solved : Failed;
   settlement.said = StudyReadBackSaid(record.solved, !spec.isEmpty());
   settlement.readBack = true;
+  settlement.setUpGone = spec.isEmpty();
   unshownNow = true;
   const QString shown = WindowWords(settlement.said);
   outcomeLine->setText(shown);

@@ -341,6 +341,8 @@ class StudyOutcomeByPartTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
       QCOMPARE(reopened.OutcomeNow(), int(ThermalPanel::Solved));
       QCOMPARE(OutcomeByPartLine(reopened, "thermal.outcome"), said);
+      // The window marks it out of date against the set-up shown by this.
+      QCOMPARE(reopened.LastSettlement().setUpGone, !specKept);
     } else {
       StudyPanel reopened;
       QSignalSpy settled(&reopened, &StudyPanel::Settled);
