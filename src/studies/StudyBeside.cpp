@@ -64,10 +64,12 @@ bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz) {
   return true;
 }
 
-QString StudyReadBackSaid(bool solved) {
-  // A designer knows the solve and the project, not the record file the window keeps.
-  return solved ? QStringLiteral("Results of the last solve, saved with the project.")
-                : QStringLiteral("The last solve did not stand; the results page lists why.");
+QString StudyReadBackSaid(bool solved, bool saved) {
+  // A designer knows the solve and the project, not the record file the window keeps. A
+  // solve's record outlives a Discard of its set-up, and then the project holds none of it.
+  if (!solved) return QStringLiteral("The last solve did not stand; the results page lists why.");
+  return saved ? QStringLiteral("Results of the last solve, saved with the project.")
+               : QStringLiteral("Results of the last solve, not saved with the project.");
 }
 
 QString StudyJustRunSaid(bool solved) {

@@ -42,8 +42,9 @@ QStringList StudyFacesNamed(const QJsonObject& block);
 // array of exactly three numbers.
 bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz);
 
-// The panel's line for a result read back from its record.
-QString StudyReadBackSaid(bool solved);
+// The panel's line for a result read back from its record; saved when the part's study
+// spec beside it is the project's.
+QString StudyReadBackSaid(bool solved, bool saved);
 // What the outcome line says of a result handed over by a run just made (a sample's solve).
 QString StudyJustRunSaid(bool solved);
 

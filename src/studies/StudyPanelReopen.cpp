@@ -73,7 +73,8 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
 
   // The last result, when the record is of this part and nothing was run on it here.
   if (settlement.outcome != NotRun || !recorded) return;
-  TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName, StudyReadBackSaid(record.solved));
+  TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName,
+                         StudyReadBackSaid(record.solved, !beside.spec.isEmpty()));
 }
 
 void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec) {

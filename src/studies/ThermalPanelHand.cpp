@@ -1259,6 +1259,7 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   settlement.outcome = outcome;
   settlement.said = sentence;
   settlement.readBack = false;
+  settlement.setUpGone = false;
   settlement.engineLines = progressLines;
   if (outcome != Solving) tick->stop();
   if (outcome == Refused) LearnTheNodeLimit(sentence);

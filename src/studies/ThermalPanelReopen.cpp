@@ -135,8 +135,9 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   settlement.record = record;
   settlement.runFolder = QFileInfo(path).absolutePath();
   settlement.outcome = record.solved ? Solved : Failed;
-  settlement.said = StudyReadBackSaid(record.solved);
+  settlement.said = StudyReadBackSaid(record.solved, !spec.isEmpty());
   settlement.readBack = true;
+  settlement.setUpGone = spec.isEmpty();
   unshownNow = true;
   const QString shown = WindowWords(settlement.said);
   outcomeLine->setText(shown);

@@ -8,6 +8,7 @@
 #include "studies/ThermalPanel.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -287,6 +288,69 @@ class StudyOutcomeByPartTest : public QObject {
     elsewhere.SetSubject(copy, QString());
     QTRY_VERIFY_WITH_TIMEOUT(elsewhere.Measured(), 20000);
     QCOMPARE(elsewhere.OutcomeNow(), int(StudyPanel::NotRun));
+  }
+
+  // A solve's record stays beside the part when its set-up is discarded, as Quit >
+  // Discard leaves a study set up after the last save: read back without its spec, the
+  // result is the last solve's and no longer one the project holds.
+  void aResultSaysWhetherTheProjectHoldsIt_data() {
+    QTest::addColumn<bool>("heat");
+    QTest::addColumn<bool>("specKept");
+    QTest::addColumn<QString>("said");
+    const QString saved = "Results of the last solve, saved with the project.";
+    const QString unsaved = "Results of the last solve, not saved with the project.";
+    QTest::newRow("stress, its set-up saved") << false << true << saved;
+    QTest::newRow("stress, its set-up discarded") << false << false << unsaved;
+    QTest::newRow("thermal, its set-up saved") << true << true << saved;
+    QTest::newRow("thermal, its set-up discarded") << true << false << unsaved;
+  }
+
+  void aResultSaysWhetherTheProjectHoldsIt() {
+    QFETCH(bool, heat);
+    QFETCH(bool, specKept);
+    QFETCH(QString, said);
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
+    QString why;
+    if (heat) {
+      ThermalPanel solved;
+      QVERIFY(OutcomeByPartOnPlate(solved, parts));
+      StudiesKit::ByHand<QComboBox>(solved, "thermal.material")->setCurrentIndex(0);
+      StudiesKit::ByHand<QDoubleSpinBox>(solved, "thermal.conductivity")->setValue(50);
+      StudiesKit::ByHand<QComboBox>(solved, "thermal.boundary-2.kind")->setCurrentIndex(2);
+      QVERIFY2(solved.Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == ThermalPanel::Solved, 30000);
+    } else {
+      StudyPanel solved;
+      QVERIFY(OutcomeByPartOnPlate(solved, parts));
+      QVERIFY2(solved.SetControl("StudyRestraintFace", "the -z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyLoadFace", "the +z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyCase1Fz", "-300", why), qPrintable(why));
+      solved.MaterialForBody(0, "Steel-S235");
+      QVERIFY2(solved.Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 30000);
+    }
+    const QString spec = parts.folder.filePath(heat ? "plate.thermalstudy.json" : "plate.study.json");
+    QVERIFY(QFileInfo::exists(spec));
+    if (!specKept) QVERIFY(QFile::remove(spec));
+    if (heat) {
+      ThermalPanel reopened;
+      QSignalSpy settled(&reopened, &ThermalPanel::Settled);
+      reopened.SetSubject(parts.plate, QString());
+      QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+      QCOMPARE(reopened.OutcomeNow(), int(ThermalPanel::Solved));
+      QCOMPARE(OutcomeByPartLine(reopened, "thermal.outcome"), said);
+      // The window marks it out of date against the set-up shown by this.
+      QCOMPARE(reopened.LastSettlement().setUpGone, !specKept);
+    } else {
+      StudyPanel reopened;
+      QSignalSpy settled(&reopened, &StudyPanel::Settled);
+      reopened.SetSubject(parts.plate, QString());
+      QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+      QCOMPARE(reopened.OutcomeNow(), int(StudyPanel::Solved));
+      QCOMPARE(reopened.OutcomeText(), said);
+    }
   }
 
   // A spec whose one load is the force the form starts with, (0, 0, -200) N, as a window

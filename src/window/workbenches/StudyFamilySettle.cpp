@@ -710,7 +710,8 @@ bool StudyFamily::MarkThermalOutOfDate() {
   // against the record's bodies and field can.
   const bool partKnown = !thermalShownSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool stale = panel->LastSettlement().outcome == ThermalPanel::Solved &&
-                     ((partKnown && SettledShapeOf(thermalShownSpec) != SettledShapeOf(window.PartSpec())) ||
+                     (panel->LastSettlement().setUpGone ||
+                      (partKnown && SettledShapeOf(thermalShownSpec) != SettledShapeOf(window.PartSpec())) ||
                       SolvedOnAnotherShape(thermalShownShape, PartMeasuredNow(window)));
   const bool was = panel->StepsView()->OutOfDate();
   panel->StepsView()->SetOutOfDate(stale);
