@@ -21,6 +21,7 @@
 
 #include "assist/MacroRecorder.h"
 #include "commands/Feedback.h"
+#include "common/WheelHold.h"
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -145,6 +146,9 @@ void MainWindow::BuildDocks() {
   details->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed);
   details->setMinimumHeight(120);
+  // The material and appearance boxes sit in the rows: a wheel scrolling past them
+  // scrolls the rows and chooses nothing.
+  WheelOnlyWhenFocused(details);
   QAbstractItemModel* rows = details->model();
   connect(rows, &QAbstractItemModel::rowsInserted, family, [family] { family->ScheduleDetailsHead(); });
   connect(rows, &QAbstractItemModel::rowsRemoved, family, [family] { family->ScheduleDetailsHead(); });

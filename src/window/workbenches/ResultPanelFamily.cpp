@@ -5,6 +5,7 @@
 
 #include "common/AfterFirstPaint.h"
 #include "common/TabAfterContent.h"
+#include "common/WheelHold.h"
 #include "render/WholeRowsScroll.h"
 
 #include "studies/RecordDock.h"
@@ -37,6 +38,7 @@ void ResultPanelFamily::BuildResultPanel() {
   // Its view ends under a whole line: in a column too short for all the summary the
   // notes link stood cut at the dock's foot.
   auto* scroll = new WholeRowsScroll(resultDock);
+  WheelOnlyWhenFocused(scroll);
   scroll->setObjectName(QStringLiteral("ResultScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

@@ -20,11 +20,16 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/docks/SidebarTools.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -366,6 +371,53 @@ class MainWindowHandPanelsTest : public QObject {
     QVERIFY(!box->isChecked());
     QCOMPARE(visible->text(1), QStringLiteral("No"));
     QCOMPARE(HandPanelsRow(tree, "Name")->text(1), QStringLiteral("Bracket"));
+  }
+
+  // A wheel passing over the material box while the person scrolls the Properties
+  // scrolls them and chooses nothing; once the box has the focus, the wheel is its own.
+  void theWheelChoosesAMaterialOnlyInAFocusedBox() {
+    MainWindow window;
+    window.runs().materialNamesAsked = true;  // no engine run from this test
+    window.runs().materialNames = {"ABS", "Aluminium", "Steel"};
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    window.partInHand.spec = {{"name", "Bracket"}, {"solid", QJsonObject{{"kind", "box"}}}};
+    window.panels().ShowHandDetails();
+    window.answers().NoteDetailsHead();
+    QTreeWidget* tree = window.details;
+    // The dock on its own, floating, without the viewport beside it.
+    QDockWidget* dock = window.detailsDock;
+    dock->setFloating(true);
+    dock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dock));
+    tree->setFixedHeight(150);
+    tree->expandAll();
+    QTRY_VERIFY(tree->verticalScrollBar()->maximum() > 0);
+    tree->scrollToTop();
+    auto* combo = KeskTest::WithHandId<QComboBox>(tree, QStringLiteral("properties.material"));
+    QVERIFY(combo);
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
+    combo->clearFocus();
+    QCOMPARE(combo->currentText(), QStringLiteral("Not set"));
+    QSignalSpy chosen(combo, &QComboBox::activated);
+    const auto turn = [combo] {
+      const QPointF at(combo->width() / 2.0, combo->height() / 2.0);
+      QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(combo, &wheel);
+    };
+    turn();
+    QCOMPARE(combo->currentText(), QStringLiteral("Not set"));
+    QCOMPARE(chosen.count(), 0);
+    QVERIFY(!window.partInHand.spec.contains("material"));
+    QVERIFY(tree->verticalScrollBar()->value() > 0);
+
+    tree->scrollToTop();
+    QApplication::setActiveWindow(dock);
+    combo->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    turn();
+    QCOMPARE(combo->currentText(), QStringLiteral("ABS"));
+    QCOMPARE(chosen.count(), 1);
   }
 
   // The stored colour picks the swatch of the same #rrggbb.

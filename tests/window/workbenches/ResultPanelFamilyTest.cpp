@@ -10,6 +10,8 @@
 #include "window/workbenches/ResultPanelContext.h"
 #include "window/workbenches/ResultPanelFamily.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -130,6 +133,18 @@ class ResultPanelFamilyTest : public QObject {
     window.host.resizeDocks({dock}, {dock->minimumWidth()}, Qt::Horizontal);
     QTRY_COMPARE(dock->width(), dock->minimumWidth());
     QTRY_VERIFY(panel->width() <= scroll->viewport()->width());
+    // A wheel passing over the renderer box scrolls the result and leaves the box as it
+    // was: the person never chose another renderer.
+    auto* renderer = panel->findChild<QComboBox*>(QStringLiteral("ResultExportRenderer"));
+    QVERIFY(renderer);
+    renderer->clearFocus();
+    scroll->verticalScrollBar()->setValue(0);
+    const QPointF at(renderer->width() / 2.0, renderer->height() / 2.0);
+    QWheelEvent wheel(at, renderer->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(renderer, &wheel);
+    QCOMPARE(renderer->currentData().toString(), QStringLiteral("viewport"));
+    QVERIFY(scroll->verticalScrollBar()->value() > 0);
   }
 
   // However short the dock, a figure in view has the words that say what it is under
