@@ -1,3 +1,4 @@
+#include "window/chrome/VoiceFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/part/NodesFamily.h"
@@ -261,6 +262,7 @@ void MainWindow::BuildDocks() {
     connect(panel, &MediaPanel::Changed, family, &DocksFamily::ShowMediaShown);
     connect(panel, &MediaPanel::Settled, family, [this, family] {
       if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running) pages().ShowMediaSheet(true);
+      voice().NoteBusy();
       family->MediaSettled();
     });
   };

@@ -112,8 +112,11 @@ class VoiceFamily : public QObject {
   // The info line worked out again for its new width.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private:
+  // The busy mark follows the runs at once: a run that has just ended takes it away
+  // then, not at the next look.
   void NoteBusy();
+
+ private:
   void NoteMessagesButton();
 
   VoiceContext& window;

@@ -21,6 +21,8 @@ class RenderContext {
 
   virtual QMainWindow& Host() = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
+  // The status bar's busy mark brought up to date now that a run has ended.
+  virtual void NoteBusy() = 0;
   // The sentence's names (a file, a folder) are kept whole however narrow the info line.
   virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual ViewportWidget* Viewport() const = 0;

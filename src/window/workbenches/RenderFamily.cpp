@@ -116,6 +116,7 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
   });
   connect(panel, &RenderPanel::Settled, this, [this] {
     ShowRenderSheet(true);
+    window.NoteBusy();
     if (!renderPanel) return;
     // A refusal said before this render, such as Blender not yet answered, gives way.
     if (renderPanel->lastOutcome == 2) {

@@ -205,6 +205,7 @@ void WorkbenchesAnswers::NameOnInfoLine(const QString& sentence, const QStringLi
   shared.NameOnInfoLine(sentence, names);
 }
 void WorkbenchesAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
+void WorkbenchesAnswers::NoteBusy() { window.voice().NoteBusy(); }
 void WorkbenchesAnswers::RefreshStatus() { shared.RefreshStatus(); }
 ViewportWidget* WorkbenchesAnswers::Viewport() const { return shared.Viewport(); }
 Workspaces* WorkbenchesAnswers::TheWorkspaces() const { return shared.TheWorkspaces(); }

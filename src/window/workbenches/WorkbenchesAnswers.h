@@ -38,6 +38,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void MarkChanged() override;
   void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   void ShowOnInfoLine(const QString& text) override;
+  void NoteBusy() override;
   void RefreshStatus() override;
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;

@@ -30,6 +30,9 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+#include <optional>
 #include <QDir>
 #include <QComboBox>
 #include <QDockWidget>
@@ -526,6 +529,67 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.render().PictureKnown());
+  }
+
+  // However a render ends, the status bar's busy mark goes with it: at the moment the
+  // panel settles, no "Rendering..." is left beside what the render came to.
+  void TheBusyMarkGoesWhenARenderEnds_data() {
+    QTest::addColumn<QByteArray>("sleepMs");
+    QTest::addColumn<QByteArray>("exitCode");
+    QTest::addColumn<QByteArray>("crash");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("outcomeLine");
+    QTest::newRow("done") << QByteArray("1500") << QByteArray() << QByteArray() << false << 2 << QString();
+    QTest::newRow("refused") << QByteArray("1500") << QByteArray("2") << QByteArray() << false << 3
+                             << QString("not rendered");
+    QTest::newRow("crashed") << QByteArray("1500") << QByteArray() << QByteArray("kill") << false << 3
+                             << QString("not rendered");
+    QTest::newRow("failed, saying nothing") << QByteArray("1500") << QByteArray("2") << QByteArray("silent") << false
+                                            << 4 << QString("not rendered");
+    QTest::newRow("stopped") << QByteArray("60000") << QByteArray() << QByteArray() << true << 5
+                             << QString("stopped");
+  }
+  void TheBusyMarkGoesWhenARenderEnds() {
+    QFETCH(QByteArray, sleepMs);
+    QFETCH(QByteArray, exitCode);
+    QFETCH(QByteArray, crash);
+    QFETCH(bool, stop);
+    QFETCH(int, outcome);
+    QFETCH(QString, outcomeLine);
+    QTemporaryDir dir;
+    MainWindow w;
+    RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
+    QVERIFY(panel);
+    QTRY_VERIFY(MainWindowRenderBlenderKnown(panel));
+    QString why;
+    QVERIFY2(MainWindowRenderChooseCube(panel, dir, why), qPrintable(why));
+    QWidget* mark = w.statusBar()->findChild<QWidget*>("StatusBusy");
+    QVERIFY(mark);
+    QLabel* stage = mark->findChild<QLabel*>();
+    QVERIFY(stage);
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "render");
+    KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", sleepMs);
+    std::optional<KeskTest::Env> exit, said, dies;
+    // "silent": the run exits with its code and says nothing at all.
+    if (!exitCode.isEmpty()) exit.emplace("KESK_STANDIN_RUN_EXIT", exitCode);
+    if (!exitCode.isEmpty() && crash != "silent") said.emplace("KESK_STANDIN_RUN_STDERR", "Blender could not read the scene");
+    if (!crash.isEmpty() && crash != "silent") dies.emplace("KESK_STANDIN_RUN_CRASH", crash);
+    bool markHiddenAtEnd = false;
+    connect(panel, &RenderPanel::Settled, this, [&] {
+      if (panel->lastOutcome != 1) markHiddenAtEnd = mark->isHidden();
+    });
+    QSignalSpy settled(panel, &RenderPanel::Settled);
+    panel->renderButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(mark->isVisibleTo(w.statusBar()), KESK_TRY_TIMEOUT_MS);
+    QCOMPARE(stage->text(), QString("Rendering..."));
+    if (stop) panel->Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->running.Alive() && settled.count() > 0, KESK_TRY_TIMEOUT_MS);
+    QCOMPARE(panel->lastOutcome, outcome);
+    QCOMPARE(panel->outcomeLine->text(),
+             outcome == 2 ? RenderPanel::RenderedSaid(panel->shown.facts) : outcomeLine);
+    QVERIFY(markHiddenAtEnd);
+    QVERIFY(mark->isHidden());
   }
 
   // A render stopped says so on the status bar, which said that it rendered while it ran,
