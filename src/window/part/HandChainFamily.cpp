@@ -105,15 +105,12 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
         }
         // A part opened or opened again comes into hand on whatever workspace the window
         // stands on, a study's one too (a window started where the last was left): it is
-        // given to that study once, as arriving there would. An edit loaded whole is the
-        // part changing in hand, and is not written out for the study at every edit.
-        if (!ofItsFile) {
-          self->AskPartPreview();
-          return;
-        }
-        self->AskPartPreview([self] {
-          if (self) self->window.ExportForStudyWhenNeeded();
-        });
+        // given to that study once, as arriving there would, behind its first picture. The
+        // workspace is the one it stands on now: one entered later gives the part on
+        // arriving, and a second export then would be said over what that entry said. An
+        // edit loaded whole is the part changing in hand, not written out at every edit.
+        self->AskPartPreview();
+        if (ofItsFile) self->window.ExportForStudyWhenNeeded();
       });
       return;
     }
