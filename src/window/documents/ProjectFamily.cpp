@@ -267,10 +267,27 @@ void ProjectFamily::NoteSavedPoint() {
   filesAsSaved.Clear();
   setUpFiles.clear();
   setUpSubjects.clear();
+  partSpecs.clear();
   NoteProjectState();
 }
 
 void ProjectFamily::KeepAsSaved(const QStringList& paths) { filesAsSaved.Keep(paths); }
+
+void ProjectFamily::KeepPartAsSaved(const QStringList& paths, const QString& part) {
+  filesAsSaved.Keep(paths);
+  // The name the part has now: a rename is an edit of its spec like any other.
+  if (!paths.isEmpty() && !paths.first().isEmpty() && !part.isEmpty()) partSpecs.insert(paths.first(), part);
+}
+
+QStringList ProjectFamily::PartsChanged() const {
+  QStringList changed;
+  for (auto each = partSpecs.cbegin(); each != partSpecs.cend(); ++each)
+    if (filesAsSaved.HowKept(each.key()) != FilesAsSaved::Kept::No && !filesAsSaved.Holds(each.key()))
+      changed << each.value();
+  changed.sort();
+  changed.removeDuplicates();
+  return changed;
+}
 
 void ProjectFamily::KeepSetUpAsSaved(const QStringList& paths, const QString& subject) {
   filesAsSaved.Keep(paths);

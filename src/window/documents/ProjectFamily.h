@@ -71,6 +71,11 @@ class ProjectFamily : public QObject {
   // paths is kept as the last open or save left it (or as not there), once, so that an
   // answer that the work is not kept can put it back.
   void KeepAsSaved(const QStringList& paths);
+  // The same for the files of the part named part, the first of them its spec: the part
+  // is named as changed for as long as its spec holds other than it held then.
+  void KeepPartAsSaved(const QStringList& paths, const QString& part);
+  // The parts kept so whose spec holds other than it held then, by name, sorted.
+  QStringList PartsChanged() const;
   // A study's set-up is written beside its part as the person edits it, before any save:
   // each of paths is kept as above, and counts as a change of the project for as long as
   // it holds other than it held then.
@@ -127,6 +132,7 @@ class ProjectFamily : public QObject {
   // The set-up files KeepSetUpAsSaved kept since the last open or save.
   QStringList setUpFiles;
   QHash<QString, QString> setUpSubjects;  // the part each of setUpFiles is a study of
+  QHash<QString, QString> partSpecs;  // the part's name by its spec, for KeepPartAsSaved
   // The act that recorded what a build or an export wrote, and the act that listed what
   // it wrote, by their ids.
   QHash<quint64, quint64> wroteFor;

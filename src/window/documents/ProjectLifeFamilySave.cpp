@@ -775,6 +775,20 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           ? QStringLiteral("\n%1 has edits that %2 does not hold yet; Save writes them.")
                 .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
+  // A part's edits are written through to its files as they are made, so no line above
+  // says them: the question names each part whose spec holds other than the last save
+  // left it, less the ones named above or below as no file holding them.
+  const QString handNamed = handLine.isEmpty() ? QString() : window.PartInHand().name;
+  QStringList partsChanged = window.project().PartsChanged();
+  partsChanged.removeIf([&handNamed, &newParts, &behind](const QString& part) {
+    return part == handNamed || newParts.contains(part) || behind.contains(part);
+  });
+  const QString partLine =
+      partsChanged.isEmpty()
+          ? QString()
+          : QStringLiteral("\n%1 changed since the last save; Save keeps the %2.")
+                .arg(partsChanged.join(QStringLiteral(", ")),
+                     partsChanged.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
   // A study set up since the last save is written beside its part as it is edited: the
   // question names it, as the title's mark and the part's tab count it.
   QStringList studies;
@@ -838,7 +852,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
           .arg(ProjectLifeItemsSaid(kinds, named),
-               where + sketchLine + keptLine + editorLine + handLine + studyLine + newLine + behindLine +
+               where + sketchLine + keptLine + editorLine + handLine + partLine + studyLine + newLine + behindLine +
                    assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);

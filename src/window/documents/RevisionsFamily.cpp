@@ -70,6 +70,12 @@ bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, const Q
   return false;
 }
 
+// The part as the window names it: by its spec's name, else by the tab's.
+QString RevisionPartNamed(const QJsonObject& spec, const PartOnSession& hand) {
+  const QString named = spec.value(QStringLiteral("name")).toString();
+  return named.isEmpty() ? hand.name : named;
+}
+
 }  // namespace
 
 struct RevisionsFamily::Commit {
@@ -363,7 +369,8 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
     // The session would build the rolled-back part, which is not this part's revision:
     // the whole part is built once it is rolled forward.
     if (bytes != hand.loadedBytes) {
-      window.project().KeepAsSaved(PartFilesOf(specPath, spec.value(QStringLiteral("name")).toString()));
+      window.project().KeepPartAsSaved(PartFilesOf(specPath, spec.value(QStringLiteral("name")).toString()),
+                                      RevisionPartNamed(spec, hand));
       if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
         window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
         return;
@@ -387,7 +394,8 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
   }
   const QJsonObject before = QJsonDocument::fromJson(owed ? hand.unbuiltFrom : hand.loadedBytes).object();
   // The files as the last save left them, before this revision and its build write them.
-  window.project().KeepAsSaved(PartFilesOf(specPath, spec.value(QStringLiteral("name")).toString()));
+  window.project().KeepPartAsSaved(PartFilesOf(specPath, spec.value(QStringLiteral("name")).toString()),
+                                      RevisionPartNamed(spec, hand));
   if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
     window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
     return;

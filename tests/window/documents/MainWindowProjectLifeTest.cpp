@@ -572,7 +572,7 @@ class MainWindowProjectLifeTest : public QObject {
   }
 
   // The way out counts a part of the project whose tab is behind the one in front once,
-  // with the project, and names it as no other tab.
+  // with the project, and names it as changed, not as another tab.
   void theWayOutCountsAPartBehindOnce() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("Bracket");
@@ -594,7 +594,8 @@ class MainWindowProjectLifeTest : public QObject {
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst([](bool) {}));
-    QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving writes Bracket.keskproj.json, in Bracket."));
+    QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving writes Bracket.keskproj.json, in Bracket.\n"
+                                         "Bracket changed since the last save; Save keeps the change."));
   }
 
   // A part written while another project is open (the one it was drawn in left while it
@@ -1223,6 +1224,48 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.projectLife().SaveProject(why));
     QCOMPARE(why, QStringLiteral("Part1 holds nothing yet, so there is nothing of it to write: draw a sketch or place "
                                  "a body in it first."));
+  }
+
+  // A part's edit is written through to its spec as it is made: the question still names
+  // the part while its spec holds other than the last save left it, and not once the
+  // edit is set back, though the acts since the save keep the question coming.
+  void theQuestionNamesThePartThatChanged_data() {
+    QTest::addColumn<bool>("setBack");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("made deeper") << false
+                                 << "1 part in this project.\nSaving writes bench.keskproj.json, in bench.\n"
+                                    "Bracket changed since the last save; Save keeps the change.";
+    QTest::newRow("made deeper and set back")
+        << true << "1 part in this project.\nSaving writes bench.keskproj.json, in bench.";
+  }
+  void theQuestionNamesThePartThatChanged() {
+    QFETCH(bool, setBack);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock] { return clock += 3600000; };
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    LifeAnswerFileDialog(&window, QDir(folder).filePath("bench.keskproj.json"));
+    window.projectLife().SaveProjectDialog();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten(), 20000);
+    const double saved = window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble();
+    QStringList heights{QString::number(saved + 15)};
+    if (setBack) heights << QString::number(saved);
+    for (const QString& height : heights) {
+      QVERIFY2(window.nodes().SetPartField("solid.heightMm", height, why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(),
+                                height.toDouble(), 20000);
+      QVERIFY(DirectTestKit::Settled(window));
+    }
+    QVERIFY(window.project().unsaved);
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative, said);
   }
 
   // Only the spec editor holds changes: the question is still asked, and Save writes

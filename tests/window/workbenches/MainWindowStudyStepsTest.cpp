@@ -577,6 +577,8 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY2(asked.contains("\nThe set-up of the Static Stress study of bracket changed since the last save; Save "
                             "keeps the change."),
              qPrintable(asked));
+    // The part itself is as saved: only its study is named as changed.
+    QVERIFY2(asked.count("changed since the last save") == 1, qPrintable(asked));
 
     // Saved, the set-up is what the files hold: neither the tab nor the way out says more.
     window.project().NoteSavedPoint();
