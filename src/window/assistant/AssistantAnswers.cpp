@@ -142,6 +142,3 @@ WindowEvents& AssistantAnswers::Events() { return shared.Events(); }
 int AssistantAnswers::DocumentCount() const { return shared.DocumentCount(); }
 QString AssistantAnswers::NewUntitledProject(QString& why) const { return shared.NewUntitledProject(why); }
 bool AssistantAnswers::FolderIsASample(const QString& folder) const { return shared.FolderIsASample(folder); }
-bool AssistantAnswers::ProjectHoldsWork() {
-  return !shared.project().workingSet.items.isEmpty() || window.HandUnwritten();
-}

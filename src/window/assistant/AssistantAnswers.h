@@ -102,7 +102,6 @@ class AssistantAnswers final : public AssistContext,
   int DocumentCount() const override;
   QString NewUntitledProject(QString& why) const override;
   bool FolderIsASample(const QString& folder) const override;
-  bool ProjectHoldsWork() override;
 
  private:
   MainWindow& window;

@@ -53,9 +53,6 @@ class GuideContext {
   // untitled project folder made (empty with why when it cannot be), and a folder loaded
   // as the project; a refusal said.
   virtual bool FolderIsASample(const QString& folder) const = 0;
-  // The open project lists a part, study or other document, or holds a part drawn here
-  // that no file holds yet: work the guide's empty part would be put among.
-  virtual bool ProjectHoldsWork() = 0;
   virtual QString NewUntitledProject(QString& why) const = 0;
   virtual void LoadProject(const QString& folder) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;

@@ -238,11 +238,12 @@ void GuideFamily::ProjectFolderMoved(const QString& from, const QString& to) {
 void GuideFamily::FirstPartGuided() {
   const QString what = QStringLiteral("Getting Started");
   const QString root = window.ProjectRoot();
-  if (!root.isEmpty() && (window.FolderIsASample(root) || window.ProjectHoldsWork())) {
-    // A sample stays as shipped, and a project with work in it is not given an empty
-    // part nobody asked for: the guide starts in a new project of the person's.
-    // Loading asks about the open project's unsaved work and says its own failure; the
-    // folder made for nothing goes again while it is empty.
+  // The sample the guide left, by its folder's name; empty when it stayed in the project.
+  QString sampleLeft;
+  if (!root.isEmpty() && window.FolderIsASample(root)) {
+    // A sample stays as shipped: the guide starts in a new project of the person's.
+    // Loading asks about the sample's unsaved work and says its own failure; the folder
+    // made for nothing goes again while it is empty.
     QString why;
     const QString folder = window.NewUntitledProject(why);
     if (folder.isEmpty()) {
@@ -254,22 +255,30 @@ void GuideFamily::FirstPartGuided() {
       QDir().rmdir(folder);
       return;
     }
+    sampleLeft = QDir(root).dirName();
   } else if (!window.HomeProjectOpen(what)) {
     return;
   }
-  // Always a new part, even with one in hand: the guide starts from an empty one. It
-  // stands in the person's project, so that is said, here and in the message log, with
-  // what keeps it: an empty part has nothing to write, and a save holds it only once it
-  // holds a sketch or a body.
+  // Always a new part, even with one in hand, beside whatever work the project holds:
+  // the guide starts from an empty one. It stands in the person's project, so that is
+  // said, here and in the message log, with what keeps it (an empty part has nothing to
+  // write, and a save holds it only once it holds a sketch or a body) and, when the
+  // project is another than the one open before, with what became of that one.
   const QString name = window.NextPartName();
   window.OpenEmptySession(window.ProjectRoot(), name);
   const QString projectRoot = window.ProjectRoot();
   const PartOnSession& partInHand = window.PartInHand();
   if (partInHand.name == name && QDir::cleanPath(partInHand.folder) == QDir::cleanPath(projectRoot)) {
-    const QString said = QStringLiteral(
-                             "Getting Started opened the empty part %1 in the project %2; a save keeps it "
-                             "once it holds a sketch or a body")
-                             .arg(name, QDir(projectRoot).dirName());
+    const QString said =
+        sampleLeft.isEmpty()
+            ? QStringLiteral(
+                  "Getting Started opened the empty part %1 in the project %2; a save keeps it once it holds a "
+                  "sketch or a body")
+                  .arg(name, QDir(projectRoot).dirName())
+            : QStringLiteral(
+                  "Getting Started closed the sample %3, which nothing is added to, and opened the empty part %1 "
+                  "in the new project %2; a save keeps the part once it holds a sketch or a body")
+                  .arg(name, QDir(projectRoot).dirName(), sampleLeft);
     window.SayEngine(said, false);
     Feedback::For(&window.Host())->Note(Feedback::Info, said, QString());
   }

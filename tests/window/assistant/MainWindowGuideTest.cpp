@@ -23,9 +23,11 @@
 #include "window/part/TasksFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -90,7 +92,6 @@ class GuideFakeWindow : public GuideContext {
     return homeOpens;
   }
   bool FolderIsASample(const QString& folder) const override { return !folder.isEmpty() && samples.contains(folder); }
-  bool ProjectHoldsWork() override { return holdsWork; }
   QString NewUntitledProject(QString& why) const override {
     if (untitled.isEmpty()) why = QStringLiteral("The projects folder could not be made.");
     return untitled;
@@ -126,7 +127,6 @@ class GuideFakeWindow : public GuideContext {
   bool reportWritten = false;
   bool homeOpens = true;
   QStringList samples;  // the folders that are samples
-  bool holdsWork = false;  // the open project lists work of the person's
   QString untitled;     // the folder a new untitled project gets
   bool loadOpens = true;
   QStringList loaded;
@@ -237,19 +237,59 @@ class MainWindowGuideTest : public QObject {
     QTRY_COMPARE(w.voice().nextStepHint->text(), QStringLiteral("Material: choose a material"));
   }
 
-  // The part Getting Started makes goes into the open project: the window says so, on
-  // the status line and in the message log.
+  // The part Getting Started makes goes into the open project, a saved one with work in
+  // it too, which stays open with its file: the window says so, on the status line and in
+  // the message log, and asks nothing.
+  void GettingStartedSaysWhereItsPartWent_data() {
+    QTest::addColumn<bool>("withWork");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("an empty project") << false << "Part1";
+    QTest::newRow("a saved project with a part") << true << "Part2";
+  }
   void GettingStartedSaysWhereItsPartWent() {
+    QFETCH(bool, withWork);
+    QFETCH(QString, part);
     QTemporaryDir dir;
     const QString bench = QDir(dir.path()).filePath(QStringLiteral("bench"));
     QVERIFY(QDir().mkpath(bench));
     MainWindow w;
-    w.projectRoot = bench;
+    QString file;
+    if (withWork) {
+      w.projectLife().LoadProject(bench);
+      QCOMPARE(w.projectRoot, bench);
+      const QString stl = QDir(bench).filePath("Part1.stl");
+      QFile mesh(stl);
+      QVERIFY(mesh.open(QIODevice::WriteOnly));
+      mesh.write("solid p\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+                 "endfacet\nendsolid p\n");
+      mesh.close();
+      w.project().RememberProduced("Part1", "part", stl, "", "", "", "part export", "", "", "");
+      file = QDir(bench).filePath("bench.keskproj.json");
+      QString why;
+      QVERIFY2(w.projectLife().SaveProjectAs(file, why), qPrintable(why));
+      QVERIFY(!w.project().unsaved);
+    } else {
+      w.projectRoot = bench;
+    }
+    bool asked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&asked] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = true;
+        box->button(QMessageBox::Cancel)->click();
+      }
+    });
+    poll.start(10);
     w.guide().FirstPartGuided();
+    QVERIFY(!asked);
     const QString said = QStringLiteral(
-        "Getting Started opened the empty part Part1 in the project bench; a save keeps it once it holds a "
-        "sketch or a body");
-    QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
+                             "Getting Started opened the empty part %1 in the project bench; a save keeps it once it "
+                             "holds a sketch or a body")
+                             .arg(part);
+    QCOMPARE(w.projectRoot, bench);
+    QCOMPARE(w.project().workingSet.path, file);
+    QCOMPARE(w.partInHand.name, part);
+    QCOMPARE(w.partInHand.folder, bench);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.voice().personText, said);
     QCOMPARE(Feedback::For(&w)->entries.back().text, said);
@@ -536,32 +576,39 @@ class GuideFamilyTest : public QObject {
     QVERIFY(window.said.isEmpty());
   }
 
-  // Getting Started never adds to a sample, nor puts an empty part among a project's
-  // work: with one open it starts in a new project of the person's, and when that
-  // cannot be had it starts nowhere.
+  // Getting Started never adds to a sample: with one open it starts in a new project of
+  // the person's and says what became of the sample, and when that cannot be had it
+  // starts nowhere. A project of the person's keeps its work and is given the empty part
+  // beside it, the project named.
   void GettingStartedLeavesASampleAlone_data() {
     QTest::addColumn<bool>("sample");
     QTest::addColumn<QString>("untitled");
     QTest::addColumn<bool>("loadOpens");
+    QTest::addColumn<QStringList>("loaded");
     QTest::addColumn<QStringList>("opened");
     QTest::addColumn<QStringList>("said");
-    const QStringList inUntitled{"Getting Started opened the empty part Part1 in the project Untitled; a save "
-                                 "keeps it once it holds a sketch or a body"};
-    for (const bool sample : {true, false}) {
-      const char* const of = sample ? "sample" : "project with work";
-      QTest::addRow("%s, a new project", of) << sample << "/home/al/Kesk Projects/Untitled" << true
-                                             << QStringList{"/home/al/Kesk Projects/Untitled/Part1"} << inUntitled;
-      QTest::addRow("%s, no folder for one", of)
-          << sample << "" << true << QStringList{}
-          << QStringList{"Getting Started: The projects folder could not be made."};
-      QTest::addRow("%s, the new one not opened", of)
-          << sample << "/home/al/Kesk Projects/Untitled" << false << QStringList{} << QStringList{};
-    }
+    const QString untitled = "/home/al/Kesk Projects/Untitled";
+    QTest::newRow("sample, a new project")
+        << true << untitled << true << QStringList{untitled} << QStringList{untitled + "/Part1"}
+        << QStringList{"Getting Started closed the sample con-rod, which nothing is added to, and opened the empty "
+                       "part Part1 in the new project Untitled; a save keeps the part once it holds a sketch or a "
+                       "body"};
+    QTest::newRow("sample, no folder for one")
+        << true << "" << true << QStringList{} << QStringList{}
+        << QStringList{"Getting Started: The projects folder could not be made."};
+    QTest::newRow("sample, the new one not opened")
+        << true << untitled << false << QStringList{untitled} << QStringList{} << QStringList{};
+    QTest::newRow("project with work, the part beside it")
+        << false << untitled << true << QStringList{}
+        << QStringList{"/home/al/Kesk Projects/Side bracket/Part1"}
+        << QStringList{"Getting Started opened the empty part Part1 in the project Side bracket; a save keeps it "
+                       "once it holds a sketch or a body"};
   }
   void GettingStartedLeavesASampleAlone() {
     QFETCH(bool, sample);
     QFETCH(QString, untitled);
     QFETCH(bool, loadOpens);
+    QFETCH(QStringList, loaded);
     QFETCH(QStringList, opened);
     QFETCH(QStringList, said);
     GuideFakeWindow window;
@@ -570,14 +617,15 @@ class GuideFamilyTest : public QObject {
       window.samples << window.projectRoot;
     } else {
       window.projectRoot = QStringLiteral("/home/al/Kesk Projects/Side bracket");
-      window.holdsWork = true;
+      window.partInHand.name = QStringLiteral("bracket");
+      window.partInHand.folder = window.projectRoot;
     }
     window.untitled = untitled;
     window.loadOpens = loadOpens;
     GuideFamily guide(window);
     guide.FirstPartGuided();
-    QVERIFY(window.asked.isEmpty());
-    QCOMPARE(window.loaded, untitled.isEmpty() ? QStringList{} : QStringList{untitled});
+    QCOMPARE(window.asked, sample ? QStringList{} : QStringList{"Getting Started"});
+    QCOMPARE(window.loaded, loaded);
     QCOMPARE(window.opened, opened);
     QCOMPARE(window.said, said);
     QCOMPARE(guide.guideWanted, !opened.isEmpty());

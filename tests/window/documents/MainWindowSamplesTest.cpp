@@ -273,8 +273,9 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(QDir(w.projectRoot).dirName(), QStringLiteral("Untitled"));
     QCOMPARE(w.partInHand.folder, w.projectRoot);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
-    QCOMPARE(w.lastMessage, QStringLiteral("Getting Started opened the empty part Part1 in the project Untitled; a "
-                                           "save keeps it once it holds a sketch or a body"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Getting Started closed the sample cnc, which nothing is added to, and "
+                                           "opened the empty part Part1 in the new project Untitled; a save keeps "
+                                           "the part once it holds a sketch or a body"));
     QCOMPARE(listing(copy), before);
   }
 
