@@ -94,9 +94,9 @@ Subject ResolveSubject(const SubjectFacts& facts) {
     subject.name = facts.bodyAddress;
     return subject;
   }
-  if (facts.partCount > 0) {
-    subject.kind = SubjectKind::Part;
-    subject.name = facts.partName;
-  }
+  if (facts.partCount > 0) subject.kind = SubjectKind::Part;
+  // Nothing to work on, but an empty part may be open: its name tells the refusal apart
+  // from one where no part is open at all.
+  subject.name = facts.partName;
   return subject;
 }

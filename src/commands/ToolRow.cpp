@@ -734,8 +734,10 @@ QString ToolRow::WhyNotHere(const ToolRowButton& entry, const Subject& subject) 
     return QStringLiteral("Select one or more edges first.");
   if (has(SubjectKind::Face) && !has(SubjectKind::Part) && !has(SubjectKind::Body))
     return QStringLiteral("Select a face first.");
+  // A part open with no feature yet is open: what it lacks is its first shape.
   if ((has(SubjectKind::Part) || has(SubjectKind::Body)) && subject.kind == SubjectKind::Nothing)
-    return QStringLiteral("Open or create a part first.");
+    return subject.name.isEmpty() ? QStringLiteral("Open or create a part first.")
+                                  : QStringLiteral("An empty part. Create a sketch to start it.");
   if (has(SubjectKind::Part) || has(SubjectKind::Body))
     return QStringLiteral("Clear the face or edge selection first.");
   if (has(SubjectKind::Joint) && !has(SubjectKind::Assembly)) return QStringLiteral("Select a joint first.");

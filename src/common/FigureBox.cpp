@@ -408,7 +408,7 @@ void FigureBox::fixup(QString& input) const {
 }
 
 // A metre- or kilogram-based unit the inch system leaves as it is (a material's
-// conductivity and specific heat, as its card writes them): its caption says once that
+// conductivity, as its card writes it): its caption says once that
 // the row stays in SI, so that a person working in inches does not read it as a slip.
 bool FigureBoxKeptInSi(const QString& word) {
   const Figures::System system = Figures::Now().system;

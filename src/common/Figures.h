@@ -162,9 +162,11 @@ inline Converted InSystem(double value, const QString& unit, System system) {
     return metres ? Converted{value, unit, 0} : Converted{value * 9 / 5 + 32, QStringLiteral("F"), 0};
   }
   // The units of forces and of heat, already metre-based, stay as they are in metres;
-  // in inches a temperature step of one kelvin is 1.8 degrees Fahrenheit. A material's
-  // conductivity and specific heat stay in W/m/K and J/kg/K, as its card and the materials
-  // list write them: a watt per inch per degree Fahrenheit is a unit no designer reads.
+  // in inches a temperature step of one kelvin is 1.8 degrees Fahrenheit. A specific heat
+  // reads in BTU a pound a degree Fahrenheit (the international table BTU, 4186.8 J/kg/K
+  // exactly), as the density beside it reads in pounds. A conductivity stays in W/m/K, as
+  // its card and the materials list write it: a watt per inch per degree Fahrenheit is a
+  // unit no designer reads.
   if (metres) return {value, unit, 0};
   if (unit == QLatin1String("kN")) return {value * 1000 / 4.4482216152605, QStringLiteral("lbf"), 0};
   if (unit == QLatin1String("MN")) return {value * 1000000 / 4.4482216152605, QStringLiteral("lbf"), 0};
@@ -172,6 +174,7 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == QLatin1String("W/m2/K")) return {value * 0.00064516 / 1.8, QStringLiteral("W/in2/\u00B0F"), 0};
   if (unit == QLatin1String("kg/m3"))
     return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
+  if (unit == QLatin1String("J/kg/K")) return {value / 4186.8, QStringLiteral("BTU/lb/\u00B0F"), 0};
   if (unit == QLatin1String("1/K")) return {value / 1.8, QStringLiteral("1/\u00B0F"), 0};
   // The record sheets of rigs write speeds, accelerations, torques and viscosities in
   // metres, newton-metres and pascal seconds in both metric systems.
@@ -211,6 +214,7 @@ inline double FromSystem(double shown, const QString& unit, System system) {
   if (unit == QLatin1String("W/m2")) return shown / 0.00064516;
   if (unit == QLatin1String("W/m2/K")) return shown * 1.8 / 0.00064516;
   if (unit == QLatin1String("kg/m3")) return shown * 0.45359237 / (0.0254 * 0.0254 * 0.0254);
+  if (unit == QLatin1String("J/kg/K")) return shown * 4186.8;
   if (unit == QLatin1String("1/K")) return shown * 1.8;
   if (unit == QLatin1String("m/s") || unit == QLatin1String("m/s2")) return shown * 0.0254;
   if (unit == QLatin1String("Nm")) return shown * 0.1129848290276167;

@@ -457,10 +457,12 @@ QString ThermalMeltingValue() {
   return QStringLiteral("not checked");
 }
 
+// The cards of the library carry no melting point at all: the line says so of the
+// library, not of the part's material.
 QString ThermalMeltingReason() {
   return QStringLiteral(
-      "the materials state no melting point, so no solved temperature was checked against one; this does not "
-      "say the part stays below its melting point");
+      "no card in the material library states a melting point, so nothing here compares a solved temperature "
+      "against one; this is not a claim that the part stays under one");
 }
 
 QString ThermalConductivityQualification(const ThermalRecord& record) {

@@ -10,6 +10,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudyStageBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -192,8 +193,20 @@ void StudySetup::Show(const Snapshot& snapshot) {
   said.clear();
   filling = true;
 
+  // An input that holds the keyboard keeps it through the rebuild. Hidden with the focus,
+  // it would hand the focus on, and the scroll area round the panel would scroll to the
+  // next control: after Enter in the force box the view jumped away from the box.
+  QWidget* typedIn = nullptr;
+  // While its rows are made anew the summary keeps its height: a layout asked for in
+  // between would shrink the scrolled panel round it and pull its scroll bar back.
+  const int leastHeight = minimumHeight();
+  if (isVisible()) setMinimumHeight(height());
   for (QWidget* input : {static_cast<QWidget*>(forceBox), static_cast<QWidget*>(directionBox),
                          static_cast<QWidget*>(reverseBox), static_cast<QWidget*>(pressureBox)}) {
+    if (const QWidget* focused = QApplication::focusWidget(); focused && (focused == input || input->isAncestorOf(focused))) {
+      typedIn = input;
+      input->clearFocus();
+    }
     input->hide();
     input->setParent(this);
   }
@@ -300,6 +313,13 @@ void StudySetup::Show(const Snapshot& snapshot) {
   for (QVBoxLayout* group : groups)
     for (int i = 0; i < group->count(); ++i)
       if (QWidget* row = group->itemAt(i)->widget()) row->show();
+  setMinimumHeight(leastHeight);
+  if (typedIn && typedIn->isVisible()) {
+    typedIn->setFocus(Qt::OtherFocusReason);
+    // Lines under the summary may grow with what was typed and take the view's foot, where
+    // the pressure's box stands: once the layouts have answered, the box is brought back.
+    QTimer::singleShot(0, typedIn, [typedIn] { PanelControls::KeepRowsInView(typedIn, typedIn); });
+  }
   filling = false;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 // Facts from words: "ws:Strength", "sketch:3" (open, three picked), "strength" and
 // "thermal" (solving), "result:Thermal", "picked" (since the result), "part", "body",
-// "edge:4", "face:7", "plan", "scan".
+// "edge:4", "face:7", "plan", "scan", "empty" (a part open with nothing drawn).
 SubjectFacts SubjectFactsFromWords(const QString& words) {
   SubjectFacts facts;
   for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -32,6 +32,7 @@ SubjectFacts SubjectFactsFromWords(const QString& words) {
       facts.partCount = 2;
       facts.partName = "bracket";
     }
+    if (key == "empty") facts.partName = "Part1";
     if (key == "body") facts.bodyAddress = "solid.b";
     if (key == "edge") {
       facts.edge = value.toInt();
@@ -67,6 +68,7 @@ class SubjectFactsTest : public QObject {
     QTest::addColumn<QString>("space");
     using K = SubjectKind;
     QTest::newRow("nothing") << "" << int(K::Nothing) << "" << "" << 0 << "";
+    QTest::newRow("an empty part open") << "empty" << int(K::Nothing) << "Part1" << "" << 0 << "";
     QTest::newRow("a sketch with picks beats everything")
         << "ws:Strength sketch:3 strength face:7 part result:Strength" << int(K::SketchEntities) << "Rib profile" << ""
         << 3 << "";

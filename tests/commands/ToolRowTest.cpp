@@ -220,6 +220,17 @@ class ToolRowTest : public QObject {
     QCOMPARE(ToolRow::WhyNotHere(Entry(kinds), Of(K(subject))), sentence);
   }
 
+  // A part open with no feature yet is no part missing: a tool for parts says what the
+  // part lacks, and keeps the other rules.
+  void anEmptyPartIsNotAMissingOne() {
+    Subject empty = Of(K::Nothing);
+    empty.name = QStringLiteral("Part1");
+    QCOMPARE(ToolRow::WhyNotHere(Entry({K::Part, K::Face}), empty),
+             QStringLiteral("An empty part. Create a sketch to start it."));
+    QCOMPARE(ToolRow::WhyNotHere(Entry({K::Edge}), empty), QStringLiteral("Select one or more edges first."));
+    QCOMPARE(ToolRow::WhyNotHere(Entry({K::Nothing, K::Part}), empty), QString());
+  }
+
   // A file is imported whatever the view holds picked: a face or an edge left picked
   // for a study does not grey Import, on the row or behind its »; Build keeps the rule.
   void importTakesAFileWhateverIsPicked_data() {

@@ -136,6 +136,9 @@ class FigureBoxTest : public QObject {
     QTest::newRow("a conductivity") << "W/m/K" << System::Inches << "50 W/(m\u00B7K)" << 50.0 << none;
     QTest::newRow("a density in grams") << "kg/m3" << System::Millimetres << "7.85 g/cm\u00B3" << 7850.0 << none;
     QTest::newRow("a specific heat") << "J/kg/K" << System::Inches << "0.46 kJ/kg/K" << 460.0 << none;
+    QTest::newRow("a specific heat in BTU") << "J/kg/K" << System::Millimetres << "0.25 BTU/lb/\u00B0F"
+                                            << 1046.7 << none;
+    QTest::newRow("a bare specific heat in inches") << "J/kg/K" << System::Inches << "0.5" << 2093.4 << none;
     QTest::newRow("an expansion") << "1/K" << System::Millimetres << "0.000012 1/\u00B0C" << 12e-6 << none;
     QTest::newRow("a feed in inches a minute") << "mm/min" << System::Millimetres << "20 in/min" << 508.0 << none;
     QTest::newRow("a moment in newton-metres") << "N mm" << System::Inches << "3 N m" << 3000.0 << none;
@@ -348,7 +351,7 @@ class FigureBoxTest : public QObject {
     QTest::newRow("conductivity, m") << k << System::Metres << "Conductivity, W/m/K";
     QTest::newRow("conductivity, in") << k << System::Inches << "Conductivity, W/m/K (SI)";
     QTest::newRow("specific heat, mm") << cp << System::Millimetres << "Specific heat, J/kg/K";
-    QTest::newRow("specific heat, in") << cp << System::Inches << "Specific heat, J/kg/K (SI)";
+    QTest::newRow("specific heat, in") << cp << System::Inches << "Specific heat, BTU/lb/\u00B0F";
     QTest::newRow("density, m") << rho << System::Metres << "Density, kg/m\u00B3";
     QTest::newRow("density, in") << rho << System::Inches << "Density, lb/in\u00B3";
     QTest::newRow("flux, in") << q << System::Inches << "Heat Flux, W/in\u00B2";

@@ -76,7 +76,8 @@ class FiguresTest : public QObject {
     QTest::newRow("W/m/K stays in in") << 167.0 << "W/m/K" << System::Inches << 167.0 << "W/m/K" << 0;
     QTest::newRow("kg/m3 in in") << 0.45359237 / (0.0254 * 0.0254 * 0.0254) << "kg/m3" << System::Inches
                                  << 1.0 << "lb/in3" << 0;
-    QTest::newRow("J/kg/K stays in in") << 486.0 << "J/kg/K" << System::Inches << 486.0 << "J/kg/K" << 0;
+    QTest::newRow("J/kg/K in in") << 4186.8 << "J/kg/K" << System::Inches << 1.0 << "BTU/lb/\u00B0F" << 0;
+    QTest::newRow("J/kg/K in m") << 896.0 << "J/kg/K" << System::Metres << 896.0 << "J/kg/K" << 0;
     QTest::newRow("1/K in in") << 1.8e-5 << "1/K" << System::Inches << 1e-5 << "1/\u00B0F" << 0;
     QTest::newRow("W/m2 in m") << 5.0 << "W/m2" << System::Metres << 5.0 << "W/m2" << 0;
     QTest::newRow("W in in") << 5.0 << "W" << System::Inches << 5.0 << "W" << 0;

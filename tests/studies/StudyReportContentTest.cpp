@@ -566,7 +566,9 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(sheet.limits, QStringList({
                                "single mesh, not checked for convergence: 800 elements at 1.5 mm",
                                "peak temperature: on the heat source face",
-                               "melting point: not checked: " + ThermalMeltingReason(),
+                               "melting point: not checked: no card in the material library states a melting "
+                               "point, so nothing here compares a solved temperature against one; this is not a "
+                               "claim that the part stays under one",
                                "conductivity: " + ThermalConductivityQualification(record),
                                "time: " + ThermalTransientQualification(record),
                                "material: " + ThermalMaterialQualification(record),

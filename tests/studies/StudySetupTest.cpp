@@ -433,6 +433,57 @@ class StudySetupTest : public QObject {
     for (const QString& id : inputs) QTRY_VERIFY2(shownWhole(id), qPrintable(id));
   }
 
+  // A load's figure typed and entered rebuilds the summary round it: the box keeps the
+  // keyboard and stays whole in the view, where it was unless the rows under it changed
+  // height (the pressure's box stands at the end of the panel, over its bottom bar).
+  void aFigureEnteredKeepsItsBoxInView_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<bool>("samePlace");
+    QTest::newRow("a force") << "load" << "study.force-value" << 1000.0 << true;
+    QTest::newRow("a pressure") << "pressure" << "study.pressure-value" << 2.5 << false;
+  }
+  void aFigureEnteredKeepsItsBoxInView() {
+    QFETCH(QString, role);
+    QFETCH(QString, input);
+    QFETCH(double, typed);
+    QFETCH(bool, samePlace);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(340, 420), panel);
+    QVERIFY(panel);
+    panel->SetPickState(true, QString());
+    QString reason;
+    QVERIFY(panel->AddFaces("restraint", {SetupFace("face:f1", {0, 0, -1})}, reason));
+    QVERIFY(panel->AddFaces(role, {SetupFace("face:f2", {0, 0, 1})}, reason));
+    SetupSettleLayouts();
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(*panel, input);
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible());
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(area);
+    area->ensureWidgetVisible(box);
+    SetupSettleLayouts();
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+    const int at = box->mapTo(area->viewport(), QPoint(0, 0)).y();
+    box->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, QLocale().toString(typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    SetupSettleLayouts();
+    box = StudiesKit::ByHand<QDoubleSpinBox>(*panel, input);
+    QVERIFY(box);
+    QCOMPARE(box->value(), typed);
+    QTRY_VERIFY(box->hasFocus());
+    const auto top = [box, area] { return box->mapTo(area->viewport(), QPoint(0, 0)).y(); };
+    QTRY_VERIFY2(top() >= 0 && top() + box->height() <= area->viewport()->height(),
+                 qPrintable(QStringLiteral("%1..%2 in %3").arg(top()).arg(top() + box->height()).arg(area->viewport()->height())));
+    if (samePlace) QCOMPARE(top(), at);
+  }
+
   // Picking a face, or putting it out, moves no row of the panel: the next click lands
   // on the control that was under the pointer, in a dock that shows the whole panel and
   // in one short enough to scroll it.

@@ -70,8 +70,11 @@ SubjectFacts SubjectFamily::SubjectFactsNow() const {
   }
   // The body in hand: the one the last add request placed, else the part's first body,
   // for as long as the part session lives.
-  if (const EngineSession* session = window.Session(); session && session->alive)
+  if (const EngineSession* session = window.Session(); session && session->alive) {
     facts.bodyAddress = window.PartInHand().nodeAddress;
+    // A part with no feature draws nothing, yet it is the part open on the session.
+    if (facts.partCount == 0) facts.partName = window.PartInHand().name;
+  }
   const QList<PartSubshape>& subshapes = window.Subshapes();
   if (const int picked = window.PickedEdge(); picked >= 1) {
     facts.edge = picked;

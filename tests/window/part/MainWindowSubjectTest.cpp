@@ -189,6 +189,30 @@ class MainWindowSubjectTest : public QObject {
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Nothing);
   }
 
+  // An empty part open on the session greys the part's tools for what it lacks, not for
+  // a part not open; with no part at all they still ask for one.
+  void anEmptyPartGreysThePartToolsForWhatItLacks() {
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    window.pages().ShowViewportPage();
+    auto* session = new EngineSession(&window);
+    session->alive = true;
+    window.session = session;
+    window.partInHand.name = "Part1";
+    window.subject().NoteSubjectNow();
+    QCOMPARE(window.subject().subjectNow.kind, SubjectKind::Nothing);
+    QCOMPARE(window.subject().subjectNow.name, QString("Part1"));
+    for (const char* id : {"Measure", "Study"}) {
+      const ToolRowButton* tool = window.toolRows().toolRow->Find(id);
+      QVERIFY2(tool && tool->box, id);
+      QVERIFY(tool->button && !tool->button->isEnabled());
+      QCOMPARE(tool->box->toolTip(), QString("An empty part. Create a sketch to start it."));
+    }
+    session->alive = false;
+    window.subject().NoteSubjectNow();
+    QCOMPARE(window.toolRows().toolRow->Find("Measure")->box->toolTip(), QString("Open or create a part first."));
+  }
+
   // In the Simulation workspace the subject is the study being set up, whatever is loaded
   // or picked: the row's greyed Solve says why it cannot solve, not that it does not fit.
   void theSimulationWorkspaceSetsAStudyUp() {
