@@ -136,13 +136,15 @@ QList<QPair<int, int>> WholeRowsScroll::Spans() const {
 void WholeRowsScroll::LeaveRoomBelow() {
   QWidget* body = widget();
   if (!body) return;
+  // What the rows need, without the room this area left below them.
+  const int rows = body->minimumSizeHint().height() - roomBelow;
   int wanted = 0;
-  if (beginsOnARow) {
+  if (beginsOnARow && rows > 0) {
     // The last place the view can be scrolled to without this room: where it falls
     // inside a row, the view would begin on that row's lower half, so the rows' end
     // moves down until the view can begin on the row after it.
     const int room = viewport()->height() + viewportMargins().bottom();
-    const int natural = std::max(0, body->minimumSizeHint().height() - roomBelow - room);
+    const int natural = std::max(0, rows - room);
     const QList<QPair<int, int>> spans = Spans();
     for (qsizetype i = 0; natural > 0 && i + 1 < spans.size(); ++i) {
       const auto [top, bottom] = spans[i];
@@ -153,10 +155,16 @@ void WholeRowsScroll::LeaveRoomBelow() {
     }
   }
   if (wanted == roomBelow) return;
+  // The room is a margin under the rows, and the widget is made that much taller first,
+  // so that no row is squeezed while the area has yet to size the widget anew, and none
+  // moves.
   QMargins margins = body->contentsMargins();
   margins.setBottom(std::max(0, margins.bottom() - roomBelow) + wanted);
-  roomBelow = wanted;
+  const int least = wanted > 0 ? rows + wanted : 0;
+  if (wanted > roomBelow) body->setMinimumHeight(least);
   body->setContentsMargins(margins);
+  if (wanted < roomBelow) body->setMinimumHeight(least);
+  roomBelow = wanted;
 }
 
 void WholeRowsScroll::BeginOnARow(int from) {

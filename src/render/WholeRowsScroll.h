@@ -59,6 +59,7 @@ class WholeRowsScroll : public QScrollArea {
   bool sizingWidget = false;
   bool beginsOnARow = false;
   int lastTop = 0;
+  // The room left under the rows, in pixels.
   int roomBelow = 0;
   QPointer<QWidget> rowsHolder;
   QPointer<QWidget> head;
