@@ -109,18 +109,14 @@ QList<const QWidget*> WholeRowsScroll::Rows(const QWidget*& holder) const {
   return each;
 }
 
-void WholeRowsScroll::BeginOnARow(int from) {
-  // A drag of the bar is the person's own: the view follows it to the pixel.
-  if (!beginsOnARow || verticalScrollBar()->isSliderDown()) return;
-  const int value = verticalScrollBar()->value();
+QList<QPair<int, int>> WholeRowsScroll::Spans() const {
+  QList<QPair<int, int>> spans;
   const QWidget* body = widget();
   const QWidget* holder = nullptr;
   const QList<const QWidget*> rows = Rows(holder);
   // Rows shown through a scroll of their own move under this view without its value.
-  if (!body || (holder != body && holder->parentWidget() != body)) return;
-  // Where each row begins and ends in the scrolled widget: those of what stands above
-  // the holder, one after another, then the holder's own.
-  QList<QPair<int, int>> spans;
+  if (!body || (holder != body && holder->parentWidget() != body)) return spans;
+  // Those of what stands above the holder, one after another, then the holder's own.
   if (holder != body && endsAbove) {
     QList<int> ends = endsAbove();
     std::sort(ends.begin(), ends.end());
@@ -134,6 +130,48 @@ void WholeRowsScroll::BeginOnARow(int from) {
     const int top = row->mapTo(body, QPoint(0, 0)).y();
     spans.append({top, top + row->height()});
   }
+  return spans;
+}
+
+void WholeRowsScroll::LeaveRoomBelow() {
+  QWidget* body = widget();
+  if (!body) return;
+  // What the rows need, without the room this area left below them.
+  const int rows = body->minimumSizeHint().height() - roomBelow;
+  int wanted = 0;
+  if (beginsOnARow && rows > 0) {
+    // The last place the view can be scrolled to without this room: where it falls
+    // inside a row, the view would begin on that row's lower half, so the rows' end
+    // moves down until the view can begin on the row after it.
+    const int room = viewport()->height() + viewportMargins().bottom();
+    const int natural = std::max(0, rows - room);
+    const QList<QPair<int, int>> spans = Spans();
+    for (qsizetype i = 0; natural > 0 && i + 1 < spans.size(); ++i) {
+      const auto [top, bottom] = spans[i];
+      if (top >= natural || bottom <= natural) continue;
+      // A row taller than the view is read a part at a time.
+      if (bottom - top <= room) wanted = std::max(0, spans[i + 1].first - natural);
+      break;
+    }
+  }
+  if (wanted == roomBelow) return;
+  // The room is a margin under the rows, and the widget is made that much taller first,
+  // so that no row is squeezed while the area has yet to size the widget anew, and none
+  // moves.
+  QMargins margins = body->contentsMargins();
+  margins.setBottom(std::max(0, margins.bottom() - roomBelow) + wanted);
+  const int least = wanted > 0 ? rows + wanted : 0;
+  if (wanted > roomBelow) body->setMinimumHeight(least);
+  body->setContentsMargins(margins);
+  if (wanted < roomBelow) body->setMinimumHeight(least);
+  roomBelow = wanted;
+}
+
+void WholeRowsScroll::BeginOnARow(int from) {
+  // A drag of the bar is the person's own: the view follows it to the pixel.
+  if (!beginsOnARow || verticalScrollBar()->isSliderDown()) return;
+  const int value = verticalScrollBar()->value();
+  const QList<QPair<int, int>> spans = Spans();
   const int room = viewport()->height() + viewportMargins().bottom();
   for (qsizetype i = 0; i < spans.size(); ++i) {
     const auto [top, bottom] = spans[i];
@@ -143,7 +181,8 @@ void WholeRowsScroll::BeginOnARow(int from) {
     int to = top;
     if (value > from) {
       // Scrolled down past the last row that can begin the view, the view goes on to the
-      // rows' end: the last rows, often the ones just brought into view, show whole.
+      // rows' end, where room below lets a row begin it too: the last rows, often the
+      // ones just brought into view, show whole.
       const bool last = i + 1 >= spans.size() || spans[i + 1].first > verticalScrollBar()->maximum();
       to = last ? verticalScrollBar()->maximum() : spans[i + 1].first;
     }
@@ -160,6 +199,7 @@ void WholeRowsScroll::Trim() {
   // passes settle it.
   const int from = lastTop;
   for (int pass = 0; pass < 3; ++pass) {
+    LeaveRoomBelow();
     BeginOnARow(from);
     const QWidget* body = widget();
     const QWidget* holder = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -30,7 +31,8 @@ class WholeRowsScroll : public QScrollArea {
   // in the scrolled widget's terms: the view may end at any of them, not only at the
   // holder's first row.
   void SetEndsAbove(std::function<QList<int>()> ends);
-  // The view begins where a row begins, wherever it is scrolled to but the rows' end.
+  // The view begins where a row begins, wherever it is scrolled to, the rows' end too:
+  // room is left below the last row where the view would otherwise begin inside one.
   void SetBeginsOnARow(bool on);
   // head, a child of this area, stands over the view in a band of its own height while
   // it is shown, the view beginning under it: a line held over the rows hides none.
@@ -47,11 +49,18 @@ class WholeRowsScroll : public QScrollArea {
   // A view that stopped inside a row goes on to the row's edge, the way it was going
   // from the top it had.
   void BeginOnARow(int from);
+  // Where each row begins and ends in the scrolled widget, in order; empty where the
+  // rows move under this view through a scroll of their own.
+  QList<QPair<int, int>> Spans() const;
+  // Room under the rows that lets the view's last place begin on a row.
+  void LeaveRoomBelow();
   bool trimming = false;
   // The area is sizing its scrolled widget after a resize of it.
   bool sizingWidget = false;
   bool beginsOnARow = false;
   int lastTop = 0;
+  // The room left under the rows, in pixels.
+  int roomBelow = 0;
   QPointer<QWidget> rowsHolder;
   QPointer<QWidget> head;
   std::function<QList<int>()> endsAbove;

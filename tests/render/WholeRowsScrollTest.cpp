@@ -107,9 +107,9 @@ class WholeRowsScrollTest : public QObject {
   }
 
   // Scrolled anywhere, down or back up, the view begins where a row begins: no row shows
-  // its lower half at the top of the view, under what stands above the area. Only at the
-  // rows' end the last rows are the ones shown whole. A head given to the area stands in
-  // a band of its own over the view, across its width, and hides no row.
+  // its lower half at the top of the view, under what stands above the area, the rows'
+  // end too, where the last row still shows whole. A head given to the area stands in a
+  // band of its own over the view, across its width, and hides no row.
   void TheViewBeginsOnARow_data() {
     QTest::addColumn<bool>("headed");
     QTest::newRow("bare") << false;
@@ -147,7 +147,7 @@ class WholeRowsScrollTest : public QObject {
     for (const int step : {5, -3}) {
       for (int at = step > 0 ? 0 : bar->maximum(); at >= 0 && at <= bar->maximum(); at += step) {
         bar->setValue(at);
-        if (bar->value() == bar->maximum()) continue;
+        QCoreApplication::processEvents();
         for (const QLabel* row : body->findChildren<QLabel*>()) {
           const int top = row->mapTo(area.viewport(), QPoint(0, 0)).y();
           QVERIFY2(top >= 0 || top + row->height() <= 0,
@@ -155,6 +155,10 @@ class WholeRowsScrollTest : public QObject {
         }
       }
     }
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QLabel* last = body->findChildren<QLabel*>().last();
+    QVERIFY(last->mapTo(area.viewport(), QPoint(0, last->height())).y() <= area.viewport()->height());
   }
 
   // The band under the last whole row scrolls the rows when the wheel is turned over it,
