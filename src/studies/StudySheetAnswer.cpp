@@ -8,6 +8,9 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 void StudySheet::AnswerRows(const StudyRecord& record) {
   const bool singular = record.hasConvergence && record.convergence.singular;
   const bool plastic = record.hasPlastic;
@@ -120,11 +123,21 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
   } else if (bodyForce) {
     applied = QStringLiteral("%1 body load only").arg(In3(bodyTotal, "N", 4));
   }
+  // The solver's round-off leaves a millionth of the load or less in a reaction that is
+  // none (-0.000000000002006 lbf beside 112.4 lbf): below that a figure is zero to the
+  // solve's precision and reads as 0, as the load's own figures do.
+  double scale = 0;
+  for (int i = 0; i < 3; ++i)
+    scale = std::max({scale, std::fabs(record.load.askedForceN[i]), std::fabs(total[i]),
+                      record.hasReactionForceN ? std::fabs(record.reactionForceN[i]) : 0.0});
+  const auto settled = [scale](double v) { return std::fabs(v) < 1e-6 * scale ? 0.0 : v; };
+  const StudyTriple reaction{settled(record.reactionForceN[0]), settled(record.reactionForceN[1]),
+                             settled(record.reactionForceN[2])};
   ReasonedRow(
       QStringLiteral("StudyEquilibrium"), QStringLiteral("Equilibrium"),
       QStringLiteral("Reaction %1 against %2, error %3")
-          .arg(record.hasReactionForceN ? In3(record.reactionForceN, "N", 4) : QStringLiteral("-"), applied,
-               In(record.equilibriumOffN, "N")),
+          .arg(record.hasReactionForceN ? In3(reaction, "N", 4) : QStringLiteral("-"), applied,
+               In(settled(record.equilibriumOffN), "N")),
       bodyForce
           ? QStringLiteral("Reaction at the fixed nodes against all applied loads, including body loads.")
           : QStringLiteral("Reaction at the fixed nodes against the applied force. A large error "
@@ -273,9 +286,11 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                 material.name.isEmpty() ? QStringLiteral("Unnamed") : MaterialCardShown(material.name),
                 // The body's mean is over every node of its mesh, inside and out: the report's
                 // mean is of the surface drawn, and higher (4.106 MPa beside 3.49 MPa), so
-                // each says what it is of.
+                // each says what it is of. The volume is the mesh's, a little under the part's
+                // where straight element edges cut across its curves.
                 QStringLiteral(
-                    "E %1, Poisson %2, yield %3   |   %4 elements, %5, peak %6, mean %7 over the body's nodes, FOS %8")
+                    "E %1, Poisson %2, yield %3   |   %4 elements, mesh volume %5, peak %6, mean %7 over the body's "
+                    "nodes, FOS %8")
                     .arg(In(material.youngsModulusMPa, "MPa"), SheetRows::Trimmed(material.poissonsRatio, 3),
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
                          QString::number(row.elements), In(row.volumeMm3, "mm3"),

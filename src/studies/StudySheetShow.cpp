@@ -182,10 +182,11 @@ bool StudySheet::DiagnosticsRows(const StudyRecord& record, const StudyConverge&
                                  : QStringLiteral("Solver notes, in solver order."),
                 SheetRows::kMuted);
   } else {
+    // Said as whose notes there are none of: "None, in study results" stood over the
+    // window's own note in the dock called Results, and read as a second count of them.
     ReasonedRow(QStringLiteral("StudyEngineCaveats"), QStringLiteral("Solver Notes"),
-                QStringLiteral("None, %1")
-                    .arg(haveSeries ? QStringLiteral("in study and convergence results")
-                                    : QStringLiteral("in study results")),
+                haveSeries ? QStringLiteral("None from the solver or the convergence series")
+                           : QStringLiteral("None from the solver"),
                 QStringLiteral("Mesh, solve and equilibrium checks passed. Convergence is not implied."),
                 SheetRows::kPlain);
   }
@@ -208,7 +209,11 @@ bool StudySheet::DiagnosticsRows(const StudyRecord& record, const StudyConverge&
   const int width = SheetRows::QualificationValueWidth(body, qualifications);
   for (int j = 0; j < qualifications.size(); ++j) {
     const SheetRows::Qualification q = SheetRows::ReadQualification(qualifications[j]);
-    QLabel* row = SheetRows::QualificationRow(body, bodyLayout, said, q, width);
+    // The record member a note is about is a key ("convergence" after "convergence"):
+    // the row says the note in words, its explanation, and the member stays in its reason.
+    SheetRows::Qualification inWords = q;
+    inWords.fields = q.explanation;
+    QLabel* row = SheetRows::QualificationRow(body, bodyLayout, said, inWords, width);
     SheetRows::MarkReasoned(row, info, QStringLiteral("StudyWindowCaveat%1").arg(j + 1),
                             SheetRows::QualificationWhy(q));
   }

@@ -151,17 +151,21 @@ class StudySheetTest : public QObject {
     QTest::addColumn<QString>("peak");
     QTest::addColumn<QString>("nodal");
     QTest::addColumn<QString>("material");
+    // A reaction that is the load's to the solver's round-off, and an error of that size.
+    QTest::addColumn<QString>("equilibrium");
     const int mm = int(Figures::System::Millimetres);
     const int in = int(Figures::System::Inches);
     QTest::newRow("millimetres") << mm << "Peak Von Mises Stress (Element)  100.0 MPa"
                                  << "Von Mises Stress (Nodal)  min 0.05622 MPa  max 93.09 MPa"
                                  << "Aluminium 6061-T6  E 68,900 MPa, Poisson 0.33, yield 276 MPa   |   738 elements, "
-                                    "64,000 mm\u00B3, peak 100 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76";
+                                    "mesh volume 64,000 mm\u00B3, peak 100 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76"
+                                 << "Equilibrium  Reaction 0, 0, 100 N against Applied 0, 0, -100 N, error 0 N";
     QTest::newRow("inches") << in << "Peak Von Mises Stress (Element)  14,500 psi"
                             << "Von Mises Stress (Nodal)  min 8.155 psi  max 13,500 psi"
                             << "Aluminium 6061-T6  E 9,993,000 psi, Poisson 0.33, yield 40,030 psi   |   738 "
-                               "elements, 3.906 in\u00B3, peak 14,500 psi, mean 506.2 psi over the body's nodes, FOS "
-                               "2.76";
+                               "elements, mesh volume 3.906 in\u00B3, peak 14,500 psi, mean 506.2 psi over the body's nodes, FOS "
+                               "2.76"
+                            << "Equilibrium  Reaction 0, 0, 22.48 lbf against Applied 0, 0, -22.48 lbf, error 0 lbf";
   }
   void figuresSideBySideAgree() {
     QFETCH(int, system);
@@ -180,6 +184,8 @@ class StudySheetTest : public QObject {
                                                                     {"factorOfSafety", 2.76}}}},
                                {"stress", QJsonObject{{"vonMisesMaxMPa", 100.0}, {"factorOfSafety", 2.76}}},
                                {"displacement.peakMagnitudeMm", 0.035954},
+                               {"reactionForceN", QJsonArray{-8.92e-12, 2.7e-13, 100.00000001}},
+                               {"equilibriumOffN", 2.19e-5},
                                {"field", "bracket.stress.field.json"}}));
     FieldRecord field;
     field.read = true;
@@ -205,6 +211,8 @@ class StudySheetTest : public QObject {
     QFETCH(QString, peak);
     QFETCH(QString, nodal);
     QFETCH(QString, material);
+    QFETCH(QString, equilibrium);
+    QVERIFY2(said.contains(equilibrium), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains(peak), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains("field  " + nodal), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains("Factor of Safety  2.76"), qPrintable(said.join(" | ")));
@@ -498,10 +506,12 @@ class StudySheetTest : public QObject {
            "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below\n"
            "Diagnostics\n"
-           "Solver Notes  None, in study results\n"
+           "Solver Notes  None from the solver\n"
            "Kesk Notes  2\n"
-           "convergence  single mesh at 2.5 mm, not checked for convergence  convergence\n"
-           "factor of safety  none computed  materials[].material.yieldMPa\n"
+           "convergence  single mesh at 2.5 mm, not checked for convergence  nothing finer than that mesh was "
+           "solved, so nothing shows that this result holds as the mesh gets finer\n"
+           "factor of safety  none computed  no material in this study stated a yield, so none was computed at "
+           "all\n"
            "Answer\n"
            "Peak Von Mises Stress (Element)  120.5 MPa   Location not available\n"
            "Factor of Safety, Element Peak  None   No yield strength defined\n"
@@ -515,7 +525,7 @@ class StudySheetTest : public QObject {
            "Bodies  0, Separate: no shared nodes\n"
            "Nodes  0 fixed in X, Y, Z, 0 loaded\n"
            "Materials:  1\n"
-           "<b>%1</b>  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
+           "<b>%1</b>  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, mesh volume 0 mm\u00B3, peak 120.5 MPa, "
            "mean 20.25 MPa over the body's nodes, FOS None: no yield strength\n"
            "Details\n"
            "Study  bracket, structural study of bracket\n"
@@ -1046,9 +1056,9 @@ class StudySheetTest : public QObject {
         << "Materials"
         << "Details"
         << "Materials:  2\n"
-           "Unnamed  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
+           "Unnamed  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, mesh volume 0 mm\u00B3, peak 120.5 MPa, "
            "mean 20.25 MPa over the body's nodes, FOS None: no yield strength\n"
-           "Steel S235  E 210,000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, 5000 mm\u00B3, peak 120.5 "
+           "Steel S235  E 210,000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, mesh volume 5000 mm\u00B3, peak 120.5 "
            "MPa, mean 20.25 MPa over the body's nodes, FOS 1.95\n"
            "Load Cases:  3\n"
            "down  Force 0, 0, -100 N on 25 nodes   |   peak 120.5 MPa, displacement 0.012 mm, equilibrium "
@@ -1075,7 +1085,8 @@ class StudySheetTest : public QObject {
            "Diagnostics\n"
            "Solver Notes  1 mismatch, from study and convergence results; 1 convergence notes below\n"
            "Kesk Notes  1\n"
-           "factor of safety  none computed  materials[].material.yieldMPa"
+           "factor of safety  none computed  no material in this study stated a yield, so none was computed at "
+           "all"
         << QStringList{} << QStringList{"StudyEngineCaveats=Every convergence note is listed below."};
     QTest::newRow("a series whose notes each have their row: the series")
         << QJsonObject{{"convergence", convergence}} << QJsonValue(noted) << ""
@@ -1108,7 +1119,7 @@ class StudySheetTest : public QObject {
         << "Diagnostics"
         << "Kesk Notes"
         << "Diagnostics\n"
-           "Solver Notes  None, in study and convergence results\n"
+           "Solver Notes  None from the solver or the convergence series\n"
            "Some convergence notes could not be matched: 1 of the series' fields say there should be a "
            "mismatch "
            "and it wrote 0, so the mapping in StudyRecord is out of date against cadconverge. All are listed "

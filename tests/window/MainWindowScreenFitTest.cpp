@@ -13,6 +13,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
 #include "studies/StudySheet.h"
+#include "render/WholeRowsScroll.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "studies/ResultPanel.h"
 #include "studies/ThermalPanel.h"
@@ -673,6 +674,77 @@ class MainWindowLaptopResultTest : public QObject {
     };
     QTRY_COMPARE(squeezed(), QString());
     QVERIFY(Preferences::The()->SetUnitSystem("mm", units));
+  }
+
+  // After a solve on a laptop the Results dock's rows run down to its foot: nothing
+  // empty stands under them while no row's reason is asked for, and the row at the foot
+  // is whole, those it has no room for waiting under it. A reason asked for is read
+  // under the rows, and goes with the pointer.
+  void TheResultsDockFillsWithWholeRows() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "block"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
+    ScreenFitSolve(window);
+    if (QTest::currentTestFailed()) return;
+    StudySheet* sheet = window.study().studySheet;
+    QVERIFY(sheet);
+    window.study().ShowStudySheet(true);
+    QTRY_VERIFY(window.resultsDock->isVisible() && sheet->HoldsResult());
+    KeskTest::SettleLayout(window);
+    QWidget* page = sheet->parentWidget();
+    QScrollArea* scroll = sheet->scroll;
+    const auto placed = [page](const QWidget* widget) {
+      return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+    };
+    // Any row cut at the view's foot, or left out where it would have fitted above the
+    // room's foot.
+    const auto foot = [sheet, scroll, placed](int roomFoot) {
+      const QRect view = placed(scroll->viewport());
+      const QWidget* next = nullptr;
+      QStringList wrong;
+      for (const QWidget* row : sheet->body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (row->isHidden()) continue;
+        const QRect at = placed(row);
+        // A heading waits below with the row under it; the first other row below is the test.
+        if (at.top() > view.bottom() && !row->property(WholeRowsScroll::kKeptWithNext).toBool() &&
+            (!next || at.top() < placed(next).top()))
+          next = row;
+        if (at.top() >= view.top() && at.top() <= view.bottom() && at.bottom() > view.bottom())
+          wrong << QStringLiteral("a row cut at %1 of %2").arg(at.top()).arg(view.bottom());
+      }
+      // The first row left out would not have fitted above the room's foot.
+      if (next && placed(next).bottom() <= roomFoot)
+        wrong << QStringLiteral("a row left out that ends at %1 above the foot at %2")
+                     .arg(placed(next).bottom())
+                     .arg(roomFoot);
+      return wrong.join(QStringLiteral("; "));
+    };
+    // The pointer over the part: nothing is asked of the dock.
+    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
+    QTRY_VERIFY(sheet->strip->isHidden());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(placed(scroll).bottom(), page->height() - 1);
+    QCOMPARE(foot(page->height() - 1), QString());
+    // Pointed at, a row gives its reason under the rows; the rows still end whole.
+    const QWidget* safety = sheet->body->findChild<QWidget*>("StudySummaryFactorOfSafety");
+    QVERIFY(safety && !safety->visibleRegion().isEmpty());
+    QTest::mouseMove(const_cast<QWidget*>(safety), QPoint(20, safety->height() / 2));
+    QTRY_VERIFY(sheet->strip->isVisible());
+    QCOMPARE(sheet->InfoLine(), QStringLiteral("Yield strength over the element peak stress on this mesh, not the "
+                                               "nodal average shown on the legend."));
+    KeskTest::SettleLayout(window);
+    QVERIFY(placed(sheet->strip).bottom() <= page->height() - 1);
+    QCOMPARE(placed(scroll).bottom(), placed(sheet->strip).top() - 1);
+    QCOMPARE(foot(placed(sheet->strip).top() - 1), QString());
+    // Gone again, the rows take the room back.
+    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
+    QTRY_VERIFY(sheet->strip->isHidden());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(foot(page->height() - 1), QString());
   }
 
   // The road a person takes: a new part, a rectangle sketched and extruded, then on

@@ -309,7 +309,9 @@ void StudyFamily::BuildStudySheets() {
   studyLayout->addWidget(studySheet, 1);
   auto* studyBar = new QWidget(studyPage);
   auto* studyBarLayout = new QHBoxLayout(studyBar);
-  studyBarLayout->setContentsMargins(8, 4, 8, 4);
+  // No band of its own: the strip shows only while a reason is read on it, and the rows
+  // take the room down to the dock's foot the rest of the time.
+  studyBarLayout->setContentsMargins(0, 0, 0, 0);
   if (QWidget* strip = studySheet->TakeStrip()) {
     strip->setParent(studyBar);
     studyBarLayout->addWidget(strip, 1);
