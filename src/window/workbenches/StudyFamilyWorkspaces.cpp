@@ -141,6 +141,14 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowAgain(own);
     ownKept = ParkedStudy();
   }
+  // The summary heads the workspace whatever is drawn: the other study's result, left
+  // there with no field or sheet of its to put aside (a part edit took its field off, or
+  // the kept result went with the older part), would stand over this study's panel.
+  if (ResultPanel* resultPanel = window.TheResultPanel();
+      resultPanel && resultPanel->SlotInFront() == (onStrength ? 1 : 0) && !resultPanel->ShowAgain(own))
+    resultPanel->ShowNothing(QStringLiteral("no %1 result open here: the %2 answer is kept on the %3 workspace")
+                                 .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength),
+                                      Workspaces::ShownName(other)));
 
   // This study's mesh comes back as it stands now: a panel's mesh that no longer fits
   // its part or its element size stays off, as it would have gone had it stayed.
