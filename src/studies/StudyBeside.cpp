@@ -66,7 +66,8 @@ bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz) {
 
 QString StudyReadBackSaid(bool solved, bool saved) {
   // A designer knows the solve and the project, not the record file the window keeps. A
-  // solve's record outlives a Discard of its set-up, and then the project holds none of it.
+  // record with no set-up of it beside (an older window's, whose Discard left the solve
+  // when it took the set-up back) is no result the project holds.
   if (!solved) return QStringLiteral("The last solve did not stand; the results page lists why.");
   return saved ? QStringLiteral("Results of the last solve, saved with the project.")
                : QStringLiteral("Results of the last solve, not saved with the project.");

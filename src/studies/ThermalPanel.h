@@ -71,8 +71,8 @@ class ThermalPanel : public QWidget {
     // Read back from beside the part, as a project opened again: solved on the part as it
     // was saved then, which may not be the part as it is now.
     bool readBack = false;
-    // Read back with no set-up of it beside the part, as a Discard leaves a solve: the
-    // set-up shown is not the one solved.
+    // Read back with no set-up of it beside the part (as a window that did not take the
+    // solve back with a discarded set-up left it): the set-up shown is not the one solved.
     bool setUpGone = false;
   };
 

@@ -44,6 +44,10 @@ class StudyContext {
   // A study set-up file about to be written as the person edits it: kept as the last
   // open or save left it, so that the edit marks the project and Discard puts it back.
   virtual void KeepSetUpAsSaved(const QString& path, const QString& subject) = 0;
+  // A study's result files about to be written by a solve: kept as the last open or save
+  // left them, with no mark of their own, so that Discard takes the solve back with the
+  // set-up it answered.
+  virtual void KeepResultAsSaved(const QStringList& paths) = 0;
   // Whether the last open or save found no such file: a set-up that stands for none
   // (nothing chosen, or the sample's as shipped) is then what was saved.
   virtual bool SetUpNotThereAtSave(const QString& path) = 0;

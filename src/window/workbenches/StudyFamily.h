@@ -156,6 +156,9 @@ class StudyFamily : public QObject {
   void KeepThermalSetupBeside();
   // standsForNone: the set-up is the one a part with no such file has (nothing chosen, or
   // the sample's as shipped).
+  // A solve of subject's study named name is about to write its record beside the part:
+  // the record and the files it names are kept as the last open or save left them.
+  void KeepResultAsSaved(const QString& subject, const QString& name, bool heat);
   void KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                        const QJsonObject& written, const std::function<bool(QString& why)>& write,
                        bool standsForNone);

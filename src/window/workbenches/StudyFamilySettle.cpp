@@ -376,6 +376,7 @@ void StudyFamily::StudySettled() {
   const int outcome = settled.outcome;
   if (outcome < StudyPanel::Running || outcome > StudyPanel::Unreadable) return;
   if (outcome == StudyPanel::Running) {
+    KeepResultAsSaved(studyPanel->SubjectPath(), studyPanel->PlanNow().name, false);
     window.SayEngine(settled.said, false);
     return;
   }
@@ -438,6 +439,7 @@ void StudyFamily::ThermalStudySettled() {
   const int outcome = settled.outcome;
   if (outcome < ThermalPanel::Solving || outcome > ThermalPanel::Unreadable) return;
   if (outcome == ThermalPanel::Solving) {
+    KeepResultAsSaved(thermalPanel->SubjectPath(), thermalPanel->PlanNow().name, true);
     window.SayEngine(settled.said, false);
     thermalLineSaid = window.LastMessage();
     return;
@@ -651,6 +653,29 @@ void StudyFamily::KeepHeatSetupBeside(bool meshGoing) {
                                           operand, why);
                   },
                   !set);
+}
+
+void StudyFamily::KeepResultAsSaved(const QString& subject, const QString& name, bool heat) {
+  // A solve's record outlives a Discard of the set-up it answered, and was then read back
+  // beside the set-up the last save left, as if the project held it: the record and the
+  // files it names go back with the set-up, or go when the save had none.
+  if (subject.isEmpty() || name.isEmpty()) return;
+  const QDir folder = QFileInfo(subject).absoluteDir();
+  const QString record = folder.filePath(name + (heat ? QStringLiteral(".cadthermal.json") : QStringLiteral(".cadstress.json")));
+  QStringList paths{record, folder.filePath(name + (heat ? QStringLiteral(".thermal.field.json")
+                                                         : QStringLiteral(".stress.field.json")))};
+  if (!heat) paths << folder.filePath(name + QStringLiteral(".cadconverge.json"));
+  // The files the record beside the part names now, whatever their names.
+  QFile file(record);
+  if (QFileInfo(record).isFile() && file.size() < (1 << 22) && file.open(QIODevice::ReadOnly)) {
+    const QJsonObject recorded = QJsonDocument::fromJson(file.readAll()).object();
+    for (const QJsonValue& named : {recorded.value(QLatin1String("field")),
+                                    recorded.value(QLatin1String("convergence")).toObject().value(QLatin1String("record"))}) {
+      const QString given = named.toString();
+      if (!given.isEmpty() && !paths.contains(folder.filePath(given))) paths << folder.filePath(given);
+    }
+  }
+  window.KeepResultAsSaved(paths);
 }
 
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,

@@ -47,6 +47,10 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   FieldRecord& fieldRecord = window.ShownField();
   int& fieldColumnShown = window.ShownFieldColumn();
 
+  const QString otherKeptThere = QStringLiteral("no %1 result open here: the %2 answer is kept on the %3 workspace")
+                                     .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength),
+                                          Workspaces::ShownName(other));
+
   // The other study's result goes aside.
   const bool otherField = viewport && viewport->FieldShown() && shownStudyKind == other;
   const bool otherSheet = SheetShowing(onStrength ? thermalSheetPage : studySheetPage);
@@ -74,10 +78,7 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
         ShowStudySheet(false);
       }
     }
-    if (ResultPanel* resultPanel = window.TheResultPanel())
-      resultPanel->ShowNothing(QStringLiteral("no %1 result open here: the %2 answer is kept on the %3 workspace")
-                                   .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength),
-                                        Workspaces::ShownName(other)));
+    if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowNothing(otherKeptThere);
   }
 
   // A solver mesh is its study's too: the other study's goes aside with its result.
@@ -141,6 +142,13 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowAgain(own);
     ownKept = ParkedStudy();
   }
+  // The summary heads the workspace whatever is drawn: the other study's result, left
+  // there with no field or sheet of its own to put aside (a part edit took its field
+  // off, or the kept result went with the older part), would stand over this study's
+  // panel.
+  if (ResultPanel* resultPanel = window.TheResultPanel();
+      resultPanel && resultPanel->SlotInFront() == (onStrength ? 1 : 0) && !resultPanel->ShowAgain(own))
+    resultPanel->ShowNothing(otherKeptThere);
 
   // This study's mesh comes back as it stands now: a panel's mesh that no longer fits
   // its part or its element size stays off, as it would have gone had it stayed.

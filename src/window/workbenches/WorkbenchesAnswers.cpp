@@ -193,6 +193,7 @@ void WorkbenchesAnswers::KeepSetUpAsSaved(const QString& path, const QString& su
   shared.project().KeepSetUpAsSaved({path}, subject);
   window.docs().NoteSetUpWritten(path);
 }
+void WorkbenchesAnswers::KeepResultAsSaved(const QStringList& paths) { shared.project().KeepAsSaved(paths); }
 bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
   return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;
 }

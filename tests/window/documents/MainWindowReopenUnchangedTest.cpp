@@ -5,6 +5,7 @@
 
 #include "common/Preferences.h"
 #include "engine/EngineSession.h"
+#include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -30,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -109,6 +112,28 @@ void ReopenSolveThePlateWarm(MainWindow& w, QString& kept, QString& places) {
   kept = QFileInfo(heat->SubjectPath()).absoluteDir().filePath(heat->PlanNow().name + ".thermalstudy.json");
   places = heat->PickedFor(0).token + " | " + heat->PickedFor(1).token;
   QTRY_COMPARE_WITH_TIMEOUT(ReopenPlacesKept(kept), places, 20000);
+}
+
+QByteArray DiscardedBytesOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+// The way out's Unsaved Work question, answered Discard as a person answers it.
+bool DiscardedAnswered(MainWindow& w) {
+  w.nobodyHere = false;
+  bool asked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    asked = true;
+    box->button(QMessageBox::Discard)->click();
+  });
+  poll.start(10);
+  const bool left = w.projectLife().KeepWorkFirst();
+  w.nobodyHere = true;
+  return left && asked;
 }
 
 }  // namespace
@@ -209,6 +234,109 @@ class MainWindowReopenUnchangedTest : public QObject {
     again.close();
     QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 20000);
     QVERIFY(!asked);
+  }
+
+  // Quit > Discard takes back a solve made since the last save with the set-up it
+  // answered: the part's study read back afterwards is the one the project saved, never a
+  // discarded result beside the saved set-up or beside none.
+  void aDiscardedSolveGoesWithItsSetUp_data() {
+    QTest::addColumn<bool>("heat");
+    QTest::addColumn<bool>("savedSolved");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("set-up never saved") << false << false << int(StudyPanel::NotRun) << "";
+    QTest::newRow("heat set-up never saved") << true << false << int(ThermalPanel::NotRun) << "";
+    QTest::newRow("saved with its solve, changed and solved again")
+        << false << true << int(StudyPanel::Solved) << "Results of the last solve, saved with the project.";
+  }
+  void aDiscardedSolveGoesWithItsSetUp() {
+    QFETCH(bool, heat);
+    QFETCH(bool, savedSolved);
+    QFETCH(int, outcome);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
+    MainWindow w;
+    // The workspace is kept for the next window: the tests after this one start on Model.
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    StudyPanel* panel = nullptr;
+    QString part, record, spec;
+    QByteArray savedRecord, savedSpec;
+    const auto saved = [&] {
+      part = panel->SubjectPath();
+      const QDir beside = QFileInfo(part).absoluteDir();
+      record = beside.filePath(panel->PlanNow().name + ".cadstress.json");
+      spec = beside.filePath(panel->PlanNow().name + ".study.json");
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      savedRecord = DiscardedBytesOf(record);
+      savedSpec = DiscardedBytesOf(spec);
+    };
+    if (savedSolved) {
+      DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+      if (QTest::currentTestFailed()) return;
+      saved();
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(savedRecord != "<none>" && savedSpec != "<none>");
+      // Solved again after the save, with another force than the one saved.
+      KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(900);
+      QString why;
+      // The save wrote the part again, and its faces are found again on it first.
+      QVERIFY2(QTest::qWaitFor([&] { return panel->Start(why); }, 30000), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+      QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    } else {
+      DocumentsTestKit::ShowPlateOnProject(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      w.workspacesSide().SetWorkspace("Strength");
+      panel = w.study().studyPanel;
+      QVERIFY(panel);
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && panel->Measured(), 30000);
+      if (heat) {
+        w.workspacesSide().SetWorkspace("Thermal");
+        ThermalPanel* warm = w.study().thermalPanel.Get();
+        QVERIFY(warm);
+        QTRY_VERIFY_WITH_TIMEOUT(warm->Measured(), 30000);
+        part = warm->SubjectPath();
+        const QDir beside = QFileInfo(part).absoluteDir();
+        record = beside.filePath(warm->PlanNow().name + ".cadthermal.json");
+        spec = beside.filePath(warm->PlanNow().name + ".thermalstudy.json");
+        QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+        savedRecord = DiscardedBytesOf(record);
+        savedSpec = DiscardedBytesOf(spec);
+        QString kept, places;
+        ReopenSolveThePlateWarm(w, kept, places);
+      } else {
+        saved();
+        if (QTest::currentTestFailed()) return;
+        DocumentsTestKit::HoldAndPushBox(w, *panel);
+        if (QTest::currentTestFailed()) return;
+        DocumentsTestKit::SolveInSteel(*panel);
+      }
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(savedRecord == "<none>" && savedSpec == "<none>");
+    }
+    QVERIFY(DiscardedBytesOf(record) != savedRecord);
+    QVERIFY(DiscardedBytesOf(spec) != savedSpec);
+
+    QVERIFY(DiscardedAnswered(w));
+    QCOMPARE(DiscardedBytesOf(record), savedRecord);
+    QCOMPARE(DiscardedBytesOf(spec), savedSpec);
+
+    // Read back as a new start reads it.
+    if (heat) {
+      ThermalPanel warm;
+      warm.SetSubject(part, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(warm.Measured(), 30000);
+      QCOMPARE(warm.OutcomeNow(), outcome);
+      return;
+    }
+    StudyPanel again;
+    QSignalSpy settled(&again, &StudyPanel::Settled);
+    again.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.Carrying(), 30000);
+    if (outcome == StudyPanel::Solved) QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+    QCOMPARE(again.OutcomeNow(), outcome);
+    QCOMPARE(again.OutcomeText(), said);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "common/FieldRecord.h"
 #include "common/LayoutStore.h"
 #include "common/Sidecar.h"
+#include "records/StudyRecord.h"
 #include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
@@ -77,6 +78,18 @@ bool StudyWorkspacesPanelShowsHeat(MainWindow& window) {
       !ReadCadThermalRecord(json, record, why))
     return false;
   window.resultPanels().resultPanel->ShowThermal(record);
+  return true;
+}
+
+// The bracket's stress record put on the result panel, as its solve shows it.
+bool StudyWorkspacesPanelShowsStress(MainWindow& window) {
+  QJsonObject json;
+  QString why;
+  StudyRecord record;
+  if (!Sidecar::OpenObject(KESK_FIXTURES "/studies/bracket.cadstress.json", json, why) ||
+      !ReadStudyRecord(json, record, why))
+    return false;
+  window.resultPanels().resultPanel->ShowStudy(record, 0);
   return true;
 }
 
@@ -185,6 +198,40 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.study().parkedStrength.parked);
     QCOMPARE(window.study().parkedStrength.column, 0);
     QVERIFY(!window.study().parkedThermal.parked);
+  }
+
+  // The summary heads each study workspace with that workspace's own study, also when
+  // the other study's result was left on it with no field or sheet to put aside (a part
+  // edit took its field off): its own last result comes back, or the line that it has
+  // none here.
+  void theSummaryShowsTheWorkspacesOwnStudy_data() {
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("arriveAt");
+    QTest::addColumn<QStringList>("heads");
+    QTest::newRow("heat left on Simulation, no stress result")
+        << QStringList{"heat"} << "Strength"
+        << QStringList{"Result", "no stress result open here: the heat answer is kept on the Thermal workspace"};
+    QTest::newRow("stress left on Thermal, no heat result")
+        << QStringList{"stress"} << "Thermal"
+        << QStringList{"Result", "no heat result open here: the stress answer is kept on the Simulation workspace"};
+    QTest::newRow("heat left on Simulation after a stress solve")
+        << QStringList{"stress", "heat"} << "Strength" << QStringList{"bracket: Static Stress", "Peak Von Mises Stress (Element)  120.5 MPa"};
+    QTest::newRow("stress left on Thermal after a heat solve")
+        << QStringList{"heat", "stress"} << "Thermal" << QStringList{"plate: Thermal", "Max Temperature  95.50 \u00B0C"};
+  }
+  void theSummaryShowsTheWorkspacesOwnStudy() {
+    QFETCH(QStringList, shown);
+    QFETCH(QString, arriveAt);
+    QFETCH(QStringList, heads);
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    StudyWorkspacesArriveAt(window, arriveAt == "Strength" ? "Thermal" : "Strength");
+    for (const QString& each : shown)
+      QVERIFY(each == "heat" ? StudyWorkspacesPanelShowsHeat(window) : StudyWorkspacesPanelShowsStress(window));
+    QVERIFY(!window.viewport->FieldShown());
+    StudyWorkspacesArriveAt(window, arriveAt);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays().mid(0, 2), heads);
   }
 
   // The viewport refusing to draw the kept field again is said as a warning; the sheet
