@@ -834,6 +834,51 @@ class MainWindowOneRoadTest : public QObject {
                             "it is not drawn on the part as it is"),
              qPrintable(lines.join('\n')));
   }
+
+  // The stress result the same way: the plate made thinner and saved, the project opened
+  // again shows the part with its support and force on it and no field of the old plate,
+  // and says the result is out of date.
+  void aStressResultOnAPartMadeThinnerShowsTheSetUpNotTheOldField() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    {
+      MainWindow w;
+      StudyPanel* panel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+      if (QTest::currentTestFailed()) return;
+      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      w.workspacesSide().SetWorkspace("Model");
+      QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "70, 28, 7", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && DocumentsTestKit::BoxFace(again, 1, 0, 0) > 0,
+                             60000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(study->StepsView()->OutOfDate(), 30000);
+    QCOMPARE(OneRoadStaleMarks(again, *study).value(0), QString("steps marked"));
+    QCOMPARE(OneRoadStaleMarks(again, *study).value(2), QString("summary marked"));
+    QCOMPARE(again.lastMessage, QString("plate: Out of date - Solve again"));
+    QVERIFY(!again.viewport->FieldShown());
+    QStringList kinds;
+    for (const StudyGlyph& glyph : again.viewport->StudyGlyphsDrawn()) kinds << QString::number(glyph.kind);
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{"0", "1"}));
+  }
 };
 
 KESK_GL_TEST(MainWindowOneRoadTest)
