@@ -772,7 +772,13 @@ class MainWindowOneRoadTest : public QObject {
   // leaves it out of date, at once and when the project opens again after a save. Read
   // back, its field is the old box's and is not drawn over the thinner part, and a report
   // of it says before its figures that they are of the part as it was solved.
+  void aHeatResultOnAPartMadeThinnerIsOutOfDate_data() {
+    QTest::addColumn<bool>("openedOnThermal");
+    QTest::newRow("opened, then Thermal") << false;
+    QTest::newRow("opened on Thermal") << true;
+  }
   void aHeatResultOnAPartMadeThinnerIsOutOfDate() {
+    QFETCH(bool, openedOnThermal);
     QTemporaryDir root;
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
@@ -799,6 +805,11 @@ class MainWindowOneRoadTest : public QObject {
     }
     MainWindow again;
     again.nobodyHere = true;
+    if (openedOnThermal) {
+      again.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&again));
+      again.workspacesSide().SetWorkspace("Thermal");
+    }
     QString why;
     QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(
