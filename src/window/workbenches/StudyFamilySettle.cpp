@@ -719,6 +719,9 @@ bool StudyFamily::MarkThermalOutOfDate() {
 }
 
 bool StudyFamily::ShownResultOfAnotherShape() {
+  // A record's own tab draws the mesh it was solved on and no part beside it: there the
+  // field is the whole picture, and the part in hand is not the one it is held against.
+  if (window.DocumentInFrontKind() != QLatin1String("part on the kernel")) return false;
   const QJsonObject& partNow = window.PartSpec();
   const QJsonObject measured = PartMeasuredNow(window);
   if (shownStudyKind == QLatin1String("Thermal")) {

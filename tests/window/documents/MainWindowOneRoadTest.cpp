@@ -889,6 +889,14 @@ class MainWindowOneRoadTest : public QObject {
     for (const StudyGlyph& glyph : again.viewport->StudyGlyphsDrawn()) kinds << QString::number(glyph.kind);
     kinds.sort();
     QCOMPARE(kinds, (QStringList{"0", "1"}));
+    // On the record's own tab the field is the picture, drawn on the mesh it was solved on.
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 30000);
+    again.openers().askRecordFile = [&folder](QWidget*, const QString&, const QString&, const QString&) {
+      return QDir(folder).filePath("plate.cadstress.json");
+    };
+    again.openers().StudyRecordDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(again.docs().CurrentDocument(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.viewport->FieldShown(), 20000);
   }
 };
 
