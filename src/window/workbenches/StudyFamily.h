@@ -138,6 +138,9 @@ class StudyFamily : public QObject {
   // The judgement alone, true when the result has just become out of date; and the word
   // on the info line that it is, said by whoever shows the result after its own line.
   bool MarkStudyOutOfDate();
+  // The shown result is out of date because the part's shape is not the one it was
+  // solved on: its field would colour a part that is no longer there.
+  bool ShownResultOfAnotherShape();
   void SayStudyOutOfDate();
   // The thermal result's judgement: read back from beside its part, it is out of date once
   // the part measures as another shape than its record's bodies and field give.

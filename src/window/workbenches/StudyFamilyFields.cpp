@@ -117,6 +117,11 @@ bool StudyFamily::PickFieldColumn(int column, QString& reason, bool inFront) {
     QString refused;
     if (!viewport->OpenPart(fieldMeshPath, refused)) window.SayEngine(refused, true);
   }
+  if (ShownResultOfAnotherShape()) {
+    reason = QStringLiteral("The result was solved on the part before it changed shape. Solve again to see it on "
+                            "the part as it is.");
+    return false;
+  }
   if (!viewport->ShowField(fieldRecord, column, reason)) return false;
   window.ShownFieldColumn() = column;
   if (inFront) window.ShowViewportPage();

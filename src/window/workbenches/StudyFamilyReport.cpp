@@ -9,6 +9,8 @@
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
 #include "records/StudyReportContent.h"
 #include "records/StudyReportPdf.h"
 #include "viewport/ViewportWidget.h"
@@ -44,7 +46,25 @@ struct StudyReportRun {
   QString context;
   QString materialSource;
   bool stress = false;
+  bool outOfDate = false;
 };
+
+// A record out of date against the part or set-up open now still reports what it was
+// solved on, but says so before any figure is read as the part's.
+void StudyReportOutOfDate(StudyReportSheet& sheet, bool stress) {
+  const ReportRow row{QStringLiteral("Results"),
+                      QStringLiteral("Out of date - Solve again: the part or its set-up changed after this solve, so "
+                                     "the figures below are of the part as it was solved"),
+                      QString()};
+  if (stress && !sheet.sections.isEmpty()) {
+    sheet.sections.first().rows.append(row);
+    return;
+  }
+  ReportSection front;
+  front.title = QStringLiteral("Thermal: %1").arg(sheet.name).left(64);
+  front.rows.append(row);
+  sheet.sections.prepend(front);
+}
 
 // The viewport's legend lines ("key\tvalue") as the report's picture lines.
 QStringList StudyReportPictureLines(const QStringList& legend) {
@@ -217,6 +237,9 @@ void StudyFamily::WriteStudyReport(const QString& path) {
         fieldReason.isEmpty()
             ? QStringLiteral("the record's field file is not open, so nothing is drawn on the part")
             : fieldReason;
+  } else if (!viewport->FieldShown() && ShownResultOfAnotherShape()) {
+    run.pictureNote = QStringLiteral("the result was solved on the part before it changed shape, so it is not drawn "
+                                     "on the part as it is");
   } else if (viewport->FieldLegendSaid().isEmpty()) {
     run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
   } else {
@@ -224,6 +247,11 @@ void StudyFamily::WriteStudyReport(const QString& path) {
     run.legend = viewport->FieldLegendSaid();
     if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
   }
+  StudyPanel* stressPanel = studyPanel.Made();
+  ThermalPanel* heatPanel = thermalPanel.Made();
+  const StudyStepsView* steps = run.stress ? (stressPanel ? stressPanel->StepsView() : nullptr)
+                                           : (heatPanel ? heatPanel->StepsView() : nullptr);
+  run.outOfDate = steps && steps->OutOfDate();
   window.SayEngine(QStringLiteral("Writing report..."), false);
   if (run.stress) {
     // The set-up row says what the record studied, whatever the panel holds now; a
@@ -262,6 +290,7 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           StudyReportStressFront(sheet, run.context, run.materialSource);
         else
           StudyReportThermalMaterial(sheet, run.record);
+        if (run.outOfDate) StudyReportOutOfDate(sheet, run.stress);
         ReportPicture(sheet, !run.picture.isNull(), StudyReportPictureLines(run.legend), run.pictureNote);
         int pages = 0;
         if (!WriteStudyReportPdf(sheet, run.picture, run.pdf, pages, why)) {

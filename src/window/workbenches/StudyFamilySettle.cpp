@@ -745,6 +745,28 @@ bool StudyFamily::MarkThermalOutOfDate() {
   return stale && !was;
 }
 
+bool StudyFamily::ShownResultOfAnotherShape() {
+  // A record's own tab draws the mesh it was solved on and no part beside it: there the
+  // field is the whole picture, and the part in hand is not the one it is held against.
+  if (window.DocumentInFrontKind() != QLatin1String("part on the kernel")) return false;
+  const QJsonObject& partNow = window.PartSpec();
+  const QJsonObject measured = PartMeasuredNow(window);
+  if (shownStudyKind == QLatin1String("Thermal")) {
+    const ThermalPanel* heat = thermalPanel.Made();
+    if (!heat || !heat->StepsView() || !heat->StepsView()->OutOfDate()) return false;
+    return (!thermalShownSpec.isEmpty() && !partNow.isEmpty() &&
+            SettledShapeOf(thermalShownSpec) != SettledShapeOf(partNow)) ||
+           SolvedOnAnotherShape(thermalShownShape, measured);
+  }
+  if (shownStudyKind == QLatin1String("Strength")) {
+    if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return false;
+    return (!shownResultSpec.isEmpty() && !partNow.isEmpty() &&
+            SettledShapeOf(shownResultSpec) != SettledShapeOf(partNow)) ||
+           SolvedOnAnotherShape(shownResultShape, measured);
+  }
+  return false;
+}
+
 void StudyFamily::NoteCarriedStudyOutOfDate() {
   // The rebuild's line on the part came after any word the study said while it ran: a
   // result still out of date says so again after it, as the last word on the part.
@@ -919,6 +941,10 @@ void StudyFamily::NoteResultContext() {
   if (!stale) NoteOutOfDateLine();
   ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
+  // The field is the old part's mesh: drawn, it stands over the part as if the part were
+  // still that shape. Taken off, the part and its set-up show as they are, while the
+  // summary, the steps and the Results dock keep saying the result is out of date.
+  if (viewport->FieldShown() && ShownResultOfAnotherShape()) viewport->HideField();
   viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
   viewport->legendMark = (stale && shownStudyKind == QLatin1String("Strength")) ||
                                  (heatStale && shownStudyKind == QLatin1String("Thermal"))

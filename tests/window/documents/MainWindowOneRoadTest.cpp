@@ -30,6 +30,7 @@
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/modelling/MeasureFamily.h"
+#include "window/part/NodesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/part/SelectionFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
@@ -765,6 +766,137 @@ class MainWindowOneRoadTest : public QObject {
     // The picked face is offered as the picked face, named as the pick was.
     QCOMPARE(heat->FaceHeldFor("film"), filmToken);
     QCOMPARE(heat->PickedFor(4).name, filmName);
+  }
+
+  // A heat result solved on a box is of the box as it was then: the box made thinner
+  // leaves it out of date, at once and when the project opens again after a save. Read
+  // back, its field is the old box's and is not drawn over the thinner part, and a report
+  // of it says before its figures that they are of the part as it was solved.
+  void aHeatResultOnAPartMadeThinnerIsOutOfDate_data() {
+    QTest::addColumn<bool>("openedOnThermal");
+    QTest::newRow("opened, then Thermal") << false;
+    QTest::newRow("opened on Thermal") << true;
+  }
+  void aHeatResultOnAPartMadeThinnerIsOutOfDate() {
+    QFETCH(bool, openedOnThermal);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    {
+      MainWindow w;
+      QVERIFY(OneRoadShapeOpen(w, folder));
+      w.workspacesSide().SetWorkspace("Thermal");
+      ThermalPanel* heat = w.study().thermalPanel;
+      QVERIFY(heat);
+      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
+      QString card;
+      OneRoadSolveHeat(*heat, card);
+      if (QTest::currentTestFailed()) return;
+      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      w.workspacesSide().SetWorkspace("Model");
+      QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "80, 40, 4", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(heat->StepsView()->OutOfDate());
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    if (openedOnThermal) {
+      again.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&again));
+      again.workspacesSide().SetWorkspace("Thermal");
+    }
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        again.session && again.session->alive && DocumentsTestKit::BoxFace(again, 0, 0, 1) > 0, 60000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Thermal");
+    ThermalPanel* heat = again.study().thermalPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->ReadingCard(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->OutcomeNow(), int(ThermalPanel::Solved), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->StepsView()->OutOfDate(), 30000);
+    QVERIFY2(heat->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"),
+             qPrintable(heat->WhatItSays()));
+    QCOMPARE(again.lastMessage, QString("%1: Out of date - Solve again").arg(kOneRoadPart));
+    QCOMPARE(again.resultPanels().resultPanel.Made()->OutOfDateSaid(), true);
+    QVERIFY(!again.viewport->FieldShown());
+    QString refused;
+    QVERIFY(!again.study().PickFieldColumn(0, refused));
+    QCOMPARE(refused, QString("The result was solved on the part before it changed shape. Solve again to see it on "
+                              "the part as it is."));
+    QVERIFY(!again.viewport->FieldShown());
+
+    again.study().WriteStudyReport(QDir(folder).filePath("heat.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(again.lastMessage != "Writing report...", qPrintable(again.lastMessage), 30000);
+    QVERIFY2(again.study().reportWritten, qPrintable(again.lastMessage));
+    const QStringList& lines = again.study().lastReportLines;
+    const qsizetype front = lines.indexOf(QString("1  Thermal: %1").arg(kOneRoadPart));
+    QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.value(front + 1), QString("Results\tOut of date - Solve again: the part or its set-up changed "
+                                             "after this solve, so the figures below are of the part as it was "
+                                             "solved"));
+    QVERIFY2(lines.contains("Figure 1\tno picture: the result was solved on the part before it changed shape, so "
+                            "it is not drawn on the part as it is"),
+             qPrintable(lines.join('\n')));
+  }
+
+  // The stress result the same way: the plate made thinner and saved, the project opened
+  // again shows the part with its support and force on it and no field of the old plate,
+  // and says the result is out of date.
+  void aStressResultOnAPartMadeThinnerShowsTheSetUpNotTheOldField() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    {
+      MainWindow w;
+      StudyPanel* panel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+      if (QTest::currentTestFailed()) return;
+      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      w.workspacesSide().SetWorkspace("Model");
+      QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "70, 28, 7", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && DocumentsTestKit::BoxFace(again, 1, 0, 0) > 0,
+                             60000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(study->StepsView()->OutOfDate(), 30000);
+    QCOMPARE(OneRoadStaleMarks(again, *study).value(0), QString("steps marked"));
+    QCOMPARE(OneRoadStaleMarks(again, *study).value(2), QString("summary marked"));
+    QCOMPARE(again.lastMessage, QString("plate: Out of date - Solve again"));
+    QVERIFY(!again.viewport->FieldShown());
+    QStringList kinds;
+    for (const StudyGlyph& glyph : again.viewport->StudyGlyphsDrawn()) kinds << QString::number(glyph.kind);
+    kinds.sort();
+    QCOMPARE(kinds, (QStringList{"0", "1"}));
+    // On the record's own tab the field is the picture, drawn on the mesh it was solved on.
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 30000);
+    again.openers().askRecordFile = [&folder](QWidget*, const QString&, const QString&, const QString&) {
+      return QDir(folder).filePath("plate.cadstress.json");
+    };
+    again.openers().StudyRecordDialog();
+    QTRY_COMPARE_WITH_TIMEOUT(again.docs().CurrentDocument(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.viewport->FieldShown(), 20000);
   }
 };
 

@@ -6,6 +6,9 @@
 #include "common/Sidecar.h"
 #include "records/StudyRecord.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -211,6 +214,48 @@ class MainWindowStudyReportTest : public QObject {
       const QString said = QString::fromUtf8(text.readAllStandardOutput());
       QVERIFY2(said.contains("2 materials, see section 2") && !said.contains("see section 1"), qPrintable(said));
     }
+  }
+
+  // A result the window marks out of date is still reported as it was solved, but the
+  // report says so in its first section, before any figure; a current one does not.
+  void aReportOfAResultOutOfDateSaysSo_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("outOfDate");
+    QTest::addColumn<QStringList>("front");
+    const QString mark = "Results\tOut of date - Solve again: the part or its set-up changed after this solve, so "
+                         "the figures below are of the part as it was solved";
+    const QString setup = "Setup\t100 N on 12,345 nodes; 1.5 MPa at Face3, Face9; fixed on 41 nodes; Steel S235";
+    QTest::newRow("stress, out of date") << "bracket.cadstress.json" << true
+                                         << QStringList{"1  Static Stress: bracket", "Study\tbracket (Static Stress)",
+                                                        setup, mark, "2  Part and material"};
+    QTest::newRow("stress, current") << "bracket.cadstress.json" << false
+                                     << QStringList{"1  Static Stress: bracket", "Study\tbracket (Static Stress)",
+                                                    setup, "2  Part and material"};
+    QTest::newRow("heat, out of date") << "plate.cadthermal.json" << true
+                                       << QStringList{"1  Thermal: plate", mark, "2  Part and material"};
+    QTest::newRow("heat, current") << "plate.cadthermal.json" << false << QStringList{"1  Part and material"};
+  }
+  void aReportOfAResultOutOfDateSaysSo() {
+    QFETCH(QString, fixture);
+    QFETCH(bool, outOfDate);
+    QFETCH(QStringList, front);
+    QTemporaryDir folder;
+    const QString record = CopyStudyFixture(folder, fixture);
+    const bool stress = fixture.endsWith(".cadstress.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.study().NoteStudyRecordOpen(stress ? 0 : 1, record);
+    StudyStepsView* steps = stress ? window.study().studyPanel->StepsView() : window.study().thermalPanel->StepsView();
+    QVERIFY(steps);
+    steps->SetOutOfDate(outOfDate);
+    window.study().WriteStudyReport(folder.filePath("out.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    const QStringList& lines = window.study().lastReportLines;
+    const qsizetype first = lines.indexOf(front.first());
+    QVERIFY2(first >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.mid(first, front.size()), front);
+    QCOMPARE(lines.join('\n').contains("Out of date"), outOfDate);
   }
 
   // The stress and the thermal report of one part are two files, and a report already
