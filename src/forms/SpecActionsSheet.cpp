@@ -1189,9 +1189,11 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   figuresRefused->hide();
   sheetColumn->addWidget(figuresRefused);
 
+  // The title block is made before the template row, whose buttons hold the record as it
+  // stands when they are wired, wherever the row is laid.
+  BuildSheetTitleBlock(record, page, titleColumn, partPath);
   BuildSheetRevisions(record, page, sheetColumn);
   BuildSheetTemplateRow(record, page, sheetColumn);
-  BuildSheetTitleBlock(record, page, titleColumn, partPath);
   titleColumn->addWidget(DialogNote(page, QStringLiteral("Parts list and balloons")));
   AddPartsListRows(record, titleColumn, page, partPath);
   QPushButton* remove = nullptr;
