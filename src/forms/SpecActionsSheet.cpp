@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -1027,16 +1028,21 @@ void SaveSheetTemplate(const SheetDialog& record) {
 namespace {
 
 // Over the middle of the window it belongs to and held to the screen, as every dialog
-// over the main window opens; as tall as its page asks, so that a screen with the room
-// shows the page whole, and a smaller one as much of it as it holds.
+// over the main window opens; as wide and as tall as its page asks, so that a screen with
+// the room shows the page whole, and a smaller one as much of it as it holds.
 void SheetDialogPlaced(QDialog* dialog) {
   dialog->ensurePolished();
   if (QLayout* layout = dialog->layout()) layout->activate();
   auto* scroll = dialog->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
   if (scroll && scroll->widget()) {
-    const int shown = scroll->viewport()->height();
-    const int wanted = scroll->widget()->sizeHint().height();
-    if (wanted > shown) dialog->resize(dialog->width(), dialog->height() + wanted - shown);
+    const QSize shown = scroll->viewport()->size();
+    const QSize wanted = scroll->widget()->sizeHint();
+    // Room for the bar a page taller than the screen scrolls by, so that it never hides
+    // the right column's edge.
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+    const int wide = wanted.width() + bar + 2 * scroll->frameWidth() + margins.left() + margins.right();
+    dialog->resize(std::max(dialog->width(), wide), dialog->height() + std::max(0, wanted.height() - shown.height()));
   }
   ScreenFit::OpenOverParent(dialog);
 }
@@ -1086,6 +1092,14 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   outer->addWidget(scroll);
 
   pageLayout->addWidget(DialogNote(page, QStringLiteral("Views, dimensions and title block on one sheet.")));
+  // Three columns side by side: the sheet, its views and revisions; its title block and
+  // parts list; its dimensions. One column of it all is over three laptop screens tall.
+  auto* columns = new QHBoxLayout;
+  auto* sheetColumn = new QVBoxLayout;
+  auto* titleColumn = new QVBoxLayout;
+  auto* writtenColumn = new QVBoxLayout;
+  for (QVBoxLayout* column : {sheetColumn, titleColumn, writtenColumn}) columns->addLayout(column, 1);
+  pageLayout->addLayout(columns);
 
   auto* head = new QFormLayout;
   record.name = SheetLine(page, QStringLiteral("name"), SpecDialogName(QStringLiteral("sheet"), partPath));
@@ -1105,13 +1119,13 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.drawnAt->setValue(1);
   HandId(record.drawnAt, SheetHand(QStringLiteral("drawn-at")));
   head->addRow(QStringLiteral("Custom scale"), record.drawnAt);
-  pageLayout->addLayout(head);
+  sheetColumn->addLayout(head);
   QLabel* scaleSaid = DialogNote(page, QString());
   HandId(scaleSaid, SheetHand(QStringLiteral("scale-said")));
   scaleSaid->hide();
-  pageLayout->addWidget(scaleSaid);
+  sheetColumn->addWidget(scaleSaid);
 
-  pageLayout->addWidget(DialogNote(page, QStringLiteral("Views")));
+  sheetColumn->addWidget(DialogNote(page, QStringLiteral("Views")));
   record.viewNames = {QStringLiteral("front"), QStringLiteral("back"), QStringLiteral("top"), QStringLiteral("bottom"),
                       QStringLiteral("left"),  QStringLiteral("right"), QStringLiteral("iso")};
   auto* viewBlock = new QWidget(page);
@@ -1123,20 +1137,20 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
     viewForm->addRow(box);
     record.views.append(box);
   }
-  pageLayout->addWidget(viewBlock);
+  sheetColumn->addWidget(viewBlock);
 
   record.hiddenLines = SheetCheck(page, QStringLiteral("hidden-lines"), QStringLiteral("Hidden Lines"));
   record.centreMarks = SheetCheck(page, QStringLiteral("center-marks"), QStringLiteral("Centre Marks"));
   record.section = SheetCheck(page, QStringLiteral("section"), QStringLiteral("Section View A-A"));
   record.detail = SheetCheck(page, QStringLiteral("detail"), QStringLiteral("Detail View B"));
   for (QCheckBox* box : {record.hiddenLines, record.centreMarks, record.section, record.detail})
-    pageLayout->addWidget(box);
+    sheetColumn->addWidget(box);
   QLabel* cutSaid = DialogNote(page, QString());
   // It shows the engine's own sentences: as they stand.
   cutSaid->setTextFormat(Qt::PlainText);
   HandId(cutSaid, SheetHand(QStringLiteral("views-not-drawn")));
   cutSaid->hide();
-  pageLayout->addWidget(cutSaid);
+  sheetColumn->addWidget(cutSaid);
 
   auto* cut = new QFormLayout;
   // Points and sizes on the part are in the person's units; places on the sheet, an ISO
@@ -1167,21 +1181,23 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   cut->addRow(QStringLiteral("Detail radius"), record.detailRadius);
   record.detailScale = SheetSpin(page, QStringLiteral("detail-scale"), 0.01, 100, 2, 2);
   cut->addRow(QStringLiteral("Detail magnification"), record.detailScale);
-  pageLayout->addLayout(cut);
+  sheetColumn->addLayout(cut);
   // What the person typed: shown as it is, never as markup.
   QLabel* figuresRefused = DialogRefused(page, QString());
   figuresRefused->setTextFormat(Qt::PlainText);
   HandId(figuresRefused, SheetHand(QStringLiteral("figures-refused")));
   figuresRefused->hide();
-  pageLayout->addWidget(figuresRefused);
+  sheetColumn->addWidget(figuresRefused);
 
-  BuildSheetTitleBlock(record, page, pageLayout, partPath);
-  BuildSheetRevisions(record, page, pageLayout);
-  BuildSheetTemplateRow(record, page, pageLayout);
+  // The title block is made before the template row, whose buttons hold the record as it
+  // stands when they are wired, wherever the row is laid.
+  BuildSheetTitleBlock(record, page, titleColumn, partPath);
+  BuildSheetRevisions(record, page, sheetColumn);
+  BuildSheetTemplateRow(record, page, sheetColumn);
+  titleColumn->addWidget(DialogNote(page, QStringLiteral("Parts list and balloons")));
+  AddPartsListRows(record, titleColumn, page, partPath);
   QPushButton* remove = nullptr;
-  QPushButton* add = BuildSheetDimensions(record, page, pageLayout, partPath, edges, remove);
-  pageLayout->addWidget(DialogNote(page, QStringLiteral("Parts list and balloons")));
-  AddPartsListRows(record, pageLayout, page, partPath);
+  QPushButton* add = BuildSheetDimensions(record, page, writtenColumn, partPath, edges, remove);
 
   QString noEdges;
   if (edges.isEmpty()) {
@@ -1190,8 +1206,9 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
     QLabel* refused = DialogRefused(page, noEdges);
     // The reason may be the engine's own sentence: shown as it stands.
     refused->setTextFormat(Qt::PlainText);
-    pageLayout->addWidget(refused);
+    writtenColumn->addWidget(refused);
   }
+  for (QVBoxLayout* column : {sheetColumn, titleColumn, writtenColumn}) column->addStretch(1);
   pageLayout->addStretch(1);
 
   QWidget* buttons = Buttons(record.dialog, QStringLiteral("Draw"), QStringLiteral("drawing-sheet"));

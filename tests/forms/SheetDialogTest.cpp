@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -641,6 +642,25 @@ class SheetDialogTest : public QObject {
       QVERIFY2(scroll->verticalScrollBar()->value() > top, qPrintable(KeskTest::HandIdOf(control)));
       QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
     }
+  }
+
+  // On a 1366 x 768 screen, whose dialogs keep to nine tenths of it, the page goes across
+  // without a sideways bar and is less than two of such dialogs tall; Draw and Cancel
+  // stand under the scrolled page, in sight however far it is scrolled.
+  void ThePageFitsALaptopScreen() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    auto* scroll = r.dialog->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget());
+    const QSize laptop(1366 * 9 / 10, 768 * 9 / 10);
+    const QSize wanted = scroll->widget()->sizeHint();
+    QVERIFY2(wanted.width() + scroll->verticalScrollBar()->sizeHint().width() < laptop.width(),
+             qPrintable(QString::number(wanted.width())));
+    QVERIFY2(wanted.height() < 2 * laptop.height(), qPrintable(QString::number(wanted.height())));
+    auto* buttons = r.dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QVERIFY(!scroll->isAncestorOf(buttons));
+    QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Draw"));
   }
 
   void AddsAndRemovesDimensions() {

@@ -265,6 +265,11 @@ void ProjectLifeFamily::OpenShownPartOnKernel() {
   if (projectFile == kernelOpenedFor) return;
   const ProjectItem* candidate = window.project().workingSet.Find(window.project().workingSet.open);
   if (!candidate || candidate->kind != QLatin1String("part")) {
+    // A drawing left in front comes back on its sheet: a part taken onto the part session
+    // now would take the front from it. The part goes on the session when its own tab
+    // comes forward.
+    const OpenDocument* front = window.docs().DocumentInFront();
+    if (front && front->kind == QLatin1String("drawing")) return;
     candidate = nullptr;
     for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
       if (item.kind == QLatin1String("part")) {

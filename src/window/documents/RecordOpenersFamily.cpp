@@ -224,6 +224,9 @@ void RecordOpenersFamily::ChooseDrawingView(const QString& address) {
   SheetPlanView* sheet = page ? page->DrawingView() : nullptr;
   const OpenDocument* front = window.docs().DocumentInFront();
   if (!sheet || !front || front->kind != QLatin1String("drawing")) return;
+  // The drawing's rows are in the tree only while its tab is in front: a row chosen
+  // brings its sheet forward over whatever stood in the middle of the window.
+  if (!page->isVisible() && !sheet->Record().name.isEmpty()) window.ShowDrawingSheetPage(true);
   const QString name = address.section(QLatin1Char('/'), 1);
   QTreeWidget* properties = window.PropertiesTree();
   if (!sheet->ChooseView(name)) {

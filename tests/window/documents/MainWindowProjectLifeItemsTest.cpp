@@ -25,6 +25,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/DocumentTabs.h"
 #include "project/History.h"
+#include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
 #include "engine/EngineSession.h"
 
@@ -277,8 +278,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
       QCOMPARE(saved, QStringList{closeTheOpenOne ? "study bracket stress" : "study plate heat"});
     }
     MainWindow again;
+    QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
     QString why;
-    QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 20000);
     // Put back as the project keeps them, which changes nothing in it.
     QCOMPARE(again.project().workingSet.items.size(), 2);
@@ -753,6 +754,70 @@ class MainWindowProjectLifeItemsTest : public QObject {
       QVERIFY(!again.pages().DrawingSheetPageShowing());
       QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
     }
+  }
+
+  // A project left with its drawing in front opens again on the drawing's sheet, drawn
+  // as it was before the quit, in the design workspace, beside the project's part and scan.
+  void aDrawingLeftInFrontComesBackAsItsSheet() {
+    QTemporaryDir folder;
+    WriteItemsMesh(folder.filePath("plate.stl"));
+    WriteItemsMesh(folder.filePath("edge.stl"));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"),
+                        folder.filePath("plate-sheet.caddrawsheet.json")));
+    // The sheet the engine drew, beside the record that names it.
+    WriteItemsFile(folder.filePath("bracket-sheet.svg"),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"297mm\" height=\"210mm\" "
+                   "viewBox=\"0 0 297 210\"><rect x=\"10\" y=\"10\" width=\"277\" height=\"190\"/></svg>");
+    // The part opens on the part session from its spec, as the project opens.
+    WriteItemsFile(folder.filePath("plate.cadspec.json"),
+                   QJsonDocument(QJsonObject{{"name", "plate"},
+                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                       .toJson());
+    ProjectItem part = ItemsItem("plate", "part", "plate.stl");
+    part.spec = QStringLiteral("plate.cadspec.json");
+    ProjectItem drawing = ItemsItem("plate-sheet", "caddrawsheet", "plate-sheet.caddrawsheet.json");
+    drawing.record = drawing.path;
+    const QString file = WriteItemsProject(folder.path(), {part, ItemsItem("edge", "scan", "edge.stl"), drawing},
+        "caddrawsheet:plate-sheet");
+    MainWindow again;
+    QString why;
+    QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "),
+                              QStringLiteral("drawing plate-sheet | part plate | scan edge.stl"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    const OpenDocument* front = again.docs().DocumentInFront();
+    QVERIFY(front);
+    QCOMPARE(front->kind + " " + front->title, QStringLiteral("drawing plate-sheet"));
+    QVERIFY(again.pages().DrawingSheetPageShowing());
+    QCOMPARE(again.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
+    SheetPlanView* sheet = again.openers().drawingSheet->DrawingView();
+    QVERIFY(sheet && sheet->isVisible());
+    QCOMPARE(sheet->Record().name, QStringLiteral("bracket-sheet"));
+    QVERIFY(sheet->DrawingLoaded());
+    // Its rows in the Model Tree choose its views on the sheet, and bring the sheet back
+    // forward when something else took the middle of the window.
+    auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+    QVERIFY(tree);
+    const auto row = [tree](const QString& name) {
+      const QList<QTreeWidgetItem*> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+      return found.isEmpty() ? nullptr : found.first();
+    };
+    QVERIFY(row("bracket-sheet") && row("Top view"));
+    again.pages().ShowDrawingSheetPage(false);
+    QVERIFY(!again.pages().DrawingSheetPageShowing());
+    tree->setCurrentItem(row("Top view"));
+    QVERIFY(again.pages().DrawingSheetPageShowing());
+    QCOMPARE(sheet->Record().views.at(sheet->ChosenView()).name, QStringLiteral("top"));
+    tree->setCurrentItem(row("bracket-sheet"));
+    QCOMPARE(sheet->ChosenView(), -1);
+    // The part's tab brought forward goes on the part session then.
+    int partTab = 0;
+    for (int i = 0; i < again.docs().documents.size(); ++i)
+      if (again.docs().documents.at(i).title == QLatin1String("plate")) partTab = i + 1;
+    QVERIFY(partTab > 0);
+    QVERIFY2(again.docs().SwitchToDocument(partTab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
+    QVERIFY(!again.pages().DrawingSheetPageShowing());
   }
 
   // A project opened again from File > Recent Projects after another project was open
