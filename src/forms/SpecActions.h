@@ -63,10 +63,23 @@ struct SpecPartBounds {
   std::array<double, 3> maximum{};
 };
 
+// The material the part's stress study holds, which a sensitivity study of the same
+// part starts from; known is false when the study names none (the figures then mean
+// nothing).
+struct SpecPartMaterial {
+  bool known = false;
+  QString name;
+  double youngsModulusMPa = 0;
+  double poissonsRatio = 0;
+  double densityKgM3 = 0;
+};
+
 // Runs the Sensitivity dialog modally for the part, its default planes at the two ends
-// of the bounds along X; on "Solve" replaces spec with the sensitivity spec and returns
-// true, else leaves it and returns false.
-bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec);
+// of the bounds along X, its material figures the study's where it names one; on
+// "Solve" replaces spec with the sensitivity spec and returns true, else leaves it and
+// returns false.
+bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec,
+                       const SpecPartMaterial& material = SpecPartMaterial());
 
 // For pictures of the dialogs taken without a person: the dialog of the kind ("sheet",
 // "sensitivity" or "sheetmetal", compared with case) built unshown as a child of parent,

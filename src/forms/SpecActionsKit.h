@@ -140,7 +140,8 @@ struct SensitivityDialogParts {
 };
 
 // Builds the Sensitivity dialog for the part, hidden, as a child of parent.
-SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& part, const SpecPartBounds& bounds);
+SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& part, const SpecPartBounds& bounds,
+                                              const SpecPartMaterial& material = SpecPartMaterial());
 
 // The sensitivity spec from the controls as they stand, "of" the part's file name.
 QJsonObject SensitivitySpecFrom(const SensitivityDialogParts& parts, const QString& part);

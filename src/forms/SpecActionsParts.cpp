@@ -169,7 +169,8 @@ bool AskForSheetMetal(QWidget* parent, QJsonObject& spec) {
 
 // ---- Sensitivity ----
 
-SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& part, const SpecPartBounds& bounds) {
+SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& part, const SpecPartBounds& bounds,
+                                              const SpecPartMaterial& material) {
   SensitivityDialogParts parts;
   parts.dialog = new QDialog(parent);
   QDialog* dialog = parts.dialog;
@@ -195,14 +196,38 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
   parts.objective = SpecPartsCombo(dialog, QStringLiteral("sensitivity.objective"),
                                    {QStringLiteral("compliance"), QStringLiteral("mass")});
   form->addRow(QStringLiteral("Objective"), parts.objective);
+  // "compliance" is the engine's word and the spec's value; the row under it says what
+  // it is in plain words, for the objective chosen.
+  QLabel* objectiveNote = DialogNote(dialog, QString());
+  HandId(objectiveNote, QStringLiteral("sensitivity.objective-note"));
+  form->addRow(objectiveNote);
+  QComboBox* objective = parts.objective;
+  const auto sayObjective = [objective, objectiveNote] {
+    objectiveNote->setText(objective->currentIndex() == 1
+                               ? QStringLiteral("Mass: how heavy the part is, from its density; less is lighter.")
+                               : QStringLiteral("Compliance: how far the part gives under the force; less is "
+                                                "stiffer."));
+  };
+  QObject::connect(objective, &QComboBox::currentIndexChanged, dialog, sayObjective);
+  sayObjective();
+  // The study's own material where it names one; steel's figures otherwise, said as
+  // such, so that a part of another metal is not studied as steel unnoticed.
+  const bool studied = material.known;
   parts.youngs = SpecFigureBox(dialog, QStringLiteral("sensitivity.youngs"), QStringLiteral("MPa"), 1, 0.1,
-                               1000000000, 210000);
+                               1000000000, studied ? material.youngsModulusMPa : 210000);
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Young's modulus, MPa"), parts.youngs), parts.youngs);
-  parts.poisson = SpecFigureBox(dialog, QStringLiteral("sensitivity.poisson"), QString(), 3, -1, 0.5, 0.3);
+  parts.poisson = SpecFigureBox(dialog, QStringLiteral("sensitivity.poisson"), QString(), 3, -1, 0.5,
+                                studied ? material.poissonsRatio : 0.3);
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Poisson's ratio"), parts.poisson), parts.poisson);
   parts.density = SpecFigureBox(dialog, QStringLiteral("sensitivity.density"), QStringLiteral("kg/m3"), 1, 0,
-                                1000000, 7850);
+                                1000000, studied ? material.densityKgM3 : 7850);
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Density, kg/m3"), parts.density), parts.density);
+  QLabel* materialNote = DialogNote(
+      dialog, studied ? QStringLiteral("Material: %1, as the study has it.").arg(material.name)
+                      : QStringLiteral("The study names no material: these are steel's figures. Type the part's "
+                                       "own, or choose its material in the study first."));
+  HandId(materialNote, QStringLiteral("sensitivity.material-note"));
+  form->addRow(materialNote);
   const QString mm = QStringLiteral("mm");
   const QList<std::array<QString, 3>> rows{
       {QStringLiteral("held-plane"), QStringLiteral("Fixed Support plane, mm"), mm},
@@ -271,8 +296,9 @@ QJsonObject SensitivitySpecFrom(const SensitivityDialogParts& parts, const QStri
                      {QStringLiteral("trialStepMm"), parts.trialStep->value()}};
 }
 
-bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec) {
-  const SensitivityDialogParts parts = BuildSensitivityDialog(parent, part, bounds);
+bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec,
+                       const SpecPartMaterial& material) {
+  const SensitivityDialogParts parts = BuildSensitivityDialog(parent, part, bounds, material);
   const std::unique_ptr<QDialog> owner(parts.dialog);
   SpecPartsOffer(parts.name, spec);
   if (parts.dialog->exec() != QDialog::Accepted) return false;

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVariant>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 #include <memory>
 
 namespace {
+
+// The space QLineEdit leaves on each side of its text inside the frame.
+constexpr int kLineEditSideMargin = 2;
 
 // What a row keeps beside its text: the exact figures it started with, the text it showed
 // for them, the unit its figures keep and the system a bare number is read in.
@@ -70,6 +74,14 @@ QLineEdit* SpecFigureRow(QWidget* parent, const QString& hand, const QString& st
   row->setProperty(kSpecFiguresShown, text);
   row->setProperty(kSpecFiguresUnit, unit);
   row->setProperty(kSpecFiguresSystem, int(system));
+  // Three converted figures outrun a line edit's usual width: the row is made wide
+  // enough for its start and shows it from its first figure, not cut at the left.
+  const int frame = row->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, row);
+  const QMargins margins = row->textMargins() + row->contentsMargins();
+  const int room = row->fontMetrics().horizontalAdvance(text) + 2 * frame + 2 * kLineEditSideMargin +
+                   margins.left() + margins.right() + 1;
+  if (room > row->sizeHint().width()) row->setMinimumWidth(room);
+  row->setCursorPosition(0);
   return row;
 }
 

@@ -38,7 +38,7 @@ Mat4 ViewportWidget::ViewProjectionNow() const {
   return camera.ProjectionMatrix(ViewAspect()) * camera.ViewMatrix();
 }
 
-bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
+bool ViewportWidget::PartsBounds(Vec3& min, Vec3& max) const {
   Vec3 lo{1e30f, 1e30f, 1e30f};
   Vec3 hi{-1e30f, -1e30f, -1e30f};
   bool found = false;
@@ -48,6 +48,16 @@ bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
     GrowBox(lo, hi, part.boxMax + part.atMm);
     found = true;
   }
+  if (!found) return false;
+  min = lo;
+  max = hi;
+  return true;
+}
+
+bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
+  Vec3 lo{1e30f, 1e30f, 1e30f};
+  Vec3 hi{-1e30f, -1e30f, -1e30f};
+  bool found = PartsBounds(lo, hi);
   if (FieldDrawn() && drawn.vertices.size() > 2) {
     const Vec3 offset = parts.empty() ? Vec3{} : parts[0].atMm;
     GrowBox(lo, hi, drawn.boxMin + offset);

@@ -233,6 +233,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   const Camera& CameraNow() const { return camera; }
   Mat4 ViewProjectionNow() const;
   bool WorldBounds(Vec3& min, Vec3& max) const;
+  // The box of the parts shown alone: no result field (deformed, or solved on an older
+  // shape), scan or sketch grows it.
+  bool PartsBounds(Vec3& min, Vec3& max) const;
   void GrowBySketch(Vec3& min, Vec3& max, bool& grew) const;
   void UpdateZoomLimits();
   void ZoomRatioToward(float ratio, const QPointF& pixel, bool towardPointer);

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 
 #include <memory>
@@ -485,6 +486,95 @@ class SheetMetalSensitivityTest : public QObject {
     QCOMPARE(SpecPartsMember(spec, "restraint/atMm"), QString("[[-10,-5,0]]"));
     QCOMPARE(SpecPartsMember(spec, "load/forceN"), QString("[[0,0,-100]]"));
     QCOMPARE(SpecPartsMember(spec, "material/densityKgM3"), QString("[7850]"));
+  }
+
+  // A 40 x 20 x 10 mm block about X = 0, with its study's aluminium and with no material:
+  // the planes at its two ends, the figures the study's or steel's said as such, in
+  // millimetres and in inches, the spec in the study's own figures.
+  void SensitivityStartsFromTheStudy_data() {
+    QTest::addColumn<bool>("inches");
+    QTest::addColumn<bool>("studied");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("youngs");
+    QTest::addColumn<QString>("materialNote");
+    QTest::addColumn<QString>("material");  // the spec's material, compact
+    const QString mmPlanes = "Default planes: X = -20 mm and X = 20 mm. Mass needs a density.";
+    const QString inPlanes = "Default planes: X = -0.7874 in and X = 0.7874 in. Mass needs a density.";
+    const QString aluminium = "Material: Aluminium 6061-T6, as the study has it.";
+    const QString steel = "The study names no material: these are steel's figures. Type the part's own, or "
+                          "choose its material in the study first.";
+    const QString aluminiumSpec = R"({"densityKgM3":2700,"poissonsRatio":0.33,"youngsModulusMPa":68900})";
+    const QString steelSpec = R"({"densityKgM3":7850,"poissonsRatio":0.3,"youngsModulusMPa":210000})";
+    QTest::newRow("mm, the study's aluminium") << false << true << "-20,-10,0" << "20,-10,0" << mmPlanes
+                                               << "68900.0" << aluminium << aluminiumSpec;
+    QTest::newRow("mm, no material") << false << false << "-20,-10,0" << "20,-10,0" << mmPlanes << "210000.0"
+                                     << steel << steelSpec;
+    QTest::newRow("inches, the study's aluminium") << true << true << "-0.7874, -0.3937, 0" << "0.7874, -0.3937, 0"
+                                                   << inPlanes << "9993100" << aluminium << aluminiumSpec;
+    QTest::newRow("inches, no material") << true << false << "-0.7874, -0.3937, 0" << "0.7874, -0.3937, 0"
+                                         << inPlanes << "30457925" << steel << steelSpec;
+  }
+  void SensitivityStartsFromTheStudy() {
+    QFETCH(bool, inches);
+    QFETCH(bool, studied);
+    QFETCH(QString, held);
+    QFETCH(QString, load);
+    QFETCH(QString, lower);
+    QFETCH(QString, youngs);
+    QFETCH(QString, materialNote);
+    QFETCH(QString, material);
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = inches ? Figures::System::Inches : Figures::System::Millimetres;
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    SpecPartMaterial studyMaterial;
+    if (studied) studyMaterial = {true, "Aluminium 6061-T6", 68900, 0.33, 2700};
+    const SensitivityDialogParts parts = BuildSensitivityDialog(
+        nullptr, "/p/block.step", SpecPartsBounds({-20, -10, 0}, {20, 10, 10}), studyMaterial);
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    QCOMPARE(parts.heldPlane->text(), held);
+    QCOMPARE(parts.loadPlane->text(), load);
+    QCOMPARE(SpecPartsLowerNote(parts.dialog), lower);
+    QCOMPARE(parts.youngs->text(), youngs);
+    QCOMPARE(Hand<QLabel>(parts.dialog, "sensitivity.material-note")->text(), materialNote);
+    const QJsonObject spec = SensitivitySpecFrom(parts, "/p/block.step");
+    QCOMPARE(Compact(spec.value("material").toObject()), material);
+    QCOMPARE(SpecPartsMember(spec, "restraint/atMm"), QString("[[-20,-10,0]]"));
+    QCOMPARE(SpecPartsMember(spec, "load/atMm"), QString("[[20,-10,0]]"));
+  }
+
+  // Three figures in inches outrun a line edit's usual width: each row is wide enough for
+  // its start once laid out and shows it from its first figure.
+  void SensitivityPlaneRowsShowTheirWholeStart() {
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = Figures::System::Inches;
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    const SensitivityDialogParts parts = BuildSensitivityDialog(
+        nullptr, "/p/puck.step", SpecPartsBounds({-20, -20, -1.675}, {20, 20, 20}));
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    parts.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(parts.dialog));
+    QCOMPARE(parts.heldPlane->text(), QString("-0.7874, -0.7874, -0.06594"));
+    for (QLineEdit* row : {parts.heldPlane, parts.loadPlane, parts.force}) {
+      const int frame = row->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, row);
+      QVERIFY2(row->width() >= row->fontMetrics().horizontalAdvance(row->text()) + 2 * frame + 4,
+               qPrintable(row->objectName() + " " + QString::number(row->width())));
+      QCOMPARE(row->cursorPosition(), 0);
+    }
+  }
+
+  // The objective keeps the engine's word, with a plain sentence under it that follows
+  // the choice.
+  void SensitivityObjectiveIsSaidPlainly() {
+    const SensitivityDialogParts parts = BuildSensitivityDialog(nullptr, "/p/block.step", SpecPartBounds());
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    auto* note = Hand<QLabel>(parts.dialog, "sensitivity.objective-note");
+    QCOMPARE(parts.objective->currentText(), QString("compliance"));
+    QCOMPARE(note->text(), QString("Compliance: how far the part gives under the force; less is stiffer."));
+    parts.objective->setCurrentText("mass");
+    QCOMPARE(note->text(), QString("Mass: how heavy the part is, from its density; less is lighter."));
+    QCOMPARE(SensitivitySpecFrom(parts, "/p/block.step").value("objective").toString(), QString("mass"));
   }
 
   // Run modally: accepted, the spec is replaced; cancelled, the caller's is left.

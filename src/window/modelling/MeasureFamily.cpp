@@ -288,7 +288,11 @@ MeasuredBounds MeasureFamily::MeasuredBoundsOfWhatIsOpen() const {
   MeasuredBounds bounds;
   Vec3 low;
   Vec3 high;
-  if (!window.Viewport() || !window.Viewport()->WorldBounds(low, high)) return bounds;
+  // The part's own box where a part is shown: a result field drawn over it is deformed
+  // many times over, or was solved on the shape before an edit, and its box is not the
+  // part's.
+  const ViewportWidget* viewport = window.Viewport();
+  if (!viewport || (!viewport->PartsBounds(low, high) && !viewport->WorldBounds(low, high))) return bounds;
   const std::array<double, 3> lo{double(low.x), double(low.y), double(low.z)};
   const std::array<double, 3> hi{double(high.x), double(high.y), double(high.z)};
   bool extent = false;

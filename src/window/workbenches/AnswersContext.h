@@ -18,6 +18,7 @@ class QTreeWidget;
 class SectionView;
 class ViewportWidget;
 struct MeasuredBounds;
+struct SpecPartMaterial;
 struct PartOnSession;
 
 class AnswersContext {
@@ -53,6 +54,9 @@ class AnswersContext {
   virtual bool ReopeningItems() const = 0;
   virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
   virtual MeasuredBounds MeasuredBoundsOfWhatIsOpen() const = 0;
+  // The material the stress study of the part holds, unknown when it names none or
+  // studies another part.
+  virtual SpecPartMaterial StudyMaterialOf(const QString& part) const = 0;
   virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
 
   // The side panels: the model tree, the Properties (the tree itself, and the one a

@@ -21,6 +21,7 @@ class QWidget;
 struct EngineReply;
 struct ImportRecord;
 struct SpecPartBounds;
+struct SpecPartMaterial;
 
 class AnswersFamily : public QObject {
   Q_OBJECT
@@ -58,7 +59,8 @@ class AnswersFamily : public QObject {
   // Run the Sheet Metal and Sensitivity dialogs (spec out); true when accepted. Null asks
   // AskForSheetMetal and AskForSensitivity; a test puts its own answer here.
   std::function<bool(QWidget* parent, QJsonObject& spec)> askForSheetMetal;
-  std::function<bool(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec)>
+  std::function<bool(QWidget* parent, const QString& part, const SpecPartBounds& bounds,
+                     const SpecPartMaterial& material, QJsonObject& spec)>
       askForSensitivity;
 
   // The import run, its dialog, and the question of which formats the engine opens.

@@ -251,8 +251,9 @@ void AnswersFamily::SensitivityOfPartDialog() {
       {QStringLiteral("name"),
        FirstFreeName(SpecVerbPartFolder(part), SpecDialogName(QStringLiteral("sensitivity"), part),
                      SpecVerbFiles(QStringLiteral("sensitivity"), QStringLiteral("cadsensitivity")))}};
-  const bool accepted = askForSensitivity ? askForSensitivity(&window.Host(), part, bounds, spec)
-                                          : AskForSensitivity(&window.Host(), part, bounds, spec);
+  const SpecPartMaterial material = window.StudyMaterialOf(part);
+  const bool accepted = askForSensitivity ? askForSensitivity(&window.Host(), part, bounds, material, spec)
+                                          : AskForSensitivity(&window.Host(), part, bounds, spec, material);
   if (accepted) SensitivityOfPart(part, spec);
 }
 

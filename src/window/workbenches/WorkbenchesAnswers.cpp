@@ -12,6 +12,7 @@
 #include "sheets/ImportSheet.h"
 #include "sheets/SectionView.h"
 #include "studies/PosePlayer.h"
+#include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
@@ -154,6 +155,20 @@ void WorkbenchesAnswers::TookRigRun(const EngineReply& reply, const QFileInfo& s
 }
 QString WorkbenchesAnswers::ThreeMmTrimmed(const QJsonArray& three) const { return PanelsFamily::ThreeMmTrimmed(three); }
 MeasuredBounds WorkbenchesAnswers::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
+SpecPartMaterial WorkbenchesAnswers::StudyMaterialOf(const QString& part) const {
+  SpecPartMaterial material;
+  const StudyPanel* panel = window.study().studyPanel.Made();
+  if (!panel || !panel->MaterialChosen() || part.isEmpty() || panel->SubjectPath() != part) return material;
+  const StudyPlan plan = panel->PlanNow();
+  // Bodies of several materials have no one figure to start from.
+  if (plan.materials.size() > 1 || plan.youngsModulusMPa <= 0) return material;
+  material.known = true;
+  material.name = panel->StepFactsNow(QString(), false).material;
+  material.youngsModulusMPa = plan.youngsModulusMPa;
+  material.poissonsRatio = plan.poissonsRatio;
+  material.densityKgM3 = plan.densityKgM3;
+  return material;
+}
 void WorkbenchesAnswers::PlaceBodyControls() { window.panels().PlaceBodyControls(); }
 bool WorkbenchesAnswers::TechnicalOpen() const { return window.technicalOpen; }
 void WorkbenchesAnswers::ShowImportSheet(bool show) { window.pages().ShowImportSheet(show); }

@@ -148,6 +148,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QString Ellipsised(const QString& text, int limit) const override;
   QString ThreeMmTrimmed(const QJsonArray& three) const override;
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
+  SpecPartMaterial StudyMaterialOf(const QString& part) const override;
   QTreeWidget* DetailsTree() const override;
   QString SelectionNamed() const override;
   void PlaceBodyControls() override;

@@ -2,6 +2,7 @@
 #include "StandinBoxes.h"
 
 #include "commands/SubjectFacts.h"
+#include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
@@ -463,6 +464,51 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(bounds.highMm[0], 40.0);
     QCOMPARE(bounds.highMm[1], 30.0);
     QCOMPARE(bounds.highMm[2], 0.0);
+  }
+
+  // A result field drawn over the part (deformed many times over, or solved before an
+  // edit, here twice the part's size) does not widen the part's box; with no part shown
+  // the field is what is measured.
+  void BoundsAreThePartsOverAField_data() {
+    QTest::addColumn<bool>("withPart");
+    QTest::addColumn<double>("highX");
+    QTest::addColumn<double>("highY");
+    QTest::newRow("part under a larger field") << true << 40.0 << 30.0;
+    QTest::newRow("field alone") << false << 80.0 << 60.0;
+  }
+  void BoundsAreThePartsOverAField() {
+    QFETCH(bool, withPart);
+    QFETCH(double, highX);
+    QFETCH(double, highY);
+    MainWindow window;
+    if (withPart) {
+      ViewportPart part;
+      part.name = "plate";
+      part.hasBox = true;
+      part.boxMin = {0, 0, 0};
+      part.boxMax = {40, 30, 5};
+      std::vector<ViewportPart> parts;
+      parts.push_back(part);
+      window.viewport->TakeParts(std::move(parts));
+    }
+    FieldRecord field;
+    field.vertices = {0, 0, 0, 80, 0, 0, 80, 60, 0, 0, 60, 0};
+    field.triangles = {0, 1, 2, 0, 2, 3};
+    FieldColumn column;
+    column.name = "vonMisesMPa";
+    column.unit = "MPa";
+    column.values = {1, 2, 3, 4};
+    column.min = 1;
+    column.max = 4;
+    field.columns << column;
+    field.read = true;
+    QString why;
+    QVERIFY2(window.viewport->ShowField(field, 0, why), qPrintable(why));
+    const MeasuredBounds bounds = window.measure().MeasuredBoundsOfWhatIsOpen();
+    QVERIFY(bounds.found);
+    QCOMPARE(bounds.lowMm[0], 0.0);
+    QCOMPARE(bounds.highMm[0], highX);
+    QCOMPARE(bounds.highMm[1], highY);
   }
 
   // What the two picks name is lit, and stale lights from before go out.

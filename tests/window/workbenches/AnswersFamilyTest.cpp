@@ -5,6 +5,7 @@
 #include "window/workbenches/AnswersFamily.h"
 #include "window/modelling/MeasureWords.h"
 #include "window/PartOnSession.h"
+#include "forms/SpecActions.h"
 
 #include <QDir>
 #include <QJsonObject>
@@ -53,6 +54,7 @@ class AnswersFake final : public AnswersContext {
   bool ReopeningItems() const override { return false; }
   void NoteWhatIsOpen(const QString&, const QString&) override {}
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override { return MeasuredBounds(); }
+  SpecPartMaterial StudyMaterialOf(const QString&) const override { return SpecPartMaterial(); }
   QString AskOpenFileName(const QString&, const QString&, const QString&) override { return QString(); }
   QTreeWidget* ModelTree() const override { return nullptr; }
   QTreeWidget* Outliner() const override { return nullptr; }

@@ -8,6 +8,8 @@
 #include "window/workbenches/RunsFamily.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/taskmenus/AnalysisMenuFamily.h"
+#include "studies/StudyPanel.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,7 +203,8 @@ class SpecDialogsTest : public QObject {
     w.nobodyHere = true;
     int asked = 0;
     bool known = true;
-    w.answers().askForSensitivity = [&asked, &known](QWidget*, const QString&, const SpecPartBounds& bounds, QJsonObject&) {
+    w.answers().askForSensitivity = [&asked, &known](QWidget*, const QString&, const SpecPartBounds& bounds,
+                                                             const SpecPartMaterial&, QJsonObject&) {
       ++asked;
       known = bounds.known;
       return false;
@@ -216,6 +219,65 @@ class SpecDialogsTest : public QObject {
     QVERIFY(!known);
     QCoreApplication::processEvents();
     QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // The dialog is given the block's own ends and the material its stress study holds:
+  // the part's card where it has one, nothing where it has none.
+  void SensitivityIsGivenThePartsEndsAndItsStudysMaterial_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("material");  // name, Young's modulus, Poisson's ratio, density
+    QTest::newRow("aluminium card") << "Aluminium-6061-T6" << true << "Aluminium 6061-T6 68900 0.33 2700";
+    QTest::newRow("no card") << "" << false << "";
+  }
+  void SensitivityIsGivenThePartsEndsAndItsStudysMaterial() {
+    QFETCH(QString, card);
+    QFETCH(bool, known);
+    QFETCH(QString, material);
+    QTemporaryDir root;
+    const QString step = root.filePath("block.step");
+    WriteFileForRun(step, "ISO-10303-21;\nEND-ISO-10303-21;\n");
+    MainWindow window;
+    window.nobodyHere = true;
+    window.openNow().NoteWhatIsOpen(step, QString());
+    ViewportPart part;
+    part.name = "block";
+    part.hasBox = true;
+    part.boxMin = {-20, -10, 0};
+    part.boxMax = {20, 10, 10};
+    std::vector<ViewportPart> parts;
+    parts.push_back(part);
+    window.viewport->TakeParts(std::move(parts));
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(step, QString());
+    panel->AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->LibraryAnswered(), 20000);
+    if (!card.isEmpty()) {
+      QString reason;
+      QVERIFY2(panel->SetBodyMaterial("Solid1", card, reason), qPrintable(reason));
+    }
+    SpecPartBounds given;
+    SpecPartMaterial took;
+    int asked = 0;
+    window.answers().askForSensitivity = [&](QWidget*, const QString&, const SpecPartBounds& bounds,
+                                             const SpecPartMaterial& studied, QJsonObject&) {
+      ++asked;
+      given = bounds;
+      took = studied;
+      return false;
+    };
+    window.answers().SensitivityOfPartDialog();
+    QCOMPARE(asked, 1);
+    QVERIFY(given.known);
+    QCOMPARE(QString("%1 %2").arg(given.minimum[0]).arg(given.maximum[0]), QString("-20 20"));
+    QCOMPARE(took.known, known);
+    QCOMPARE(known ? QString("%1 %2 %3 %4")
+                         .arg(took.name)
+                         .arg(took.youngsModulusMPa)
+                         .arg(took.poissonsRatio)
+                         .arg(took.densityKgM3)
+                   : QString(),
+             material);
   }
 };
 
