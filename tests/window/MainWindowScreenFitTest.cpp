@@ -1000,6 +1000,15 @@ class MainWindowLaptopShareTest : public QObject {
     window.resize(1500, 728);
     QTRY_COMPARE(window.width(), 1500);
     window.NewEmptyPart();
+    // The rows after this one start without the manual, on Model, whatever this one found.
+    struct PutBack {
+      MainWindow& window;
+      ~PutBack() {
+        if (!window.samples().manualDock->isHidden()) window.samples().manualDock->toggleViewAction()->trigger();
+        window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+        QCoreApplication::processEvents();
+      }
+    } putBack{window};
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_COMPARE(window.workspacesSide().workspaces->current, QStringLiteral("Strength"));
     QDockWidget* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
@@ -1023,11 +1032,6 @@ class MainWindowLaptopShareTest : public QObject {
     QVERIFY2(wide > before && wide < 560, qPrintable(QString("the manual %1 wide beside a column %2 wide before")
                                                          .arg(wide)
                                                          .arg(before)));
-    // The rows after this one start without it, on Model.
-    window.samples().manualDock->toggleViewAction()->trigger();
-    QTRY_VERIFY(window.samples().manualDock->isHidden());
-    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
-    QTRY_COMPARE(window.workspacesSide().workspaces->current, QStringLiteral("Model"));
   }
 
   // The Extrude panel opened beside a sketched part and confirmed, or cancelled: once it
