@@ -3,6 +3,8 @@
 // answered.
 
 #include "assist/ChatRules.h"
+
+#include "common/FileNames.h"
 #include "assistrecords/ChatRulesKit.h"
 
 #include "assist/AssistCells.h"
@@ -215,18 +217,6 @@ QString LocalLabel(const QString& family, const QString& size) {
   return QStringLiteral("Local model %1, %2").arg(family, size);
 }
 
-QString SizeSaid(qint64 bytes) {
-  if (bytes < 0) return QString();
-  if (bytes < 1000) return QStringLiteral("%1 B").arg(bytes);
-  static const char* const units[] = {"KB", "MB", "GB"};
-  double value = double(bytes) / 1000.0;
-  int unit = 0;
-  while (value >= 1000.0 && unit < 2) {
-    value /= 1000.0;
-    ++unit;
-  }
-  const int places = value >= 100 ? 0 : value >= 10 ? 1 : 2;
-  return QStringLiteral("%1 %2").arg(QString::number(value, 'f', places), QString::fromLatin1(units[unit]));
-}
+QString SizeSaid(qint64 bytes) { return FileSizeSaid(double(bytes)); }
 
 }  // namespace ChatRules

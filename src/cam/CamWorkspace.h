@@ -139,6 +139,9 @@ class CamWorkspace : public QWidget {
   QString toolsNote;
   bool filling = false;
   Cam::Program program;
+  // Why the program loaded is out of date against the part or the stock; empty while it
+  // is not. Export is refused with it: the file would cut another part than this one.
+  QString programStale;
   // The record of the program last shown for each part: a part that comes back to the
   // workspace (its tab in front again) brings back its program.
   QHash<QString, QString> programOfPart;

@@ -303,7 +303,10 @@ void CamWorkspace::SayWhetherReady() {
     outOfDate =
         QStringLiteral("%1 is out of date: the stock has changed since it was posted; run the operation again")
             .arg(gcode);
+  programStale = outOfDate;
   exportSaid->setText(!outOfDate.isEmpty() ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
+  exportButton->setEnabled(outOfDate.isEmpty());
+  exportButton->setToolTip(outOfDate);
   // The path drawn over the part says so where it is drawn, whether the job is in sight
   // or behind another panel.
   if (viewport) viewport->SetToolpathMark(outOfDate);
@@ -549,6 +552,7 @@ void CamWorkspace::ForgetProgram() {
   programMismatches->clear();
   programMismatches->hide();
   gcodeView->clear();
+  programStale.clear();
   exportButton->setEnabled(false);
   exportButton->setToolTip(kCamNothingToExport);
   exportSaid->setText(QStringLiteral("Nothing to export before a run"));
@@ -571,6 +575,11 @@ void CamWorkspace::ExportAsked() {
 bool CamWorkspace::ExportTo(const QString& path, QString& why) {
   if (!program.read) {
     why = kCamNothingToExport;
+    exportSaid->setText(why);
+    return false;
+  }
+  if (!programStale.isEmpty()) {
+    why = programStale;
     exportSaid->setText(why);
     return false;
   }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace {
 
 // A name as a refusal quotes it: whole when short, its start and end around an ellipsis
@@ -91,4 +93,18 @@ QString FirstFreeName(const QString& folder, const QString& name, const QStringL
     if (!taken) return candidate;
   }
   return QString();
+}
+
+QString FileSizeSaid(double bytes) {
+  if (!std::isfinite(bytes) || bytes < 0) return QString();
+  if (bytes < 1000) return QStringLiteral("%1 B").arg(QString::number(std::trunc(bytes), 'f', 0));
+  static const char* const units[] = {"KB", "MB", "GB"};
+  double value = bytes / 1000.0;
+  int unit = 0;
+  while (value >= 1000.0 && unit < 2) {
+    value /= 1000.0;
+    ++unit;
+  }
+  const int places = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+  return QStringLiteral("%1 %2").arg(QString::number(value, 'f', places), QString::fromLatin1(units[unit]));
 }

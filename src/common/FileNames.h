@@ -41,3 +41,10 @@ QString FirstFreeName(const QString& folder, const QString& name, const QStringL
 // A folder as a person reads it in a sentence of what was written where: cleaned, with
 // their home folder as "~".
 QString FolderForPerson(const QString& folder);
+
+// A file's size in words, as the render sheet and the chat's attachment chips say it
+// (the install, versions and uninstall pages keep forms of their own): "%1 B" below 1000
+// bytes, else KB, MB or GB in decimal units (1000, never 1024, so "KB" means what it
+// says), with no decimals from 100 up, one from 10 up and two below; never beyond GB.
+// Empty for a negative or unreadable count.
+QString FileSizeSaid(double bytes);

@@ -198,11 +198,23 @@ OutlinerPanel::OutlinerPanel(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::itemDoubleClicked, this, &OutlinerPanel::DoubleClicked);
   // Rows put in or changed from outside the part's record (an import's) may name more
   // than the columns leave room for; the Type texts ApplyWidth sets are column 3's.
-  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { ApplyWidthSoon(); });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+    ApplyWidthSoon();
+    ShowHeaderOverRows();
+  });
+  connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { ShowHeaderOverRows(); });
+  connect(model(), &QAbstractItemModel::modelReset, this, [this] { ShowHeaderOverRows(); });
+  ShowHeaderOverRows();
   connect(model(), &QAbstractItemModel::dataChanged, this,
           [this](const QModelIndex& from, const QModelIndex&) {
             if (from.column() <= 1) ApplyWidthSoon();
           });
+}
+
+void OutlinerPanel::ShowHeaderOverRows() {
+  // With no row under it the header's eye and "Name" read as a row of their own.
+  const bool none = topLevelItemCount() == 0;
+  if (isHeaderHidden() != none) setHeaderHidden(none);
 }
 
 OutlinerPanel::~OutlinerPanel() {

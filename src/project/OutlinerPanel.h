@@ -173,6 +173,8 @@ class OutlinerPanel : public QTreeWidget {
   void ApplyWidth();
   // ApplyWidth once, on the next turn, however many rows came in this one.
   void ApplyWidthSoon();
+  // The header stands only over rows: an empty tree shows none.
+  void ShowHeaderOverRows();
   // The width the name column needs for its widest row.
   int NameRoomWanted() const;
   // The width the status column needs for its widest text, never under kStatusWidth.

@@ -1,5 +1,6 @@
 #include "render/RenderSheet.h"
 
+#include "common/FileNames.h"
 #include "common/Figures.h"
 #include "render/FittedPicture.h"
 #include "sheets/SheetRows.h"
@@ -21,14 +22,6 @@ constexpr qint64 kRenderSheetPictureCap = qint64(512) << 20;
 
 QString RenderSheetThree(const std::array<double, 3>& mm) {
   return FigureJoined3(mm[0], mm[1], mm[2], QStringLiteral(", "), QStringLiteral("mm"), 3, Figures::Zeros::Trim);
-}
-
-// A file's size as a person reads it: bytes under a kilobyte, then one decimal of KB or MB.
-QString RenderSheetFileSize(qint64 bytes) {
-  if (bytes < 1024) return QStringLiteral("%1 bytes").arg(bytes);
-  const bool mega = bytes >= qint64(1024) * 1024;
-  const double size = double(bytes) / (mega ? 1024.0 * 1024.0 : 1024.0);
-  return QStringLiteral("%1 %2").arg(SheetRows::Trimmed(size, 1), mega ? QStringLiteral("MB") : QStringLiteral("KB"));
 }
 
 // What Cycles ran on, and what was asked only where it differs.
@@ -140,7 +133,7 @@ void RenderSheet::Show(const RenderShown& shown) {
   Row(QStringLiteral("RenderSheetSize"), QStringLiteral("Size"),
       QStringLiteral("%1 x %2 px").arg(QString::number(f.width), QString::number(f.height)), kRenderSheetLight,
       QStringLiteral("the image's own size, read from the PNG by the engine"));
-  Row(QStringLiteral("RenderSheetBytes"), QStringLiteral("File size"), RenderSheetFileSize(f.bytes), kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetBytes"), QStringLiteral("File size"), FileSizeSaid(double(f.bytes)), kRenderSheetLight,
       QStringLiteral("%1 bytes on disk").arg(f.bytes));
 
   SheetRows::Heading(rows, host, said, QStringLiteral("Runs On"), true);

@@ -89,6 +89,11 @@ void ViewportWidget::UpdateDrawnGround() {
   gridDirty = true;
 }
 
+float ViewportWidget::GridSpacingDrawnMm() const {
+  if (SketchOpen() && SketchGridShown()) return gridStepMm;
+  return groundDrawn.stepMm > 0 ? groundDrawn.stepMm : gridStepMm;
+}
+
 GridVertex ViewportWidget::GroundVertexAbout(float x, float y, float cx, float cy, const Vec3& colour, float extent,
                                              bool fade) const {
   Vec3 c = colour;

@@ -759,8 +759,13 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
     if (!c.name.empty() && troubleNames.contains(QString::fromStdString(c.name))) colour = QColor(239, 53, 53);
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
-    const QRectF rect = ClearOfSketchMarks(
-        QRectF(pixel.x() + offset.x() - w / 2.0 - 2, pixel.y() + offset.y() - h / 2.0, w + 4, h), offset);
+    // A circle's figure stands off its rim up and to the right, its nearest corner at the
+    // offset, as a drawing's does: centred there, its left half crossed the circle's line.
+    const bool offTheRim = kind == QLatin1String("Radius") || kind == QLatin1String("Diameter");
+    const QRectF placed = offTheRim ? QRectF(pixel.x() + offset.x(), pixel.y() + offset.y() - h, w + 4, h)
+                                    : QRectF(pixel.x() + offset.x() - w / 2.0 - 2,
+                                             pixel.y() + offset.y() - h / 2.0, w + 4, h);
+    const QRectF rect = ClearOfSketchMarks(placed, offset);
     HaloText(painter, rect, Qt::AlignCenter, text, colour);
     SketchMark mark;
     mark.rect = rect;

@@ -250,6 +250,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetOrthographic(bool on);
   bool FramedOnce() const { return framedOnce; }
   float GridStepMm() const { return gridStepMm; }
+  // The spacing of the finest lines on screen: the sketch grid's step in a sketch that
+  // shows it, else the ground's finest decade, which follows the zoom and not the snap step.
+  float GridSpacingDrawnMm() const;
 
   // ---- ground ----
   GroundView GroundForView() const;

@@ -107,6 +107,15 @@ class CamWorkspaceProgramTest : public QObject {
     QVERIFY(w.ShowProgram(record));
     seen << w.exportSaid->text();
     QCOMPARE(seen, said);
+    // Out of date, Export is greyed with the reason and the export is refused with it.
+    const bool stale = said.last().contains(" is out of date: ");
+    QCOMPARE(w.exportButton->isEnabled(), !stale);
+    QCOMPARE(w.exportButton->toolTip(), stale ? said.last() : QString());
+    QString why;
+    const QString out = dir.filePath("out.nc");
+    QCOMPARE(w.ExportTo(out, why), !stale);
+    QCOMPARE(why, stale ? said.last() : QString());
+    QCOMPARE(QFileInfo::exists(out), !stale);
   }
 
   void FiguresOfTheRecord_data() {

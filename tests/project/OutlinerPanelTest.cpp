@@ -192,6 +192,23 @@ class OutlinerPanelTest : public QObject {
     QCOMPARE(panel.topLevelItem(1)->text(0), QStringLiteral("<b>bold</b>"));
   }
 
+  // The header stands over rows only: over an empty tree its eye and "Name" would read
+  // as a row of their own.
+  void TheHeaderStandsOnlyOverRows() {
+    OutlinerPanel panel;
+    QVERIFY(panel.isHeaderHidden());
+    ShowBracket(panel);
+    QVERIFY(!panel.isHeaderHidden());
+    QCOMPARE(panel.headerItem()->text(0), QStringLiteral("Name"));
+    panel.clear();
+    QVERIFY(panel.isHeaderHidden());
+    panel.ShowEmptyPart("Part1");
+    QVERIFY(!panel.isHeaderHidden());
+    delete panel.takeTopLevelItem(0);
+    QCOMPARE(panel.topLevelItemCount(), 0);
+    QVERIFY(panel.isHeaderHidden());
+  }
+
   void StartsEmptyParts() {
     Remember("kept", {});
     OutlinerPanel panel;

@@ -69,7 +69,7 @@ class RenderSheetTest : public QObject {
     sheet.Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
     QCOMPARE(sheet.said,
              (QStringList{"Render", "Subject  bracket.step", "picture drawn: 64 x 32 px", "Image",
-                          "File  bracket.render.png", "Size  64 x 32 px", "File size  2 KB", "Runs On",
+                          "File  bracket.render.png", "Size  64 x 32 px", "File size  2.05 KB", "Runs On",
                           "Ran on  this machine", "Device  CPU", "Used  AMD Ryzen", "Threads  8",
                           "Time", "Render  1.25 s", "Wall  3.5 s", "Method", "Engine  Blender 4.2.1",
                           "STEP meshed by  FreeCAD 1.0", "Recorded  2026-12-18T09:00:00Z", "Definition checksum  aa11",
@@ -92,9 +92,11 @@ class RenderSheetTest : public QObject {
     QTest::addColumn<QString>("cycles");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("device");
-    QTest::newRow("small, as asked") << 500 << "cpu" << "CPU" << "500 bytes" << "CPU";
-    QTest::newRow("kilobytes, other device") << 75408 << "gpu" << "CPU" << "73.6 KB" << "CPU, where GPU was asked for";
-    QTest::newRow("megabytes, Blender chose") << 3 * 1024 * 1024 << "auto" << "OPTIX" << "3 MB"
+    QTest::newRow("small, as asked") << 500 << "cpu" << "CPU" << "500 B" << "CPU";
+    QTest::newRow("kilobytes, other device") << 75408 << "gpu" << "CPU" << "75.4 KB" << "CPU, where GPU was asked for";
+    // Kilobytes of 1000 bytes: 116,938 bytes is 117 KB (it would be 114.2 KiB).
+    QTest::newRow("over a hundred kilobytes") << 116938 << "cpu" << "CPU" << "117 KB" << "CPU";
+    QTest::newRow("megabytes, Blender chose") << 3 * 1024 * 1024 << "auto" << "OPTIX" << "3.15 MB"
                                               << "OPTIX, as Blender chose";
   }
 

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -262,8 +263,8 @@ class ViewportSketchTest : public QObject {
     QPointF at;
     QString why;
     QVERIFY(view.SketchPixelFor({7.0710678, 7.0710678}, at, why));
-    QVERIFY(std::fabs(marks[0].rect.center().x() - (at.x() + 8)) < 0.51);
-    QVERIFY(std::fabs(marks[0].rect.center().y() - (at.y() - 8)) < 0.51);
+    QVERIFY(std::fabs(marks[0].rect.left() - (at.x() + 8)) < 0.51);
+    QVERIFY(std::fabs(marks[0].rect.bottom() - (at.y() - 8)) < 0.51);
     // The horizontal line's figure sits 10 pixels above its middle, red for trouble.
     QVERIFY(view.SketchPixelFor({0, -20}, at, why));
     QVERIFY(std::fabs(marks[1].rect.center().x() - at.x()) < 0.51);
@@ -280,6 +281,49 @@ class ViewportSketchTest : public QObject {
     view.PaintLabels(second);
     second.end();
     QVERIFY(view.SketchMarks().isEmpty());
+  }
+
+  // A circle's figure stands wholly off the circle's line, up and to the right of its
+  // rim, whatever the circle's size on screen and however wide the figure.
+  void ACircleFigureStandsOffItsLine_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("value");
+    QTest::newRow("diameter 40") << "Diameter" << 20.0 << 40.0;
+    QTest::newRow("a long diameter on a small circle") << "Diameter" << 3.0 << 6.125;
+    QTest::newRow("radius 10") << "Radius" << 10.0 << 10.0;
+  }
+  void ACircleFigureStandsOffItsLine() {
+    QFETCH(QString, kind);
+    QFETCH(double, radius);
+    QFETCH(double, value);
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.StartSketch(SketchPlane::XY);
+    SketchDoc& doc = view.SketchNow();
+    const int circle = doc.AddCircle({0, 0}, radius, false);
+    doc.AddConstraint(SketchConstraint{"c1", kind.toStdString(), {{circle, SketchAt::Whole}}, true, value, false});
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.PaintLabels(painter);
+    painter.end();
+    const QList<ViewportWidget::SketchMark> marks = view.SketchMarks();
+    QCOMPARE(marks.size(), 1);
+    QPointF centre, rim;
+    QString why;
+    QVERIFY(view.SketchPixelFor({0, 0}, centre, why));
+    QVERIFY(view.SketchPixelFor({0.7071067811865476 * radius, 0.7071067811865476 * radius}, rim, why));
+    const double onScreen = std::hypot(rim.x() - centre.x(), rim.y() - centre.y());
+    const QRectF box = marks[0].rect;
+    // The point of the figure nearest the centre lies outside the circle.
+    const double nx = std::clamp(centre.x(), box.left(), box.right());
+    const double ny = std::clamp(centre.y(), box.top(), box.bottom());
+    QVERIFY2(std::hypot(nx - centre.x(), ny - centre.y()) > onScreen + 1,
+             qPrintable(QString("figure %1,%2 %3x%4; circle of %5 px").arg(box.left()).arg(box.top())
+                            .arg(box.width()).arg(box.height()).arg(onScreen)));
+    QVERIFY(std::fabs(box.left() - (rim.x() + 8)) < 0.51);
+    QVERIFY(std::fabs(box.bottom() - (rim.y() - 8)) < 0.51);
   }
 
   void entityColours() {

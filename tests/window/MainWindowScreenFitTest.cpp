@@ -941,6 +941,7 @@ class MainWindowLaptopShareTest : public QObject {
     for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
       if (dock->isVisible() && !dock->isFloating() && window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
         columnBefore = std::max(columnBefore, dock->width());
+    const bool rowTightBefore = window.toolRows().toolRow && window.toolRows().toolRow->TightFaces();
     QList<QDockWidget*> opened;
     for (const QString& panel : panels) {
       if (panel == "Assistant") {
@@ -1044,12 +1045,67 @@ class MainWindowLaptopShareTest : public QObject {
       return QString();
     };
     if (panels.first().startsWith("Manual")) QTRY_COMPARE(manualShort(), QString());
-    if (panels.first().startsWith("Manual") && columnBefore > 0)
-      QVERIFY2(window.samples().manualDock->width() == 560,
-               qPrintable(QString("the manual %1 wide in a column %2 wide before")
-                              .arg(window.samples().manualDock->width())
-                              .arg(columnBefore)));
+    // It widens its column toward the 560 it reads at by what the tool row over the view
+    // has to spare beyond its labels: a row that had every label keeps them.
+    if (panels.first().startsWith("Manual") && columnBefore > 0) {
+      const ToolRow* row = window.toolRows().toolRow;
+      QVERIFY(row);
+      const int wide = window.samples().manualDock->width();
+      QVERIFY2(wide >= columnBefore && wide <= 560,
+               qPrintable(QString("the manual %1 wide in a column %2 wide before").arg(wide).arg(columnBefore)));
+      if (!rowTightBefore)
+        QTRY_VERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2 for its labels, the manual %3 wide")
+                                                      .arg(row->width())
+                                                      .arg(row->LabelledWidth())
+                                                      .arg(window.samples().manualDock->width())));
+    }
   }
+  // On Simulation beside a new part, where the tool row names every face, the manual
+  // opened takes its width out of the view only down to the row's labels:
+  // the row keeps them all, and the manual is still wider than the column was.
+  void TheManualLeavesTheToolRowItsLabels() {
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    // A little wider than the laptop's screen: the row names every face beside the
+    // panels' column, and would not beside a column of 560.
+    window.resize(1500, 728);
+    QTRY_COMPARE(window.width(), 1500);
+    window.NewEmptyPart();
+    // The rows after this one start without the manual, on Model, whatever this one found.
+    struct PutBack {
+      MainWindow& window;
+      ~PutBack() {
+        if (!window.samples().manualDock->isHidden()) window.samples().manualDock->toggleViewAction()->trigger();
+        window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+        QCoreApplication::processEvents();
+      }
+    } putBack{window};
+    window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    QTRY_COMPARE(window.workspacesSide().workspaces->current, QStringLiteral("Strength"));
+    QDockWidget* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+    QVERIFY(tree && tree->isVisible());
+    KeskTest::SettleLayout(window);
+    const ToolRow* row = window.toolRows().toolRow;
+    QVERIFY(row);
+    QTRY_VERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2, the column %3 wide")
+                                                    .arg(row->width())
+                                                    .arg(row->LabelledWidth())
+                                                    .arg(tree->width())));
+    const int before = tree->width();
+    QString why;
+    QVERIFY2(window.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+    KeskTest::SettleLayout(window);
+    QVERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2 for its labels, the manual %3 wide")
+                                                .arg(row->width())
+                                                .arg(row->LabelledWidth())
+                                                .arg(window.samples().manualDock->width())));
+    const int wide = window.samples().manualDock->width();
+    QVERIFY2(wide > before && wide < 560, qPrintable(QString("the manual %1 wide beside a column %2 wide before")
+                                                         .arg(wide)
+                                                         .arg(before)));
+  }
+
   // The Extrude panel opened beside a sketched part and confirmed, or cancelled: once it
   // has gone the panels' column is as wide as it was before it opened.
   void TheColumnHasItsWidthBackAfterTheExtrudePanel_data() {

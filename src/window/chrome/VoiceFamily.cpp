@@ -270,7 +270,7 @@ void VoiceFamily::RefreshStatus() {
 QString VoiceFamily::GridSaid() const {
   ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return QString();
-  return QStringLiteral("Grid  %1").arg(FigureAt(viewport->GridStepMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
+  return QStringLiteral("Grid  %1").arg(FigureAt(viewport->GridSpacingDrawnMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
 }
 
 void VoiceFamily::NoteGroundPoint(bool on, double xMm, double yMm) {

@@ -53,7 +53,7 @@ class VoiceFamily : public QObject {
   void SayReady(const QString& sentence);
   void NoteEngineRow();
   void RefreshStatus();
-  // "Grid  %1" with the viewport's grid step; empty without a viewport.
+  // "Grid  %1" with the spacing of the grid on screen; empty without a viewport.
   QString GridSaid() const;
   void SayCursorSlot();
   void NoteTitle();

@@ -17,6 +17,7 @@
 #include "common/AfterFirstPaint.h"
 #include "help/FirstRunPage.h"
 #include "help/Manual.h"
+#include "commands/ToolRow.h"
 #include "help/ManualDock.h"
 #include "help/PanelHelp.h"
 #include "help/SampleDock.h"
@@ -42,12 +43,11 @@ QSettings ReadingStore() {
 QString ReadingKey(const QString& name) { return QStringLiteral("ReadingPanels/%1/shown").arg(name); }
 
 // The manual reads with its contents beside its chapter at its own width, and widens the
-// column it stands in to it wherever the view stays as wide as the columns beside it
-// then (a laptop's 1366 window too: the panels' column of 560 leaves the view 800); a
-// column at a panel's least width leaves a chapter a few words a line. Only a window
-// narrower still has it read in the column at the width the column has, its halves
-// one above the other. column: the width of the column it stands in, 0 when it stands
-// alone.
+// column it stands in toward it wherever the view stays as wide as the columns beside it
+// then and the tool row over the view keeps its labels; a column at a panel's least
+// width leaves a chapter a few words a line. Where either would not hold, it reads in
+// the column at the width the column has, its halves one above the other. column: the
+// width of the column it stands in, 0 when it stands alone.
 int ManualWidthBeside(const QMainWindow& host, int column) {
   const QWidget* centre = host.centralWidget();
   if (!centre) return column > 0 ? column : kColumnFallbackWidth;
@@ -56,8 +56,15 @@ int ManualWidthBeside(const QMainWindow& host, int column) {
   const int view = centre->width() - widened;
   const int left = std::max(0, centre->geometry().left() - separator) + widened;
   const int right = std::max(0, host.width() - centre->geometry().right() - 1 - separator);
-  if (view >= left + right) return kManualWidth;
-  return column > 0 ? column : kColumnFallbackWidth;
+  const int floor = column > 0 ? column : kColumnFallbackWidth;
+  if (view < left + right) return floor;
+  // The tool row over the view keeps every label: the column widens only by what the row
+  // has to spare beyond them, so the manual's room comes out of the view and not out of
+  // the row's words (on a laptop's 1366 the Simulation row's labels went).
+  const auto* row = host.findChild<const ToolRow*>(QStringLiteral("ToolRow"));
+  if (!row || !row->isVisible() || row->LabelledWidth() <= 0) return kManualWidth;
+  const int spare = row->width() - row->LabelledWidth();
+  return std::max(floor, std::min(kManualWidth, std::max(column, 0) + spare));
 }
 
 // Whether the manual shares its column with another panel, stacked over or under it.

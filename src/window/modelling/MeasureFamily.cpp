@@ -96,6 +96,15 @@ void MeasureFamily::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& 
   picks.pickedEdges.clear();
 
   const PartSubshape* found = edge > 0 ? EdgeByIndex(window.Subshapes(), edge) : nullptr;
+  if (measureOn && found) {
+    // While measuring, an edge clicked is one end of the measurement, not an edge to
+    // round: Properties keeps to the measure's rows and Fillet stays refused.
+    if (viewport) viewport->LightEdge(-1, {});
+    if (!TookMeasurePick(*found, (held & Qt::AltModifier) != 0)) window.ShowHandInPanels();
+    window.NoteToolRow();
+    window.RefreshStatus();
+    return;
+  }
   if (adding && !kept.isEmpty() && found && !found->token.isEmpty()) {
     picks.pickedEdges = kept;
     if (picks.pickedEdges.contains(edge))
@@ -146,7 +155,6 @@ void MeasureFamily::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& 
   window.ShowHandInPanels();
   window.NoteToolRow();
   window.RefreshStatus();
-  if (measureOn && found) TookMeasurePick(*found, (held & Qt::AltModifier) != 0);
 }
 
 void MeasureFamily::ForgetEdgePick() {

@@ -195,6 +195,31 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(window.voice().gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
   }
 
+  // The grid line says the spacing of the lines on screen: the ground's finest decade
+  // follows the zoom while the snap step stays 100 mm; a sketch shows its own grid.
+  void TheGridLineSaysTheSpacingDrawn_data() {
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<bool>("sketch");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("as opened") << 1.0f << false << "Grid  100.00 mm";
+    QTest::newRow("ten times nearer") << 0.1f << false << "Grid  10.00 mm";
+    QTest::newRow("a hundred times nearer") << 0.01f << false << "Grid  1.00 mm";
+    QTest::newRow("in a sketch") << 0.01f << true << "Grid  10.00 mm";
+  }
+  void TheGridLineSaysTheSpacingDrawn() {
+    QFETCH(float, zoom);
+    QFETCH(bool, sketch);
+    QFETCH(QString, said);
+    MainWindow window;
+    window.viewport->resize(800, 600);
+    if (sketch) window.viewport->StartSketch(SketchPlane::XY);
+    window.viewport->PutEyeOn({0, 0, 1});
+    window.viewport->CameraNow().distance *= zoom;
+    window.viewport->UpdateDrawnGround();
+    window.RefreshStatus();
+    QCOMPARE(window.voice().gridLabel->text(), said);
+  }
+
   // What another control put on the info line is replaced at the next refresh, and a
   // new width cuts it again, after a whole word, even though the sentence itself did
   // not change.

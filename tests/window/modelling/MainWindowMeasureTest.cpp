@@ -605,7 +605,7 @@ class MainWindowMeasureTest : public QObject {
     QVERIFY(edge.index >= 1 && face.index >= 1);
     window.viewport->SelectPart(0);  // a click selects the part under it first
     emit window.viewport->EdgePicked(edge.index, true, QStringLiteral("Line"));
-    QCOMPARE(window.selection().pickedEdge, edge.index);
+    QVERIFY(window.measure().measureFirstHeld);
     if (finished) {
       window.viewport->SelectPart(0);
       window.viewport->LightFace(face.index);
@@ -625,6 +625,38 @@ class MainWindowMeasureTest : public QObject {
     QVERIFY(properties);
     QVERIFY(properties->findItems(QStringLiteral("Picked edge"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
     QVERIFY(properties->findItems(QStringLiteral("Edge"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+  }
+
+  // An edge clicked while measuring is the measurement's pick and not an edge to round:
+  // Properties shows the Measure rows without the Edge block and its fillet radius, and
+  // Fillet stays refused; with the tool off the same click picks the edge for Fillet.
+  void AnEdgeMeasuredIsNoEdgeToRound_data() {
+    QTest::addColumn<bool>("armed");
+    QTest::newRow("measuring") << true;
+    QTest::newRow("not measuring") << false;
+  }
+  void AnEdgeMeasuredIsNoEdgeToRound() {
+    QFETCH(bool, armed);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenMeasureBox(window, folder));
+    window.measure().ArmMeasure(armed);
+    const PartSubshape edge = MeasureNth(window, "edge", 0);
+    QVERIFY(edge.index >= 1);
+    emit window.viewport->EdgePicked(edge.index, true, QStringLiteral("Line"));
+    QCOMPARE(window.selection().pickedEdge, armed ? -1 : edge.index);
+    QCOMPARE(window.measure().measureFirstHeld, armed);
+    QTreeWidget* properties = window.PropertiesTree();
+    QVERIFY(properties);
+    const auto rows = [properties](const char* label) {
+      return properties->findItems(QString::fromUtf8(label), Qt::MatchExactly | Qt::MatchRecursive).size();
+    };
+    QCOMPARE(rows("Edge"), armed ? 0 : 1);
+    QCOMPARE(rows("Edges taken"), armed ? 0 : 1);
+    QCOMPARE(rows("Measure"), armed ? 1 : 0);
+    const ToolRowButton* fillet = window.toolRows().toolRow->Find("Fillet");
+    QVERIFY(fillet);
+    QCOMPARE(fillet->ready, !armed);
   }
 
   // Forgetting drops picks, measurement and note and puts the lights out, all but the
