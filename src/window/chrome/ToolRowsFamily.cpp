@@ -286,6 +286,12 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
         return true;
     return false;
   };
+  // A panel opened beside the work at its least width still left the row short of a few
+  // labels ("Create Sketch" a bare glyph beside the CAM job): the other columns then give
+  // the rest of what the labels lack, down to their own least, after the opened panel.
+  bool besideAPanel = false;
+  for (QDockWidget* dock : docks)
+    if (dock->isVisible() && !dock->isFloating() && holdsAnOpenedPanel(dock)) besideAPanel = true;
   // A column gives once, through the first of its docks in sight: a tab behind another
   // stands off the screen, in no column.
   QList<QPair<int, int>> given;
@@ -298,7 +304,7 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
       if (given.contains(column)) continue;
       given << column;
       if (holdsTheManual(dock)) continue;
-      const int wanted = holdsAnOpenedPanel(dock) ? labels : glyphs;
+      const int wanted = besideAPanel ? labels : glyphs;
       const int spare = dock->width() - columnLeast(dock);
       if (spare <= 0 || wanted <= 0) continue;
       const int taken = std::min(spare, wanted);

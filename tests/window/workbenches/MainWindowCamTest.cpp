@@ -46,6 +46,7 @@
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -285,6 +286,26 @@ QString CamPagesCut(MainWindow& w) {
   return QString();
 }
 
+// Why the part's tool row beside the job does not show every face whole with its label,
+// with the widths that decided it: empty when it does.
+QString CamRowUnlabelled(MainWindow& w) {
+  ToolRow* row = w.toolRows().toolRow;
+  if (!row || !row->isVisible()) return QStringLiteral("no tool row in sight");
+  QDockWidget* dock = w.cam().camJobDock;
+  const QString widths = QStringLiteral(" in a row %1 wide, %2 with its labels, beside a dock %3 wide, its least %4")
+                             .arg(row->width())
+                             .arg(row->LabelledWidth())
+                             .arg(dock->width())
+                             .arg(std::max(dock->minimumSizeHint().width(), dock->minimumWidth()));
+  if (row->Overflowing()) return QStringLiteral("faces behind the overflow") + widths;
+  for (const ToolRowButton& entry : row->buttons) {
+    if (!entry.button || !entry.button->isVisibleTo(row)) continue;
+    if (entry.button->toolButtonStyle() == Qt::ToolButtonIconOnly || entry.button->text() != entry.label)
+      return QStringLiteral("%1 without its label").arg(entry.label) + widths;
+  }
+  return QString();
+}
+
 // The box part open, the CAM job opened from its menu entry in a window that fills the
 // screen, as a person opens it.
 void CamJobOpensWideEnoughForItsRows() {
@@ -303,6 +324,10 @@ void CamJobOpensWideEnoughForItsRows() {
   QTRY_VERIFY(w.cam().camJobDock->isVisible());
   KeskTest::SettleLayout(w);
   QCOMPARE(CamPagesCut(w), QString());
+  // Beside the job on a desktop screen the part's tool row keeps every label: the dock
+  // and then the column on the left give it room first. A laptop's screen is narrower
+  // than the row's labels and the job's least width together.
+  if (w.screen()->availableGeometry().width() >= 1600) QTRY_COMPARE(CamRowUnlabelled(w), QString());
   // No narrower than the least a workspace's layout may leave the view.
   QVERIFY2(w.viewport->width() >= 480, qPrintable(QString::number(w.viewport->width())));
 }
