@@ -235,6 +235,10 @@ QWidget* CamWorkspace::BuildProgram() {
   // A listing is never edited, and half a million lines on the undo stack would be kept
   // for nothing.
   gcodeView->setUndoRedoEnabled(false);
+  // At the dock's least width an arc's line (X, Y, I, J and F) is wider than the view: it
+  // wraps with its continuation marked, as a code view does, so that no word of it is
+  // cut at the edge or waits behind a sideways scroll.
+  gcodeView->WrapMarked();
   column->addWidget(gcodeView, 1);
 
   auto* exportRow = new QHBoxLayout;

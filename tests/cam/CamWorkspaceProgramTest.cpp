@@ -17,10 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <sys/stat.h>
 
@@ -107,6 +109,44 @@ class CamWorkspaceProgramTest : public QObject {
     QVERIFY(w.ShowProgram(record));
     seen << w.exportSaid->text();
     QCOMPARE(seen, said);
+  }
+
+  // At the dock's least width an arc's line, the program's widest kind, is read whole
+  // without a sideways scroll: it wraps onto a second line marked as its continuation.
+  void AnArcLineWrapsMarkedAtTheLeastWidth_data() {
+    QTest::addColumn<QByteArray>("arc");
+    QTest::newRow("round a puck") << QByteArray("G2 X-23.0000 Y0.0000 I-23.0000 J0.0000 F200.0000");
+    QTest::newRow("a helix down") << QByteArray("G2 X-23.0000 Y0.0000 Z-18.5000 I-23.0000 J-0.0000 F1200.0000");
+  }
+  void AnArcLineWrapsMarkedAtTheLeastWidth() {
+    QFETCH(QByteArray, arc);
+    QTemporaryDir dir;
+    const QString record =
+        WritePair(dir.path(), "p", "G21 G90\nG0 X23 Y0 Z5\nG1 Z-1 F200\n" + arc + "\nG0 Z5\nM30\n");
+    QVERIFY(!record.isEmpty());
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    w.ShowPage("program");
+    w.resize(w.minimumSizeHint().width(), 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.width(), w.minimumSizeHint().width());
+    QCOMPARE(w.gcodeView->horizontalScrollBar()->maximum(), 0);
+    const QTextBlock line = w.gcodeView->document()->findBlockByNumber(3);
+    QCOMPARE(line.text(), QString::fromLatin1(arc));
+    QTRY_VERIFY(line.layout() && line.layout()->lineCount() > 0);
+    const int room = w.gcodeView->viewport()->width();
+    QStringList gutter;
+    for (int i = 0; i < line.layout()->lineCount(); ++i) {
+      QVERIFY2(line.layout()->lineAt(i).naturalTextWidth() <= room,
+               qPrintable(QString("line %1 is %2 wide in %3").arg(i).arg(line.layout()->lineAt(i).naturalTextWidth()).arg(room)));
+      gutter << w.gcodeView->GutterText(line, i);
+    }
+    // However many lines the font takes, the first is numbered and every other is marked.
+    QVERIFY2(gutter.size() >= 2, qPrintable(gutter.join(' ')));
+    QStringList marked{"4"};
+    while (marked.size() < gutter.size()) marked << QString(SpecText::kContinued);
+    QCOMPARE(gutter, marked);
   }
 
   void FiguresOfTheRecord_data() {
