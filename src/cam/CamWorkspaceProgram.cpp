@@ -12,6 +12,7 @@
 #include "common/Sidecar.h"
 #include "common/Style.h"
 #include "project/SpecText.h"
+#include "render/WholeRowsScroll.h"
 #include "records/CadCamRecord.h"
 #include "records/CamJob.h"
 #include "sheets/SheetRows.h"
@@ -25,7 +26,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextBlock>
@@ -175,7 +180,8 @@ QWidget* CamWorkspace::BuildProgram() {
   // The run's figures and the reading's agreement scroll in their own area: on a low
   // screen they would otherwise ask the dock, and the window with it, for more height
   // than the screen has. The scrubber, the listing and Export stay in sight under them.
-  auto* figuresArea = programFiguresArea = new QScrollArea(page);
+  auto* figuresArea = new WholeRowsScroll(page);
+  programFiguresArea = figuresArea;
   HandId(figuresArea, QStringLiteral("cam.program.figures-area"));
   figuresArea->setWidgetResizable(true);
   figuresArea->setFrameShape(QFrame::NoFrame);
@@ -190,21 +196,31 @@ QWidget* CamWorkspace::BuildProgram() {
   programFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
   figuresColumn->addWidget(programFigures);
 
-  programAgree = new QLabel(figuresPage);
+  // The agreement and the mismatches stand under the table as rows of their own.
+  auto* under = new QWidget(figuresPage);
+  auto* underColumn = new QVBoxLayout(under);
+  underColumn->setContentsMargins(0, 0, 0, 0);
+  figuresColumn->addWidget(under);
+
+  programAgree = new QLabel(under);
   HandId(programAgree, QStringLiteral("cam.program.agree"));
   programAgree->setTextFormat(Qt::PlainText);
   programAgree->setWordWrap(true);
-  figuresColumn->addWidget(programAgree);
+  underColumn->addWidget(programAgree);
 
-  programMismatches = new QLabel(figuresPage);
+  programMismatches = new QLabel(under);
   HandId(programMismatches, QStringLiteral("cam.program.mismatches"));
   programMismatches->setTextFormat(Qt::PlainText);
   programMismatches->setWordWrap(true);
   programMismatches->setStyleSheet(Style::Barred(kCamGrey));
-  figuresColumn->addWidget(programMismatches);
+  underColumn->addWidget(programMismatches);
 
   figuresColumn->addStretch(1);
   figuresArea->setWidget(figuresPage);
+  // The view ends under a whole row of the table: "Clearance" stood cut in half over the
+  // scrubber.
+  figuresArea->SetRowsHolder(under);
+  figuresArea->SetEndsAbove([this] { return FigureRowEnds(); });
   column->addWidget(figuresArea, 1);
 
   scrubber = new QSlider(Qt::Horizontal, page);
@@ -257,6 +273,35 @@ QWidget* CamWorkspace::BuildProgram() {
   connect(searchBox, &QLineEdit::returnPressed, this, &CamWorkspace::Find);
   connect(exportButton, &QPushButton::clicked, this, &CamWorkspace::ExportAsked);
   return page;
+}
+
+QList<int> CamWorkspace::FigureRowEnds() const {
+  QList<int> ends;
+  if (!program.read || programFigures->isHidden()) return ends;
+  // The label lays its table out as a text document of its width and font, with no
+  // margin round it; the same document read here gives each row's foot.
+  QTextDocument table;
+  table.setDocumentMargin(0);
+  table.setDefaultFont(programFigures->font());
+  table.setHtml(programFigures->text());
+  table.setTextWidth(programFigures->contentsRect().width());
+  const QTextFrame* root = table.rootFrame();
+  const QTextTable* rows = nullptr;
+  for (const QTextFrame* child : root->childFrames())
+    if ((rows = qobject_cast<const QTextTable*>(child))) break;
+  if (!rows) return ends;
+  QAbstractTextDocumentLayout* layout = table.documentLayout();
+  const int top = programFigures->y() + programFigures->contentsRect().top();
+  for (int row = 0; row < rows->rows(); ++row) {
+    qreal foot = 0;
+    for (int column = 0; column < rows->columns(); ++column) {
+      const QTextTableCell cell = rows->cellAt(row, column);
+      const QTextBlock last = cell.lastCursorPosition().block();
+      foot = std::max(foot, layout->blockBoundingRect(last).bottom());
+    }
+    ends << top + int(std::ceil(foot));
+  }
+  return ends;
 }
 
 bool CamWorkspace::ShowProgram(const QString& recordPath) {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -147,6 +148,43 @@ class CamWorkspaceProgramTest : public QObject {
     QStringList marked{"4"};
     while (marked.size() < gutter.size()) marked << QString(SpecText::kContinued);
     QCOMPARE(gutter, marked);
+  }
+
+  // At the dock's least width and the height it has beside the part on a laptop's and on
+  // a desktop's screen, the figures' view ends under a whole row of their table or of the
+  // lines under it, scrolled to the top and to the end: the last line in sight holds no
+  // ink of a row cut in half ("Clearance" stood with its lower half missing over the
+  // scrubber).
+  void TheFiguresEndOnAWholeRow_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("1366 x 768") << 560;
+    QTest::newRow("1920 x 1080") << 740;
+  }
+  void TheFiguresEndOnAWholeRow() {
+    QFETCH(int, height);
+    QTemporaryDir dir;
+    const QString record = WritePair(dir.path(), "p", ProfileText());
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    w.ShowPage("program");
+    w.resize(w.minimumSizeHint().width(), height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QScrollArea* area = w.programFiguresArea;
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+    const QImage drawn = area->widget()->grab().toImage();
+    const QRgb ground = drawn.pixel(drawn.width() - 1, 0);
+    for (const bool toEnd : {false, true}) {
+      area->verticalScrollBar()->setValue(toEnd ? area->verticalScrollBar()->maximum() : 0);
+      QCoreApplication::processEvents();
+      const int last = area->verticalScrollBar()->value() + area->viewport()->height() - 1;
+      QVERIFY2(last < drawn.height() - 1 || toEnd, qPrintable(QString::number(last)));
+      if (last >= drawn.height() - 1) continue;
+      int ink = 0;
+      for (int x = 0; x < drawn.width(); ++x)
+        if (std::abs(qGray(drawn.pixel(x, last)) - qGray(ground)) > 40) ++ink;
+      QCOMPARE(ink, 0);
+    }
   }
 
   void FiguresOfTheRecord_data() {
