@@ -288,6 +288,8 @@ int CamWorkspace::WidthNeeded() const {
     columns += std::max(toolTable->header()->sectionSizeHint(column),
                         static_cast<const QAbstractItemView*>(toolTable)->sizeHintForColumn(column));
   inner = std::max(inner, columns + pageAcross(toolTable));
+  // The program page has no margin of its own round its figures.
+  inner = std::max(inner, FiguresWidthNeeded());
   // The pages scroll down, so their scroll bar stands beside them.
   return inner + across(layout()) + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }

@@ -110,6 +110,8 @@ class CamWorkspace : public QWidget {
   // Where each row of the figures table ends, in the terms of the page it scrolls on, for
   // its view to end under a whole row.
   QList<int> FigureRowEnds() const;
+  // The least width of the program's figures table, every figure on at most two lines.
+  int FiguresWidthNeeded() const;
   // The line beside Export G-code: the program ready, or out of date against the part.
   void SayWhetherReady();
   // Whether the margin on the Job page is the one the program loaded was posted with: the

@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -275,20 +276,67 @@ QWidget* CamWorkspace::BuildProgram() {
   return page;
 }
 
+namespace {
+
+// The label lays its table out as a text document of its font, with no margin round it.
+void CamFiguresDocument(const QLabel& figures, QTextDocument& table) {
+  table.setDocumentMargin(0);
+  table.setDefaultFont(figures.font());
+  table.setHtml(figures.text());
+}
+
+const QTextTable* CamFiguresTable(const QTextDocument& table) {
+  for (const QTextFrame* child : table.rootFrame()->childFrames())
+    if (const auto* rows = qobject_cast<const QTextTable*>(child)) return rows;
+  return nullptr;
+}
+
+// The most lines any cell of the table takes at the width it is laid out at.
+int CamFigureLinesAtMost(const QTextDocument& table) {
+  const QTextTable* rows = CamFiguresTable(table);
+  int most = 0;
+  for (int row = 0; rows && row < rows->rows(); ++row) {
+    for (int column = 0; column < rows->columns(); ++column) {
+      const QTextTableCell cell = rows->cellAt(row, column);
+      int lines = 0;
+      for (QTextBlock block = cell.firstCursorPosition().block();
+           block.isValid() && block.position() <= cell.lastCursorPosition().position(); block = block.next())
+        lines += block.layout() ? block.layout()->lineCount() : 1;
+      most = std::max(most, lines);
+    }
+  }
+  return most;
+}
+
+}  // namespace
+
+int CamWorkspace::FiguresWidthNeeded() const {
+  if (!program.read) return 0;
+  // The narrowest table in which no figure takes more than two lines: three read as a
+  // column of fragments beside their labels.
+  QTextDocument table;
+  CamFiguresDocument(*programFigures, table);
+  int wide = int(std::ceil(table.idealWidth()));
+  int narrow = 0;
+  while (wide - narrow > 1) {
+    const int middle = (narrow + wide) / 2;
+    table.setTextWidth(middle);
+    if (CamFigureLinesAtMost(table) <= 2)
+      wide = middle;
+    else
+      narrow = middle;
+  }
+  return wide;
+}
+
 QList<int> CamWorkspace::FigureRowEnds() const {
   QList<int> ends;
   if (!program.read || programFigures->isHidden()) return ends;
-  // The label lays its table out as a text document of its width and font, with no
-  // margin round it; the same document read here gives each row's foot.
+  // The same document as the label's, at its width, gives each row's foot.
   QTextDocument table;
-  table.setDocumentMargin(0);
-  table.setDefaultFont(programFigures->font());
-  table.setHtml(programFigures->text());
+  CamFiguresDocument(*programFigures, table);
   table.setTextWidth(programFigures->contentsRect().width());
-  const QTextFrame* root = table.rootFrame();
-  const QTextTable* rows = nullptr;
-  for (const QTextFrame* child : root->childFrames())
-    if ((rows = qobject_cast<const QTextTable*>(child))) break;
+  const QTextTable* rows = CamFiguresTable(table);
   if (!rows) return ends;
   QAbstractTextDocumentLayout* layout = table.documentLayout();
   const int top = programFigures->y() + programFigures->contentsRect().top();
@@ -456,6 +504,8 @@ void CamWorkspace::FillProgram() {
   figures += CamFigureRow(QStringLiteral("Clearance"), clearance);
   figures += QStringLiteral("</table>");
   programFigures->setText(figures);
+  // The dock's least width follows the figures, which take at most two lines each.
+  updateGeometry();
 
   const QStringList disagreements = Cam::ParseDisagreements(program);
   if (!disagreements.isEmpty()) {
@@ -594,6 +644,7 @@ void CamWorkspace::ForgetProgram() {
   scrubber->hide();
   scrubSaid->clear();
   programFigures->setText(QStringLiteral("Run an operation to post a program"));
+  updateGeometry();
   programAgree->clear();
   programMismatches->clear();
   programMismatches->hide();
