@@ -754,9 +754,8 @@ class CamWorkspaceProgramShownTest : public QObject {
 
   // At the dock's least width and the height it has beside the part on a laptop's and on
   // a desktop's screen, the figures' view ends under a whole row of their table or of the
-  // lines under it, scrolled to the top and to the end: the last line in sight holds no
-  // ink of a row cut in half ("Clearance" stood with its lower half missing over the
-  // scrubber).
+  // lines under it, scrolled to the top and to the end: no line of text is cut in half
+  // at the view's end ("Clearance" stood with its lower half missing over the scrubber).
   void TheFiguresEndOnAWholeRow_data() {
     QTest::addColumn<int>("height");
     QTest::newRow("1366 x 768") << 560;
@@ -782,10 +781,17 @@ class CamWorkspaceProgramShownTest : public QObject {
       const int last = area->verticalScrollBar()->value() + area->viewport()->height() - 1;
       QVERIFY2(last < drawn.height() - 1 || toEnd, qPrintable(QString::number(last)));
       if (last >= drawn.height() - 1) continue;
-      int ink = 0;
-      for (int x = 0; x < drawn.width(); ++x)
-        if (std::abs(qGray(drawn.pixel(x, last)) - qGray(ground)) > 40) ++ink;
-      QCOMPARE(ink, 0);
+      // A line of text cut through has ink on both sides of the cut; a row's edge has
+      // none on the next row's side, whatever a descender leaves on its own.
+      QList<int> inked;
+      for (const int y : {last, last + 1}) {
+        int ink = 0;
+        for (int x = 0; x < drawn.width(); ++x)
+          if (std::abs(qGray(drawn.pixel(x, y)) - qGray(ground)) > 40) ++ink;
+        inked << ink;
+      }
+      QVERIFY2(inked[0] == 0 || inked[1] == 0,
+               qPrintable(QString("ink on both sides of the view's end at %1: %2 and %3").arg(last).arg(inked[0]).arg(inked[1])));
     }
   }
 
