@@ -11,6 +11,7 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "project/SpecText.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -57,11 +58,13 @@ qsizetype CamCountIgnoringCase(const QString& within, const QString& text) {
 
 // A page that scrolls down only: its rows are never cut at the right, so it is no
 // narrower than the least width of the form it holds.
-class DownOnlyScroll : public QScrollArea {
+// Its view ends under a whole row: a row that does not fit waits below, out of sight,
+// rather than showing its top half over Run.
+class DownOnlyScroll : public WholeRowsScroll {
  public:
-  using QScrollArea::QScrollArea;
+  using WholeRowsScroll::WholeRowsScroll;
   QSize minimumSizeHint() const override {
-    QSize least = QScrollArea::minimumSizeHint();
+    QSize least = WholeRowsScroll::minimumSizeHint();
     if (const QWidget* page = widget())
       least.setWidth(std::max(least.width(), page->minimumSizeHint().width() + 2 * frameWidth() +
                                                  style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
@@ -285,6 +288,8 @@ int CamWorkspace::WidthNeeded() const {
     columns += std::max(toolTable->header()->sectionSizeHint(column),
                         static_cast<const QAbstractItemView*>(toolTable)->sizeHintForColumn(column));
   inner = std::max(inner, columns + pageAcross(toolTable));
+  // The program page has no margin of its own round its figures.
+  inner = std::max(inner, FiguresWidthNeeded());
   // The pages scroll down, so their scroll bar stands beside them.
   return inner + across(layout()) + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }

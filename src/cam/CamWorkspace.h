@@ -107,6 +107,11 @@ class CamWorkspace : public QWidget {
   QWidget* BuildProgram();
   bool ShowProgram(const QString& recordPath);
   void FillProgram();
+  // Where each row of the figures table ends, in the terms of the page it scrolls on, for
+  // its view to end under a whole row.
+  QList<int> FigureRowEnds() const;
+  // The least width of the program's figures table, every figure on at most two lines.
+  int FiguresWidthNeeded() const;
   // The line beside Export G-code: the program ready, or out of date against the part.
   void SayWhetherReady();
   // Whether the margin on the Job page is the one the program loaded was posted with: the

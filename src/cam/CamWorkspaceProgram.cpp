@@ -12,6 +12,7 @@
 #include "common/Sidecar.h"
 #include "common/Style.h"
 #include "project/SpecText.h"
+#include "render/WholeRowsScroll.h"
 #include "records/CadCamRecord.h"
 #include "records/CamJob.h"
 #include "sheets/SheetRows.h"
@@ -25,7 +26,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollArea>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextBlock>
@@ -175,7 +181,8 @@ QWidget* CamWorkspace::BuildProgram() {
   // The run's figures and the reading's agreement scroll in their own area: on a low
   // screen they would otherwise ask the dock, and the window with it, for more height
   // than the screen has. The scrubber, the listing and Export stay in sight under them.
-  auto* figuresArea = programFiguresArea = new QScrollArea(page);
+  auto* figuresArea = new WholeRowsScroll(page);
+  programFiguresArea = figuresArea;
   HandId(figuresArea, QStringLiteral("cam.program.figures-area"));
   figuresArea->setWidgetResizable(true);
   figuresArea->setFrameShape(QFrame::NoFrame);
@@ -190,21 +197,31 @@ QWidget* CamWorkspace::BuildProgram() {
   programFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
   figuresColumn->addWidget(programFigures);
 
-  programAgree = new QLabel(figuresPage);
+  // The agreement and the mismatches stand under the table as rows of their own.
+  auto* under = new QWidget(figuresPage);
+  auto* underColumn = new QVBoxLayout(under);
+  underColumn->setContentsMargins(0, 0, 0, 0);
+  figuresColumn->addWidget(under);
+
+  programAgree = new QLabel(under);
   HandId(programAgree, QStringLiteral("cam.program.agree"));
   programAgree->setTextFormat(Qt::PlainText);
   programAgree->setWordWrap(true);
-  figuresColumn->addWidget(programAgree);
+  underColumn->addWidget(programAgree);
 
-  programMismatches = new QLabel(figuresPage);
+  programMismatches = new QLabel(under);
   HandId(programMismatches, QStringLiteral("cam.program.mismatches"));
   programMismatches->setTextFormat(Qt::PlainText);
   programMismatches->setWordWrap(true);
   programMismatches->setStyleSheet(Style::Barred(kCamGrey));
-  figuresColumn->addWidget(programMismatches);
+  underColumn->addWidget(programMismatches);
 
   figuresColumn->addStretch(1);
   figuresArea->setWidget(figuresPage);
+  // The view ends under a whole row of the table: "Clearance" stood cut in half over the
+  // scrubber.
+  figuresArea->SetRowsHolder(under);
+  figuresArea->SetEndsAbove([this] { return FigureRowEnds(); });
   column->addWidget(figuresArea, 1);
 
   scrubber = new QSlider(Qt::Horizontal, page);
@@ -235,6 +252,10 @@ QWidget* CamWorkspace::BuildProgram() {
   // A listing is never edited, and half a million lines on the undo stack would be kept
   // for nothing.
   gcodeView->setUndoRedoEnabled(false);
+  // At the dock's least width an arc's line (X, Y, I, J and F) is wider than the view: it
+  // wraps with its continuation marked, as a code view does, so that no word of it is
+  // cut at the edge or waits behind a sideways scroll.
+  gcodeView->WrapMarked();
   column->addWidget(gcodeView, 1);
 
   auto* exportRow = new QHBoxLayout;
@@ -253,6 +274,82 @@ QWidget* CamWorkspace::BuildProgram() {
   connect(searchBox, &QLineEdit::returnPressed, this, &CamWorkspace::Find);
   connect(exportButton, &QPushButton::clicked, this, &CamWorkspace::ExportAsked);
   return page;
+}
+
+namespace {
+
+// The label lays its table out as a text document of its font, with no margin round it.
+void CamFiguresDocument(const QLabel& figures, QTextDocument& table) {
+  table.setDocumentMargin(0);
+  table.setDefaultFont(figures.font());
+  table.setHtml(figures.text());
+}
+
+const QTextTable* CamFiguresTable(const QTextDocument& table) {
+  for (const QTextFrame* child : table.rootFrame()->childFrames())
+    if (const auto* rows = qobject_cast<const QTextTable*>(child)) return rows;
+  return nullptr;
+}
+
+// The most lines any cell of the table takes at the width it is laid out at.
+int CamFigureLinesAtMost(const QTextDocument& table) {
+  const QTextTable* rows = CamFiguresTable(table);
+  int most = 0;
+  for (int row = 0; rows && row < rows->rows(); ++row) {
+    for (int column = 0; column < rows->columns(); ++column) {
+      const QTextTableCell cell = rows->cellAt(row, column);
+      int lines = 0;
+      for (QTextBlock block = cell.firstCursorPosition().block();
+           block.isValid() && block.position() <= cell.lastCursorPosition().position(); block = block.next())
+        lines += block.layout() ? block.layout()->lineCount() : 1;
+      most = std::max(most, lines);
+    }
+  }
+  return most;
+}
+
+}  // namespace
+
+int CamWorkspace::FiguresWidthNeeded() const {
+  if (!program.read) return 0;
+  // The narrowest table in which no figure takes more than two lines: three read as a
+  // column of fragments beside their labels.
+  QTextDocument table;
+  CamFiguresDocument(*programFigures, table);
+  int wide = int(std::ceil(table.idealWidth()));
+  int narrow = 0;
+  while (wide - narrow > 1) {
+    const int middle = (narrow + wide) / 2;
+    table.setTextWidth(middle);
+    if (CamFigureLinesAtMost(table) <= 2)
+      wide = middle;
+    else
+      narrow = middle;
+  }
+  return wide;
+}
+
+QList<int> CamWorkspace::FigureRowEnds() const {
+  QList<int> ends;
+  if (!program.read || programFigures->isHidden()) return ends;
+  // The same document as the label's, at its width, gives each row's foot.
+  QTextDocument table;
+  CamFiguresDocument(*programFigures, table);
+  table.setTextWidth(programFigures->contentsRect().width());
+  const QTextTable* rows = CamFiguresTable(table);
+  if (!rows) return ends;
+  QAbstractTextDocumentLayout* layout = table.documentLayout();
+  const int top = programFigures->y() + programFigures->contentsRect().top();
+  for (int row = 0; row < rows->rows(); ++row) {
+    qreal foot = 0;
+    for (int column = 0; column < rows->columns(); ++column) {
+      const QTextTableCell cell = rows->cellAt(row, column);
+      const QTextBlock last = cell.lastCursorPosition().block();
+      foot = std::max(foot, layout->blockBoundingRect(last).bottom());
+    }
+    ends << top + int(std::ceil(foot));
+  }
+  return ends;
 }
 
 bool CamWorkspace::ShowProgram(const QString& recordPath) {
@@ -410,6 +507,8 @@ void CamWorkspace::FillProgram() {
   figures += CamFigureRow(QStringLiteral("Clearance"), clearance);
   figures += QStringLiteral("</table>");
   programFigures->setText(figures);
+  // The dock's least width follows the figures, which take at most two lines each.
+  updateGeometry();
 
   const QStringList disagreements = Cam::ParseDisagreements(program);
   if (!disagreements.isEmpty()) {
@@ -548,6 +647,7 @@ void CamWorkspace::ForgetProgram() {
   scrubber->hide();
   scrubSaid->clear();
   programFigures->setText(QStringLiteral("Run an operation to post a program"));
+  updateGeometry();
   programAgree->clear();
   programMismatches->clear();
   programMismatches->hide();

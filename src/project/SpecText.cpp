@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,16 @@ void SpecText::FixLineHeight() {
   all.mergeBlockFormat(format);
 }
 
+void SpecText::WrapMarked() {
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QString SpecText::GutterText(const QTextBlock& block, int line) const {
+  return line == 0 ? QString::number(block.blockNumber() + 1) : QString(kContinued);
+}
+
 int SpecText::GutterWidth() const {
   int digits = 1;
   for (int count = qMax(1, blockCount()); count >= 10; count /= 10) ++digits;
@@ -123,7 +136,11 @@ void SpecText::PaintGutter(QPaintEvent* event) {
   while (block.isValid() && top <= event->rect().bottom()) {
     if (block.isVisible() && bottom >= event->rect().top()) {
       painter.setPen(block.blockNumber() == cursorBlock ? kGutterLight : kGutterGrey);
-      painter.drawText(0, top, width - 8, height, Qt::AlignRight, QString::number(block.blockNumber() + 1));
+      const int lines = block.layout() ? std::max(1, block.layout()->lineCount()) : 1;
+      for (int line = 0; line < lines; ++line) {
+        const int y = line == 0 ? top : top + qRound(block.layout()->lineAt(line).y());
+        painter.drawText(0, y, width - 8, height, Qt::AlignRight, GutterText(block, line));
+      }
     }
     block = block.next();
     top = bottom;

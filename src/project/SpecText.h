@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QWidget>
 
 class SpecText;
@@ -44,6 +45,14 @@ class SpecText : public QPlainTextEdit {
   void PaintGutter(QPaintEvent* event);
   // Every block of the document gets the fixed line height; setPlainText drops it.
   void FixLineHeight();
+  // Lines longer than the view wrap at a word (anywhere in a word longer than the view),
+  // never scrolling sideways; each line a line wraps onto shows kContinued in the gutter
+  // where a line's number would stand.
+  void WrapMarked();
+  // What the gutter shows beside visual line `line` of block: the line's number on its
+  // first, kContinued on the lines it wraps onto.
+  QString GutterText(const QTextBlock& block, int line) const;
+  static constexpr QChar kContinued = QChar(0x21AA);
 
   SpecGutter* gutter = nullptr;
   int bandLine = 0;

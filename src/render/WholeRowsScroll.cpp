@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QLayout>
 #include <QPair>
 #include <QScrollBar>
@@ -86,6 +87,20 @@ QList<const QWidget*> WholeRowsScroll::Rows(const QWidget*& holder) const {
         column && column->direction() == QBoxLayout::TopToBottom) {
       for (int k = 0; k < column->count(); ++k)
         if (const QWidget* inner = column->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
+      continue;
+    }
+    // A form's rows, each the taller of its label and its field: a field and the label
+    // beside it are one row, never parted by the view's end.
+    if (const auto* form = qobject_cast<const QFormLayout*>(rows->itemAt(i)->layout())) {
+      for (int k = 0; k < form->rowCount(); ++k) {
+        const QLayoutItem* label = form->itemAt(k, QFormLayout::LabelRole);
+        const QLayoutItem* field = form->itemAt(k, QFormLayout::FieldRole);
+        if (!field) field = form->itemAt(k, QFormLayout::SpanningRole);
+        const QWidget* shown = field && field->widget() && !field->widget()->isHidden() ? field->widget() : nullptr;
+        const QWidget* named = label && label->widget() && !label->widget()->isHidden() ? label->widget() : nullptr;
+        if (named && (!shown || named->height() > shown->height())) shown = named;
+        if (shown) each.append(shown);
+      }
       continue;
     }
     const QWidget* row = rows->itemAt(i)->widget();

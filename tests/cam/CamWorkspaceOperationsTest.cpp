@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -128,6 +131,54 @@ class CamWorkspaceOperationsTest : public QObject {
  private slots:
   // The post is shown by its controller's name; a hand or a macro naming the engine's
   // word picks the same post, so macros recorded before still play.
+  // At the dock's least width and the height it has beside the part on a laptop's and on
+  // a desktop's screen, each page's scrolled form ends its view under a whole row: a
+  // label and its box are in sight together or wait below together, scrolled to the top
+  // and to the end ("Final depth" stood cut in half over Run).
+  void EachPageEndsOnAWholeRow_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("1366 x 768") << 560;
+    QTest::newRow("1920 x 1080") << 740;
+  }
+  void EachPageEndsOnAWholeRow() {
+    QFETCH(int, height);
+    CamWorkspace w;
+    w.resize(w.minimumSizeHint().width(), height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QString page : {"job", "tools", "operations"}) {
+      w.ShowPage(page);
+      QScrollArea* scroll = w.pages->currentWidget()->findChild<QScrollArea*>();
+      if (!scroll) scroll = qobject_cast<QScrollArea*>(w.pages->currentWidget());
+      QVERIFY(scroll);
+      for (const bool toEnd : {false, true}) {
+        QCoreApplication::processEvents();
+        scroll->verticalScrollBar()->setValue(toEnd ? scroll->verticalScrollBar()->maximum() : 0);
+        QCoreApplication::processEvents();
+        const QWidget* body = scroll->widget();
+        const QRect seen(QPoint(0, scroll->verticalScrollBar()->value()), scroll->viewport()->size());
+        for (const QFormLayout* form : body->findChildren<QFormLayout*>()) {
+          for (int row = 0; row < form->rowCount(); ++row) {
+            for (const auto role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
+              const QLayoutItem* item = form->itemAt(row, role);
+              if (!item || !item->widget() || item->widget()->isHidden()) continue;
+              const QRect at(item->widget()->mapTo(body, QPoint(0, 0)), item->widget()->size());
+              const QLabel* label = qobject_cast<const QLabel*>(form->itemAt(row, QFormLayout::LabelRole)
+                                                                    ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                                                    : nullptr);
+              QVERIFY2(!seen.intersects(at) || seen.contains(at),
+                       qPrintable(QString("on %1 the row %2 is cut at %3 in a view %4 to %5")
+                                      .arg(page, label ? label->text() : QString::number(row))
+                                      .arg(at.top())
+                                      .arg(seen.top())
+                                      .arg(seen.bottom())));
+            }
+          }
+        }
+      }
+    }
+  }
+
   void HandPicksThePostByEitherWord_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("shown");

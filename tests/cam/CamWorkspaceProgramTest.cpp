@@ -17,10 +17,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTextLayout>
 
 #include <sys/stat.h>
 
@@ -711,5 +717,141 @@ class CamWorkspaceProgramTest : public QObject {
   }
 };
 
+// The program page at the dock's least width, drawn on a display as the window draws it,
+// with the window's fonts.
+class CamWorkspaceProgramShownTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // At the dock's least width an arc's line, the program's widest kind, is read whole
+  // without a sideways scroll: it wraps onto a second line marked as its continuation.
+  void AnArcLineWrapsMarkedAtTheLeastWidth_data() {
+    QTest::addColumn<QByteArray>("arc");
+    QTest::newRow("round a puck") << QByteArray("G2 X-23.0000 Y0.0000 I-23.0000 J0.0000 F200.0000");
+    QTest::newRow("a helix down") << QByteArray("G2 X-23.0000 Y0.0000 Z-18.5000 I-23.0000 J-0.0000 F1200.0000");
+  }
+  void AnArcLineWrapsMarkedAtTheLeastWidth() {
+    QFETCH(QByteArray, arc);
+    QTemporaryDir dir;
+    const QString record =
+        WritePair(dir.path(), "p", "G21 G90\nG0 X23 Y0 Z5\nG1 Z-1 F200\n" + arc + "\nG0 Z5\nM30\n");
+    QVERIFY(!record.isEmpty());
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    w.ShowPage("program");
+    w.resize(w.minimumSizeHint().width(), 700);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.width(), w.minimumSizeHint().width());
+    QCOMPARE(w.gcodeView->horizontalScrollBar()->maximum(), 0);
+    const QTextBlock line = w.gcodeView->document()->findBlockByNumber(3);
+    QCOMPARE(line.text(), QString::fromLatin1(arc));
+    QTRY_VERIFY(line.layout() && line.layout()->lineCount() > 0);
+    const int room = w.gcodeView->viewport()->width();
+    QStringList gutter;
+    for (int i = 0; i < line.layout()->lineCount(); ++i) {
+      QVERIFY2(line.layout()->lineAt(i).naturalTextWidth() <= room,
+               qPrintable(QString("line %1 is %2 wide in %3").arg(i).arg(line.layout()->lineAt(i).naturalTextWidth()).arg(room)));
+      gutter << w.gcodeView->GutterText(line, i);
+    }
+    // However many lines the font takes, the first is numbered and every other is marked.
+    QVERIFY2(gutter.size() >= 2, qPrintable(gutter.join(' ')));
+    QStringList marked{"4"};
+    while (marked.size() < gutter.size()) marked << QString(SpecText::kContinued);
+    QCOMPARE(gutter, marked);
+  }
+
+  // At the dock's least width and the height it has beside the part on a laptop's and on
+  // a desktop's screen, the figures' view ends under a whole row of their table or of the
+  // lines under it, scrolled to the top and to the end: no line of text is cut in half
+  // at the view's end ("Clearance" stood with its lower half missing over the scrubber).
+  void TheFiguresEndOnAWholeRow_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("1366 x 768") << 560;
+    QTest::newRow("1920 x 1080") << 740;
+  }
+  void TheFiguresEndOnAWholeRow() {
+    QFETCH(int, height);
+    QTemporaryDir dir;
+    const QString record = WritePair(dir.path(), "p", ProfileText());
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    w.ShowPage("program");
+    w.resize(w.minimumSizeHint().width(), height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QScrollArea* area = w.programFiguresArea;
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+    const QImage drawn = area->widget()->grab().toImage();
+    const QRgb ground = drawn.pixel(drawn.width() - 1, 0);
+    for (const bool toEnd : {false, true}) {
+      area->verticalScrollBar()->setValue(toEnd ? area->verticalScrollBar()->maximum() : 0);
+      QCoreApplication::processEvents();
+      const int last = area->verticalScrollBar()->value() + area->viewport()->height() - 1;
+      QVERIFY2(last < drawn.height() - 1 || toEnd, qPrintable(QString::number(last)));
+      if (last >= drawn.height() - 1) continue;
+      // A line of text cut through has ink on both sides of the cut; a row's edge has
+      // none on the next row's side, whatever a descender leaves on its own.
+      QList<int> inked;
+      for (const int y : {last, last + 1}) {
+        int ink = 0;
+        for (int x = 0; x < drawn.width(); ++x)
+          if (std::abs(qGray(drawn.pixel(x, y)) - qGray(ground)) > 40) ++ink;
+        inked << ink;
+      }
+      QVERIFY2(inked[0] == 0 || inked[1] == 0,
+               qPrintable(QString("ink on both sides of the view's end at %1: %2 and %3").arg(last).arg(inked[0]).arg(inked[1])));
+    }
+  }
+
+  // At the dock's least width no figure of the program takes more than two lines beside
+  // its label ("1 mm margin, zero at / part origin, program in / mm" read as fragments).
+  void EachFigureTakesAtMostTwoLines_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QJsonObject>("changes");
+    const QJsonObject inches{{"job", QJsonObject{{"stockMarginMm", 2}, {"origin", "stock-centre"}, {"units", "inch"}}}};
+    QTest::newRow("1366 x 768, at the part's origin") << 560 << QJsonObject();
+    QTest::newRow("1366 x 768, at the stock's top centre, in inches") << 560 << inches;
+    QTest::newRow("1920 x 1080, at the part's origin") << 740 << QJsonObject();
+    QTest::newRow("1920 x 1080, at the stock's top centre, in inches") << 740 << inches;
+  }
+  void EachFigureTakesAtMostTwoLines() {
+    QFETCH(int, height);
+    QFETCH(QJsonObject, changes);
+    QTemporaryDir dir;
+    const QString record = WritePair(dir.path(), "p", ProfileText(), changes);
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    w.ShowPage("program");
+    w.resize(w.minimumSizeHint().width(), height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.width(), w.minimumSizeHint().width());
+    // The figures scroll at these heights, their bar beside them.
+    QTRY_VERIFY(w.programFiguresArea->verticalScrollBar()->isVisible());
+    QTextDocument table;
+    table.setDocumentMargin(0);
+    table.setDefaultFont(w.programFigures->font());
+    table.setHtml(w.programFigures->text());
+    table.setTextWidth(w.programFigures->contentsRect().width());
+    const QTextTable* rows = nullptr;
+    for (QTextFrame* child : table.rootFrame()->childFrames())
+      if ((rows = qobject_cast<QTextTable*>(child))) break;
+    QVERIFY(rows);
+    QCOMPARE(rows->rows(), 11);
+    for (int row = 0; row < rows->rows(); ++row) {
+      const QTextTableCell label = rows->cellAt(row, 0);
+      const QTextTableCell value = rows->cellAt(row, 1);
+      const QTextBlock block = value.firstCursorPosition().block();
+      QVERIFY2(block.layout()->lineCount() <= 2,
+               qPrintable(QString("%1 takes %2 lines in a table %3 wide")
+                              .arg(label.firstCursorPosition().block().text())
+                              .arg(block.layout()->lineCount())
+                              .arg(w.programFigures->contentsRect().width())));
+    }
+  }
+};
+
 KESK_TEST(CamWorkspaceProgramTest)
+KESK_GL_TEST(CamWorkspaceProgramShownTest)
 #include "CamWorkspaceProgramTest.moc"

@@ -219,10 +219,11 @@ void ToolRowsFamily::BuildToolRow() {
 // The row's labels go only when no room can be had from the assistant's docks, which
 // open beside the work on request: they give back what they hold above their least
 // width first. Every other panel keeps the width it opened at while the row can still
-// show each face by its glyph, the label in its tooltip: a CAM job or a manual squeezed
-// to its least to keep a few words on the row leaves its own rows cut instead. Only
-// what the glyphs lack is taken from the columns beside the view, the right's task
-// panels before the left's. The window itself keeps the size it has: a window that
+// show each face by its glyph, the label in its tooltip: a manual squeezed to its least
+// to keep a few words on the row leaves its own rows cut instead. Only what the glyphs
+// lack is taken from the columns beside the view, the right's task panels before the
+// left's, but beside a panel opened by the person on a desktop screen (below), whose
+// columns give what the labels lack. The window itself keeps the size it has: a window that
 // widens by itself when a panel opens or a workspace changes leaves the person's screen,
 // and their other windows, as it was never asked to.
 void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
@@ -286,6 +287,12 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
         return true;
     return false;
   };
+  // A panel opened beside the work at its least width still left the row short of a few
+  // labels ("Create Sketch" a bare glyph beside the CAM job): the other columns then give
+  // the rest of what the labels lack, down to their own least, after the opened panel.
+  bool besideAPanel = false;
+  for (QDockWidget* dock : docks)
+    if (dock->isVisible() && !dock->isFloating() && holdsAnOpenedPanel(dock)) besideAPanel = true;
   // A column gives once, through the first of its docks in sight: a tab behind another
   // stands off the screen, in no column.
   QList<QPair<int, int>> given;
@@ -298,7 +305,7 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
       if (given.contains(column)) continue;
       given << column;
       if (holdsTheManual(dock)) continue;
-      const int wanted = holdsAnOpenedPanel(dock) ? labels : glyphs;
+      const int wanted = besideAPanel ? labels : glyphs;
       const int spare = dock->width() - columnLeast(dock);
       if (spare <= 0 || wanted <= 0) continue;
       const int taken = std::min(spare, wanted);

@@ -13,6 +13,7 @@
 #include "common/FileNames.h"
 #include "goals/PlanDock.h"
 #include "project/History.h"
+#include "project/SpecText.h"
 #include "sheets/SectionView.h"
 #include "viewport/ViewportWidget.h"
 #include "viewport/ViewportPart.h"
@@ -46,7 +47,14 @@
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QDoubleSpinBox>
@@ -285,6 +293,68 @@ QString CamPagesCut(MainWindow& w) {
   return QString();
 }
 
+// Why the part's tool row beside the job does not show every face whole with its label,
+// with the widths that decided it: empty when it does.
+QString CamRowUnlabelled(MainWindow& w) {
+  ToolRow* row = w.toolRows().toolRow;
+  if (!row || !row->isVisible()) return QStringLiteral("no tool row in sight");
+  QDockWidget* dock = w.cam().camJobDock;
+  const QString widths = QStringLiteral(" in a row %1 wide, %2 with its labels, beside a dock %3 wide, its least %4")
+                             .arg(row->width())
+                             .arg(row->LabelledWidth())
+                             .arg(dock->width())
+                             .arg(std::max(dock->minimumSizeHint().width(), dock->minimumWidth()));
+  if (row->Overflowing()) return QStringLiteral("faces behind the overflow") + widths;
+  for (const ToolRowButton& entry : row->buttons) {
+    if (!entry.button || !entry.button->isVisibleTo(row)) continue;
+    if (entry.button->toolButtonStyle() == Qt::ToolButtonIconOnly || entry.button->text() != entry.label)
+      return QStringLiteral("%1 without its label").arg(entry.label) + widths;
+  }
+  return QString();
+}
+
+// Why the posted program's page does not read whole at the dock's width, empty when it
+// does: a figure on more than two lines beside its label, the figures' view ending
+// through a row (ink on its last line in sight), or the listing scrolling sideways.
+QString CamProgramCut(MainWindow& w) {
+  CamWorkspace& job = *w.cam().camWorkspace;
+  const QString width = QStringLiteral(" in a dock %1 wide").arg(w.cam().camJobDock->width());
+  QTextDocument table;
+  table.setDocumentMargin(0);
+  table.setDefaultFont(job.programFigures->font());
+  table.setHtml(job.programFigures->text());
+  table.setTextWidth(job.programFigures->contentsRect().width());
+  const QTextTable* rows = nullptr;
+  for (QTextFrame* child : table.rootFrame()->childFrames())
+    if ((rows = qobject_cast<QTextTable*>(child))) break;
+  if (!rows) return QStringLiteral("no figures table");
+  for (int row = 0; row < rows->rows(); ++row) {
+    const QTextBlock value = rows->cellAt(row, 1).firstCursorPosition().block();
+    if (value.layout()->lineCount() > 2)
+      return QStringLiteral("%1 takes %2 lines")
+                 .arg(rows->cellAt(row, 0).firstCursorPosition().block().text())
+                 .arg(value.layout()->lineCount()) +
+             width;
+  }
+  QScrollArea* area = job.programFiguresArea;
+  const QImage drawn = area->widget()->grab().toImage();
+  const QRgb ground = drawn.pixel(drawn.width() - 1, 0);
+  // A line of text cut through has ink on both sides of the cut; a row's edge has none
+  // on the next row's side, whatever a descender leaves on its own.
+  const auto inked = [&drawn, ground](int y) {
+    for (int x = 0; x < drawn.width(); ++x)
+      if (std::abs(qGray(drawn.pixel(x, y)) - qGray(ground)) > 40) return true;
+    return false;
+  };
+  const int last = area->verticalScrollBar()->value() + area->viewport()->height() - 1;
+  if (last < drawn.height() - 1 && inked(last) && inked(last + 1))
+    return QStringLiteral("the figures' view ends through a row at %1").arg(last) + width;
+  if (job.gcodeView->horizontalScrollBar()->maximum() > 0)
+    return QStringLiteral("the listing scrolls %1 sideways").arg(job.gcodeView->horizontalScrollBar()->maximum()) +
+           width;
+  return QString();
+}
+
 // The box part open, the CAM job opened from its menu entry in a window that fills the
 // screen, as a person opens it.
 void CamJobOpensWideEnoughForItsRows() {
@@ -303,8 +373,21 @@ void CamJobOpensWideEnoughForItsRows() {
   QTRY_VERIFY(w.cam().camJobDock->isVisible());
   KeskTest::SettleLayout(w);
   QCOMPARE(CamPagesCut(w), QString());
+  // Beside the job on a desktop screen the part's tool row keeps every label: the dock
+  // and then the column on the left give it room first. A laptop's screen is narrower
+  // than the row's labels and the job's least width together.
+  if (w.screen()->availableGeometry().width() >= 1600) QTRY_COMPARE(CamRowUnlabelled(w), QString());
   // No narrower than the least a workspace's layout may leave the view.
   QVERIFY2(w.viewport->width() >= 480, qPrintable(QString::number(w.viewport->width())));
+  // A profile posted: its page reads whole at the width the dock then has, the row's
+  // labels kept as before.
+  QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+  emit w.cam().camWorkspace->RunAsked(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+  QVERIFY(loaded.wait(30000));
+  QTRY_COMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
+  KeskTest::SettleLayout(w);
+  QTRY_COMPARE(CamProgramCut(w), QString());
+  if (w.screen()->availableGeometry().width() >= 1600) QTRY_COMPARE(CamRowUnlabelled(w), QString());
 }
 
 }  // namespace
