@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,13 +171,24 @@ QString FilesAsSaved::PutBackFile(const QString& path, const Entry& entry) const
     return {};
   }
   if (entry.how == Kept::Bytes) {
+    // Put back with the time it was saved with too: a result beside a part is told from a
+    // solve since the last save by being no newer than the project file.
+    const auto savedTime = [&path, &entry] {
+      const struct timespec times[2] = {{0, UTIME_OMIT},
+                                        {time_t(entry.modifiedNs / 1000000000), long(entry.modifiedNs % 1000000000)}};
+      ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    };
     QFile now(path);
     // A file that holds what was saved is not written again.
-    if (now.open(QIODevice::ReadOnly) && now.readAll() == entry.bytes) return {};
+    if (now.open(QIODevice::ReadOnly) && now.readAll() == entry.bytes) {
+      savedTime();
+      return {};
+    }
     now.close();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(entry.bytes) != entry.bytes.size() || !KeptFile::Commit(file))
       return file.errorString();
+    savedTime();
     return {};
   }
   struct stat now {};

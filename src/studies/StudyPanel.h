@@ -385,6 +385,9 @@ class StudyPanel : public QWidget {
   // The reading of the elapsed clock that an answer is judged by (a quick solve is
   // checked for convergence on its own); the clock itself unless a test gives another.
   void ReadElapsedWith(std::function<qint64()> read);
+  // Whether a record read back from beside the part was there when the project was last
+  // saved: a solve since is none the project holds. With none given, every record is.
+  void JudgeSavedWith(std::function<bool(const QString& record)> judge) { savedJudge = std::move(judge); }
 
   // Carrying faces across a revision (StudyPanelCarry.cpp).
   QStringList CarriedSentences() const { return carriedSentences; }
@@ -400,6 +403,8 @@ class StudyPanel : public QWidget {
   void MaterialsWanted();
   void BodiesChanged();
   void Settled();
+  // A solve is about to write its set-up beside the part, and its record after it.
+  void SolveWriting();
   // The set-up (SetupNow) or the mesh (MeshNow) is no longer what it was when last said.
   void SetupChanged();
   // The person changed the set-up otherwise than by the load's figures: the step's title
@@ -770,6 +775,7 @@ class StudyPanel : public QWidget {
   QElapsedTimer* elapsed = nullptr;
   QTimer* ticking = nullptr;
   std::function<qint64()> elapsedReading;
+  std::function<bool(const QString& record)> savedJudge;
   QString stage;
 
   // Layout.

@@ -73,8 +73,10 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
 
   // The last result, when the record is of this part and nothing was run on it here.
   if (settlement.outcome != NotRun || !recorded) return;
+  const bool saved = !beside.spec.isEmpty() &&
+                     (!savedJudge || savedJudge(part.absoluteDir().filePath(beside.recordName)));
   TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName,
-                         StudyReadBackSaid(record.solved, !beside.spec.isEmpty()));
+                         StudyReadBackSaid(record.solved, saved));
 }
 
 void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec) {

@@ -98,6 +98,7 @@ bool StudyPanel::Begin(QString& why) {
   QString folder;
   QString fileName;
   QString operand;
+  emit SolveWriting();
   if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   linesSaid.clear();
   progress->setText(QStringLiteral("Solving %1...").arg(fileName));

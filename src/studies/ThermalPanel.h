@@ -119,6 +119,9 @@ class ThermalPanel : public QWidget {
   bool SolveRunning() const { return settlement.outcome == Solving; }
   // How long the run has taken, by the run clock unless a test gives another reading.
   void ReadRunTimeWith(std::function<qint64()> read);
+  // Whether a record read back from beside the part was there when the project was last
+  // saved: a solve since is none the project holds. With none given, every record is.
+  void JudgeSavedWith(std::function<bool(const QString& record)> judge) { savedJudge = std::move(judge); }
   // The engine's solve is alive, for whichever part it was asked: a part brought to the
   // front meanwhile shows none of it, and gets its own outcome back when it ends.
   bool SolveUnderWay() const { return solveRun.Alive(); }
@@ -240,6 +243,8 @@ class ThermalPanel : public QWidget {
   void MaterialsWanted();
   void BodiesChanged();
   void Settled();
+  // A solve is about to write its set-up beside the part, and its record after it.
+  void SolveWriting();
   // A mesh run ended and its answer was taken.
   void MeshMade();
   // The set-up as it would be written (PlanNow) is not what it was when last told.
@@ -517,6 +522,7 @@ class ThermalPanel : public QWidget {
   qint64 meshStarted = 0;
   QElapsedTimer* runClock = nullptr;
   std::function<qint64()> runReading;
+  std::function<bool(const QString& record)> savedJudge;
   qint64 RunMs() const;
   QTimer* tick = nullptr;
   QStringList progressLines;

@@ -1036,6 +1036,7 @@ bool ThermalPanel::Start(QString& why) {
   QString folder;
   QString fileName;
   QString operand;
+  emit SolveWriting();
   if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   progressLines.clear();
   progress->setText(QStringLiteral("Solving %1...").arg(fileName));

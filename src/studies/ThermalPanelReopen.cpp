@@ -135,7 +135,9 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   settlement.record = record;
   settlement.runFolder = QFileInfo(path).absolutePath();
   settlement.outcome = record.solved ? Solved : Failed;
-  settlement.said = StudyReadBackSaid(record.solved, !spec.isEmpty());
+  settlement.said = StudyReadBackSaid(
+      record.solved, !spec.isEmpty() && (!savedJudge || savedJudge(QFileInfo(path).absoluteDir().filePath(
+                                                             beside.recordName))));
   settlement.readBack = true;
   settlement.setUpGone = spec.isEmpty();
   unshownNow = true;

@@ -267,6 +267,7 @@ void ProjectFamily::NoteSavedPoint() {
   filesAsSaved.Clear();
   setUpFiles.clear();
   setUpSubjects.clear();
+  resultNames.clear();
   partSpecs.clear();
   NoteProjectState();
 }
@@ -306,6 +307,21 @@ QHash<QString, QString> ProjectFamily::SetUpsChanged() const {
   QHash<QString, QString> changed;
   for (const QString& path : setUpFiles)
     if (!filesAsSaved.Holds(path)) changed.insert(path, setUpSubjects.value(path));
+  return changed;
+}
+
+void ProjectFamily::KeepResultAsSaved(const QStringList& paths, const QString& result) {
+  filesAsSaved.Keep(paths);
+  if (!paths.isEmpty() && !paths.first().isEmpty() && !result.isEmpty()) resultNames.insert(paths.first(), result);
+}
+
+QStringList ProjectFamily::ResultsChanged() const {
+  QStringList changed;
+  for (auto each = resultNames.cbegin(); each != resultNames.cend(); ++each)
+    if (filesAsSaved.HowKept(each.key()) != FilesAsSaved::Kept::No && !filesAsSaved.Holds(each.key()))
+      changed << each.value();
+  changed.sort();
+  changed.removeDuplicates();
   return changed;
 }
 

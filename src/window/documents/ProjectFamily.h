@@ -84,6 +84,13 @@ class ProjectFamily : public QObject {
   // the part it is a study of, for the way out to name.
   bool SetUpChanged(const QString& path) const;
   QHash<QString, QString> SetUpsChanged() const;
+  // A solve writes its record, the files it names and its own set-up beside the part,
+  // with no act: each of paths is kept as above, and the record (the first of them) is
+  // named result while it holds other than it held then. A solve is no change the
+  // project holds (its files hold it), so it marks nothing; Discard takes it back.
+  void KeepResultAsSaved(const QStringList& paths, const QString& result);
+  // The results kept so that Discard would take back, by their names, sorted.
+  QStringList ResultsChanged() const;
   // The person saved these files themselves (an export of the part): they stay as written.
   void ForgetAsSaved(const QStringList& paths);
   // Discard: every file written through since the last open or save goes back as it
@@ -132,6 +139,7 @@ class ProjectFamily : public QObject {
   // The set-up files KeepSetUpAsSaved kept since the last open or save.
   QStringList setUpFiles;
   QHash<QString, QString> setUpSubjects;  // the part each of setUpFiles is a study of
+  QHash<QString, QString> resultNames;  // the result each record KeepResultAsSaved kept is
   QHash<QString, QString> partSpecs;  // the part's name by its spec, for KeepPartAsSaved
   // The act that recorded what a build or an export wrote, and the act that listed what
   // it wrote, by their ids.

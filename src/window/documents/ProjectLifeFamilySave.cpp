@@ -806,6 +806,17 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
       studies.isEmpty() ? QString()
                         : QStringLiteral("\nThe set-up of %1 changed since the last save; Save keeps the change.")
                               .arg(studies.join(QStringLiteral(", ")));
+  // A solve since the last save is in its files already, and asks nothing by itself; but
+  // Discard takes it back with the set-up it answered, so the question says so.
+  QStringList results = window.project().ResultsChanged();
+  if (!results.isEmpty()) results.first()[0] = results.first().at(0).toUpper();
+  const QString resultLine =
+      results.isEmpty() ? QString()
+      : results.size() == 1
+          ? QStringLiteral("\n%1 was solved since the last save; Save keeps it and Discard takes it back.")
+                .arg(results.first())
+          : QStringLiteral("\n%1 and %2 were solved since the last save; Save keeps them and Discard takes them back.")
+                .arg(results.mid(0, results.size() - 1).join(QStringLiteral(", ")), results.last());
   const QString newLine =
       newParts.isEmpty() || !handLine.isEmpty() ? QString()
       : newParts.size() == 1
@@ -852,7 +863,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
           .arg(ProjectLifeItemsSaid(kinds, named),
-               where + sketchLine + keptLine + editorLine + handLine + partLine + studyLine + newLine + behindLine +
+               where + sketchLine + keptLine + editorLine + handLine + partLine + studyLine + resultLine + newLine +
+                   behindLine +
                    assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);

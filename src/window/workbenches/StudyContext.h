@@ -44,13 +44,17 @@ class StudyContext {
   // A study set-up file about to be written as the person edits it: kept as the last
   // open or save left it, so that the edit marks the project and Discard puts it back.
   virtual void KeepSetUpAsSaved(const QString& path, const QString& subject) = 0;
-  // A study's result files about to be written by a solve: kept as the last open or save
-  // left them, with no mark of their own, so that Discard takes the solve back with the
-  // set-up it answered.
-  virtual void KeepResultAsSaved(const QStringList& paths) = 0;
+  // A study's result files about to be written by a solve, its record first: kept as the
+  // last open or save left them, with no mark of their own, so that Discard takes the
+  // solve back with the set-up it answered; result names it for the way out's question.
+  virtual void KeepResultAsSaved(const QStringList& paths, const QString& result) = 0;
   // Whether the last open or save found no such file: a set-up that stands for none
   // (nothing chosen, or the sample's as shipped) is then what was saved.
   virtual bool SetUpNotThereAtSave(const QString& path) = 0;
+  // Whether a result file beside a part was written no later than the project file the
+  // last save wrote: a solve since is none the project holds. True with no project file,
+  // where nothing tells.
+  virtual bool HeldAtTheLastSave(const QString& path) = 0;
   // The project's unsaved mark worked out again, after such a file was written.
   virtual void MarkChanged() = 0;
   // A refusal still on the info line goes: the act after it was done.

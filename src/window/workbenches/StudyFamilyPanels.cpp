@@ -112,6 +112,10 @@ void StudyFamily::EnsureStudyPanels() {
   }
   if (stress) {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
+    stress->JudgeSavedWith([this](const QString& record) { return window.HeldAtTheLastSave(record); });
+    connect(stress, &StudyPanel::SolveWriting, this, [this, stress] {
+      KeepResultAsSaved(stress->SubjectPath(), stress->PlanNow().name, false);
+    });
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
     // A change that came while the faces were being carried onto a revision was not
     // judged then: the set-up is the person's again once they are carried.
@@ -173,6 +177,10 @@ void StudyFamily::EnsureStudyPanels() {
   }
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
+    heat->JudgeSavedWith([this](const QString& record) { return window.HeldAtTheLastSave(record); });
+    connect(heat, &ThermalPanel::SolveWriting, this, [this, heat] {
+      KeepResultAsSaved(heat->SubjectPath(), heat->PlanNow().name, true);
+    });
     if (heat->StepsView())
       connect(heat->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);

@@ -376,7 +376,6 @@ void StudyFamily::StudySettled() {
   const int outcome = settled.outcome;
   if (outcome < StudyPanel::Running || outcome > StudyPanel::Unreadable) return;
   if (outcome == StudyPanel::Running) {
-    KeepResultAsSaved(studyPanel->SubjectPath(), studyPanel->PlanNow().name, false);
     window.SayEngine(settled.said, false);
     return;
   }
@@ -439,7 +438,6 @@ void StudyFamily::ThermalStudySettled() {
   const int outcome = settled.outcome;
   if (outcome < ThermalPanel::Solving || outcome > ThermalPanel::Unreadable) return;
   if (outcome == ThermalPanel::Solving) {
-    KeepResultAsSaved(thermalPanel->SubjectPath(), thermalPanel->PlanNow().name, true);
     window.SayEngine(settled.said, false);
     thermalLineSaid = window.LastMessage();
     return;
@@ -665,6 +663,9 @@ void StudyFamily::KeepResultAsSaved(const QString& subject, const QString& name,
   QStringList paths{record, folder.filePath(name + (heat ? QStringLiteral(".thermal.field.json")
                                                          : QStringLiteral(".stress.field.json")))};
   if (!heat) paths << folder.filePath(name + QStringLiteral(".cadconverge.json"));
+  // The set-up the solve writes for itself, when no edit wrote it first: it goes back with
+  // the record, and is no set-up change of its own.
+  paths << folder.filePath(name + (heat ? QStringLiteral(".thermalstudy.json") : QStringLiteral(".study.json")));
   // The files the record beside the part names now, whatever their names.
   QFile file(record);
   if (QFileInfo(record).isFile() && file.size() < (1 << 22) && file.open(QIODevice::ReadOnly)) {
@@ -675,7 +676,9 @@ void StudyFamily::KeepResultAsSaved(const QString& subject, const QString& name,
       if (!given.isEmpty() && !paths.contains(folder.filePath(given))) paths << folder.filePath(given);
     }
   }
-  window.KeepResultAsSaved(paths);
+  window.KeepResultAsSaved(paths, QStringLiteral("the %1 result of %2")
+                                      .arg(heat ? QStringLiteral("Thermal") : QStringLiteral("Static Stress"),
+                                           QFileInfo(subject).completeBaseName()));
 }
 
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,

@@ -68,6 +68,7 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -208,7 +209,14 @@ void WorkbenchesAnswers::KeepSetUpAsSaved(const QString& path, const QString& su
   shared.project().KeepSetUpAsSaved({path}, subject);
   window.docs().NoteSetUpWritten(path);
 }
-void WorkbenchesAnswers::KeepResultAsSaved(const QStringList& paths) { shared.project().KeepAsSaved(paths); }
+void WorkbenchesAnswers::KeepResultAsSaved(const QStringList& paths, const QString& result) {
+  shared.project().KeepResultAsSaved(paths, result);
+}
+bool WorkbenchesAnswers::HeldAtTheLastSave(const QString& path) {
+  const QFileInfo file(shared.project().workingSet.path);
+  if (shared.project().workingSet.path.isEmpty() || !file.isFile()) return true;
+  return QFileInfo(path).lastModified() <= file.lastModified();
+}
 bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
   return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;
 }

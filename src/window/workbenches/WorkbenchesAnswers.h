@@ -34,8 +34,9 @@ class WorkbenchesAnswers final : public AnswersContext,
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void KeepSetUpAsSaved(const QString& path, const QString& subject) override;
-  void KeepResultAsSaved(const QStringList& paths) override;
+  void KeepResultAsSaved(const QStringList& paths, const QString& result) override;
   bool SetUpNotThereAtSave(const QString& path) override;
+  bool HeldAtTheLastSave(const QString& path) override;
   void MarkChanged() override;
   void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   void ShowOnInfoLine(const QString& text) override;

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QDir>
 #include <QFileInfo>
@@ -120,14 +121,15 @@ QByteArray DiscardedBytesOf(const QString& path) {
 }
 
 // The way out's Unsaved Work question, answered Discard as a person answers it.
-bool DiscardedAnswered(MainWindow& w) {
+bool DiscardedAnswered(MainWindow& w, QString* said = nullptr) {
   w.nobodyHere = false;
   bool asked = false;
   QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &poll, [&asked] {
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&asked, said] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     asked = true;
+    if (said) *said = box->informativeText();
     box->button(QMessageBox::Discard)->click();
   });
   poll.start(10);
@@ -337,6 +339,171 @@ class MainWindowReopenUnchangedTest : public QObject {
     if (outcome == StudyPanel::Solved) QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
     QCOMPARE(again.OutcomeNow(), outcome);
     QCOMPARE(again.OutcomeText(), said);
+  }
+
+  // A solve since the last save is in its files already and asks nothing on the way out;
+  // the project opened again says of its result whether a save came after it.
+  void aSolveSinceTheSaveIsSaidSoWhenOpenedAgain_data() {
+    QTest::addColumn<bool>("savedAfter");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("solved again after the save")
+        << false << "Results of the last solve, not saved with the project.";
+    QTest::newRow("saved after solving again") << true << "Results of the last solve, saved with the project.";
+  }
+  void aSolveSinceTheSaveIsSaidSoWhenOpenedAgain() {
+    QFETCH(bool, savedAfter);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
+    {
+      MainWindow w;
+      const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+      StudyPanel* panel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      const QString record = QFileInfo(panel->SubjectPath()).absoluteDir().filePath(panel->PlanNow().name +
+                                                                                    ".cadstress.json");
+      const QFileInfo savedRecord(record);
+      const QDateTime solvedFirst = savedRecord.lastModified();
+      // Solved again as it was saved, with no edit.
+      QString why;
+      QVERIFY2(QTest::qWaitFor([&] { return panel->Start(why); }, 30000), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+      QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+      QVERIFY(QFileInfo(record).lastModified() > solvedFirst);
+      QVERIFY(!w.project().unsaved);
+      if (savedAfter) QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      // Leaving asks nothing, and keeps the solve.
+      w.nobodyHere = false;
+      bool asked = false;
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, &poll, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          asked = true;
+          box->button(QMessageBox::Cancel)->click();
+        }
+      });
+      poll.start(10);
+      QVERIFY(w.projectLife().KeepWorkFirst());
+      w.nobodyHere = true;
+      QVERIFY(!asked);
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QCOMPARE(study->OutcomeText(), said);
+  }
+
+  // Discard takes back a solve since the last save, and the set-up the solve wrote for
+  // itself with it: the question says so whenever a solve would go.
+  void theQuestionSaysASolveDiscardTakesBack_data() {
+    QTest::addColumn<bool>("solveFirst");
+    QTest::addColumn<bool>("editFirst");
+    QTest::addColumn<bool>("solveAfter");
+    QTest::addColumn<QString>("line");
+    const QString solved =
+        "The Static Stress result of plate was solved since the last save; Save keeps it and Discard takes it back.";
+    QTest::newRow("edited and solved again") << false << true << true << solved;
+    // The stand-in answers the same set-up with the same record: nothing of it would go.
+    QTest::newRow("solved again unchanged, then edited") << true << true << false << "";
+    QTest::newRow("edited, not solved") << false << true << false << "";
+  }
+  void theQuestionSaysASolveDiscardTakesBack() {
+    QFETCH(bool, solveFirst);
+    QFETCH(bool, editFirst);
+    QFETCH(bool, solveAfter);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    const QDir beside = QFileInfo(panel->SubjectPath()).absoluteDir();
+    const QString record = beside.filePath(panel->PlanNow().name + ".cadstress.json");
+    const QString spec = beside.filePath(panel->PlanNow().name + ".study.json");
+    const QByteArray savedRecord = DiscardedBytesOf(record);
+    const QByteArray savedSpec = DiscardedBytesOf(spec);
+    const auto solve = [&] {
+      QString why;
+      QVERIFY2(QTest::qWaitFor([&] { return panel->Start(why); }, 30000), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+      QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    };
+    if (solveFirst) solve();
+    if (QTest::currentTestFailed()) return;
+    if (editFirst) {
+      KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(900);
+      QTRY_VERIFY_WITH_TIMEOUT(w.project().unsaved, 20000);
+    }
+    if (solveAfter) solve();
+    if (QTest::currentTestFailed()) return;
+    QString said;
+    QVERIFY(DiscardedAnswered(w, &said));
+    const QStringList lines = said.split('\n');
+    QVERIFY2(lines.contains("The set-up of the Static Stress study of plate changed since the last save; Save keeps "
+                            "the change."),
+             qPrintable(said));
+    QStringList solvedLines = lines.filter("solved since the last save");
+    QCOMPARE(solvedLines, line.isEmpty() ? QStringList() : QStringList{line});
+    QCOMPARE(DiscardedBytesOf(record), savedRecord);
+    QCOMPARE(DiscardedBytesOf(spec), savedSpec);
+    QCOMPARE(QFileInfo(record).lastModified() <= QFileInfo(file).lastModified(), true);
+  }
+
+  // A solve with no edit before it writes its own set-up beside the part: Discard takes it
+  // back with the record, as the last save left them, or gone where the save had none. A
+  // solve alone marks nothing.
+  void aSolvesOwnSetUpGoesBackWithItsRecord_data() {
+    QTest::addColumn<bool>("heat");
+    QTest::addColumn<bool>("setUpSaved");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("stress, set-up saved") << false << true << "the Static Stress result of plate";
+    QTest::newRow("stress, no set-up saved") << false << false << "the Static Stress result of plate";
+    QTest::newRow("heat, no set-up saved") << true << false << "the Thermal result of plate";
+  }
+  void aSolvesOwnSetUpGoesBackWithItsRecord() {
+    QFETCH(bool, heat);
+    QFETCH(bool, setUpSaved);
+    QFETCH(QString, result);
+    QTemporaryDir folder;
+    const QDir at(folder.path());
+    const QString part = at.filePath("plate.step");
+    const QString spec = at.filePath(heat ? "plate.thermalstudy.json" : "plate.study.json");
+    const QString record = at.filePath(heat ? "plate.cadthermal.json" : "plate.cadstress.json");
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    };
+    write(part, "solid");
+    if (setUpSaved) write(spec, R"({"of": "plate.step", "force": 500})");
+    write(record, R"({"solved": 500})");
+    const QByteArray savedSpec = DiscardedBytesOf(spec);
+    const QByteArray savedRecord = DiscardedBytesOf(record);
+    MainWindow w;
+    w.study().KeepResultAsSaved(part, "plate", heat);
+    write(spec, R"({"of": "plate.step", "force": 500, "meshSizeMm": 4})");
+    write(record, R"({"solved": 501})");
+    w.project().MarkChanged();
+    QVERIFY(!w.project().unsaved);
+    QCOMPARE(w.project().ResultsChanged(), QStringList{result});
+    QCOMPARE(w.project().PutBackAsSaved(), QString());
+    QCOMPARE(DiscardedBytesOf(spec), savedSpec);
+    QCOMPARE(DiscardedBytesOf(record), savedRecord);
   }
 };
 
