@@ -265,11 +265,12 @@ class MainWindowReopenUnchangedTest : public QObject {
     QString part, record, spec;
     QByteArray savedRecord, savedSpec;
     const auto saved = [&] {
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      // Where the part stands once the project is saved: the files kept are those beside it.
       part = panel->SubjectPath();
       const QDir beside = QFileInfo(part).absoluteDir();
       record = beside.filePath(panel->PlanNow().name + ".cadstress.json");
       spec = beside.filePath(panel->PlanNow().name + ".study.json");
-      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
       savedRecord = DiscardedBytesOf(record);
       savedSpec = DiscardedBytesOf(spec);
     };
@@ -278,7 +279,10 @@ class MainWindowReopenUnchangedTest : public QObject {
       if (QTest::currentTestFailed()) return;
       saved();
       if (QTest::currentTestFailed()) return;
-      QVERIFY(savedRecord != "<none>" && savedSpec != "<none>");
+      QVERIFY2(savedRecord != "<none>" && savedSpec != "<none>",
+               qPrintable(QStringLiteral("%1 and %2 beside %3, which holds %4")
+                              .arg(record, spec, part,
+                                   QDir(QFileInfo(part).absolutePath()).entryList(QDir::Files).join(", "))));
       // Solved again after the save, with another force than the one saved.
       KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(900);
       QString why;
