@@ -356,6 +356,9 @@ QString FieldFigure(double value, const QString& unit) {
   const Figures::Setting& now = Figures::Now();
   if (now.decimals >= 0) return Figure(value, unit, 4);
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  // Under the exponent form's limit as the Result Summary writes it, in plain decimals:
+  // the row read "-1.760e-5 in" beside the summary's "0.00001760 in".
+  if (c.value != 0 && std::fabs(c.value) < 0.0001) return FigurePlain(value, unit, 4);
   return Figures::Internal::Joined(Figures::Significant(c.value, 4), Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 

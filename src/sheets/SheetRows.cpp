@@ -523,6 +523,29 @@ QLabel* QualificationRow(QWidget* body, QVBoxLayout* rows, QStringList& said, co
 
 // ---- field rows ----
 
+AskedStrip::AskedStrip(QWidget* strip, QLabel* info, QWidget* host)
+    : QObject(strip), strip(strip), info(info), host(host) {
+  host->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &AskedStrip::Fit);
+  FitTo(false);
+}
+
+AskedStrip::~AskedStrip() = default;
+
+void AskedStrip::Fit() { FitTo(host->underMouse()); }
+
+bool AskedStrip::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == host && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+    FitTo(event->type() == QEvent::Enter);
+  return QObject::eventFilter(watched, event);
+}
+
+void AskedStrip::FitTo(bool pointerIn) {
+  const QWidget* focus = QApplication::focusWidget();
+  const bool asked = pointerIn || (focus && host->isAncestorOf(focus)) || !info->text().isEmpty();
+  if (asked == strip->isHidden()) strip->setVisible(asked);
+}
+
 FieldPick::FieldPick(QObject* parent) : QObject(parent) {}
 
 FieldPick::~FieldPick() = default;

@@ -112,6 +112,26 @@ bool Reach(QWidget* page, QLabel* info, const char* what, const char* where, con
 NothingRow SayNothing(ReadState state, const QString& text);
 QString Trimmed(double value, int places);
 
+// A page's info strip placed in its host's bar shows only while a reason may be read on
+// it: the pointer is over the host, the keyboard is in it, or the line holds text. An
+// empty strip took a third of a short dock. The host holds the page over its bar, so the
+// strip's coming and going under the pointer moves neither out from under it.
+class AskedStrip : public QObject {
+ public:
+  AskedStrip(QWidget* strip, QLabel* info, QWidget* host);
+  ~AskedStrip() override;
+
+  // Once more after the page puts text on its line by itself.
+  void Fit();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FitTo(bool pointerIn);
+  QWidget* strip;
+  QLabel* info;
+  QWidget* host;
+};
+
 // ---- qualification, field and file rows ----
 
 struct Qualification {

@@ -11,6 +11,7 @@
 #include "records/ThermalRecord.h"
 #include "sheets/SheetRows.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -42,7 +43,8 @@ class ThermalSheet : public QWidget {
   void Clear();
 
   // The info strip, for the window to place in its own strip row; two lines tall
-  // from then on. Null when the page has no info strip.
+  // from then on, and shown there only while a reason may be read on it. Null when the
+  // page has no info strip.
   QWidget* TakeStrip();
   QString InfoLine() const;
   QString WhatItSays() const;
@@ -94,4 +96,5 @@ class ThermalSheet : public QWidget {
   QLabel* staleMark = nullptr;
   QScrollArea* scroll = nullptr;
   bool stale = false;
+  QPointer<SheetRows::AskedStrip> asked;
 };

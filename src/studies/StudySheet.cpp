@@ -179,7 +179,7 @@ bool StudySheet::ShowNotes(QString& reason) {
   // Once more when the layout has settled, so that the row stays at the top.
   QTimer::singleShot(0, this, scrollTo);
   info->setText(notes.join(QStringLiteral("  ")));
-  FitStripToAsking(stripHost && stripHost->underMouse());
+  if (asked) asked->Fit();
   reason = info->text();
   return true;
 }
@@ -213,28 +213,8 @@ QString StudySheet::TopRow() const {
 
 QWidget* StudySheet::TakeStrip() {
   if (stripScroll && info) stripScroll->setFixedHeight(2 * info->fontMetrics().lineSpacing() + 6);
-  // The host holds the sheet over its bar: the pointer over either may be reading a
-  // reason, and the strip's coming and going under it moves neither out from under it.
-  if (strip && parentWidget() && !stripHost) {
-    stripHost = parentWidget();
-    stripHost->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this] { FitStripToAsking(stripHost && stripHost->underMouse()); });
-    strip->hide();
-  }
+  if (strip && info && parentWidget() && !asked) asked = new SheetRows::AskedStrip(strip, info, parentWidget());
   return strip;
-}
-
-bool StudySheet::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == stripHost && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
-    FitStripToAsking(event->type() == QEvent::Enter);
-  return QWidget::eventFilter(watched, event);
-}
-
-void StudySheet::FitStripToAsking(bool pointerIn) {
-  if (!stripHost || !strip || !info) return;
-  const QWidget* focus = QApplication::focusWidget();
-  const bool asked = pointerIn || (focus && stripHost->isAncestorOf(focus)) || !info->text().isEmpty();
-  if (asked == strip->isHidden()) strip->setVisible(asked);
 }
 
 // ---- The figures of the stress results sheet ----

@@ -58,8 +58,7 @@ class StudySheet : public QWidget {
   QString InfoLine() const;
   QString TopRow() const;
   // The info strip, for the host to place in its own bar; two lines tall from then on.
-  // In the host's bar it shows only while the pointer is over the host, the keyboard is
-  // in it or the line holds the notes: an empty strip took a third of a short dock.
+  // In the host's bar it shows only while a reason may be read on it.
   QWidget* TakeStrip();
   // True while a stress record is shown.
   bool HoldsResult() const { return showing; }
@@ -95,13 +94,8 @@ class StudySheet : public QWidget {
  signals:
   void FieldPicked(int column);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
-  // Shows the taken strip while a reason may be read on it, hides it otherwise.
-  void FitStripToAsking(bool pointerIn);
-  QPointer<QWidget> stripHost;
+  QPointer<SheetRows::AskedStrip> asked;
   void SummaryRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries, const FieldRecord& field);
   // The diagnostics; fills unsettled and returns whether every series note has its row.
   bool DiagnosticsRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries,

@@ -199,6 +199,29 @@ class FieldLegendTest : public QObject {
     QCOMPARE(converted, QStringLiteral("Von Mises Stress (Nodal)  min 8.154 psi  max 14,500 psi"));
   }
 
+  // A figure too small for four places reads in plain decimals, as the Result Summary
+  // writes the same quantity, on the row and on the legend alike.
+  void SmallFiguresReadAsTheSummaryReadsThem_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("row");
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("inches") << in << "Displacement Y  min -0.00001760 in  max 0.00003937 in";
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres)
+                                 << "Displacement Y  min -0.0004470 mm  max 0.001000 mm";
+  }
+  void SmallFiguresReadAsTheSummaryReadsThem() {
+    QFETCH(int, system);
+    Figures::Now().system = Figures::System(system);
+    const FieldColumn column = Column("displacementYMm", "mm", {-0.000447, 0.001});
+    const QString row = FieldRowText(column);
+    const QString summary = FigurePlain(column.min, QStringLiteral("mm"), 4);
+    const QStringList legend = FieldLegendLines(column);
+    Figures::Now() = Figures::Setting();
+    QTEST(row, "row");
+    QVERIFY2(row.contains(QStringLiteral("min ") + summary + QStringLiteral("  ")), qPrintable(summary));
+    QCOMPARE(legend[7], QStringLiteral("min\t") + summary);
+  }
+
   void Legend() {
     FieldColumn column = Column("temperatureC", "C", {10, 20});
     column.mean = 14.5;

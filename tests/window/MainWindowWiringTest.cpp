@@ -318,6 +318,24 @@ class MainWindowWiringTest : public QObject {
              over ? sentence : QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm"));
   }
 
+  // A unit change reads the probe again where the pointer stands: the status bar and
+  // the result panel say it in the new units before the pointer moves.
+  void ProbeReadAgainInNewUnits() {
+    const WiringBackToMillimetres back;
+    MainWindow w;
+    w.resultPanels().resultPanel = new ResultPanel(&w);
+    w.fieldRecord = TwoVertexField();
+    w.fieldColumnShown = 0;
+    emit w.viewport->FieldProbed(true, 0, 50.0);
+    const auto* cursor = w.findChild<QLabel*>(QStringLiteral("StatusCursor"));
+    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 50.00 MPa at 1.250, 2.500, 3.000 mm"));
+    QString why;
+    QVERIFY2(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why), qPrintable(why));
+    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 7252 psi at 0.04921, 0.09843, 0.1181 in"));
+    QCOMPARE(w.resultPanels().resultPanel->WhatItSays().last(),
+             QStringLiteral("probe  node 0  at 0.04921, 0.09843, 0.1181 in  value 7252 psi"));
+  }
+
   void SafetyOnlyForVonMises_data() {
     QTest::addColumn<QString>("column");
     QTest::addColumn<double>("value");

@@ -153,4 +153,8 @@ class DocksFamily : public QObject {
   QString faceSentence;
   // Every face picked when the last pick was told, so a unit change tells all of them again.
   QList<int> facesSaid;
+  // Where the pointer last probed the field, so a unit change reads it again where the
+  // pointer stands: the readout kept the old unit until the pointer moved.
+  bool probeOver = false;
+  int probeVertex = -1;
 };

@@ -3,6 +3,7 @@
 #include "window/docks/DocksFamily.h"
 
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -91,6 +92,9 @@ void DocksFamily::WireViewport() {
   connect(viewport, &ViewportWidget::VertexPicked, this, &DocksFamily::TookVertexPick);
   connect(viewport, &ViewportWidget::FieldProbed, this,
           [this](bool over, int vertex, double) { TookFieldProbe(over, vertex); });
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("units") && probeOver) TookFieldProbe(probeOver, probeVertex);
+  });
   connect(viewport, &ViewportWidget::PartSelected, this, &DocksFamily::TookPartSelected);
   connect(viewport, &ViewportWidget::SelectionCleared, this, &DocksFamily::TookSelectionCleared);
   connect(viewport, &ViewportWidget::PartMoved, this, &DocksFamily::TookPartMoved);
@@ -225,6 +229,8 @@ void DocksFamily::TookVertexPick(int vertex) {
 }
 
 void DocksFamily::TookFieldProbe(bool over, int vertex) {
+  probeOver = over;
+  probeVertex = vertex;
   const ProbeReading reading =
       ReadProbe(over, vertex, window.ShownField(), window.ShownFieldColumn(), window.ProbeYield());
   window.ProbeText() = reading.sentence;

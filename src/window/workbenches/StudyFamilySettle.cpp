@@ -334,7 +334,8 @@ void StudyFamily::BuildStudySheets() {
   thermalLayout->addWidget(thermalSheet, 1);
   auto* thermalBar = new QWidget(thermalPage);
   auto* thermalBarLayout = new QHBoxLayout(thermalBar);
-  thermalBarLayout->setContentsMargins(8, 4, 8, 4);
+  // As the stress page's bar: no band of its own.
+  thermalBarLayout->setContentsMargins(0, 0, 0, 0);
   if (QWidget* strip = thermalSheet->TakeStrip()) {
     strip->setParent(thermalBar);
     thermalBarLayout->addWidget(strip, 1);

@@ -79,11 +79,42 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(bar && bar != window.study().thermalSheet && !window.study().thermalSheet->isAncestorOf(strip));
     auto* row = qobject_cast<QHBoxLayout*>(bar->layout());
     QVERIFY(row);
-    QCOMPARE(row->contentsMargins(), QMargins(8, 4, 8, 4));
+    QCOMPARE(row->contentsMargins(), QMargins(0, 0, 0, 0));
     QCOMPARE(row->indexOf(strip), 0);
     QCOMPARE(row->stretch(0), 1);
     QCOMPARE(bar->parentWidget(), window.study().thermalSheet->parentWidget());
     QVERIFY(info->minimumHeight() >= 2 * info->fontMetrics().lineSpacing());
+  }
+
+  // The strip under the rows shows only while a reason may be read on it: the rows run
+  // to the page's foot while the pointer is elsewhere, and a row pointed at gives its
+  // reason under them.
+  void TheStripShowsWhileAReasonIsRead() {
+    QTemporaryDir folder;
+    const QString path = ThermalWindowWritePlate(folder);
+    QVERIFY(!path.isEmpty());
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openers().OpenThermalRecordFile(path);
+    QVERIFY(ThermalWindowSheetForward(window));
+    ThermalSheet* sheet = window.study().thermalSheet;
+    QWidget* page = sheet->parentWidget();
+    QWidget* strip = window.findChild<QLabel*>("ThermalSheetInfo")->parentWidget();
+    window.setFocus();
+    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
+    QTRY_VERIFY(strip->isHidden());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(sheet->geometry().bottom(), page->height() - 1);
+    QWidget* peak = sheet->findChild<QWidget*>("ThermalSummaryPeak");
+    QVERIFY(peak && !peak->visibleRegion().isEmpty());
+    QTest::mouseMove(peak, QPoint(20, peak->height() / 2));
+    QTRY_VERIFY(strip->isVisible());
+    QVERIFY(!sheet->InfoLine().isEmpty());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(sheet->geometry().bottom(), strip->parentWidget()->geometry().top() - 1);
+    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
+    QTRY_VERIFY(strip->isHidden());
   }
 
   void OpensARecordWithItsField() {
