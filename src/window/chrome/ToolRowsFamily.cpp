@@ -326,6 +326,11 @@ void ToolRowsFamily::NoteResultStrip() {
     const QString id = QStringLiteral("Result/") + FieldDisplayTitle(column);
     // Two columns of one title share an id: the later column is the one it shows.
     resultColumns[id] = i;
+    // A field of another shape than the part's cannot be drawn on it: each column says so.
+    if (!toolRow->ResultAway().isEmpty()) {
+      toolRow->AddGreyedInGroup(group, id, FieldDisplayTitle(column), toolRow->ResultAway());
+      continue;
+    }
     toolRow->AddPlainInGroup(group, id, FieldDisplayTitle(column), true);
     toolRow->SetMemberChecked(id, drawn && drawnIndex == i);
     // Whether the nodal top is below the element peak depends on the mesh: the tip reads
