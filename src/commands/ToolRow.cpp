@@ -726,8 +726,7 @@ QString ToolRow::WhyNotHere(const ToolRowButton& entry, const Subject& subject) 
   // Part workspace, whatever is picked; the sentence names it as its tab does.
   if ((subject.kind == SubjectKind::StudySetup || subject.kind == SubjectKind::StudyResult) && !HoldsStudy(k))
     return QStringLiteral("Not for a study. Switch to the Part workspace first.");
-  if (has(SubjectKind::StudyResult) && !has(SubjectKind::StudySetup))
-    return QStringLiteral("No results. Solve the study first.");
+  if (has(SubjectKind::StudyResult) && !has(SubjectKind::StudySetup)) return WhyNoResultYet();
   if (has(SubjectKind::StudyRunning) && !has(SubjectKind::StudySetup))
     return QStringLiteral("The study is not solving now.");
   if (has(SubjectKind::Edge) && !has(SubjectKind::Face) && !has(SubjectKind::Part))
@@ -743,6 +742,13 @@ QString ToolRow::WhyNotHere(const ToolRowButton& entry, const Subject& subject) 
   if (has(SubjectKind::Joint) && !has(SubjectKind::Assembly)) return QStringLiteral("Select a joint first.");
   if (has(SubjectKind::Nothing)) return QString();
   return QStringLiteral("Not for what is selected now.");
+}
+
+QString ToolRow::WhyNoResultYet() { return QStringLiteral("No results. Solve the study first."); }
+
+QString ToolRow::WhyNotHereNow(const ToolRowButton& entry) const {
+  const QString why = WhyNotHere(entry, JudgedBy(entry));
+  return !resultAway.isEmpty() && why == WhyNoResultYet() ? resultAway : why;
 }
 
 QStringList ToolRow::StandaloneKinds() {
@@ -1061,7 +1067,7 @@ Subject ToolRow::JudgedBy(const ToolRowButton& entry) const {
 
 void ToolRow::NoteApplies(const ToolRowButton& entry) {
   if (!entry.button) return;
-  const QString notHere = WhyNotHere(entry, JudgedBy(entry));
+  const QString notHere = WhyNotHereNow(entry);
   QString explanation;
   if (entry.ready) {
     const bool enabled = notHere.isEmpty();
@@ -1094,7 +1100,7 @@ bool ToolRow::CanActHere(const QString& id, QString& why) const {
     why = QStringLiteral("this row has no %1 button").arg(id);
     return false;
   }
-  const bool able = entry->ready && WhyNotHere(*entry, JudgedBy(*entry)).isEmpty();
+  const bool able = entry->ready && WhyNotHereNow(*entry).isEmpty();
   why = able ? QString() : WhyOff(*entry);
   return able;
 }
@@ -1114,7 +1120,7 @@ QString ToolRow::WhyOff(const ToolRowButton& entry) const {
   // A ready button is also off where it does not apply to what is selected in this
   // workspace; its own reason is empty then, and the one it does not apply for is said.
   if (!entry.why.isEmpty()) return entry.why;
-  const QString notHere = WhyNotHere(entry, JudgedBy(entry));
+  const QString notHere = WhyNotHereNow(entry);
   return notHere.isEmpty() ? QStringLiteral("%1 cannot act here now").arg(entry.id) : notHere;
 }
 

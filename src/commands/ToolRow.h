@@ -98,6 +98,14 @@ class ToolRow : public QToolBar {
   // As drawn in the subject's own space (SpaceOf), for a subject that is not the row's.
   bool FaceDrawnFor(const ToolRowButton& entry, const Subject& subject) const;
   static QString WhyNotHere(const ToolRowButton& entry, const Subject& subject);
+  // The sentence for a result's tool with no result to act on.
+  static QString WhyNoResultYet();
+  // A result held but left off the part (solved on another shape) is no result missing:
+  // its tools say why it is not drawn in place of "nothing solved". Empty for none.
+  void SetResultAway(const QString& why) { resultAway = why; }
+  const QString& ResultAway() const { return resultAway; }
+  // WhyNotHere for the entry against what it is judged by, with the held result's reason.
+  QString WhyNotHereNow(const ToolRowButton& entry) const;
   static QStringList StandaloneKinds();
 
   static QString WhyNoSessionYet();
@@ -280,6 +288,7 @@ class ToolRow : public QToolBar {
   Subject subject;
   bool pageInMiddle = false;
   QString space;
+  QString resultAway;
   bool mirrorsPending = false;
 
  signals:

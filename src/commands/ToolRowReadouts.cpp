@@ -32,7 +32,7 @@ QStringList ToolRow::Said() const {
     if (!entry.members.isEmpty()) continue;
     // A ready entry that what is selected now greys on the row says so, with the reason
     // its face gives, as a person sees it: not able to act on this selection.
-    const QString notHere = entry.ready && entry.button ? WhyNotHere(entry, JudgedBy(entry)) : QString();
+    const QString notHere = entry.ready && entry.button ? WhyNotHereNow(entry) : QString();
     lines << (notHere.isEmpty() ? ToolRowLineOf(entry)
                                 : QStringLiteral("%1\t%2\t%3").arg(ToolRowStateWord(false), entry.label, notHere));
   }

@@ -327,11 +327,17 @@ void ToolRowsFamily::NoteResultStrip() {
   const FieldRecord& fieldRecord = window.ShownField();
   const FieldColumn* drawn = viewport ? viewport->FieldShown() : nullptr;
   const int drawnIndex = drawn ? viewport->FieldState().column : -1;
+  toolRow->SetResultAway(drawn ? QString() : window.study().WhyResultLeftOff());
   for (int i = 0; i < fieldRecord.columns.size(); ++i) {
     const FieldColumn& column = fieldRecord.columns[i];
     const QString id = QStringLiteral("Result/") + FieldDisplayTitle(column);
     // Two columns of one title share an id: the later column is the one it shows.
     resultColumns[id] = i;
+    // A field of another shape than the part's cannot be drawn on it: each column says so.
+    if (!toolRow->ResultAway().isEmpty()) {
+      toolRow->AddGreyedInGroup(group, id, FieldDisplayTitle(column), toolRow->ResultAway());
+      continue;
+    }
     toolRow->AddPlainInGroup(group, id, FieldDisplayTitle(column), true);
     toolRow->SetMemberChecked(id, drawn && drawnIndex == i);
     // Whether the nodal top is below the element peak depends on the mesh: the tip reads
@@ -375,7 +381,8 @@ void ToolRowsFamily::NoteResultStrip() {
   const QString undeformed = QStringLiteral("Deformation/Show Undeformed");
   toolRow->Note(undeformed, deformable, notDeformed);
   toolRow->SetMemberChecked(undeformed, deformable && viewport->UndeformedShown());
-  toolRow->Note(QStringLiteral("Probe"), drawn != nullptr, QStringLiteral("No results. Solve the study first."));
+  toolRow->Note(QStringLiteral("Probe"), drawn != nullptr,
+                toolRow->ResultAway().isEmpty() ? ToolRow::WhyNoResultYet() : toolRow->ResultAway());
   toolRow->Note(QStringLiteral("Min/Max"), drawn != nullptr,
                 QStringLiteral("no result is drawn on the part, so there are no extremes to mark"));
   // The strip's entries act only on a result in front: the subject is worked out again

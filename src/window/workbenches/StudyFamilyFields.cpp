@@ -117,9 +117,8 @@ bool StudyFamily::PickFieldColumn(int column, QString& reason, bool inFront) {
     QString refused;
     if (!viewport->OpenPart(fieldMeshPath, refused)) window.SayEngine(refused, true);
   }
-  if (ShownResultOfAnotherShape()) {
-    reason = QStringLiteral("The result was solved on the part before it changed shape. Solve again to see it on "
-                            "the part as it is.");
+  if (const QString leftOff = WhyResultLeftOff(); !leftOff.isEmpty()) {
+    reason = leftOff;
     return false;
   }
   if (!viewport->ShowField(fieldRecord, column, reason)) return false;

@@ -17,6 +17,7 @@
 #include "studies/StudySheet.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
+#include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "partfacts/PartSession.h"
 #include "window/PartOnSession.h"
@@ -771,6 +772,12 @@ bool StudyFamily::ShownResultOfAnotherShape() {
   return false;
 }
 
+QString StudyFamily::WhyResultLeftOff() {
+  if (!ShownResultOfAnotherShape()) return QString();
+  return QStringLiteral("The result was solved on the part before it changed shape. Solve again to see it on the "
+                        "part as it is.");
+}
+
 void StudyFamily::NoteCarriedStudyOutOfDate() {
   // The rebuild's line on the part came after any word the study said while it ran: a
   // result still out of date says so again after it, as the last word on the part.
@@ -949,6 +956,10 @@ void StudyFamily::NoteResultContext() {
   // still that shape. Taken off, the part and its set-up show as they are, while the
   // summary, the steps and the Results dock keep saying the result is out of date.
   if (viewport->FieldShown() && ShownResultOfAnotherShape()) viewport->HideField();
+  // The result's tools say why the result is off the part, not that none was solved.
+  if (const ToolRow* row = window.ToolRowMade();
+      row && row->ResultAway() != (viewport->FieldShown() ? QString() : WhyResultLeftOff()))
+    window.NoteResultStrip();
   viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
   viewport->legendMark = (stale && shownStudyKind == QLatin1String("Strength")) ||
                                  (heatStale && shownStudyKind == QLatin1String("Thermal"))

@@ -192,6 +192,32 @@ QStringList OneRoadDoors(MainWindow& w) {
   return doors;
 }
 
+// The result strip's Result and Probe buttons as a person meets them: "<id>: ready", or
+// "<id>: " and the reason their tooltip gives.
+QStringList OneRoadResultTools(const MainWindow& w) {
+  QStringList tools;
+  for (const char* id : {"Result", "Probe"}) {
+    const ToolRowButton* entry = w.toolRows().toolRow->Find(QLatin1String(id));
+    const QString said = !entry || !entry->button ? QStringLiteral("absent")
+                         : entry->button->isEnabled() ? QStringLiteral("ready")
+                                                      : entry->box->toolTip();
+    tools << QStringLiteral("%1: %2").arg(QLatin1String(id), said);
+  }
+  return tools;
+}
+
+// The Result button's field members, one "<label>: ready" or "<label>: <reason>" each.
+QStringList OneRoadResultFields(const MainWindow& w) {
+  QStringList fields;
+  const ToolRow* row = w.toolRows().toolRow;
+  for (const QString& id : row->Find(QStringLiteral("Result"))->members) {
+    if (!w.toolRows().resultColumns.contains(id)) continue;
+    const ToolRowButton* member = row->Find(id);
+    fields << QStringLiteral("%1: %2").arg(member->label, member->ready ? QStringLiteral("ready") : member->why);
+  }
+  return fields;
+}
+
 // The part's own row clicked in the model tree, as a person chooses the whole part.
 void OneRoadClickPartRow(MainWindow& w) {
   auto* tree = w.findChild<OutlinerPanel*>();
@@ -790,10 +816,15 @@ class MainWindowOneRoadTest : public QObject {
       ThermalPanel* heat = w.study().thermalPanel;
       QVERIFY(heat);
       QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
+      // Nothing solved yet: the result's tools say so.
+      QCOMPARE(OneRoadResultTools(w), QStringList({"Result: No results. Solve the study first.",
+                                                   "Probe: No results. Solve the study first."}));
       QString card;
       OneRoadSolveHeat(*heat, card);
       if (QTest::currentTestFailed()) return;
       QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+      QCOMPARE(OneRoadResultTools(w), QStringList({"Result: ready", "Probe: ready"}));
+      QCOMPARE(OneRoadResultFields(w), QStringList({"Temperature: ready"}));
       QString why;
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
@@ -801,6 +832,13 @@ class MainWindowOneRoadTest : public QObject {
       QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "80, 40, 4", why), qPrintable(why));
       QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
       QVERIFY(heat->StepsView()->OutOfDate());
+      // Back on Thermal, the field of the thicker box is not offered for the thinner one.
+      w.workspacesSide().SetWorkspace("Thermal");
+      QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 30000);
+      QCOMPARE(OneRoadResultFields(w), QStringList({"Temperature: The result was solved on the part before it "
+                                                    "changed shape. Solve again to see it on the part as it is."}));
+      QCOMPARE(OneRoadResultTools(w).value(1), QString("Probe: The result was solved on the part before it changed "
+                                                       "shape. Solve again to see it on the part as it is."));
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
@@ -831,6 +869,12 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(refused, QString("The result was solved on the part before it changed shape. Solve again to see it on "
                               "the part as it is."));
     QVERIFY(!again.viewport->FieldShown());
+    // Its figures are listed beside the part: the result's tools say why it is not drawn,
+    // not that nothing was solved.
+    const QString leftOff = "The result was solved on the part before it changed shape. Solve again to see it on the "
+                            "part as it is.";
+    QTRY_COMPARE(OneRoadResultTools(again), QStringList({"Result: " + leftOff, "Probe: " + leftOff}));
+    QCOMPARE(OneRoadResultFields(again), QStringList({"Temperature: " + leftOff}));
 
     again.study().WriteStudyReport(QDir(folder).filePath("heat.pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(again.lastMessage != "Writing report...", qPrintable(again.lastMessage), 30000);

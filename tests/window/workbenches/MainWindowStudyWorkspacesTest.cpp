@@ -28,6 +28,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLabel>
@@ -496,8 +497,6 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.workspacesSide().parkedFieldColumn, -1);
   }
 
-  // A kept result solved on another spec than the one in hand no longer fits and is
-  // forgotten; one without spec bytes, or with no spec in hand, is left kept.
   // A window started where the last one was left, on a study's workspace, measures the
   // part opened in it as arriving there does: Properties gives its size and volume, the
   // study its measured box. An edit made there is not written out for the study.
@@ -583,6 +582,79 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(tabs->tabs.at(tab).button->text(), QString("block*"));
     QVERIFY(window.isWindowModified());
   }
+
+  // With two parts open on the stress study's workspace, the tab brought forward is the
+  // part the study measures and sets up, and taking it up is no edit of the person's:
+  // whether the study had that part before, or the tab's part was opened on Model and
+  // has no file written for a study yet.
+  void aPartTabBroughtForwardOnStrengthIsTheStudysPart_data() {
+    QTest::addColumn<QString>("openedOn");
+    QTest::newRow("both opened on Strength") << "Strength";
+    QTest::newRow("both opened on Model, then Strength") << "Model";
+  }
+  void aPartTabBroughtForwardOnStrengthIsTheStudysPart() {
+    QFETCH(QString, openedOn);
+    QTemporaryDir folder;
+    struct KeptCurrent {
+      QVariant was = LayoutStore().value("Workspaces/current");
+      QVariant offered = LayoutStore().value("Workspaces/offered");
+      ~KeptCurrent() {
+        LayoutStore().setValue("Workspaces/current", was);
+        LayoutStore().setValue("Workspaces/offered", offered);
+      }
+    } kept;
+    LayoutStore().setValue("Workspaces/current", openedOn);
+    LayoutStore().setValue("Workspaces/offered", QStringList{"Assist"});
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.workspacesSide().workspaces->current, openedOn);
+    const QJsonObject block{{"name", "block"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 20}}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, block, "block"));
+    QVERIFY(BodiesKit::Settled(window));
+    const QJsonObject rod{{"name", "rod"},
+                          {"solid", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 5}, {"heightMm", 30}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, rod, "rod"));
+    QVERIFY(BodiesKit::Settled(window));
+    if (openedOn != QLatin1String("Strength")) window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QVERIFY(panel);
+    const auto* part = panel->findChild<QLabel*>("StudyPartLine");
+    const auto* measured = panel->findChild<QLabel*>("StudyMeasuredLine");
+    const QComboBox* heldOn = nullptr;
+    for (const QComboBox* box : panel->findChildren<QComboBox*>())
+      if (box->property("handId").toString() == "study.held-on") heldOn = box;
+    QVERIFY(part && measured && heldOn);
+    const auto faces = [heldOn] {
+      QStringList items;
+      for (int i = 0; i < heldOn->count(); ++i) items << heldOn->itemText(i);
+      return items.join(", ");
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("10 x 10 x 30 mm, 1 solid"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    QCOMPARE(part->text(), QString("rod"));
+    QCOMPARE(faces(), QString("the -x side, no face, the +x side, no face, the -y side, no face, the +y side, no face, "
+                             "the -z side, 1 face at z = 0 mm, the +z side, 1 face at z = 30 mm"));
+
+    const DocumentTabs* tabs = window.docs().documentTabs;
+    QVERIFY(tabs);
+    QCOMPARE(tabs->Count(), 3);
+    QString why;
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    QCOMPARE(part->text(), QString("block"));
+    QCOMPARE(QFileInfo(panel->SubjectPath()).completeBaseName(), QString("block"));
+    QCOMPARE(faces(), QString("the -x side, 1 face at x = 0 mm, the +x side, 1 face at x = 80 mm, the -y side, 1 face "
+                             "at y = 0 mm, the +y side, 1 face at y = 40 mm, the -z side, 1 face at z = 0 mm, the +z "
+                             "side, 1 face at z = 20 mm"));
+    QCOMPARE(tabs->tabs.at(1).button->text(), QString("block"));
+    QCOMPARE(tabs->tabs.at(2).button->text(), QString("rod"));
+    QVERIFY(!window.isWindowModified());
+  }
+
+  // A kept result solved on another spec than the one in hand no longer fits and is
+  // forgotten; one without spec bytes, or with no spec in hand, is left kept.
   void keptResultOnAnOlderSpecIsForgotten_data() {
     QTest::addColumn<QByteArray>("keptOn");
     QTest::addColumn<bool>("specInHand");
