@@ -95,9 +95,11 @@ void LoadSheetTemplate(const SheetDialog& record, bool asked);
 // Starts writing the company template from the title block and the projection.
 void SaveSheetTemplate(const SheetDialog& record);
 
-// The parts list and balloons group, on page in layout: the bill of materials of the
-// assembly record beside the part, the table, and the balloons placed on its items.
-void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QWidget* page, const QString& partPath);
+// The parts list and balloons group, on page: the bill of materials of the assembly
+// record beside the part and its table in layout, and the balloons placed on its items
+// in balloonLayout.
+void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* balloonLayout, QWidget* page,
+                      const QString& partPath);
 
 
 // The controls of the Sheet Metal dialog, owned by dialog.

@@ -29,6 +29,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -327,6 +328,22 @@ QString SheetTemplateWhy(const EngineReply& reply) {
   return err.isEmpty() ? reply.reason.trimmed() : err;
 }
 
+// Two figures that go together (a place's X and Y) on one row of form, each beside its
+// own label, so that a column of such pairs is half as tall.
+void SheetPairRow(QFormLayout* form, QWidget* page, const QString& firstLabel, QWidget* first,
+                  const QString& secondLabel, QWidget* second) {
+  auto* firstSaid = new QLabel(firstLabel, page);
+  firstSaid->setBuddy(first);
+  auto* secondSaid = new QLabel(secondLabel, page);
+  secondSaid->setBuddy(second);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(first, 1);
+  row->addWidget(secondSaid);
+  row->addWidget(second, 1);
+  form->addRow(firstSaid, row);
+}
+
 // ---- the dimensions on listed edges ----
 
 void SheetToleranceRule(const SheetDialog& record) {
@@ -562,9 +579,8 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
   record.manualPlacement = SheetCheck(page, QStringLiteral("manual-placement"), QStringLiteral("Place at page coordinates"));
   form->addRow(record.manualPlacement);
   record.dimensionX = SheetSpin(page, QStringLiteral("dimension-x"), 0, 1200, 2, 120, QStringLiteral(" mm"));
-  form->addRow(QStringLiteral("Page X"), record.dimensionX);
   record.dimensionY = SheetSpin(page, QStringLiteral("dimension-y"), 0, 1200, 2, 100, QStringLiteral(" mm"));
-  form->addRow(QStringLiteral("Page Y"), record.dimensionY);
+  SheetPairRow(form, page, QStringLiteral("Page X"), record.dimensionX, QStringLiteral("Page Y"), record.dimensionY);
   pageLayout->addLayout(form);
 
   const SheetDialog rule = record;
@@ -851,7 +867,8 @@ const QStringList kTemplateFields{QStringLiteral("legalOwner"),   QStringLiteral
                                   QStringLiteral("documentType"), QStringLiteral("generalTolerances"),
                                   QStringLiteral("material"),     QStringLiteral("finish")};
 
-void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QWidget* page, const QString& partPath) {
+void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* balloonLayout, QWidget* page,
+                      const QString& partPath) {
   const QFileInfo part(partPath);
   const QFileInfo assembly(part.dir().filePath(part.completeBaseName() + QStringLiteral(".cadasm.json")));
   const bool isAssembly = assembly.exists();
@@ -882,17 +899,16 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QWidget* page, c
   const QStringList labels{QStringLiteral("Balloon X"), QStringLiteral("Balloon Y"), QStringLiteral("Leader to X"),
                            QStringLiteral("Leader to Y")};
   const double defaults[4] = {30, 60, 120, 100};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i)
     at.append(SheetSpin(page, QStringLiteral("balloon-%1").arg(i), 0, 1200, 1, defaults[i], QStringLiteral(" mm")));
-    form->addRow(labels.at(i), at.last());
-  }
-  layout->addLayout(form);
+  for (int i = 0; i < 4; i += 2) SheetPairRow(form, page, labels.at(i), at.at(i), labels.at(i + 1), at.at(i + 1));
+  balloonLayout->addLayout(form);
   QPushButton* add = SheetButton(page, QStringLiteral("Add Balloon"), QStringLiteral("add-balloon"));
-  layout->addWidget(add, 0, Qt::AlignLeft);
+  balloonLayout->addWidget(add, 0, Qt::AlignLeft);
   record.balloonList = new QListWidget(page);
   record.balloonList->setMaximumHeight(72);
   HandId(record.balloonList, SheetHand(QStringLiteral("balloons")));
-  layout->addWidget(record.balloonList);
+  balloonLayout->addWidget(record.balloonList);
 
   if (!isAssembly) {
     const QString notAssembly =
@@ -1032,17 +1048,25 @@ namespace {
 // the room shows the page whole, and a smaller one as much of it as it holds.
 void SheetDialogPlaced(QDialog* dialog) {
   dialog->ensurePolished();
-  if (QLayout* layout = dialog->layout()) layout->activate();
+  QLayout* outer = dialog->layout();
+  if (outer) outer->activate();
   auto* scroll = dialog->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-  if (scroll && scroll->widget()) {
-    const QSize shown = scroll->viewport()->size();
+  if (outer && scroll && scroll->widget()) {
     const QSize wanted = scroll->widget()->sizeHint();
     // Room for the bar a page taller than the screen scrolls by, so that it never hides
     // the right column's edge.
     const int bar = scroll->verticalScrollBar()->sizeHint().width();
-    const QMargins margins = dialog->layout() ? dialog->layout()->contentsMargins() : QMargins();
+    const QMargins margins = outer->contentsMargins();
     const int wide = wanted.width() + bar + 2 * scroll->frameWidth() + margins.left() + margins.right();
-    dialog->resize(std::max(dialog->width(), wide), dialog->height() + std::max(0, wanted.height() - shown.height()));
+    // The page's height and what stands under it (Draw and Cancel), counted from their
+    // hints: a dialog not shown yet has not laid out its scrolled view, which reads a
+    // few pixels high.
+    int tall = wanted.height() + 2 * scroll->frameWidth() + margins.top() + margins.bottom();
+    for (int i = 0; i < outer->count(); ++i) {
+      QLayoutItem* item = outer->itemAt(i);
+      if (item->widget() != scroll && !item->spacerItem()) tall += outer->spacing() + item->sizeHint().height();
+    }
+    dialog->resize(std::max(dialog->width(), wide), tall);
   }
   ScreenFit::OpenOverParent(dialog);
 }
@@ -1129,12 +1153,15 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.viewNames = {QStringLiteral("front"), QStringLiteral("back"), QStringLiteral("top"), QStringLiteral("bottom"),
                       QStringLiteral("left"),  QStringLiteral("right"), QStringLiteral("iso")};
   auto* viewBlock = new QWidget(page);
-  auto* viewForm = new QFormLayout(viewBlock);
-  viewForm->setContentsMargins(0, 0, 0, 0);
+  // Two boxes to a row, down each column in turn, so that the views take half the height.
+  auto* viewGrid = new QGridLayout(viewBlock);
+  viewGrid->setContentsMargins(0, 0, 0, 0);
+  const int viewRows = int((record.viewNames.size() + 1) / 2);
   for (const QString& view : record.viewNames) {
     QCheckBox* box = SheetCheck(viewBlock, QStringLiteral("view-%1").arg(view), SheetViewLabel(view));
     box->setChecked(view == QLatin1String("front") || view == QLatin1String("top") || view == QLatin1String("right"));
-    viewForm->addRow(box);
+    const int at = int(record.views.size());
+    viewGrid->addWidget(box, at % viewRows, at / viewRows);
     record.views.append(box);
   }
   sheetColumn->addWidget(viewBlock);
@@ -1143,8 +1170,13 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.centreMarks = SheetCheck(page, QStringLiteral("center-marks"), QStringLiteral("Centre Marks"));
   record.section = SheetCheck(page, QStringLiteral("section"), QStringLiteral("Section View A-A"));
   record.detail = SheetCheck(page, QStringLiteral("detail"), QStringLiteral("Detail View B"));
-  for (QCheckBox* box : {record.hiddenLines, record.centreMarks, record.section, record.detail})
-    sheetColumn->addWidget(box);
+  auto* choices = new QGridLayout;
+  choices->setContentsMargins(0, 0, 0, 0);
+  choices->addWidget(record.hiddenLines, 0, 0);
+  choices->addWidget(record.centreMarks, 1, 0);
+  choices->addWidget(record.section, 0, 1);
+  choices->addWidget(record.detail, 1, 1);
+  sheetColumn->addLayout(choices);
   QLabel* cutSaid = DialogNote(page, QString());
   // It shows the engine's own sentences: as they stand.
   cutSaid->setTextFormat(Qt::PlainText);
@@ -1195,7 +1227,12 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   BuildSheetRevisions(record, page, sheetColumn);
   BuildSheetTemplateRow(record, page, sheetColumn);
   titleColumn->addWidget(DialogNote(page, QStringLiteral("Parts list and balloons")));
-  AddPartsListRows(record, titleColumn, page, partPath);
+  // The balloons head the column of what is written on the sheet, over the dimensions:
+  // beside the parts list's table they made its column half as tall again as the others.
+  // They are made here, so Tab goes on from the table to them and then to the dimensions.
+  auto* balloonRows = new QVBoxLayout;
+  writtenColumn->addLayout(balloonRows);
+  AddPartsListRows(record, titleColumn, balloonRows, page, partPath);
   QPushButton* remove = nullptr;
   QPushButton* add = BuildSheetDimensions(record, page, writtenColumn, partPath, edges, remove);
 

@@ -663,6 +663,27 @@ class SheetDialogTest : public QObject {
     QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Draw"));
   }
 
+  // On a 1920 x 1080 screen the dialog shows its whole page with Draw and Cancel under it
+  // and stands well under the window there (a fifth of the screen to spare), so that it
+  // opens at the height its page asks, not at the height a dialog may take at most.
+  void ThePageFitsADesktopScreen() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QDialog* dialog = held.record.dialog;
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget());
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QLayout* outer = dialog->layout();
+    const QMargins margins = outer->contentsMargins();
+    const QSize page = scroll->widget()->sizeHint();
+    const int tall = margins.top() + 2 * scroll->frameWidth() + page.height() + outer->spacing() +
+                     buttons->sizeHint().height() + margins.bottom();
+    const int wide = margins.left() + 2 * scroll->frameWidth() + page.width() +
+                     scroll->verticalScrollBar()->sizeHint().width() + margins.right();
+    QVERIFY2(tall <= 1080 * 4 / 5, qPrintable(QStringLiteral("%1 px tall").arg(tall)));
+    QVERIFY2(wide <= 1920 * 9 / 10, qPrintable(QStringLiteral("%1 px wide").arg(wide)));
+  }
+
   void AddsAndRemovesDimensions() {
     SheetDialogHeld held("/p/a.step", SheetDialogEdges());
     const SheetDialog& r = held.record;

@@ -904,6 +904,7 @@ class DrawSheetDialogScreenTest : public QObject {
     int wanted = 0;
     int height = 0;
     int most = 0;
+    int screenTall = 0;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
@@ -914,14 +915,17 @@ class DrawSheetDialogScreenTest : public QObject {
       }
       height = dialog->height();
       most = dialog->screen()->availableGeometry().height() * 9 / 10;
+      screenTall = dialog->screen()->geometry().height();
       dialog->reject();
     });
     QJsonObject spec{{"name", "asheet"}};
     QVERIFY(!AskForDrawingSheet(&parent, root.filePath("a.step"), spec, {}, QString()));
     QVERIFY(wanted > 0);
-    QVERIFY2(shown >= wanted || height >= most - 1,
-             qPrintable(QString("%1 of %2 px of the page shown in a dialog %3 px tall; the screen gives %4")
-                            .arg(shown).arg(wanted).arg(height).arg(most)));
+    const QString said = QString("%1 of %2 px of the page shown in a dialog %3 px tall; the screen gives %4")
+                             .arg(shown).arg(wanted).arg(height).arg(most);
+    QVERIFY2(shown >= wanted || height >= most - 1, qPrintable(said));
+    // A desktop's screen shows the whole page with a fifth of the screen to spare.
+    if (screenTall >= 1080) QVERIFY2(shown >= wanted && height <= 1080 * 4 / 5, qPrintable(said));
   }
 };
 

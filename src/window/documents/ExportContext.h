@@ -15,6 +15,7 @@
 class DocumentsFamily;
 class EngineSession;
 class ExportFamily;
+class History;
 class PartSessionFamily;
 class ProjectFamily;
 class QByteArray;
@@ -48,6 +49,7 @@ class ExportContext {
   // ---- The part in hand ----
   virtual EngineSession* Session() const = 0;
   virtual PartOnSession& PartInHand() = 0;
+  virtual History* TheHistory() const = 0;
   virtual QByteArray SpecBytes(const QJsonObject& spec) const = 0;
   virtual QString HandSpecFile() const = 0;
   virtual QString OpenPath() const = 0;

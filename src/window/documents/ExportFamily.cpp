@@ -19,6 +19,7 @@
 #include "common/KeptFile.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
+#include "project/History.h"
 #include "engine/RunReplies.h"
 #include "window/Workspaces.h"
 
@@ -360,11 +361,9 @@ void ExportFamily::OpenDrawingSheet(const QString& tick) {
   EngineSession* session = window.Session();
   if (session && session->alive && !window.PartInHand().spec.value(QStringLiteral("solid")).toObject().isEmpty()) {
     QPointer<ExportFamily> self(this);
-    ExportHandPart(
-        [self, tick](const QString&) {
-          if (self) self->window.runs().DrawSheetDialog(tick);
-        },
-        Asked::ForUse);
+    ExportHandPartUnmarked([self, tick](const QString&) {
+      if (self) self->window.runs().DrawSheetDialog(tick);
+    });
     return;
   }
   window.runs().DrawSheetDialog(tick);
@@ -390,22 +389,42 @@ void ExportFamily::ExportForStudyWhenNeeded() {
   QString& lastMessage = window.LastMessage();
   lastMessage = QStringLiteral("exporting %1 so the %2 study has a solid to mesh").arg(partInHand.name, current.toLower());
   window.ShowOnInfoLine(lastMessage);
-  // The file is written for the study, not by the person: where nothing read unsaved
-  // before it, the revision and the project's listing it adds are taken as saved, so the
-  // tab, the title and the way out do not take it for an edit. An edit made while it was
-  // written is the person's and leaves them marked.
+  ExportHandPartUnmarked({});
+}
+
+void ExportFamily::ExportHandPartUnmarked(std::function<void(const QString& stepPath)> then) {
+  // The file is written for the window's own use, not by the person: where nothing read
+  // unsaved before it, the revision and the project's listing it adds are taken as saved,
+  // so the tab, the title and the way out do not take it for an edit. An edit made while
+  // it was written is the person's and leaves them marked.
   DocumentsFamily& docs = window.docs();
   const bool unmarked = !window.project().unsaved && !docs.FrontPartUnwritten() &&
                         !(docs.documentTabs && docs.documentTabs->Unsaved(docs.CurrentDocument()));
-  const QByteArray specBefore = window.SpecBytes(partInHand.spec);
-  QPointer<EngineSession> asked(session);
+  const QByteArray specBefore = window.SpecBytes(window.PartInHand().spec);
+  // The acts the export records from here on (the part's files written, its listing
+  // updated) are the window's, not the person's: none of them is left to take back.
+  const History* history = window.TheHistory();
+  const quint64 firstAct = history ? history->nextId : 0;
+  QPointer<EngineSession> asked(window.Session());
   QPointer<ExportFamily> self(this);
-  ExportHandPart([self, unmarked, specBefore, asked](const QString&) {
-    if (!self || !unmarked) return;
-    ExportContext& w = self->window;
-    const PartOnSession& hand = w.PartInHand();
-    if (w.Session() != asked || hand.commitAgain || w.SpecBytes(hand.spec) != specBefore) return;
-    w.project().NoteSavedPoint();
-    w.docs().NoteDocumentState();
-  });
+  ExportHandPart(
+      [self, unmarked, specBefore, firstAct, asked, then = std::move(then)](const QString& step) {
+        if (!self) return;
+        ExportContext& w = self->window;
+        const PartOnSession& hand = w.PartInHand();
+        // Taken as saved before what follows runs: a drawing made from the dialog is the
+        // person's own and marks what it changes.
+        if (unmarked && w.Session() == asked && !hand.commitAgain && w.SpecBytes(hand.spec) == specBefore) {
+          if (History* acts = w.TheHistory()) {
+            qsizetype recorded = 0;
+            while (recorded < acts->acts.size() && acts->acts.at(acts->acts.size() - 1 - recorded).id >= firstAct)
+              ++recorded;
+            acts->DropNewest(recorded);
+          }
+          w.project().NoteSavedPoint();
+          w.docs().NoteDocumentState();
+        }
+        if (then) then(step);
+      },
+      Asked::ForUse);
 }

@@ -67,5 +67,9 @@ class ExportFamily : public QObject {
   bool exportBusy = false;   // a part.export of the part in hand is under way
 
  private:
+  // Exports the part for the window's own use, then runs then: where nothing read unsaved
+  // before, nothing does after.
+  void ExportHandPartUnmarked(std::function<void(const QString& stepPath)> then);
+
   ExportContext& window;
 };

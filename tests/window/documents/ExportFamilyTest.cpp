@@ -58,6 +58,7 @@ class FakeExportWindow final : public ExportContext {
 
   EngineSession* Session() const override { return session; }
   PartOnSession& PartInHand() override { return part; }
+  History* TheHistory() const override { return nullptr; }
   QByteArray SpecBytes(const QJsonObject& spec) const override { return HandChainFamily::SpecBytes(spec); }
   QString HandSpecFile() const override { return specFile; }
   QString OpenPath() const override { return openPath; }

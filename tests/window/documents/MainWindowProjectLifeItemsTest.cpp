@@ -13,6 +13,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
+#include "forms/SpecActions.h"
 #include "window/docks/PreferencesFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -30,6 +31,7 @@
 #include "engine/EngineSession.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -45,6 +48,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <sys/inotify.h>
@@ -818,6 +822,64 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY2(again.docs().SwitchToDocument(partTab, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
     QVERIFY(!again.pages().DrawingSheetPageShowing());
+  }
+
+  // File > Drawing Sheet... on the part of a project just opened, cancelled, leaves the
+  // project as it was saved: the part written out for the dialog's edges is no edit of
+  // the person's, so no tab or title reads unsaved, the way out asks nothing and no step
+  // can be undone.
+  void aDrawingSheetCancelledLeavesTheProjectSaved() {
+    QTemporaryDir folder;
+    WriteItemsMesh(folder.filePath("plate.stl"));
+    WriteItemsFile(folder.filePath("plate.cadspec.json"),
+                   QJsonDocument(QJsonObject{{"name", "plate"},
+                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                       .toJson());
+    ProjectItem part = ItemsItem("plate", "part", "plate.stl");
+    part.spec = QStringLiteral("plate.cadspec.json");
+    const QString file = WriteItemsProject(folder.path(), {part}, "part:plate");
+    MainWindow again;
+    QString why;
+    QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    const DocumentTabs* tabs = again.docs().documentTabs;
+    QVERIFY(tabs);
+    const int tab = again.docs().CurrentDocument();
+    const auto unsavedSaid = [&again, tabs, tab] {
+      return QStringList{tabs->tabs.at(tab).button->text(), again.isWindowModified() ? "modified" : "saved",
+                         QString::number(again.history->UndoableCount())};
+    };
+    const QStringList saved{"plate", "saved", "0"};
+    QCOMPARE(unsavedSaid().join(" | "), saved.join(" | "));
+    bool asked = false;
+    again.askForDrawingSheet = [&](QWidget* parent, const QString& part, QJsonObject& spec,
+                                   const QList<SheetEdge>& edges, const QString& refused) {
+      QTimer::singleShot(0, &again, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+      });
+      const bool drawn = AskForDrawingSheet(parent, part, spec, edges, refused);
+      asked = true;
+      return drawn;
+    };
+    QAction* entry = again.Command(QStringLiteral("part.drawing-sheet"));
+    QVERIFY(entry && entry->isEnabled());
+    entry->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QCOMPARE(unsavedSaid().join(" | "), saved.join(" | "));
+    QStringList questions;
+    auto* poll = new QTimer(&again);
+    connect(poll, &QTimer::timeout, poll, [&questions] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+        questions << box->text();
+        box->reject();
+      }
+    });
+    poll->start(10);
+    QVERIFY(again.projectLife().KeepWorkFirst());
+    poll->stop();
+    QCOMPARE(questions, QStringList());
   }
 
   // A project opened again from File > Recent Projects after another project was open
