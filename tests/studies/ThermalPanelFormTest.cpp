@@ -153,7 +153,7 @@ class ThermalPanelFormTest : public QObject {
     // A ratio kept to three places reads to them, never past what the box keeps.
     QTest::newRow("poisson") << "mm" << "thermal.poisson" << 0.3 << "0.300";
     QTest::newRow("expansion") << "mm" << "thermal.expansion" << 1.2e-5 << "0.00001200";
-    QTest::newRow("conductivity in inches") << "in" << "thermal.conductivity" << 45.0 << "45.00";
+    QTest::newRow("conductivity in inches") << "in" << "thermal.conductivity" << 45.0 << "26.00";
     QTest::newRow("density in inches") << "in" << "thermal.density" << 7850.0 << "0.2836";
     QTest::newRow("expansion in inches") << "in" << "thermal.expansion" << 1.2e-5 << "0.000006667";
   }
