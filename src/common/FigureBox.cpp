@@ -407,15 +407,6 @@ void FigureBox::fixup(QString& input) const {
   input.remove(locale().groupSeparator());
 }
 
-// A metre- or kilogram-based unit the inch system leaves as it is (a material's
-// conductivity, as its card writes it): its caption says once that
-// the row stays in SI, so that a person working in inches does not read it as a slip.
-bool FigureBoxKeptInSi(const QString& word) {
-  const Figures::System system = Figures::Now().system;
-  if (system != Figures::System::Inches || Figures::InSystem(0, word, system).unit != word) return false;
-  return word.contains(QLatin1String("/m")) || word.contains(QLatin1String("kg"));
-}
-
 QString FigureBox::Caption(const QString& caption) {
   static const QRegularExpression between(QStringLiteral("(, |; )"));
   QString shown;
@@ -427,7 +418,6 @@ QString FigureBox::Caption(const QString& caption) {
       return;
     }
     shown += Figures::UnitWord(word);
-    if (FigureBoxKeptInSi(word)) shown += QStringLiteral(" (SI)");
   };
   while (it.hasNext()) {
     const QRegularExpressionMatch match = it.next();

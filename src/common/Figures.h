@@ -103,6 +103,10 @@ inline const QString& kKeptMetres() {
   return unit;
 }
 
+// One BTU (international table, 1055.05585262 J) an hour a foot a degree Fahrenheit in
+// watts a metre a kelvin: about 1.7307, so 1 W/m/K is about 0.5778 of it.
+inline constexpr double kWattsAMetreKelvinInBtu = 1055.05585262 * 1.8 / (3600 * 0.3048);
+
 inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == kKeptMetres()) {
     return system == System::Inches ? Converted{value / 0.0254, QStringLiteral("in"), 0}
@@ -164,9 +168,9 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   // The units of forces and of heat, already metre-based, stay as they are in metres;
   // in inches a temperature step of one kelvin is 1.8 degrees Fahrenheit. A specific heat
   // reads in BTU a pound a degree Fahrenheit (the international table BTU, 4186.8 J/kg/K
-  // exactly), as the density beside it reads in pounds. A conductivity stays in W/m/K, as
-  // its card and the materials list write it: a watt per inch per degree Fahrenheit is a
-  // unit no designer reads.
+  // exactly), as the density beside it reads in pounds, and a conductivity in BTU an hour
+  // a foot a degree Fahrenheit, the unit the handbooks of that system write it in (a watt
+  // per inch per degree Fahrenheit is a unit no designer reads).
   if (metres) return {value, unit, 0};
   if (unit == QLatin1String("kN")) return {value * 1000 / 4.4482216152605, QStringLiteral("lbf"), 0};
   if (unit == QLatin1String("MN")) return {value * 1000000 / 4.4482216152605, QStringLiteral("lbf"), 0};
@@ -175,6 +179,8 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == QLatin1String("kg/m3"))
     return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
   if (unit == QLatin1String("J/kg/K")) return {value / 4186.8, QStringLiteral("BTU/lb/\u00B0F"), 0};
+  if (unit == QLatin1String("W/m/K"))
+    return {value / kWattsAMetreKelvinInBtu, QStringLiteral("BTU/(hr\u00B7ft\u00B7\u00B0F)"), 0};
   if (unit == QLatin1String("1/K")) return {value / 1.8, QStringLiteral("1/\u00B0F"), 0};
   // The record sheets of rigs write speeds, accelerations, torques and viscosities in
   // metres, newton-metres and pascal seconds in both metric systems.
@@ -215,6 +221,7 @@ inline double FromSystem(double shown, const QString& unit, System system) {
   if (unit == QLatin1String("W/m2/K")) return shown * 1.8 / 0.00064516;
   if (unit == QLatin1String("kg/m3")) return shown * 0.45359237 / (0.0254 * 0.0254 * 0.0254);
   if (unit == QLatin1String("J/kg/K")) return shown * 4186.8;
+  if (unit == QLatin1String("W/m/K")) return shown * kWattsAMetreKelvinInBtu;
   if (unit == QLatin1String("1/K")) return shown * 1.8;
   if (unit == QLatin1String("m/s") || unit == QLatin1String("m/s2")) return shown * 0.0254;
   if (unit == QLatin1String("Nm")) return shown * 0.1129848290276167;

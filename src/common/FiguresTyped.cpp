@@ -28,6 +28,7 @@ constexpr double kTypedInch = 25.4;
 constexpr double kTypedPound = 0.45359237;
 constexpr double kTypedPoundForce = 4.4482216152605;
 constexpr double kTypedPascalsInPsi = 6894.757293168361;
+constexpr double kTypedBtuConductivity = Figures::kWattsAMetreKelvinInBtu;
 
 // Every kind a figure box takes, each unit written as TypedKey leaves it: no spaces, dots
 // or parentheses, powers as plain digits, no degree sign.
@@ -61,8 +62,10 @@ const std::vector<TypedKind>& TypedKinds() {
       {"a film coefficient", "W/m\u00B2/K, W/in\u00B2/\u00B0F",
        {{"W/m2/K", 1}, {"W/m2K", 1}, {"W/m2/C", 1}, {"W/m2C", 1}, {"W/mm2/K", 1000000},
         {"W/mm2K", 1000000}, {"W/in2/F", 1.8, 0, 0.00064516}, {"W/in2F", 1.8, 0, 0.00064516}}},
-      {"a conductivity", "W/m/K, W/in/\u00B0F",
+      {"a conductivity", "W/m/K, BTU/(hr\u00B7ft\u00B7\u00B0F)",
        {{"W/m/K", 1}, {"W/mK", 1}, {"W/m/C", 1}, {"W/mm/K", 1000}, {"W/mmK", 1000},
+        {"BTU/hrftF", kTypedBtuConductivity}, {"BTU/hr/ft/F", kTypedBtuConductivity},
+        {"BTU/hftF", kTypedBtuConductivity}, {"BTU/h/ft/F", kTypedBtuConductivity},
         {"W/in/F", 1.8, 0, 0.0254}, {"W/inF", 1.8, 0, 0.0254}}},
       {"a density", "kg/m\u00B3, g/cm\u00B3, lb/in\u00B3",
        {{"kg/m3", 1}, {"g/cm3", 1000}, {"t/m3", 1000},

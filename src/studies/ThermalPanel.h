@@ -633,5 +633,9 @@ class ThermalPanel : public QWidget {
   QScrollArea* stepsScroll = nullptr;
   void ShareHeight();
   bool sharingHeight = false;
+  // The form's row being typed in stands where it stood in the form's view while the
+  // steps over it are written afresh (a figure entered adds or rewrites a step).
+  void HoldTheTypedRowInPlace();
+  bool holdingTypedRow = false;
   QWidget* runnerBox = nullptr;
 };

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -249,6 +250,25 @@ void ThermalPanel::ShareHeight() {
   if (room && stepsScroll->maximumHeight() != whole) stepsScroll->setMaximumHeight(whole);
   if (room && stepsScroll->minimumHeight() != whole) stepsScroll->setMinimumHeight(whole);
   sharingHeight = false;
+}
+
+// The steps stand over the form's rows, or among them as its first row: a step added or
+// rewritten as a figure is entered moves every row under it, and in the short panel the
+// box just typed in went down its view, out of it at the foot. Once the layouts have
+// answered the form scrolls by as much, so that the box stands where it stood.
+void ThermalPanel::HoldTheTypedRowInPlace() {
+  QWidget* focused = focusWidget();
+  if (holdingTypedRow || !formScroll || !focused || !focused->hasFocus() || !formScroll->widget() ||
+      !formScroll->widget()->isAncestorOf(focused))
+    return;
+  holdingTypedRow = true;
+  const int at = focused->mapTo(formScroll->viewport(), QPoint(0, 0)).y();
+  QTimer::singleShot(0, this, [this, at, row = QPointer<QWidget>(focused)] {
+    holdingTypedRow = false;
+    if (!row || !row->isVisible() || !formScroll->widget()->isAncestorOf(row)) return;
+    const int moved = row->mapTo(formScroll->viewport(), QPoint(0, 0)).y() - at;
+    if (moved != 0) formScroll->verticalScrollBar()->setValue(formScroll->verticalScrollBar()->value() + moved);
+  });
 }
 
 bool ThermalPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -168,6 +168,7 @@ void ThermalPanel::NoteWhatCanBeRun() {
   // With no part in hand the form's "thermalstudy" is only the file name a study would
   // fall back on, not a name of anything shown: the steps then name no study.
   // A record on its tab with no part in hand names the study as the record does.
+  if (stepsView) HoldTheTypedRowInPlace();
   if (stepsView && named)
     stepsView->SetStudyName(recordOpened && subjectPath.isEmpty() ? openedName
                             : subjectPath.isEmpty() && named->text().trimmed() == QLatin1String("thermalstudy")

@@ -1,6 +1,7 @@
 #include "window/Workspaces.h"
 
 #include "window/OneLayoutPass.h"
+#include "window/docks/DockScroll.h"
 #include "common/KeptFile.h"
 
 #include <QAction>
@@ -632,8 +633,17 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   }
   if (treeShare + focusShare <= 0) return false;
   const int column = focus->height() + tree->height();
-  const int wanted = int(column * focusShare / (treeShare + focusShare));
-  if (!always && focus->height() * 4 >= wanted * 3) return false;
+  const int share = int(column * focusShare / (treeShare + focusShare));
+  int wanted = share;
+  // On a laptop's short column the tree's share was its header over two rows: where the
+  // panel keeps its least beside it, the tree keeps room for the part's first rows. A tree
+  // behind the Result Summary's tab is not measured: its height is the one it last stood at.
+  const bool treeInFront = !tree->visibleRegion().isEmpty();
+  const int treeRoom = treeInFront ? DockTreeRoom(tree) : 0;
+  const bool roomForBoth = treeInFront && column - treeRoom >= std::max(focus->minimumSizeHint().height(), focus->minimumHeight());
+  if (roomForBoth) wanted = std::min(wanted, column - treeRoom);
+  const bool treeSqueezed = roomForBoth && tree->height() < treeRoom;
+  if (!always && !treeSqueezed && focus->height() * 4 >= share * 3) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   return true;
 }

@@ -134,6 +134,11 @@ class FigureBoxTest : public QObject {
                                                         << 1 / 0.00064516 << none;
     QTest::newRow("a film coefficient") << "W/m2/K" << System::Inches << "10 W/m\u00B2K" << 10.0 << none;
     QTest::newRow("a conductivity") << "W/m/K" << System::Inches << "50 W/(m\u00B7K)" << 50.0 << none;
+    QTest::newRow("a conductivity in BTU") << "W/m/K" << System::Millimetres << "10 BTU/(hr\u00B7ft\u00B7\u00B0F)"
+                                           << 17.30734666371391 << none;
+    QTest::newRow("a conductivity in BTU, slashed") << "W/m/K" << System::Metres << "10 Btu/h/ft/\u00B0F"
+                                                    << 17.30734666371391 << none;
+    QTest::newRow("a bare conductivity in inches") << "W/m/K" << System::Inches << "10" << 17.30734666371391 << none;
     QTest::newRow("a density in grams") << "kg/m3" << System::Millimetres << "7.85 g/cm\u00B3" << 7850.0 << none;
     QTest::newRow("a specific heat") << "J/kg/K" << System::Inches << "0.46 kJ/kg/K" << 460.0 << none;
     QTest::newRow("a specific heat in BTU") << "J/kg/K" << System::Millimetres << "0.25 BTU/lb/\u00B0F"
@@ -336,7 +341,7 @@ class FigureBoxTest : public QObject {
   }
 
   // Each kind of thermal row's caption in each system: converted where the system has
-  // its own unit, and marked once where the inch system keeps the SI one.
+  // its own unit; a watt is a watt in every system.
   void thermalCaptionsReadInOneSystem_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<System>("system");
@@ -349,7 +354,7 @@ class FigureBoxTest : public QObject {
     const QString p = "Heat Flow, W";
     QTest::newRow("conductivity, mm") << k << System::Millimetres << "Conductivity, W/m/K";
     QTest::newRow("conductivity, m") << k << System::Metres << "Conductivity, W/m/K";
-    QTest::newRow("conductivity, in") << k << System::Inches << "Conductivity, W/m/K (SI)";
+    QTest::newRow("conductivity, in") << k << System::Inches << "Conductivity, BTU/(hr\u00B7ft\u00B7\u00B0F)";
     QTest::newRow("specific heat, mm") << cp << System::Millimetres << "Specific heat, J/kg/K";
     QTest::newRow("specific heat, in") << cp << System::Inches << "Specific heat, BTU/lb/\u00B0F";
     QTest::newRow("density, m") << rho << System::Metres << "Density, kg/m\u00B3";

@@ -73,7 +73,9 @@ class FiguresTest : public QObject {
     QTest::newRow("W/m2 in in") << 1 / 0.00064516 << "W/m2" << System::Inches << 1.0 << "W/in2" << 0;
     QTest::newRow("W/m2/K in in") << 1.8 / 0.00064516 << "W/m2/K" << System::Inches << 1.0 << "W/in2/\u00B0F"
                                   << 0;
-    QTest::newRow("W/m/K stays in in") << 167.0 << "W/m/K" << System::Inches << 167.0 << "W/m/K" << 0;
+    QTest::newRow("W/m/K in in") << 1055.05585262 * 1.8 / (3600 * 0.3048) << "W/m/K" << System::Inches << 1.0
+                                 << "BTU/(hr\u00B7ft\u00B7\u00B0F)" << 0;
+    QTest::newRow("W/m/K in m") << 167.0 << "W/m/K" << System::Metres << 167.0 << "W/m/K" << 0;
     QTest::newRow("kg/m3 in in") << 0.45359237 / (0.0254 * 0.0254 * 0.0254) << "kg/m3" << System::Inches
                                  << 1.0 << "lb/in3" << 0;
     QTest::newRow("J/kg/K in in") << 4186.8 << "J/kg/K" << System::Inches << 1.0 << "BTU/lb/\u00B0F" << 0;

@@ -222,8 +222,8 @@ class ThermalRecordTest : public QObject {
                           "400 \u00B0C: 0.300000000 MPa   source not stated in the record");
     QTest::newRow("inches")
         << true << QStringLiteral("on a film face   203.9 \u00B0F")
-        << QStringLiteral("68.00 \u00B0F: 167.000 W/m/K; 212.90 \u00B0F: 1234567.89 W/m/K; 392.00 \u00B0F: - W/m/K"
-                          "   source typed")
+        << QStringLiteral("68.00 \u00B0F: 96.491 BTU/(hr\u00B7ft\u00B7\u00B0F); 212.90 \u00B0F: 713320.138 "
+                          "BTU/(hr\u00B7ft\u00B7\u00B0F); 392.00 \u00B0F: - BTU/(hr\u00B7ft\u00B7\u00B0F)   source typed")
         << QStringLiteral("68 \u00B0F: 362.6 psi; 212.45 \u00B0F: 14.5 psi; 572 \u00B0F: 30457925 psi; "
                           "752 \u00B0F: 43.5113213 psi   source not stated in the record");
   }

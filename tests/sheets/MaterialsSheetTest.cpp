@@ -140,8 +140,8 @@ class MaterialsSheetTest : public QObject {
     const QStringList detail = page.DetailSaid();
     Figures::Now() = Figures::Setting();
     QVERIFY(picked);
-    QCOMPARE(heads, (QStringList{"Material", "Density, lb/in\u00B3", "E, psi", "Yield, psi", "k, W/m/K (SI)"}));
-    QCOMPARE(cells, (QStringList{"0.2836", "30,457,925", "45.00"}));
+    QCOMPARE(heads, (QStringList{"Material", "Density, lb/in\u00B3", "E, psi", "Yield, psi", "k, BTU/(hr\u00B7ft\u00B7\u00B0F)"}));
+    QCOMPARE(cells, (QStringList{"0.2836", "30,457,925", "26.00"}));
     QVERIFY2(detail.contains("Density  0.28359924 lb/in\u00B3"), qPrintable(detail.join('\n')));
   }
 

@@ -153,7 +153,7 @@ class ThermalPanelFormTest : public QObject {
     // A ratio kept to three places reads to them, never past what the box keeps.
     QTest::newRow("poisson") << "mm" << "thermal.poisson" << 0.3 << "0.300";
     QTest::newRow("expansion") << "mm" << "thermal.expansion" << 1.2e-5 << "0.00001200";
-    QTest::newRow("conductivity in inches") << "in" << "thermal.conductivity" << 45.0 << "45.00";
+    QTest::newRow("conductivity in inches") << "in" << "thermal.conductivity" << 45.0 << "26.00";
     QTest::newRow("density in inches") << "in" << "thermal.density" << 7850.0 << "0.2836";
     QTest::newRow("expansion in inches") << "in" << "thermal.expansion" << 1.2e-5 << "0.000006667";
   }
@@ -441,6 +441,59 @@ class ThermalPanelFormTest : public QObject {
     dock.resize(360, 900);
     QTRY_VERIFY(steps->isVisible());
     QTRY_COMPARE(stepsCut(), QString());
+  }
+
+  // A figure typed and entered rewrites the steps over the form: the box keeps the
+  // keyboard and stands where it stood in the form's view, with the steps in their own
+  // box over the form and with them among the form's rows.
+  void aFigureEnteredKeepsItsBoxInPlace_data() {
+    QTest::addColumn<int>("tall");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("typed");
+    for (const int tall : {900, 300}) {
+      const QString dock = tall > 600 ? QStringLiteral("tall dock") : QStringLiteral("short dock");
+      QTest::newRow(qPrintable(dock + ", heat source")) << tall << "thermal.power" << 25.0;
+      QTest::newRow(qPrintable(dock + ", heat flux")) << tall << "thermal.flux" << 1500.0;
+      QTest::newRow(qPrintable(dock + ", temperature")) << tall << "thermal.boundary-1.held-at" << 80.0;
+      QTest::newRow(qPrintable(dock + ", conductivity")) << tall << "thermal.conductivity" << 120.0;
+    }
+  }
+  void aFigureEnteredKeepsItsBoxInPlace() {
+    QFETCH(int, tall);
+    QFETCH(QString, input);
+    QFETCH(double, typed);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, tall);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(ThermalMeasured(*panel, folder.filePath("plate.step")));
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(*panel, input);
+    QVERIFY(box);
+    auto* form = panel->findChild<QScrollArea*>("ThermalFormArea");
+    QVERIFY(form);
+    QTRY_VERIFY(box->isVisible());
+    form->ensureWidgetVisible(box, 0, 40);
+    for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto top = [box, form] { return box->mapTo(form->viewport(), QPoint(0, 0)).y(); };
+    const auto whole = [box, form, &top] { return top() >= 0 && top() + box->height() <= form->viewport()->height(); };
+    QTRY_VERIFY(whole());
+    const int at = top();
+    box->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, QLocale().toString(typed));
+    QTest::keyClick(box, Qt::Key_Return);
+    for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(box->value(), typed);
+    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY2(whole(), qPrintable(QStringLiteral("%1..%2 in %3").arg(top()).arg(top() + box->height())
+                                         .arg(form->viewport()->height())));
+    QTRY_COMPARE(top(), at);
   }
 
   // A panel that grows, as a face row is added, keeps its scroll position: under the

@@ -557,8 +557,8 @@ class MainWindowScreenFitTest : public QObject {
     for (QPushButton* each : window.study().studyPanel->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "study.run") solve = each;
     QVERIFY(solve);
-    // The study's steps and setup take most of the column; the model tree keeps a strip.
-    QTRY_VERIFY2(window.studyDock->height() >= 3 * window.outlinerDock->height(),
+    // The study's steps and setup take most of the column; the model tree keeps its first rows.
+    QTRY_VERIFY2(10 * window.studyDock->height() >= 6 * (window.studyDock->height() + window.outlinerDock->height()),
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
                                 .arg(window.studyDock->height())
                                 .arg(window.outlinerDock->height())));
@@ -1452,6 +1452,43 @@ class MainWindowLaptopStudyTest : public QObject {
         }
       }
     }
+  }
+
+  // Under a study's panel on a laptop's short column the model tree keeps room for the
+  // part's first rows (five of them here, its origin opened), not a header over two.
+  void TheModelTreeKeepsItsRows_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("stress") << "Strength";
+    QTest::newRow("heat") << "Thermal";
+  }
+  void TheModelTreeKeepsItsRows() {
+    QFETCH(QString, workspace);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    window.outliner->expandAll();
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
+    QTRY_VERIFY(dock->isVisible());
+    if (workspace == "Strength")
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
+    else
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QVERIFY(BodiesKit::Settled(window));
+    KeskTest::SettleLayout(window);
+    QVERIFY(window.outlinerDock->isVisible());
+    QTreeWidget* tree = window.outliner;
+    QVERIFY(tree && tree->topLevelItemCount() > 0);
+    const int row = tree->sizeHintForRow(0);
+    QVERIFY(row > 0);
+    QTRY_VERIFY2(tree->viewport()->height() >= 5 * row,
+                 qPrintable(QString("a view %1 high for rows %2 high").arg(tree->viewport()->height()).arg(row)));
+    // The panel under it keeps Solve in view all the same.
+    QCOMPARE(ScreenFitFault(window), QString());
   }
 };
 

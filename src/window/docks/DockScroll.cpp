@@ -2,6 +2,7 @@
 #include "common/WheelHold.h"
 #include "render/WholeRowsScroll.h"
 
+#include <QTreeView>
 #include <QDockWidget>
 #include <QStyle>
 
@@ -39,4 +40,16 @@ int DockReadableHeight(const QDockWidget* dock) {
   const int still = dock->height() - rows->viewport()->height();
   const int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
   return std::max(least, still + room);
+}
+
+int DockTreeRoom(const QDockWidget* tree) {
+  const int least = std::max(tree->minimumSizeHint().height(), tree->minimumHeight());
+  const QTreeView* rows = tree->findChild<QTreeView*>();
+  if (!rows || !rows->model()) return least;
+  // At its least the tree shows two rows; it wants room for up to five of those it shows.
+  int shown = 0;
+  for (QModelIndex at = rows->model()->index(0, 0); at.isValid() && shown < 5; at = rows->indexBelow(at)) ++shown;
+  int row = rows->sizeHintForRow(0);
+  if (row <= 0) row = rows->fontMetrics().height() + 4;
+  return least + row * std::clamp(shown - 2, 0, 3);
 }

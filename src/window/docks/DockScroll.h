@@ -24,6 +24,11 @@ void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel);
 // The rows are the scroll area that holds most; a hidden tab is measured as it last stood.
 int DockReadableHeight(const QDockWidget* dock);
 
+// The height at which the model tree's dock shows the part's first rows: its least, which
+// shows two, and room for up to three more of the rows it shows. A study's panel under it on a short column leaves it that
+// much; it is a height the column is laid out to, never a least the dock is given.
+int DockTreeRoom(const QDockWidget* tree);
+
 template <typename Panel>
 Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
   QScrollArea* scroll = DockScroll(dock, name);

@@ -40,9 +40,11 @@ bool DockSetUpSolving(DocksContext& window, const QDockWidget* dock) {
   return panel && panel->SolveRunning();
 }
 
-// A tab group is as short as its tallest page allows.
+// A tab group is as short as its tallest page allows; the model tree in front keeps
+// room for its first rows (DockTreeRoom), as its workspace lays the column out.
 int DockReadableLeast(const QMainWindow& main, QDockWidget* dock) {
   int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
+  if (dock->objectName() == QLatin1String("OutlinerDock")) least = std::max(least, DockTreeRoom(dock));
   for (const QDockWidget* page : main.tabifiedDockWidgets(dock))
     if (page->toggleViewAction()->isChecked())
       least = std::max({least, page->minimumSizeHint().height(), page->minimumHeight()});

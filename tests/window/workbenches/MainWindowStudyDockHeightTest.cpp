@@ -86,8 +86,9 @@ class MainWindowStudyDockHeightTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(w.studyDock->isVisible());
-    // The workspace gives the study 0.66 of the column and the tree 0.2.
-    QTRY_VERIFY2(w.studyDock->height() >= 3 * w.outlinerDock->height(),
+    // The workspace gives the study 0.66 of the column and the tree 0.2, or on a short
+    // column room for the part's first rows: the study keeps most of it.
+    QTRY_VERIFY2(10 * w.studyDock->height() >= 6 * (w.studyDock->height() + w.outlinerDock->height()),
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
                                 .arg(w.studyDock->height())
                                 .arg(w.outlinerDock->height())));
@@ -121,7 +122,7 @@ class MainWindowStudyDockHeightTest : public QObject {
     }
     QTRY_VERIFY(w.studyDock->isVisible());
     QTRY_VERIFY(renderDock->isHidden());
-    QTRY_VERIFY2(w.studyDock->height() >= 3 * w.outlinerDock->height(),
+    QTRY_VERIFY2(10 * w.studyDock->height() >= 6 * (w.studyDock->height() + w.outlinerDock->height()),
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
                                 .arg(w.studyDock->height())
                                 .arg(w.outlinerDock->height())));

@@ -338,7 +338,7 @@ class MainWindowStudyReportTest : public QObject {
                            << QStringList{"Material\ttyped in the spec, no card", "Conductivity\t167 W/m/K"};
     QTest::newRow("typed, in inches") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})")
                                       << int(Figures::System::Inches)
-                                      << QStringList{"Conductivity\t167 W/m/K"};
+                                      << QStringList{"Conductivity\t96.49 BTU/(hr\u00B7ft\u00B7\u00B0F)"};
     QTest::newRow("no spec") << QByteArray() << mm << QStringList{"Material\tnot in the record: it names no material"};
   }
   void aThermalReportSaysItsMaterial() {
