@@ -1430,7 +1430,7 @@ class MainWindowCamTest : public QObject {
         QStringLiteral("p1.nc is out of date: Puck has changed since it was posted; run "
                        "the operation again"),
         20000);
-    QVERIFY(!w.viewport->ToolpathDrawn());
+    QVERIFY(w.viewport->ToolpathVertices().empty());
     QCOMPARE(job.StatusSaid(),
              QString(posted).replace(QStringLiteral("Posted p1.nc: "), QStringLiteral("Posted p1.nc (out of date): ")));
 
