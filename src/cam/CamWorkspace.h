@@ -107,6 +107,8 @@ class CamWorkspace : public QWidget {
   QWidget* BuildProgram();
   bool ShowProgram(const QString& recordPath);
   void FillProgram();
+  // Hands the program's moves to the viewport as the path it draws.
+  void DrawPath();
   // Where each row of the figures table ends, in the terms of the page it scrolls on, for
   // its view to end under a whole row.
   QList<int> FigureRowEnds() const;
@@ -130,6 +132,9 @@ class CamWorkspace : public QWidget {
   // Whether the part the window holds in this file has changed since the file was
   // written; unset, only the file itself is compared.
   std::function<bool(const QString& file)> partChangedSince;
+  // Whether the window draws the job's path now (the job open, or put away by a switch of
+  // workspaces); unset, it always does.
+  std::function<bool()> pathWanted;
   QString partPath;
   QString noPartNote;
   bool partBoxKnown = false;
@@ -147,6 +152,9 @@ class CamWorkspace : public QWidget {
   // Why the program loaded is out of date against the part or the stock; empty while it
   // is not. Export is refused with it: the file would cut another part than this one.
   QString programStale;
+  // The path was taken off the view because the part is no longer the shape it was cut
+  // round; it comes back when the part is that shape again.
+  bool pathOffForShape = false;
   // The record of the program last shown for each part: a part that comes back to the
   // workspace (its tab in front again) brings back its program.
   QHash<QString, QString> programOfPart;

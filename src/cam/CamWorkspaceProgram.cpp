@@ -404,9 +404,29 @@ void CamWorkspace::SayWhetherReady() {
   exportSaid->setText(!outOfDate.isEmpty() ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
   exportButton->setEnabled(outOfDate.isEmpty());
   exportButton->setToolTip(outOfDate);
-  // The path drawn over the part says so where it is drawn, whether the job is in sight
-  // or behind another panel.
-  if (viewport) viewport->SetToolpathMark(outOfDate);
+  // The posted line the status holds is marked with the rest, while it still stands there.
+  if (!postedSaid.isEmpty() && statusLine->text() == postedSaid) {
+    postedSaid = PostedSaid();
+    statusLine->setText(postedSaid);
+  }
+  if (!viewport) return;
+  // A path cut round another shape of the part, drawn over the part as it is now, runs
+  // through it as if the machine would cut there: it is taken off until the part is the
+  // shape it was cut round again (an Undo), and then comes back where it was scrubbed to.
+  if (changed && !viewport->ToolpathVertices().empty()) {
+    viewport->ClearToolpath();
+    pathOffForShape = true;
+  } else if (!changed && pathOffForShape) {
+    pathOffForShape = false;
+    if (!pathWanted || pathWanted()) {
+      const int at = Scrubbed();
+      DrawPath();
+      ScrubTo(at);
+    }
+  }
+  // A path kept over the part (cut from other stock) says so where it is drawn, whether
+  // the job is in sight or behind another panel.
+  viewport->SetToolpathMark(outOfDate);
 }
 
 bool CamWorkspace::StockAsPosted() const {
@@ -415,7 +435,9 @@ bool CamWorkspace::StockAsPosted() const {
 
 QString CamWorkspace::PostedSaid() const {
   const CadCamRecord& record = program.record;
-  QString said = QStringLiteral("Posted %1: %2 %3, %4 passes, %5 cut")
+  // Out of date, the figures are those of a cut this part would not get.
+  QString said = (programStale.isEmpty() ? QStringLiteral("Posted %1: %2 %3, %4 passes, %5 cut")
+                                         : QStringLiteral("Posted %1 (out of date): %2 %3, %4 passes, %5 cut"))
                      .arg(QFileInfo(program.gcodePath).fileName(), CamSize(record.toolDiameterMm),
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
@@ -538,27 +560,7 @@ void CamWorkspace::FillProgram() {
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());
 
-  if (viewport) {
-    // The path is drawn from the first place the program puts the tool on all three
-    // axes: the moves before it leave from a 0 the reading assumed, not from where the
-    // machine stands, and would draw a travel the program never makes.
-    const size_t first = std::min(size_t(std::max(scan.unheldMoves, 0)), scan.moves.size());
-    size_t count = 0;
-    for (size_t i = first; i < scan.moves.size(); ++i) count += size_t(Gcode::PiecesFor(scan.moves[i], 0.01));
-    std::vector<ViewportWidget::ToolpathPiece> pieces;
-    pieces.reserve(count);
-    for (size_t i = first; i < scan.moves.size(); ++i) {
-      const Gcode::Move& move = scan.moves[i];
-      const int n = Gcode::PiecesFor(move, 0.01);
-      Vec3 from = CamPoint(Gcode::PointAlong(move, 0));
-      for (int k = 1; k <= n; ++k) {
-        const Vec3 to = CamPoint(Gcode::PointAlong(move, double(k) / double(n)));
-        pieces.push_back({from, to, move.rapid, int(i)});
-        from = to;
-      }
-    }
-    viewport->SetToolpath(pieces, float(record.toolRadiusMm));
-  }
+  DrawPath();
   // After the path is handed over: the view marks it too when it is out of date.
   SayWhetherReady();
 
@@ -573,6 +575,31 @@ void CamWorkspace::FillProgram() {
 
   ShowJobSizes();
   FitProgramFigures();
+}
+
+void CamWorkspace::DrawPath() {
+  if (!viewport || !program.read) return;
+  const Gcode::Scan& scan = program.scan;
+  // The path is drawn from the first place the program puts the tool on all three
+  // axes: the moves before it leave from a 0 the reading assumed, not from where the
+  // machine stands, and would draw a travel the program never makes.
+  const size_t first = std::min(size_t(std::max(scan.unheldMoves, 0)), scan.moves.size());
+  size_t count = 0;
+  for (size_t i = first; i < scan.moves.size(); ++i) count += size_t(Gcode::PiecesFor(scan.moves[i], 0.01));
+  std::vector<ViewportWidget::ToolpathPiece> pieces;
+  pieces.reserve(count);
+  for (size_t i = first; i < scan.moves.size(); ++i) {
+    const Gcode::Move& move = scan.moves[i];
+    const int n = Gcode::PiecesFor(move, 0.01);
+    Vec3 from = CamPoint(Gcode::PointAlong(move, 0));
+    for (int k = 1; k <= n; ++k) {
+      const Vec3 to = CamPoint(Gcode::PointAlong(move, double(k) / double(n)));
+      pieces.push_back({from, to, move.rapid, int(i)});
+      from = to;
+    }
+  }
+  viewport->SetToolpath(pieces, float(program.record.toolRadiusMm));
+  pathOffForShape = false;
 }
 
 void CamWorkspace::FitProgramFigures() {
@@ -638,6 +665,7 @@ int CamWorkspace::Scrubbed() const {
 void CamWorkspace::ForgetProgram() {
   program = Cam::Program();
   postedSaid.clear();
+  pathOffForShape = false;
   {
     const QSignalBlocker blocker(scrubber);
     scrubber->setRange(0, 0);

@@ -124,6 +124,59 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(QFileInfo::exists(out), !stale);
   }
 
+  // A path cut round another shape of the part is not drawn over the part as it is now,
+  // and the posted line says the program is out of date; with the part the shape it was
+  // cut round again, the path comes back where it was scrubbed to, unless the job is no
+  // longer drawing its path (closed meanwhile).
+  void APathOfAnotherShapeIsTakenOffUntilThePartIsBack_data() {
+    QTest::addColumn<bool>("wanted");  // the window still draws the job's path
+    QTest::newRow("job open") << true;
+    QTest::newRow("job closed meanwhile") << false;
+  }
+  void APathOfAnotherShapeIsTakenOffUntilThePartIsBack() {
+    QFETCH(bool, wanted);
+    QTemporaryDir dir;
+    const QString posted =
+        QString::fromLatin1(QCryptographicHash::hash("posted", QCryptographicHash::Sha256).toHex());
+    const QString record = WritePair(dir.path(), "p", ProfileText(),
+                                     QJsonObject{{"of.path", "parts/plate.step"}, {"of.sha256", posted}});
+    QVERIFY(WriteFile(dir.filePath("plate.step"), "posted"));
+    ViewportWidget view;
+    CamWorkspace w;
+    w.viewport = &view;
+    w.pathWanted = [&wanted] { return wanted; };
+    QVERIFY(w.ShowProgram(record));
+    const std::vector<GridVertex> cut = view.ToolpathVertices();
+    QVERIFY(!cut.empty());
+    const QString said = w.StatusSaid();
+    QVERIFY2(said.startsWith("Posted p.nc: "), qPrintable(said));
+    w.ScrubTo(2);
+    const int dimmed = ProgramDimmedVertices(view);
+    QVERIFY(dimmed > 0);
+
+    QVERIFY(WriteFile(dir.filePath("plate.step"), "built again"));
+    w.SayWhetherReady();
+    QVERIFY(view.ToolpathVertices().empty());
+    QCOMPARE(view.ToolpathMarkShown(), QString());
+    QCOMPARE(w.StatusSaid(), QString(said).replace("Posted p.nc: ", "Posted p.nc (out of date): "));
+    // Shown again while the part is still another shape, the path stays off.
+    QVERIFY(w.ShowProgram(record));
+    QVERIFY(view.ToolpathVertices().empty());
+    QVERIFY(w.StatusSaid().startsWith("Posted p.nc (out of date): "));
+    w.ScrubTo(2);
+
+    QVERIFY(WriteFile(dir.filePath("plate.step"), "posted"));
+    w.SayWhetherReady();
+    QCOMPARE(w.StatusSaid(), said);
+    QCOMPARE(w.exportSaid->text(), QString("p.nc is ready to export"));
+    QCOMPARE(view.ToolpathVertices().empty(), !wanted);
+    if (wanted) {
+      QCOMPARE(view.ToolpathVertices().size(), cut.size());
+      QCOMPARE(w.Scrubbed(), 2);
+      QCOMPARE(ProgramDimmedVertices(view), dimmed);
+    }
+  }
+
   void FiguresOfTheRecord_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QJsonObject>("changes");

@@ -163,6 +163,7 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
   camWorkspace = workspace;
   workspace->viewport = window.Viewport();
   workspace->partChangedSince = [this](const QString& file) { return window.PartChangedSince(file); };
+  workspace->pathWanted = [this] { return camJobOpened && PathKept(); };
   // Scrolling the job's form past a number box never changes a depth or a feed.
   PanelControls::HoldWheelUntilFocused(workspace);
   camJobDock->setWidget(workspace);

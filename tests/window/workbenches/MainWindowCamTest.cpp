@@ -1393,8 +1393,8 @@ class MainWindowCamTest : public QObject {
   }
 
   // The job is of the part as it is now: a program cut before an edit stays out of date,
-  // but the job's part and stock sizes are the edited part's, measured as Properties
-  // measures it, and come back with the edit taken back.
+  // its path off the part, but the job's part and stock sizes are the edited part's,
+  // measured as Properties measures it, and all come back with the edit taken back.
   void TheJobSaysTheSizeOfThePartAsItIsNow() {
     QTemporaryDir dir;
     MainWindow w;
@@ -1414,6 +1414,13 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"));
     QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
 
+    // The path cut round the 20 mm part would run inside the 25 mm one: it is taken off,
+    // and the posted line says the program is out of date with the line beside Export.
+    QVERIFY(w.viewport->ToolpathDrawn());
+    const int cutVertices = int(w.viewport->ToolpathVertices().size());
+    const QString posted = job.StatusSaid();
+    QVERIFY2(posted.startsWith(QStringLiteral("Posted p1.nc: ")), qPrintable(posted));
+
     QVERIFY2(w.nodes().SetPartField(QStringLiteral("solid.heightMm"), QStringLiteral("25"), why),
              qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 25 mm"), 20000);
@@ -1423,11 +1430,17 @@ class MainWindowCamTest : public QObject {
         QStringLiteral("p1.nc is out of date: Puck has changed since it was posted; run "
                        "the operation again"),
         20000);
+    QVERIFY(w.viewport->ToolpathVertices().empty());
+    QCOMPARE(job.StatusSaid(),
+             QString(posted).replace(QStringLiteral("Posted p1.nc: "), QStringLiteral("Posted p1.nc (out of date): ")));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"), 20000);
     QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
     QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(int(w.viewport->ToolpathVertices().size()), cutVertices);
+    QCOMPARE(job.StatusSaid(), posted);
   }
 
   // The stock follows the margin at once, and a program posted from other stock is
@@ -2084,9 +2097,8 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
   }
 
-  // A path cut from the part as it stood before its file changed says so in the view,
-  // also with the job behind another panel of its column; closed, the job takes the path
-  // and its word along.
+  // A path cut from other stock than the job's now says so in the view, also with the job
+  // behind another panel of its column; closed, the job takes the path and its word along.
   void AStalePathSaysSoInTheView() {
     CamProject p;
     MainWindow w;
@@ -2096,13 +2108,9 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.viewport->ToolpathDrawn());
     QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
-    QFile step(p.part);
-    QVERIFY(step.open(QIODevice::Append));
-    step.write("/* made taller since */\n");
-    step.close();
-    w.openNow().NoteWhatIsOpen(p.part, QString());
+    w.cam().camWorkspace->jobMargin->setValue(10);
     const QString mark =
-        QStringLiteral("b1.nc is out of date: box has changed since it was posted; run the operation again");
+        QStringLiteral("b1.nc is out of date: the stock has changed since it was posted; run the operation again");
     QCOMPARE(w.cam().camWorkspace->exportSaid->text(), mark);
     QCOMPARE(w.viewport->ToolpathMarkShown(), mark);
     QVERIFY(w.plans().planDock);
