@@ -584,7 +584,9 @@ class MainWindowRenderTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(mark->isVisibleTo(w.statusBar()), KESK_TRY_TIMEOUT_MS);
     QCOMPARE(stage->text(), QString("Rendering..."));
     if (stop) panel->Stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->running.Alive() && settled.count() > 0, KESK_TRY_TIMEOUT_MS);
+    // A render's run on a loaded machine has taken 70 s to end where it takes 2 s alone:
+    // the end is waited for as long as a run may take, which costs nothing when it comes.
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->running.Alive() && settled.count() > 0, 180000);
     QCOMPARE(panel->lastOutcome, outcome);
     QCOMPARE(panel->outcomeLine->text(),
              outcome == 2 ? RenderPanel::RenderedSaid(panel->shown.facts) : outcomeLine);

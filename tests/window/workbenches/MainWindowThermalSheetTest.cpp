@@ -86,37 +86,6 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(info->minimumHeight() >= 2 * info->fontMetrics().lineSpacing());
   }
 
-  // The strip under the rows shows only while a reason may be read on it: the rows run
-  // to the page's foot while the pointer is elsewhere, and a row pointed at gives its
-  // reason under them.
-  void TheStripShowsWhileAReasonIsRead() {
-    QTemporaryDir folder;
-    const QString path = ThermalWindowWritePlate(folder);
-    QVERIFY(!path.isEmpty());
-    MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.openers().OpenThermalRecordFile(path);
-    QVERIFY(ThermalWindowSheetForward(window));
-    ThermalSheet* sheet = window.study().thermalSheet;
-    QWidget* page = sheet->parentWidget();
-    QWidget* strip = window.findChild<QLabel*>("ThermalSheetInfo")->parentWidget();
-    window.setFocus();
-    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
-    QTRY_VERIFY(strip->isHidden());
-    KeskTest::SettleLayout(window);
-    QCOMPARE(sheet->geometry().bottom(), page->height() - 1);
-    QWidget* peak = sheet->findChild<QWidget*>("ThermalSummaryPeak");
-    QVERIFY(peak && !peak->visibleRegion().isEmpty());
-    QTest::mouseMove(peak, QPoint(20, peak->height() / 2));
-    QTRY_VERIFY(strip->isVisible());
-    QVERIFY(!sheet->InfoLine().isEmpty());
-    KeskTest::SettleLayout(window);
-    QCOMPARE(sheet->geometry().bottom(), strip->parentWidget()->geometry().top() - 1);
-    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
-    QTRY_VERIFY(strip->isHidden());
-  }
-
   void OpensARecordWithItsField() {
     QTemporaryDir folder;
     const QString path = ThermalWindowWritePlate(folder);
@@ -367,5 +336,44 @@ class MainWindowThermalSheetTest : public QObject {
   }
 };
 
+// The strip follows the pointer: the pointer is moved on an X server of this class's own,
+// where no other test's window stands over the one under test.
+class MainWindowThermalSheetPointerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The strip under the rows shows only while a reason may be read on it: the rows run
+  // to the page's foot while the pointer is elsewhere, and a row pointed at gives its
+  // reason under them.
+  void TheStripShowsWhileAReasonIsRead() {
+    QTemporaryDir folder;
+    const QString path = ThermalWindowWritePlate(folder);
+    QVERIFY(!path.isEmpty());
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openers().OpenThermalRecordFile(path);
+    QVERIFY(ThermalWindowSheetForward(window));
+    ThermalSheet* sheet = window.study().thermalSheet;
+    QWidget* page = sheet->parentWidget();
+    QWidget* strip = window.findChild<QLabel*>("ThermalSheetInfo")->parentWidget();
+    window.setFocus();
+    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
+    QTRY_VERIFY(strip->isHidden());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(sheet->geometry().bottom(), page->height() - 1);
+    QWidget* peak = sheet->findChild<QWidget*>("ThermalSummaryPeak");
+    QVERIFY(peak && !peak->visibleRegion().isEmpty());
+    QTest::mouseMove(peak, QPoint(20, peak->height() / 2));
+    QTRY_VERIFY(strip->isVisible());
+    QVERIFY(!sheet->InfoLine().isEmpty());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(sheet->geometry().bottom(), strip->parentWidget()->geometry().top() - 1);
+    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
+    QTRY_VERIFY(strip->isHidden());
+  }
+};
+
 KESK_GL_TEST(MainWindowThermalSheetTest)
+KESK_GL_ALONE_TEST(MainWindowThermalSheetPointerTest)
 #include "MainWindowThermalSheetTest.moc"
