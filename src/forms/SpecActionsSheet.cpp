@@ -1092,7 +1092,10 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
     lightChosen();
   }
   if (parent) SheetDialogPlaced(record.dialog);
-  if (record.dialog->exec() != QDialog::Accepted) return false;
+  const bool drawn = record.dialog->exec() == QDialog::Accepted;
+  // The lit edge showed what the dialog would dimension; closed, it shows nothing of it.
+  if (light && parent) light(SheetEdge{});
+  if (!drawn) return false;
   spec = SheetSpecFrom(record, partPath);
   return true;
 }

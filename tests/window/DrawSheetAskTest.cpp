@@ -462,7 +462,8 @@ class DrawSheetAskTest : public QObject {
     const int first = SheetEdgeInSession(edges.at(0), w.subshapes);
     const int second = SheetEdgeInSession(edges.at(1), w.subshapes);
     QVERIFY(first >= 1 && second >= 1 && first != second);
-    w.viewport->LightEdge(-1, {});
+    // Lit by a pick before the dialog opens, which the dialog's light must not leave behind.
+    w.viewport->LightEdge(second, {first});
     w.move(100, 50);
     w.resize(1400, 900);
 
@@ -494,6 +495,9 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(
         !AskForDrawingSheet(&w, folder.filePath("plate.step"), spec, edges, QString(), SheetEdgeLight(&w)));
     QCOMPARE(lit, (QList<int>{first, second, 0, -1, 0}));
+    // Cancelled, the viewport shows what it showed before the dialog lit anything.
+    QCOMPARE(w.viewport->LitEdge(), second);
+    QCOMPARE(w.viewport->LitEdgesAlso(), QList<int>{first});
     // Shown, the dialog stands over the middle of the window, give or take its frame's margin,
     // and inside the screen.
     QVERIFY2((at - middle).manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 over %3,%4")

@@ -49,7 +49,7 @@ void PanelsFamily::ShowProjectInPanels(const QList<StaleNote>& notes, bool appen
     QTreeWidgetItem* row = DetailRow(
         tree, item.name,
         QStringLiteral("%1, %2, made by %3")
-            .arg(item.kind, item.path,
+            .arg(KindInWords(item.kind), item.path,
                  item.producedBy.isEmpty() ? QStringLiteral("Kesk") : ProducedInWords(item.producedBy)));
     row->setToolTip(1, item.engine.isEmpty() ? QStringLiteral("No solver recorded for this item")
                                              : QStringLiteral("Solver: %1").arg(item.engine));

@@ -41,6 +41,22 @@ QString UnitOfName(const QString& name) {
   return unit;
 }
 
+QString WithBreakChances(const QString& text) {
+  static const QChar kBreak(0x200B);
+  QString out;
+  out.reserve(text.size() + 8);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    out += c;
+    if (i + 1 >= text.size()) break;
+    const QChar next = text.at(i + 1);
+    if (next.isSpace()) continue;
+    const bool clock = c == u'T' && i > 0 && text.at(i - 1).isDigit() && next.isDigit();
+    if (c == u'/' || c == u'_' || (c == u'.' && next.isLetter()) || clock) out += kBreak;
+  }
+  return out;
+}
+
 PropertyDelegate::PropertyDelegate(QTreeView* tree) : QStyledItemDelegate(tree), tree(tree) {}
 
 PropertyDelegate::~PropertyDelegate() = default;
@@ -51,6 +67,13 @@ QString PropertyDelegate::displayText(const QVariant& value, const QLocale& loca
 
 void PropertyDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  PutUnitInValue(option, index);
+  // A value wraps in its column rather than being cut at its edge, a file name or a time
+  // too: the row grows a line.
+  if (index.column() == 1) option->text = WithBreakChances(option->text);
+}
+
+void PropertyDelegate::PutUnitInValue(QStyleOptionViewItem* option, const QModelIndex& index) const {
   const QString unit = UnitOfName(NameOfRow(index));
   if (unit.isEmpty() || IsHeading(index)) return;
   if (index.column() == 0) {

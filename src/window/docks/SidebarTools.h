@@ -34,6 +34,11 @@ namespace SidebarTools {
 // last ", " when it has 1 to 8 characters and no blank; else empty.
 QString UnitOfName(const QString& name);
 
+// The text with a break chance (a zero-width space) where a long file name or time can
+// wrap and a word cannot: after a "/" or "_", after a "." a letter follows, and between
+// the date and the clock of a time ("2027-01-03T01:31"). Nothing is shown in their place.
+QString WithBreakChances(const QString& text);
+
 class PropertyDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -50,6 +55,8 @@ class PropertyDelegate : public QStyledItemDelegate {
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
  private:
+  void PutUnitInValue(QStyleOptionViewItem* option, const QModelIndex& index) const;
+
   QPointer<QTreeView> tree;
 };
 

@@ -149,6 +149,22 @@ QString ProducedInWords(const QString& producedBy) {
   return verb;
 }
 
+QString KindInWords(const QString& kind) {
+  static const QHash<QString, QString> words{
+      {QStringLiteral("caddrawsheet"), QStringLiteral("drawing")},
+      {QStringLiteral("cadcam"), QStringLiteral("CAM program")},
+      {QStringLiteral("cadstress"), QStringLiteral("study result")},
+      {QStringLiteral("cadthermal"), QStringLiteral("study result")},
+      {QStringLiteral("cadsensitivity"), QStringLiteral("sensitivity study")},
+      {QStringLiteral("cadsheetmetal"), QStringLiteral("sheet metal part")},
+      {QStringLiteral("cadsurface"), QStringLiteral("surface")},
+      {QStringLiteral("caddraft"), QStringLiteral("draft layout")},
+      {QStringLiteral("cadsection"), QStringLiteral("section")},
+      {QStringLiteral("cadpattern"), QStringLiteral("pattern")},
+  };
+  return words.value(kind, kind);
+}
+
 QString WriterInWords(const QString& writtenBy) {
   static const QString program = QStringLiteral("dazovived");
   if (writtenBy == program || writtenBy.startsWith(program + u' '))

@@ -27,6 +27,10 @@ QString ProducedInWords(const QString& producedBy);
 // own file name, which nobody at the machine calls it.
 QString WriterInWords(const QString& writtenBy);
 
+// The kind of a project item as a person says it: a drawing sheet's record is the
+// drawing, a milling record the CAM program; the project file keeps the record's kind.
+QString KindInWords(const QString& kind);
+
 class ProjectFamily : public QObject {
   Q_OBJECT
 

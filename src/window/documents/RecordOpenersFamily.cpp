@@ -229,22 +229,34 @@ void RecordOpenersFamily::ChooseDrawingView(const QString& address) {
   if (!page->isVisible() && !sheet->Record().name.isEmpty()) window.ShowDrawingSheetPage(true);
   const QString name = address.section(QLatin1Char('/'), 1);
   QTreeWidget* properties = window.PropertiesTree();
-  if (!sheet->ChooseView(name)) {
-    if (properties) properties->clear();
-    return;
-  }
+  const bool aView = sheet->ChooseView(name);
   if (!properties) return;
-  const DrawingSheetView& view = sheet->Record().views.at(sheet->ChosenView());
-  QString shown = view.name;
-  if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
-  // The same figures as the sheet's page lists for the view, read where the view is.
-  const QStringList rows[] = {
-      {QStringLiteral("View"), QStringLiteral("%1 view").arg(shown)},
-      {QStringLiteral("Size on the sheet"), SheetViewSizeText(view)},
-      {QStringLiteral("At most"), SheetViewExpectedText(view)},
-      {QStringLiteral("Centre on the sheet"), SheetViewAtText(view)},
-      {QStringLiteral("Looking along"), SheetViewLookText(view)},
-  };
+  const DrawingSheetRecord& record = sheet->Record();
+  QList<QStringList> rows;
+  if (aView) {
+    const DrawingSheetView& view = record.views.at(sheet->ChosenView());
+    QString shown = view.name;
+    if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
+    // The same figures as the sheet's page lists for the view, read where the view is.
+    rows = {
+        {QStringLiteral("View"), QStringLiteral("%1 view").arg(shown)},
+        {QStringLiteral("Size on the sheet"), SheetViewSizeText(view)},
+        {QStringLiteral("At most"), SheetViewExpectedText(view)},
+        {QStringLiteral("Centre on the sheet"), SheetViewAtText(view)},
+        {QStringLiteral("Looking along"), SheetViewLookText(view)},
+    };
+  } else if (name.isEmpty() && !address.contains(QLatin1Char('/'))) {
+    // The sheet's own row: the drawing as its page opens, its paper, scale and views.
+    const QString of = QFileInfo(record.ofPath).fileName();
+    rows = {
+        {QStringLiteral("Drawing"), record.name},
+        {QStringLiteral("Of"), of.isEmpty() ? QStringLiteral("-") : of},
+        {QStringLiteral("Paper"), SheetPageText(record)},
+        {QStringLiteral("Scale"), SheetScaleText(record)},
+        {QStringLiteral("Arrangement"), record.arrangement.isEmpty() ? QStringLiteral("-") : record.arrangement},
+        {QStringLiteral("Views"), QString::number(record.views.size())},
+    };
+  }
   QList<QTreeWidgetItem*> items;
   for (const QStringList& row : rows) {
     auto* item = new QTreeWidgetItem(row);

@@ -504,6 +504,24 @@ class MainWindowHandPanelsTest : public QObject {
     window.panels().ShowProjectInPanels({}, false);
     QCOMPARE(HandPanelsRow(tree, "Items")->text(1), QStringLiteral("0"));
     QVERIFY(!HandPanelsRow(tree, "Checked"));
+
+    // An item of a record's kind is said as what the person made, never by the record's kind.
+    ProjectItem drawing;
+    drawing.name = "Part1 drawing";
+    drawing.kind = "caddrawsheet";
+    drawing.path = "Part1 drawing.caddrawsheet.json";
+    drawing.producedBy = "cad sheet";
+    ProjectItem program;
+    program.name = "Part1 profile";
+    program.kind = "cadcam";
+    program.path = "Part1 profile.cadcam.json";
+    program.producedBy = "cad mill";
+    window.project().workingSet.items = {drawing, program};
+    window.panels().ShowProjectInPanels({}, false);
+    QCOMPARE(HandPanelsRow(tree, "Part1 drawing")->text(1),
+             QStringLiteral("drawing, Part1 drawing.caddrawsheet.json, made by Drawing sheet"));
+    QCOMPARE(HandPanelsRow(tree, "Part1 profile")->text(1),
+             QStringLiteral("CAM program, Part1 profile.cadcam.json, made by Mill"));
   }
 
   // The edge rows: the token's second field, the radius row editable, Range only

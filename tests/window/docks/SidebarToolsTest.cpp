@@ -115,6 +115,57 @@ class SidebarToolsTest : public QObject {
     QCOMPARE(hint.height(), std::max(wrapped.height() + 8, 26));
   }
 
+  // A file name or a time wraps in the value column instead of being cut at its edge;
+  // words, numbers and units keep together.
+  void LongValuesGetBreakChances_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const QString z(QChar(0x200B));
+    QTest::newRow("a time") << "2027-01-03T01:31:31.396Z" << "2027-01-03T" + z + "01:31:31.396Z";
+    QTest::newRow("a file name") << "Part1 drawing.caddrawsheet.json"
+                                 << "Part1 drawing." + z + "caddrawsheet." + z + "json";
+    QTest::newRow("a folder") << "~/Documents/Kesk_Projects" << "~/" + z + "Documents/" + z + "Kesk_" + z + "Projects";
+    QTest::newRow("a figure") << "0.0100 mm/s" << "0.0100 mm/" + z + "s";
+    QTest::newRow("a sentence") << "The item is on disk. Twice" << "The item is on disk. Twice";
+    QTest::newRow("a word with a T") << "Technical 3T4" << "Technical 3T" + z + "4";
+  }
+
+  void LongValuesGetBreakChances() {
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QCOMPARE(SidebarTools::WithBreakChances(value), shown);
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.setColumnWidth(1, 150);
+    SidebarTools::PropertyDelegate delegate(&tree);
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Written at"), value}));
+    QCOMPARE(OptionOf(delegate, tree, tree.model()->index(0, 1)).text, shown);
+    // The item keeps the value itself, for the search and for a copy.
+    QCOMPARE(tree.topLevelItem(0)->text(1), value);
+  }
+
+  // Wrapped at its break chances, each of these values fits a narrow column whole.
+  void LongValuesFitTheirColumn_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a time") << "2027-01-03T01:31:31.396Z";
+    QTest::newRow("a file name") << "drawing, Part1 drawing.caddrawsheet.json, made by Drawing sheet";
+  }
+
+  void LongValuesFitTheirColumn() {
+    QFETCH(QString, value);
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.setColumnWidth(1, 130);
+    SidebarTools::PropertyDelegate delegate(&tree);
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Part1 drawing"), value}));
+    const QModelIndex index = tree.model()->index(0, 1);
+    const QStyleOptionViewItem option = OptionOf(delegate, tree, index);
+    const int width = delegate.sizeHint(option, index).width();
+    const QRect laid = option.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, option.text);
+    QVERIFY2(laid.width() <= width, qPrintable(QStringLiteral("%1 wide in %2").arg(laid.width()).arg(width)));
+    QVERIFY(laid.height() > option.fontMetrics.height());
+  }
+
   void OnlyTheValueColumnGetsAnEditor() {
     QTreeWidget tree;
     tree.setColumnCount(2);

@@ -495,7 +495,14 @@ class MainWindowRecordOpenersTest : public QObject {
                                            "Size on the sheet: " + SheetViewSizeText(sheet->Record().views.at(1))}));
     tree->setCurrentItem(tree->topLevelItem(0));
     QCOMPARE(sheet->ChosenView(), -1);
-    QVERIFY(w.PropertiesTree()->findItems(QStringLiteral("View"), Qt::MatchExactly).isEmpty());
+    // The sheet's own row shows the drawing, never "No selection.".
+    shown.clear();
+    for (int i = 0; i < w.PropertiesTree()->topLevelItemCount(); ++i)
+      shown << w.PropertiesTree()->topLevelItem(i)->text(0) + QStringLiteral(": ") +
+                   w.PropertiesTree()->topLevelItem(i)->text(1);
+    QCOMPARE(shown.mid(0, 6), (QStringList{"Drawing: bracket-sheet", "Of: bracket.step", "Paper: A4, 297 by 210 mm",
+                                           "Scale: 1:2, the largest standard scale that fits",
+                                           "Arrangement: first angle", "Views: 2"}));
   }
 
   // The stress record's convergence series is read only from a regular file inside the
