@@ -141,6 +141,8 @@ class StudyFamily : public QObject {
   // The shown result is out of date because the part's shape is not the one it was
   // solved on: its field would colour a part that is no longer there.
   bool ShownResultOfAnotherShape();
+  // The same of the result of one study kind ("Strength" or "Thermal"), drawn or not.
+  bool ResultOfAnotherShape(const QString& kind);
   void SayStudyOutOfDate();
   // The thermal result's judgement: read back from beside its part, it is out of date once
   // the part measures as another shape than its record's bodies and field give.
