@@ -143,6 +143,8 @@ class StudyFamily : public QObject {
   bool ShownResultOfAnotherShape();
   // Why the shown result is not drawn on the part when that is the reason; else empty.
   QString WhyResultLeftOff();
+  // The same of the result of one study kind ("Strength" or "Thermal"), drawn or not.
+  bool ResultOfAnotherShape(const QString& kind);
   void SayStudyOutOfDate();
   // The thermal result's judgement: read back from beside its part, it is out of date once
   // the part measures as another shape than its record's bodies and field give.

@@ -225,21 +225,27 @@ void StudyFamily::WriteStudyReport(const QString& path) {
   const QString word = run.stress ? QStringLiteral("Strength") : QStringLiteral("Thermal");
   ViewportWidget* viewport = window.Viewport();
   const FieldRecord& field = window.ShownField();
+  // Each note gives the reason that holds: a result of the part before it changed shape
+  // is drawn on no workspace, so that comes first; another result drawn last sends the
+  // person to this one's workspace, unless the report is made there, where this result
+  // has no field open.
+  const bool onItsWorkspace = Workspace() == word;
+  const bool ours = shownStudyKind == word;
   if (!viewport) {
     run.pictureNote = QStringLiteral("there is no viewport in this window");
-  } else if (shownStudyKind != word) {
+  } else if (ResultOfAnotherShape(word)) {
+    run.pictureNote = QStringLiteral("the result was solved on the part before it changed shape, so it is not drawn "
+                                     "on the part as it is");
+  } else if (!ours && !onItsWorkspace) {
     run.pictureNote =
         QStringLiteral("the part on screen does not show this %1 result; it is drawn on the %2 workspace")
             .arg(run.stress ? QStringLiteral("stress") : QStringLiteral("heat"),
                  Workspaces::ShownName(word));
-  } else if (!field.read) {
+  } else if (!ours || !field.read) {
     run.pictureNote =
-        fieldReason.isEmpty()
+        !ours || fieldReason.isEmpty()
             ? QStringLiteral("the record's field file is not open, so nothing is drawn on the part")
             : fieldReason;
-  } else if (!viewport->FieldShown() && ShownResultOfAnotherShape()) {
-    run.pictureNote = QStringLiteral("the result was solved on the part before it changed shape, so it is not drawn "
-                                     "on the part as it is");
   } else if (viewport->FieldLegendSaid().isEmpty()) {
     run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
   } else {

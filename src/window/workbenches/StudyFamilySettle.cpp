@@ -750,20 +750,22 @@ bool StudyFamily::MarkThermalOutOfDate() {
   return stale && !was;
 }
 
-bool StudyFamily::ShownResultOfAnotherShape() {
+bool StudyFamily::ShownResultOfAnotherShape() { return ResultOfAnotherShape(shownStudyKind); }
+
+bool StudyFamily::ResultOfAnotherShape(const QString& kind) {
   // A record's own tab draws the mesh it was solved on and no part beside it: there the
   // field is the whole picture, and the part in hand is not the one it is held against.
   if (window.DocumentInFrontKind() != QLatin1String("part on the kernel")) return false;
   const QJsonObject& partNow = window.PartSpec();
   const QJsonObject measured = PartMeasuredNow(window);
-  if (shownStudyKind == QLatin1String("Thermal")) {
+  if (kind == QLatin1String("Thermal")) {
     const ThermalPanel* heat = thermalPanel.Made();
     if (!heat || !heat->StepsView() || !heat->StepsView()->OutOfDate()) return false;
     return (!thermalShownSpec.isEmpty() && !partNow.isEmpty() &&
             SettledShapeOf(thermalShownSpec) != SettledShapeOf(partNow)) ||
            SolvedOnAnotherShape(thermalShownShape, measured);
   }
-  if (shownStudyKind == QLatin1String("Strength")) {
+  if (kind == QLatin1String("Strength")) {
     if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return false;
     return (!shownResultSpec.isEmpty() && !partNow.isEmpty() &&
             SettledShapeOf(shownResultSpec) != SettledShapeOf(partNow)) ||

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -256,6 +257,87 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY2(first >= 0, qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(first, front.size()), front);
     QCOMPARE(lines.join('\n').contains("Out of date"), outOfDate);
+  }
+
+  // The figure's place gives the reason that holds for each report made without a
+  // picture: a result of the part before it changed shape is drawn on no workspace,
+  // wherever the report is made and whatever else is drawn; made on another workspace,
+  // it names the result's own; made on its own, it says its field is not open.
+  void theNoPictureLineGivesTheTrueReason_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("shown");  // the kind of the result drawn last
+    QTest::addColumn<bool>("reshaped");  // out of date: the part's shape is not the one solved
+    QTest::addColumn<QString>("fieldWhy");
+    QTest::addColumn<QString>("line");
+    const QString reshaped = "Figure 1\tno picture: the result was solved on the part before it changed shape, so it "
+                             "is not drawn on the part as it is";
+    const QString notOpen = "Figure 1\tno picture: the record's field file is not open, so nothing is drawn on the part";
+    const QString unread = "b.field.json does not read: line 1 is not JSON";
+    for (const bool stress : {true, false}) {
+      const QString fixture = stress ? "bracket.cadstress.json" : "plate.cadthermal.json";
+      const QString own = stress ? "Strength" : "Thermal";
+      const QString other = stress ? "Thermal" : "Strength";
+      const QString kind = stress ? "stress" : "heat";
+      const QString elsewhere =
+          QString("Figure 1\tno picture: the part on screen does not show this %1 result; it is drawn on the %2 "
+                  "workspace")
+              .arg(kind, stress ? "Simulation" : "Thermal");
+      QTest::addRow("%s, reshaped, on its workspace, the other drawn last", qPrintable(kind))
+          << fixture << own << other << true << QString() << reshaped;
+      QTest::addRow("%s, reshaped, on its workspace", qPrintable(kind))
+          << fixture << own << own << true << QString() << reshaped;
+      QTest::addRow("%s, reshaped, on the part's workspace", qPrintable(kind))
+          << fixture << "Model" << own << true << QString() << reshaped;
+      QTest::addRow("%s, on the part's workspace, the other drawn last", qPrintable(kind))
+          << fixture << "Model" << other << false << QString() << elsewhere;
+      QTest::addRow("%s, on its workspace, the other drawn last", qPrintable(kind))
+          << fixture << own << other << false << QString() << notOpen;
+      QTest::addRow("%s, on its workspace, no field", qPrintable(kind))
+          << fixture << own << own << false << QString() << notOpen;
+      QTest::addRow("%s, on its workspace, its field unread", qPrintable(kind))
+          << fixture << own << own << false << unread << "Figure 1\tno picture: " + unread;
+    }
+  }
+  void theNoPictureLineGivesTheTrueReason() {
+    QFETCH(QString, fixture);
+    QFETCH(QString, workspace);
+    QFETCH(QString, shown);
+    QFETCH(bool, reshaped);
+    QFETCH(QString, fieldWhy);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    const QString record = CopyStudyFixture(folder, fixture);
+    const bool stress = fixture.endsWith(".cadstress.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    // The workspace in front is kept for the next window: the one found is put back.
+    const QString found = window.workspacesSide().workspaces->current;
+    const auto putBack = qScopeGuard([&window, found] {
+      if (!found.isEmpty()) window.workspacesSide().SetWorkspace(found);
+    });
+    window.workspacesSide().workspaces->Start(QString());
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part on the kernel", "bracket", folder.filePath("bracket.step"), why),
+             qPrintable(why));
+    window.workspacesSide().SetWorkspace(workspace);
+    window.study().NoteStudyRecordOpen(stress ? 0 : 1, record);
+    // The part as it was solved and as it is now.
+    const QJsonObject solved{{"solid", QJsonObject{{"sizeMm", "80, 40, 20"}}}};
+    const QJsonObject now{{"solid", QJsonObject{{"sizeMm", reshaped ? "80, 40, 30" : "80, 40, 20"}}}};
+    window.partSpec = now;
+    (stress ? window.study().shownResultSpec : window.study().thermalShownSpec) = solved;
+    StudyStepsView* steps = stress ? window.study().studyPanel->StepsView() : window.study().thermalPanel->StepsView();
+    QVERIFY(steps);
+    steps->SetOutOfDate(reshaped);
+    window.study().shownStudyKind = shown;
+    window.study().fieldReason = fieldWhy;
+    QVERIFY(!window.viewport->FieldShown());
+    window.study().WriteStudyReport(folder.filePath("out.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    const QStringList figure = window.study().lastReportLines.filter(QRegularExpression("^Figure 1\t"));
+    QCOMPARE(figure, QStringList{line});
   }
 
   // The stress and the thermal report of one part are two files, and a report already

@@ -280,6 +280,51 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(marks(), current);
   }
 
+  // The summary's link to the notes stands whenever the result has notes: after the
+  // first solve, while the set-up changed after it, once it is set back, and after the
+  // study is solved again, as the solve's line counts them.
+  void theNotesLinkStandsWithEverySolve() {
+    MainWindow window;
+    window.resize(1920, 1080);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved in 0.4 s. 1 note in Results.";
+    settled.record.name = "plate";
+    settled.record.of.path = "plate.step";
+    settled.record.stress.vonMisesMaxMPa = 10.15;
+    settled.record.solved = true;
+    StudyMaterialRow steel;
+    steel.material.name = "Steel";
+    steel.material.hasYield = true;
+    steel.material.yieldMPa = 250;
+    settled.record.materials << steel;
+    settled.mesh = panel->MeshNow();
+    const auto link = [&window] {
+      const ResultPanel* summary = window.resultPanels().resultPanel.Made();
+      const auto* notes = summary ? summary->findChild<QPushButton*>("ResultNotes") : nullptr;
+      if (!notes) return QString("no link");
+      return notes->isVisibleTo(summary) ? notes->text() : QString("link hidden");
+    };
+    const QString one = QString("1 note  \u203A");
+    panel->Settle(settled);
+    QCOMPARE(link(), one);
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
+    QVERIFY(panel->StepsView()->OutOfDate());
+    QCOMPARE(link(), one);
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(link(), one);
+    panel->Settle(settled);
+    QCOMPARE(link(), one);
+  }
+
   // The set-up beside a part is kept as it is edited, so a project reopened after a load
   // was changed and not solved again reads back a result older than its set-up: it is
   // out of date as it is shown, by the load its record took, and current when the load
