@@ -523,8 +523,13 @@ QLabel* QualificationRow(QWidget* body, QVBoxLayout* rows, QStringList& said, co
 
 // ---- field rows ----
 
-AskedStrip::AskedStrip(QWidget* strip, QLabel* info, QWidget* host)
+AskedStrip::AskedStrip(QWidget* strip, QLabel* info, QWidget* host, QLayout* rows)
     : QObject(strip), strip(strip), info(info), host(host) {
+  if (rows) {
+    QMargins room = rows->contentsMargins();
+    room.setBottom(room.bottom() + strip->sizeHint().height());
+    rows->setContentsMargins(room);
+  }
   host->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &AskedStrip::Fit);
   FitTo(false);

@@ -115,10 +115,12 @@ QString Trimmed(double value, int places);
 // A page's info strip placed in its host's bar shows only while a reason may be read on
 // it: the pointer is over the host, the keyboard is in it, or the line holds text. An
 // empty strip took a third of a short dock. The host holds the page over its bar, so the
-// strip's coming and going under the pointer moves neither out from under it.
+// strip's coming and going under the pointer moves neither out from under it. The rows'
+// end leaves the strip's room below the last row: the strip that comes while the rows are
+// scrolled to their end stands under the last row rather than over it.
 class AskedStrip : public QObject {
  public:
-  AskedStrip(QWidget* strip, QLabel* info, QWidget* host);
+  AskedStrip(QWidget* strip, QLabel* info, QWidget* host, QLayout* rows);
   ~AskedStrip() override;
 
   // Once more after the page puts text on its line by itself.

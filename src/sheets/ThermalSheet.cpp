@@ -157,7 +157,7 @@ void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& fieldSho
 QWidget* ThermalSheet::TakeStrip() {
   if (!info) return nullptr;
   info->setMinimumHeight(2 * info->fontMetrics().lineSpacing());
-  if (parentWidget() && !asked) asked = new SheetRows::AskedStrip(info->parentWidget(), info, parentWidget());
+  if (parentWidget() && !asked) asked = new SheetRows::AskedStrip(info->parentWidget(), info, parentWidget(), rows);
   return info->parentWidget();
 }
 

@@ -210,6 +210,17 @@ void StudySetup::Show(const Snapshot& snapshot) {
     input->hide();
     input->setParent(this);
   }
+  // So does a control of the rows made anew (Add Selected Faces, a face's remove, a
+  // body's chooser): it goes with its row, and the keyboard goes to the same control of
+  // the new rows rather than on to the next one, which the area would have scrolled to.
+  QString pressed;
+  if (QWidget* focused = QApplication::focusWidget())
+    for (QVBoxLayout* group : groups)
+      if (group->parentWidget()->isAncestorOf(focused)) {
+        pressed = focused->property("handId").toString();
+        focused->clearFocus();
+        break;
+      }
 
   // Material: a row per body with its chooser; a result's, the material it was solved with.
   Clear(groups[0]);
@@ -320,6 +331,12 @@ void StudySetup::Show(const Snapshot& snapshot) {
     // the pressure's box stands: once the layouts have answered, the box is brought back.
     QTimer::singleShot(0, typedIn, [typedIn] { PanelControls::KeepRowsInView(typedIn, typedIn); });
   }
+  if (!pressed.isEmpty())
+    for (QWidget* control : findChildren<QWidget*>())
+      if (control->property("handId").toString() == pressed && control->isVisible()) {
+        control->setFocus(Qt::OtherFocusReason);
+        break;
+      }
   filling = false;
 }
 

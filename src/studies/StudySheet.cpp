@@ -213,7 +213,7 @@ QString StudySheet::TopRow() const {
 
 QWidget* StudySheet::TakeStrip() {
   if (stripScroll && info) stripScroll->setFixedHeight(2 * info->fontMetrics().lineSpacing() + 6);
-  if (strip && info && parentWidget() && !asked) asked = new SheetRows::AskedStrip(strip, info, parentWidget());
+  if (strip && info && parentWidget() && !asked) asked = new SheetRows::AskedStrip(strip, info, parentWidget(), bodyLayout);
   return strip;
 }
 

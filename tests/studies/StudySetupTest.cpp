@@ -484,6 +484,53 @@ class StudySetupTest : public QObject {
     if (samePlace) QCOMPARE(top(), at);
   }
 
+  // Add Selected Faces under the Fixed Support rebuilds the summary round the button
+  // pressed: the panel stays scrolled where it was, so the button stands where it was
+  // clicked, lower by the face's row alone, and the next click lands where it is aimed.
+  void anAddedSupportFaceKeepsTheButtonInPlace_data() {
+    QTest::addColumn<int>("dockHeight");
+    QTest::newRow("a laptop's dock") << 300;
+    QTest::newRow("a desktop's dock") << 380;
+  }
+  void anAddedSupportFaceKeepsTheButtonInPlace() {
+    QFETCH(int, dockHeight);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(340, dockHeight), panel);
+    QVERIFY(panel);
+    panel->SetPickState(true, QString());
+    QTRY_VERIFY(panel->Setup()->isVisible());
+    connect(panel, &StudyPanel::FacesWanted, panel, [panel](const QString& role) {
+      QString why;
+      QVERIFY2(panel->AddFaces(role, {SetupFace("face:f1", {0, 0, -1})}, why), qPrintable(why));
+    });
+    SetupSettleLayouts();
+    auto* add = StudiesKit::ByHand<QPushButton>(*panel, "study.fixed.add");
+    QVERIFY(add && add->isEnabled());
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(area);
+    area->ensureWidgetVisible(add);
+    SetupSettleLayouts();
+    QVERIFY2(area->verticalScrollBar()->value() > 0, "the set-up is not scrolled");
+    const auto at = [panel, &dock] {
+      const QWidget* button = StudiesKit::ByHand<QWidget>(*panel, "study.fixed.add");
+      return button ? button->mapTo(dock.viewport(), QPoint(0, 0)).y() : -1;
+    };
+    const int before = at();
+    const int scrolled = area->verticalScrollBar()->value();
+    const int outer = dock.verticalScrollBar()->value();
+    dock.activateWindow();
+    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    QTRY_VERIFY(StudiesKit::ByHand<QPushButton>(*panel, "study.fixed.remove-1"));
+    SetupSettleLayouts();
+    QCOMPARE(area->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(dock.verticalScrollBar()->value(), outer);
+    // The button goes down by the face's row over it, and by nothing more.
+    const QWidget* faceRow = StudiesKit::ByHand<QWidget>(*panel, "study.fixed.remove-1")->parentWidget();
+    QCOMPARE(at(), before + faceRow->height() + 3);
+  }
+
   // Picking a face, or putting it out, moves no row of the panel: the next click lands
   // on the control that was under the pointer, in a dock that shows the whole panel and
   // in one short enough to scroll it.

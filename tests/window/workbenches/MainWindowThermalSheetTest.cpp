@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -371,6 +373,52 @@ class MainWindowThermalSheetPointerTest : public QObject {
     QCOMPARE(sheet->geometry().bottom(), strip->parentWidget()->geometry().top() - 1);
     QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
     QTRY_VERIFY(strip->isHidden());
+  }
+
+  // Scrolled to the rows' end with the pointer elsewhere, the strip that comes with a
+  // row pointed at stands under the last row, not over it; the rows stay where they were.
+  void TheStripHidesNoRowAtTheRowsEnd_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+  }
+  void TheStripHidesNoRowAtTheRowsEnd() {
+    QFETCH(QSize, size);
+    QTemporaryDir folder;
+    const QString path = ThermalWindowWritePlate(folder);
+    QVERIFY(!path.isEmpty());
+    MainWindow window;
+    window.setGeometry(0, 0, size.width(), size.height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openers().OpenThermalRecordFile(path);
+    QVERIFY(ThermalWindowSheetForward(window));
+    ThermalSheet* sheet = window.study().thermalSheet;
+    QWidget* strip = window.findChild<QLabel*>("ThermalSheetInfo")->parentWidget();
+    window.setFocus();
+    QTest::mouseMove(window.viewport.data(), window.viewport->rect().center());
+    QTRY_VERIFY(strip->isHidden());
+    KeskTest::SettleLayout(window);
+    auto* scroll = sheet->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget() && scroll->widget()->isAncestorOf(sheet->findChild<QWidget*>("ThermalUnshown")));
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 0, "the rows fit the dock whole");
+    bar->setValue(bar->maximum());
+    KeskTest::SettleLayout(window);
+    QWidget* last = sheet->findChild<QWidget*>("ThermalUnshown");
+    QVERIFY(last && !last->visibleRegion().isEmpty());
+    const int lastTop = last->mapTo(&window, QPoint(0, 0)).y();
+    QTest::mouseMove(last, QPoint(20, last->height() / 2));
+    QTRY_VERIFY(strip->isVisible());
+    KeskTest::SettleLayout(window);
+    QCOMPARE(last->mapTo(&window, QPoint(0, 0)).y(), lastTop);
+    const int viewEnd = scroll->viewport()->mapTo(&window, QPoint(0, scroll->viewport()->height())).y();
+    QVERIFY2(last->mapTo(&window, QPoint(0, last->height())).y() <= viewEnd,
+             qPrintable(QStringLiteral("the last row ends at %1, the view at %2")
+                            .arg(last->mapTo(&window, QPoint(0, last->height())).y())
+                            .arg(viewEnd)));
+    QVERIFY(viewEnd <= strip->mapTo(&window, QPoint(0, 0)).y());
+    QVERIFY(!last->visibleRegion().isEmpty());
   }
 };
 
