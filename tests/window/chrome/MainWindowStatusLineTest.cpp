@@ -19,6 +19,8 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -130,7 +132,16 @@ class MainWindowStatusLineTest : public QObject {
   // A binary STL far shorter than its count, its one facet garbage, is refused for what
   // is wrong with it, and the whole sentence stands on the status line of a laptop's
   // window, as it does in Messages.
+  void aCorruptScanIsRefusedInOneWholeSentence_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("scanInFront");
+    QTest::newRow("asked by the window") << QString() << false;
+    QTest::newRow("Surface menu") << QStringLiteral("surface.import-scan") << false;
+    QTest::newRow("Surface menu, over a scan") << QStringLiteral("surface.import-scan") << true;
+  }
   void aCorruptScanIsRefusedInOneWholeSentence() {
+    QFETCH(QString, road);
+    QFETCH(bool, scanInFront);
     QTemporaryDir dir;
     QByteArray bytes(80, ' ');
     const quint32 count = 5000;
@@ -145,12 +156,36 @@ class MainWindowStatusLineTest : public QObject {
     window.resize(1366, 768);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QString why;
-    QVERIFY(!window.scan().ImportScanFile(file.fileName(), why));
-    window.SayRefused(QStringLiteral("Import Scan"), why);
     const QString said =
         QStringLiteral("corrupt.stl could not be read as a scan: binary STL truncated at facet 2 of 5000");
-    QCOMPARE(why, said);
+    if (road.isEmpty()) {
+      QString why;
+      QVERIFY(!window.scan().ImportScanFile(file.fileName(), why));
+      window.SayRefused(QStringLiteral("Import Scan"), why);
+      QCOMPARE(why, said);
+    } else {
+      QString asked = dir.filePath("good.stl");
+      window.bar().menuAsk.open = [&asked](const QString&, const QString&, const QString&) { return asked; };
+      QAction* entry = window.Command(road);
+      QVERIFY(entry);
+      if (scanInFront) {
+        QVERIFY(RenderTestKit::WriteCubeStl(asked));
+        entry->trigger();
+        QVERIFY(window.viewport->ScanDocNow());
+      }
+      asked = file.fileName();
+      entry->trigger();
+      QCOMPARE(window.lastMessage, said);
+      window.RefreshStatus();
+      if (scanInFront) {
+        // The dialog closes under the pointer, over a tool-row button that can act and
+        // so has nothing to explain: the refusal stays where it was said.
+        auto* box = window.findChild<QWidget*>(QStringLiteral("ToolBoxScanFitSurface"));
+        QVERIFY(box);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(box, &enter);
+      }
+    }
     QCOMPARE(window.voice().infoLine->text(), said);
   }
 
