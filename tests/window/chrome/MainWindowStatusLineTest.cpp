@@ -11,6 +11,8 @@
 #include "project/OutlinerPanel.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "viewport/ViewportWidget.h"
+#include "window/docks/DocksFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
@@ -127,6 +129,46 @@ class MainWindowStatusLineTest : public QObject {
     const QString got = window.handChain().sayAfterPreview;
     Figures::Now() = before;
     QCOMPARE(got, said);
+  }
+
+  // A feature chosen in the tree after a face was picked is what is selected now: the
+  // readout kept naming the face beside the feature the Properties showed.
+  void aFeatureChosenAfterAFacePickIsWhatIsSelected_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the feature in hand again") << "solid.of" << "Selected  Extrude1";
+    QTest::newRow("another feature") << "solid" << "Selected  Hole1";
+  }
+  void aFeatureChosenAfterAFacePickIsWhatIsSelected() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, said);
+    const QJsonObject pad{{"kind", "pad"}, {"sketch", "base"}, {"heightMm", 10}};
+    const QJsonObject spec{
+        {"name", "plate"},
+        {"solid", QJsonObject{{"kind", "hole"}, {"face", "top"}, {"depthMm", 4}, {"diameterMm", 3}, {"of", pad}}}};
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.partInHand.spec = spec;
+    window.partSpec = spec;
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    // Faces 1 to 6, one triangle each, so that face 6 can be picked.
+    QList<PartFaceRun> runs;
+    for (int face = 1; face <= 6; ++face) runs.append({face, face - 1, 1});
+    window.viewport->TakeFaceRuns(runs);
+    emit tree->NodeChosen("solid.of");
+    window.viewport->LightFace(6);
+    window.docks().TookFacePick(6, 10);
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), QStringLiteral("Selected  Face 6"));
+    emit tree->NodeChosen(chosen);
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), said);
+    // A face picked after the feature is again what is selected.
+    window.docks().TookFacePick(6, 10);
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), QStringLiteral("Selected  Face 6"));
   }
 
   // A binary STL far shorter than its count, its one facet garbage, is refused for what
