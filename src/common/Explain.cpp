@@ -60,6 +60,10 @@ bool Explain::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::Enter:
+      // A control that has nothing to explain (a tool button that can act) leaves the line
+      // to what the window said last: a blank in its place hid a refusal for as long as
+      // the pointer stayed where the dialog had closed.
+      if (reason.isEmpty()) break;
       showing = true;
       label->setText(reason);
       label->setStyleSheet(QStringLiteral("color: %1;").arg(kReasonInk.name()));

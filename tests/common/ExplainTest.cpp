@@ -197,6 +197,19 @@ class ExplainTest : public QObject {
     QCOMPARE(page.info->styleSheet(), QStringLiteral("color: red;"));
   }
 
+  // A control with nothing to explain leaves the line to what the page says: a blank in
+  // its place hid a refusal the window had just said.
+  void aControlWithoutAReasonLeavesTheLineAsItIs() {
+    Page page;
+    Explain::For(page.button, page.info, QString());
+    page.info->setText(QStringLiteral("corrupt.stl could not be read as a scan"));
+    for (const QEvent::Type type : {QEvent::Enter, QEvent::FocusIn}) {
+      Send(page.button, type);
+      QCOMPARE(page.info->text(), QStringLiteral("corrupt.stl could not be read as a scan"));
+    }
+    QCOMPARE(page.button->toolTip(), QString());
+  }
+
   void goneOrMissingInfoLine() {
     Page page;
     auto* gone = new QLabel;

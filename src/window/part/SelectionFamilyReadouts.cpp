@@ -52,18 +52,19 @@ QString SelectionFamily::SelectionNamed() const {
     const qsizetype chosen = tree->ChosenAddresses().size();
     if (chosen > 1) return Count(chosen, QStringLiteral("item"), QString());
   }
-  if (viewport->LitFace() > 0) return QStringLiteral("Face %1").arg(viewport->LitFace());
   // One edge picked alone is what is selected: with no face lit and no part selected
   // the readout said "-" beside the edge lit and described in Properties.
-  if (pickedEdge > 0 && pickedEdges.size() <= 1 && viewport->SelectedPart() < 0)
+  if (pickedEdge > 0 && pickedEdges.size() <= 1 && viewport->LitFace() <= 0 && viewport->SelectedPart() < 0)
     return QStringLiteral("Edge %1").arg(pickedEdge);
   // A feature chosen in the Model Tree is what is selected, by the name its row gives it;
-  // its faces lit for it are not picks of their own.
+  // its faces lit for it are not picks of their own, and a face picked before it is no
+  // longer the selection: a face picked after it takes the window's selection back.
   const QList<SelectionRef> chosen = SelectionModel::For(&window.Host())->Selection();
   if (chosen.size() == 1 && chosen.first().kind == SelectionKind::TreeItem && !window.PartInHand().spec.isEmpty()) {
     const QString feature = FeatureNameAt(window.PartInHand().spec, chosen.first().name);
     if (!feature.isEmpty()) return feature;
   }
+  if (viewport->LitFace() > 0) return QStringLiteral("Face %1").arg(viewport->LitFace());
   if (viewport->SelectedPart() < 0) return QString();
   const QString group = viewport->SelectedGroup();
   // The name as the tab and the tree give it, not one dressed up with capitals.

@@ -11,6 +11,8 @@
 #include "project/OutlinerPanel.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "viewport/ViewportWidget.h"
+#include "window/docks/DocksFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
@@ -19,6 +21,8 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -127,10 +131,59 @@ class MainWindowStatusLineTest : public QObject {
     QCOMPARE(got, said);
   }
 
+  // A feature chosen in the tree after a face was picked is what is selected now: the
+  // readout kept naming the face beside the feature the Properties showed.
+  void aFeatureChosenAfterAFacePickIsWhatIsSelected_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the feature in hand again") << "solid.of" << "Selected  Extrude1";
+    QTest::newRow("another feature") << "solid" << "Selected  Hole1";
+  }
+  void aFeatureChosenAfterAFacePickIsWhatIsSelected() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, said);
+    const QJsonObject pad{{"kind", "pad"}, {"sketch", "base"}, {"heightMm", 10}};
+    const QJsonObject spec{
+        {"name", "plate"},
+        {"solid", QJsonObject{{"kind", "hole"}, {"face", "top"}, {"depthMm", 4}, {"diameterMm", 3}, {"of", pad}}}};
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.partInHand.spec = spec;
+    window.partSpec = spec;
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    // Faces 1 to 6, one triangle each, so that face 6 can be picked.
+    QList<PartFaceRun> runs;
+    for (int face = 1; face <= 6; ++face) runs.append({face, face - 1, 1});
+    window.viewport->TakeFaceRuns(runs);
+    emit tree->NodeChosen("solid.of");
+    window.viewport->LightFace(6);
+    window.docks().TookFacePick(6, 10);
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), QStringLiteral("Selected  Face 6"));
+    emit tree->NodeChosen(chosen);
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), said);
+    // A face picked after the feature is again what is selected.
+    window.docks().TookFacePick(6, 10);
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), QStringLiteral("Selected  Face 6"));
+  }
+
   // A binary STL far shorter than its count, its one facet garbage, is refused for what
   // is wrong with it, and the whole sentence stands on the status line of a laptop's
   // window, as it does in Messages.
+  void aCorruptScanIsRefusedInOneWholeSentence_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("scanInFront");
+    QTest::newRow("asked by the window") << QString() << false;
+    QTest::newRow("Surface menu") << QStringLiteral("surface.import-scan") << false;
+    QTest::newRow("Surface menu, over a scan") << QStringLiteral("surface.import-scan") << true;
+  }
   void aCorruptScanIsRefusedInOneWholeSentence() {
+    QFETCH(QString, road);
+    QFETCH(bool, scanInFront);
     QTemporaryDir dir;
     QByteArray bytes(80, ' ');
     const quint32 count = 5000;
@@ -145,12 +198,36 @@ class MainWindowStatusLineTest : public QObject {
     window.resize(1366, 768);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QString why;
-    QVERIFY(!window.scan().ImportScanFile(file.fileName(), why));
-    window.SayRefused(QStringLiteral("Import Scan"), why);
     const QString said =
         QStringLiteral("corrupt.stl could not be read as a scan: binary STL truncated at facet 2 of 5000");
-    QCOMPARE(why, said);
+    if (road.isEmpty()) {
+      QString why;
+      QVERIFY(!window.scan().ImportScanFile(file.fileName(), why));
+      window.SayRefused(QStringLiteral("Import Scan"), why);
+      QCOMPARE(why, said);
+    } else {
+      QString asked = dir.filePath("good.stl");
+      window.bar().menuAsk.open = [&asked](const QString&, const QString&, const QString&) { return asked; };
+      QAction* entry = window.Command(road);
+      QVERIFY(entry);
+      if (scanInFront) {
+        QVERIFY(RenderTestKit::WriteCubeStl(asked));
+        entry->trigger();
+        QVERIFY(window.viewport->ScanDocNow());
+      }
+      asked = file.fileName();
+      entry->trigger();
+      QCOMPARE(window.lastMessage, said);
+      window.RefreshStatus();
+      if (scanInFront) {
+        // The dialog closes under the pointer, over a tool-row button that can act and
+        // so has nothing to explain: the refusal stays where it was said.
+        auto* box = window.findChild<QWidget*>(QStringLiteral("ToolBoxScanFitSurface"));
+        QVERIFY(box);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(box, &enter);
+      }
+    }
     QCOMPARE(window.voice().infoLine->text(), said);
   }
 
