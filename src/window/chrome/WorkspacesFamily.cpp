@@ -212,6 +212,9 @@ void WorkspacesFamily::NoteStudyView() {
     if (!moved) {
       QString why;
       study.PickFieldColumn(parkedFieldColumn, why);
+    } else {
+      // Kept to be drawn again should the change be taken back.
+      study.fieldOffForShape = parkedFieldColumn;
     }
     parkedFieldColumn = -1;
   }

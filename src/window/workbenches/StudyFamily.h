@@ -89,6 +89,9 @@ class StudyFamily : public QObject {
   QString fieldPath;          // the field sidecar read last, absolute
   QString fieldMeshPath;      // the part's mesh beside it, kept only when it exists
   QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read, as FieldStampOf
+  // The column of a field taken off the view because its part changed shape, to be drawn
+  // again when the change is taken back and the result is current again; -1 when none.
+  int fieldOffForShape = -1;
   // What of the part's spec a field of that kind is drawn from, to be held against the part
   // after an edit. A strength field colours the shape alone: the part's material is a
   // choice of its study, which marks the result out of date and keeps it shown.

@@ -54,6 +54,7 @@ void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath
   fieldPath.clear();
   if (viewport) viewport->HideField();
   window.ShownFieldColumn() = -1;
+  fieldOffForShape = -1;
   const EngineSession* session = window.Session();
   const bool live = session && session->alive;
   const QJsonObject& partSpec = window.PartSpec();

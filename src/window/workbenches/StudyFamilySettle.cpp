@@ -37,6 +37,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 // The results pages of the stress and thermal studies in the Results dock, and what the
 // window shows when a solve settles.
@@ -957,7 +958,18 @@ void StudyFamily::NoteResultContext() {
   // The field is the old part's mesh: drawn, it stands over the part as if the part were
   // still that shape. Taken off, the part and its set-up show as they are, while the
   // summary, the steps and the Results dock keep saying the result is out of date.
-  if (viewport->FieldShown() && ShownResultOfAnotherShape()) viewport->HideField();
+  if (viewport->FieldShown() && ShownResultOfAnotherShape()) {
+    fieldOffForShape = window.ShownFieldColumn();
+    viewport->HideField();
+  } else if (fieldOffForShape >= 0 && !viewport->FieldShown() && window.ShownField().read &&
+             Workspace() == shownStudyKind &&
+             !(shownStudyKind == QLatin1String("Strength") ? stale : heatStale) &&
+             (fieldSpecStamp.isEmpty() || FieldStampOf(window.PartInHand().spec, shownStudyKind) == fieldSpecStamp)) {
+    // The change taken back (by Undo, or by hand), the result is of the part as it is
+    // again: the field it showed is drawn again, as the person had picked it.
+    QString refused;
+    PickFieldColumn(std::exchange(fieldOffForShape, -1), refused, false);
+  }
   // The result's tools say why the result is off the part, not that none was solved.
   if (const ToolRow* row = window.ToolRowMade();
       row && row->ResultAway() != (viewport->FieldShown() ? QString() : WhyResultLeftOff()))

@@ -942,6 +942,47 @@ class MainWindowOneRoadTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(again.docs().CurrentDocument(), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(again.viewport->FieldShown(), 20000);
   }
+
+  // The plate made thinner takes the old plate's field off the view; the change taken back
+  // with Undo makes the result current again, and the field it showed is drawn again, the
+  // one the person had picked, with the legend it had.
+  void aResultCurrentAgainIsDrawnAgain_data() {
+    QTest::addColumn<QString>("picked");
+    QTest::newRow("stress") << "vonMisesMPa";
+    QTest::newRow("displacement") << "displacementMm";
+  }
+  void aResultCurrentAgainIsDrawnAgain() {
+    QFETCH(QString, picked);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QString why;
+    QVERIFY2(w.study().PickFieldNamed(picked, why), qPrintable(why));
+    QCOMPARE(w.viewport->FieldShown()->name, picked);
+    const QString context = w.viewport->legendContext;
+    QVERIFY(!context.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    w.workspacesSide().SetWorkspace("Model");
+    QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "70, 28, 7", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 30000);
+    QVERIFY(!w.viewport->FieldShown());
+
+    QVERIFY(w.bar().undoAction->isEnabled());
+    w.bar().undoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->StepsView()->OutOfDate(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QCOMPARE(w.viewport->FieldShown()->name, picked);
+    QCOMPARE(w.viewport->legendMark, QString());
+    QCOMPARE(w.viewport->legendContext, context);
+  }
 };
 
 KESK_GL_TEST(MainWindowOneRoadTest)
