@@ -619,6 +619,8 @@ class ThermalPanel : public QWidget {
   QPushButton* runHereButton = nullptr;
   bool runHere = false;
   QLabel* elapsedLine = nullptr;
+  // How long the last solve took, shown under its outcome only while that result is current.
+  QString solvedTookSaid;
   QLabel* progress = nullptr;
   QPushButton* meshButton = nullptr;
   QPushButton* solveButton = nullptr;

@@ -1179,6 +1179,10 @@ void ThermalPanel::ShowOutcomeWords() {
   const QString shown = OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
+  // A line saying the solve came through stands for a current result: under the mark
+  // that it is out of date it would be the last word read.
+  if (settlement.outcome == Solved && elapsedLine)
+    elapsedLine->setText(stepsView && stepsView->OutOfDate() ? QString() : solvedTookSaid);
 }
 
 void ThermalPanel::TradeOutcomeFor(const QString& path) {
@@ -1210,6 +1214,7 @@ void ThermalPanel::TradeOutcomeFor(const QString& path) {
                                                                        : QColor(138, 143, 152),
                                         false));
   elapsedLine->clear();
+  solvedTookSaid.clear();
   if (progress) {
     if (settlement.outcome == Solving)
       progress->setText(progressLines.mid(qMax(0, int(progressLines.size()) - 4)).join(QLatin1Char('\n')));
@@ -1281,7 +1286,8 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
     // of a few milliseconds took under a second, not none.
     const qint64 ms = RunMs();
     const QString after = PanelControls::RunAfterSaid(ms);
-    elapsedLine->setText(outcome == Solved    ? QStringLiteral("Solved %1").arg(PanelControls::RunTookSaid(ms))
+    solvedTookSaid = outcome == Solved ? QStringLiteral("Solved %1").arg(PanelControls::RunTookSaid(ms)) : QString();
+    elapsedLine->setText(outcome == Solved    ? (stepsView && stepsView->OutOfDate() ? QString() : solvedTookSaid)
                          : outcome == Failed  ? QStringLiteral("Not solved, %1").arg(after)
                          : outcome == Refused ? QStringLiteral("Refused %1").arg(after)
                          : outcome == Unreadable ? QStringLiteral("Ended %1").arg(after)

@@ -446,10 +446,26 @@ void StudyFamily::ThermalStudySettled() {
     return;
   }
   const ThermalRecord& record = settled.record;
+  // A result read back from beside its part was solved on the part as it was saved then:
+  // its record's bodies and its field tell that shape. One solved here is of the part now.
+  // Noted before the new field is weighed against the part: the shape of the result it
+  // replaces would take a field solved on the part as it is off the part.
+  const auto noteWhatWasSolvedOn = [&] {
+    thermalShownShape = SolvedShape();
+    if (outcome == ThermalPanel::Solved && settled.readBack) {
+      QList<double> volumes;
+      for (const ThermalBody& body : record.bodies) volumes << body.volumeMm3;
+      thermalShownShape = SolvedShapeOf(volumes, window.ShownField());
+    }
+    thermalShownPart = thermalPanel->SubjectPath();
+    thermalShownSpec = window.PartSpec();
+    MarkThermalOutOfDate();
+  };
   if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::Failed) {
     const QString folder = SettledRecordFolder(settled.runFolder, record.ofPath);
     shownStudyKind = QStringLiteral("Thermal");
     ReadFieldBeside(folder, record.ofPath, record.hasField, record.field, record.solved ? &record.temperature : nullptr);
+    noteWhatWasSolvedOn();
     NoteStudyRecordOpen(1, QDir(folder).filePath(record.name + QStringLiteral(".cadthermal.json")));
     if (ResultPanel* resultPanel = window.TheResultPanel()) {
       resultPanel->ShowThermal(record);
@@ -479,17 +495,7 @@ void StudyFamily::ThermalStudySettled() {
   }
   NoteThermalAnswerInTree(thermalPanel, outcome == ThermalPanel::Solved ? &record : nullptr);
   treeThermal = outcome == ThermalPanel::Solved ? std::make_shared<const ThermalRecord>(record) : nullptr;
-  // A result read back from beside its part was solved on the part as it was saved then:
-  // its record's bodies and its field tell that shape. One solved here is of the part now.
-  thermalShownShape = SolvedShape();
-  if (outcome == ThermalPanel::Solved && settled.readBack) {
-    QList<double> volumes;
-    for (const ThermalBody& body : record.bodies) volumes << body.volumeMm3;
-    thermalShownShape = SolvedShapeOf(volumes, window.ShownField());
-  }
-  thermalShownPart = thermalPanel->SubjectPath();
-  thermalShownSpec = window.PartSpec();
-  MarkThermalOutOfDate();
+  if (outcome != ThermalPanel::Solved && outcome != ThermalPanel::Failed) noteWhatWasSolvedOn();
   NoteResultContext();
   window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
   // Said after the result's own line, so that the last word read is not that it is current.

@@ -4,6 +4,7 @@
 
 #include "DocumentsTestKit.h"
 
+#include "common/Figures.h"
 #include "engine/Engine.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
@@ -42,6 +43,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -888,6 +890,80 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(lines.contains("Figure 1\tno picture: the result was solved on the part before it changed shape, so "
                             "it is not drawn on the part as it is"),
              qPrintable(lines.join('\n')));
+  }
+
+  // A study solved again after its part changed shape is of the part as it is: its field
+  // is drawn with its own peak on the legend and the result's tools are live at once.
+  // Until then the heat log's last word is the mark, not how long the old solve took.
+  void aSolveAgainOnTheChangedPartIsDrawn_data() {
+    QTest::addColumn<bool>("heat");
+    QTest::newRow("heat") << true;
+    QTest::newRow("stress") << false;
+  }
+  void aSolveAgainOnTheChangedPartIsDrawn() {
+    QFETCH(bool, heat);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    ThermalPanel* thermal = nullptr;
+    StudyPanel* stress = nullptr;
+    const QString workspace = heat ? "Thermal" : "Strength";
+    if (heat) {
+      QVERIFY(OneRoadShapeOpen(w, folder));
+      w.workspacesSide().SetWorkspace(workspace);
+      thermal = w.study().thermalPanel;
+      QVERIFY(thermal);
+      QTRY_VERIFY_WITH_TIMEOUT(thermal->Measured() && thermal->LibraryAnswered(), 60000);
+      QString card;
+      OneRoadSolveHeat(*thermal, card);
+    } else {
+      DocumentsTestKit::SolvePlateInSteel(w, folder, stress);
+    }
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    const QString firstPeak = w.viewport->FieldLegendSaid().value(2);
+    StudyStepsView* steps = heat ? thermal->StepsView() : stress->StepsView();
+    auto* took = heat ? OneRoadHeat<QLabel>(thermal, "thermal.elapsed") : nullptr;
+    if (heat) QVERIFY2(took->text().startsWith("Solved in "), qPrintable(took->text()));
+
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    w.workspacesSide().SetWorkspace("Model");
+    QVERIFY2(w.nodes().SetPartField("solid.sizeMm", heat ? "80, 40, 4" : "70, 28, 7", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(steps->OutOfDate());
+    w.workspacesSide().SetWorkspace(workspace);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 30000);
+    if (heat) {
+      QVERIFY2(thermal->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"),
+               qPrintable(thermal->WhatItSays()));
+      QCOMPARE(took->text(), QString());
+    }
+
+    if (heat)
+      QTRY_VERIFY_WITH_TIMEOUT(thermal->Measured() && !thermal->ReadingSubject() && !thermal->ReadingCard(), 60000);
+    else
+      QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && !stress->Carrying(), 60000);
+    QVERIFY2(heat ? thermal->Start(why) : stress->Start(why), qPrintable(why));
+    if (heat)
+      QTRY_VERIFY_WITH_TIMEOUT(thermal->OutcomeNow() != ThermalPanel::Solving, 120000);
+    else
+      QTRY_VERIFY_WITH_TIMEOUT(stress->OutcomeNow() != StudyPanel::Running, 120000);
+    QCOMPARE(heat ? thermal->OutcomeNow() : stress->OutcomeNow(),
+             heat ? int(ThermalPanel::Solved) : int(StudyPanel::Solved));
+    QVERIFY(!steps->OutOfDate());
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    const QString peak =
+        heat ? Figure(thermal->LastSettlement().record.temperature.peakC, QStringLiteral("C"), 4) : QString();
+    const QString legendPeak = w.viewport->FieldLegendSaid().value(2);
+    QVERIFY2(legendPeak != firstPeak, qPrintable(legendPeak));
+    if (heat) QVERIFY2(legendPeak.contains(peak), qPrintable(w.viewport->FieldLegendSaid().join('\n')));
+    QCOMPARE(OneRoadResultTools(w), QStringList({"Result: ready", "Probe: ready"}));
+    const ToolRowButton* extremes = w.toolRows().toolRow->Find(QStringLiteral("Min/Max"));
+    QVERIFY(extremes && extremes->button);
+    QVERIFY2(extremes->button->isEnabled(), qPrintable(extremes->box ? extremes->box->toolTip() : QString()));
+    if (heat) QVERIFY2(took->text().startsWith("Solved in "), qPrintable(took->text()));
   }
 
   // The stress result the same way: the plate made thinner and saved, the project opened
