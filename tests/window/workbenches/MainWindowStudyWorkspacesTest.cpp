@@ -625,9 +625,12 @@ class MainWindowStudyWorkspacesTest : public QObject {
     for (const QComboBox* box : panel->findChildren<QComboBox*>())
       if (box->property("handId").toString() == "study.held-on") heldOn = box;
     QVERIFY(part && measured && heldOn);
+    // The part's six sides; a face the view holds picked adds an entry of its own after
+    // them, which is the view's and not what this test asks of the study.
     const auto faces = [heldOn] {
       QStringList items;
-      for (int i = 0; i < heldOn->count(); ++i) items << heldOn->itemText(i);
+      for (int i = 0; i < heldOn->count(); ++i)
+        if (!heldOn->itemText(i).startsWith(QLatin1String("Selected face"))) items << heldOn->itemText(i);
       return items.join(", ");
     };
     QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("10 x 10 x 30 mm, 1 solid"), 20000);
