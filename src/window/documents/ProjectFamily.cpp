@@ -290,21 +290,27 @@ void ProjectFamily::NoteSavedPoint() {
 
 void ProjectFamily::KeepAsSaved(const QStringList& paths) { filesAsSaved.Keep(paths); }
 
-void ProjectFamily::KeepPartAsSaved(const QStringList& paths, const QString& part) {
+void ProjectFamily::KeepNamedAsSaved(const QStringList& paths, const QString& name, QHash<QString, QString>& names) {
   filesAsSaved.Keep(paths);
-  // The name the part has now: a rename is an edit of its spec like any other.
-  if (!paths.isEmpty() && !paths.first().isEmpty() && !part.isEmpty()) partSpecs.insert(paths.first(), part);
+  if (!paths.isEmpty() && !paths.first().isEmpty() && !name.isEmpty()) names.insert(paths.first(), name);
 }
 
-QStringList ProjectFamily::PartsChanged() const {
+QStringList ProjectFamily::NamedChanged(const QHash<QString, QString>& names) const {
   QStringList changed;
-  for (auto each = partSpecs.cbegin(); each != partSpecs.cend(); ++each)
+  for (auto each = names.cbegin(); each != names.cend(); ++each)
     if (filesAsSaved.HowKept(each.key()) != FilesAsSaved::Kept::No && !filesAsSaved.Holds(each.key()))
       changed << each.value();
   changed.sort();
   changed.removeDuplicates();
   return changed;
 }
+
+// The name the part has now: a rename is an edit of its spec like any other.
+void ProjectFamily::KeepPartAsSaved(const QStringList& paths, const QString& part) {
+  KeepNamedAsSaved(paths, part, partSpecs);
+}
+
+QStringList ProjectFamily::PartsChanged() const { return NamedChanged(partSpecs); }
 
 void ProjectFamily::KeepSetUpAsSaved(const QStringList& paths, const QString& subject) {
   filesAsSaved.Keep(paths);
@@ -327,19 +333,10 @@ QHash<QString, QString> ProjectFamily::SetUpsChanged() const {
 }
 
 void ProjectFamily::KeepResultAsSaved(const QStringList& paths, const QString& result) {
-  filesAsSaved.Keep(paths);
-  if (!paths.isEmpty() && !paths.first().isEmpty() && !result.isEmpty()) resultNames.insert(paths.first(), result);
+  KeepNamedAsSaved(paths, result, resultNames);
 }
 
-QStringList ProjectFamily::ResultsChanged() const {
-  QStringList changed;
-  for (auto each = resultNames.cbegin(); each != resultNames.cend(); ++each)
-    if (filesAsSaved.HowKept(each.key()) != FilesAsSaved::Kept::No && !filesAsSaved.Holds(each.key()))
-      changed << each.value();
-  changed.sort();
-  changed.removeDuplicates();
-  return changed;
-}
+QStringList ProjectFamily::ResultsChanged() const { return NamedChanged(resultNames); }
 
 void ProjectFamily::ForgetAsSaved(const QStringList& paths) { filesAsSaved.Forget(paths); }
 

@@ -143,6 +143,10 @@ class ProjectFamily : public QObject {
   // The set-up files KeepSetUpAsSaved kept since the last open or save.
   QStringList setUpFiles;
   QHash<QString, QString> setUpSubjects;  // the part each of setUpFiles is a study of
+  // Keeps paths as saved, the first of them under name in names; the names of those kept
+  // whose files no longer hold what was kept, sorted, each once.
+  void KeepNamedAsSaved(const QStringList& paths, const QString& name, QHash<QString, QString>& names);
+  QStringList NamedChanged(const QHash<QString, QString>& names) const;
   QHash<QString, QString> resultNames;  // the result each record KeepResultAsSaved kept is
   QHash<QString, QString> partSpecs;  // the part's name by its spec, for KeepPartAsSaved
   // The act that recorded what a build or an export wrote, and the act that listed what
