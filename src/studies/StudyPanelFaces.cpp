@@ -653,9 +653,10 @@ QList<StudyGlyph> StudyPanel::Glyphs() const {
       glyph.sizeMm = face.size;
       if (kind == 0) {
         glyph.label = QStringLiteral("Fixed");
-      } else if (kind == 1 && onSide) {
-        // A force on a side is the first case's vector as its rows give it, which is what
-        // the study is written with: its arrow points along it and says its size.
+      } else if (kind == 1) {
+        // The study is written with the first case's vector as its rows give it, however
+        // it was typed (a figure over the faces or the rows themselves): the arrow points
+        // along it and says its size.
         std::array<double, 3> typed{};
         for (int i = 0; i < 3; ++i) typed[size_t(i)] = caseForces[0][i] ? caseForces[0][i]->value() : 0;
         const double size = std::sqrt(typed[0] * typed[0] + typed[1] * typed[1] + typed[2] * typed[2]);
@@ -663,17 +664,15 @@ QList<StudyGlyph> StudyPanel::Glyphs() const {
           glyph.hasDirection = true;
           for (size_t i = 0; i < 3; ++i) glyph.direction[i] = typed[i] / size;
           glyph.label = FigureSignificant(size, QStringLiteral("N"));
-        }
-      } else if (kind == 1) {
-        // A force with no direction is not applied (its case is zero and Solve waits for
-        // an axis): its arrows mark the faces it is to act on and claim no size.
-        if (known) {
+        } else if (!onSide && known) {
+          // A force with no size yet, or no direction (its case is zero and Solve waits
+          // for an axis), marks the faces it is to act on and claims no size.
           glyph.hasDirection = true;
           for (size_t i = 0; i < 3; ++i) glyph.direction[i] = direction[i];
-          if (forceValue > 0) glyph.label = FigureSignificant(forceValue, QStringLiteral("N"));
         }
-      } else if (pressureValue > 0) {
-        glyph.label = FigureAt(pressureValue, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
+      } else {
+        const double pressing = pressure ? pressure->value() : pressureValue;
+        if (pressing > 0) glyph.label = FigureAt(pressing, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
       }
       glyphs.append(glyph);
     }

@@ -425,6 +425,24 @@ class StudyPanelTest : public QObject {
     QCOMPARE(steps, QString("4  Load  done  Force: %1 -Z at Face 2").arg(force));
   }
 
+  // A pressure typed in its box is the figure its glyph says, as a force typed in its
+  // case rows is: the box is what the study is written with.
+  void aPressureTypedInItsBoxIsDrawn() {
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QVERIFY2(panel.AddFaces("pressure", {Face(2, "t2")}, reason), qPrintable(reason));
+    QVERIFY2(panel.SetPressureValue(2, reason), qPrintable(reason));
+    QSignalSpy changed(&panel, &StudyPanel::SetupChanged);
+    ByHand<QDoubleSpinBox>(panel, "study.pressure")->setValue(3.5);
+    QVERIFY(!changed.isEmpty());
+    const QList<StudyGlyph> glyphs = panel.Glyphs();
+    QCOMPARE(glyphs.size(), 2);
+    QCOMPARE(glyphs[1].kind, 2);
+    QCOMPARE(glyphs[1].label, QString("3.5 MPa"));
+  }
+
   void markersAndContextLine() {
     StudyPanel panel;
     panel.SetSubject("/p/a.step", QString());

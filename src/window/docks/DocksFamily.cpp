@@ -13,6 +13,7 @@
 #include "window/docks/SidebarTools.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QColor>
 #include <QDockWidget>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -126,7 +128,32 @@ void DocksFamily::ScheduleDetailsHead() {
   QTimer::singleShot(0, this, [this] {
     detailsHeadPending = false;
     window.NoteDetailsHead();
+    EditTheEnteredFieldAgain();
   });
+}
+
+// A figure entered rewrites the part, and its answer writes the Properties anew: the box
+// typed in went with the old rows, and the keys typed next went to the tree, dropped,
+// under a row that still looked ready for them. The row of the same field opens its box
+// again, its figure chosen, while the keyboard stayed with the Properties.
+void DocksFamily::EditTheEnteredFieldAgain() {
+  QTreeWidget* tree = window.PropertiesTree();
+  if (enteredField.isEmpty() || !tree) return;
+  const QWidget* focused = QApplication::focusWidget();
+  if (!focused || (focused != tree && !tree->isAncestorOf(focused))) {
+    enteredField.clear();
+    return;
+  }
+  // An editor still open is the box itself, not yet closed after Enter.
+  if (focused != tree && focused != tree->viewport()) return;
+  QTreeWidgetItem* found = nullptr;
+  for (QTreeWidgetItemIterator each(tree); *each && !found; ++each)
+    if (((*each)->flags() & Qt::ItemIsEditable) && (*each)->data(1, PropertyFieldRole).toString() == enteredField)
+      found = *each;
+  if (!found) return;
+  enteredField.clear();
+  tree->setCurrentItem(found, 1);
+  tree->editItem(found, 1);
 }
 
 void DocksFamily::DetailsItemChanged(QTreeWidgetItem* item, int column) {
@@ -140,6 +167,9 @@ void DocksFamily::DetailsItemChanged(QTreeWidgetItem* item, int column) {
   const bool radius = item->data(1, PropertyRadiusRole).toBool();
   const QString field = radius ? QStringLiteral("radiusMm") : item->data(1, PropertyFieldRole).toString();
   if (field.isEmpty()) return;
+  if (const QWidget* focused = QApplication::focusWidget(); focused && item->treeWidget() &&
+                                                            item->treeWidget()->isAncestorOf(focused))
+    enteredField = item->data(1, PropertyFieldRole).toString();
   const QVariant shownIn = item->data(1, PropertyLengthRole);
   QString typed;
   if (!PropertyTypedValue(field, item->text(1), shownIn.isValid() ? shownIn.toInt() : int(Figures::Now().system),

@@ -69,6 +69,10 @@ class DocksFamily : public QObject {
   // The same for the model tree's chosen row.
   bool ShowPlacementDetails();
   void DetailsItemChanged(QTreeWidgetItem* item, int column);
+  // The field whose figure was just entered in the Properties while the keyboard was
+  // there; its row takes the keyboard again once the rows are written anew.
+  QString enteredField;
+  void EditTheEnteredFieldAgain();
   // The Properties follow a selection that turns them to or from a feature.
   void DetailsFollowSelection();
 

@@ -144,6 +144,9 @@ void StudyFamily::EnsureStudyPanels() {
             });
     if (window.Viewport()) {
       connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);
+      // A load's figure typed in its case rows or its pressure box changes the set-up and
+      // no face: the label on its glyph is written again all the same.
+      connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyGlyphs);
       connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
         QString reason;
         if (!AddPickedFacesToStudy(task, reason, QStringLiteral("fixed")))

@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QDir>
+#include <QApplication>
 #include <QtTest>
 
 #include <algorithm>
@@ -481,6 +482,49 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.lastMessage, said);
     if (radius && !filling && column == 1) QCOMPARE(w.measure().roundingRadiusText, QStringLiteral("12"));
     w.docks().DetailsItemChanged(nullptr, 1);
+  }
+
+  // A figure entered in a Properties box and the rows written anew, as the part's answer
+  // writes them: the same field's box has the keyboard, its figure chosen, and the next
+  // keys typed replace it without a click.
+  void theBoxEnteredTakesTheNextKeys() {
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.detailsDock->show();
+    w.detailsDock->raise();
+    QTRY_VERIFY(w.details->isVisible());
+    const auto write = [&w](const QString& height) {
+      w.fillingDetails = true;
+      w.details->clear();
+      new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Width, mm"), QStringLiteral("60")});
+      auto* row = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Height, mm"), height});
+      row->setData(1, PropertyFieldRole, QStringLiteral("solid.heightMm"));
+      row->setFlags(row->flags() | Qt::ItemIsEditable);
+      w.fillingDetails = false;
+      return row;
+    };
+    QTreeWidgetItem* row = write(QStringLiteral("20"));
+    w.details->setFocus(Qt::OtherFocusReason);
+    w.details->setCurrentItem(row, 1);
+    w.details->editItem(row, 1);
+    QTRY_VERIFY2(qobject_cast<QLineEdit*>(QApplication::focusWidget()),
+                 QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("25"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.details));
+    write(QStringLiteral("25"));
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QCOMPARE(box->selectedText(), QStringLiteral("25"));
+    QCOMPARE(w.details->currentItem()->text(0), QStringLiteral("Height, mm"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+    QCOMPARE(box->text(), QStringLiteral("30"));
   }
 
   // A part or body row chooses its body in the window's selection; other rows leave it.

@@ -40,6 +40,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDockWidget>
 #include <QDirIterator>
 #include <QFile>
@@ -852,6 +853,28 @@ class MainWindowShippedSamplesTest : public QObject {
       w.viewport->grabFramebuffer();
       QVERIFY2(w.viewport->studyLabelsDrawn.size() == (thermal ? 1u : 0u), workspace);
     }
+  }
+
+  // The rod's pull typed again in its case row is what the viewport's label on its arrow
+  // says: the label stayed at the pull the study came with.
+  void theRodsPullTypedAgainIsWhatItsArrowSays() {
+    MainWindow w;
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    const auto pull = [&w] {
+      for (const StudyGlyph& glyph : w.viewport->StudyGlyphsDrawn())
+        if (glyph.kind == 1) return glyph.label;
+      return QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !pull().isEmpty(), 60000);
+    QCOMPARE(pull(), QStringLiteral("2000 N"));
+    QDoubleSpinBox* along = nullptr;
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == QLatin1String("study.case-1.fx")) along = box;
+    QVERIFY(along);
+    along->setValue(3000);
+    QTRY_COMPARE(pull(), QStringLiteral("3000 N"));
   }
 
   // The rod solved from its dock and its answer read on a laptop's screen: the stress
