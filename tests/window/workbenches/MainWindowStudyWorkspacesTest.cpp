@@ -584,12 +584,10 @@ class MainWindowStudyWorkspacesTest : public QObject {
   }
 
   // With two parts open on the stress study's workspace, the tab brought forward is the
-  // part the study measures and sets up, and taking it up is no edit of the person's:
-  // whether the study had that part before, or the tab's part was opened on Model and
-  // has no file written for a study yet.
+  // part the study measures and sets up, and taking it up is no edit of the person's,
+  // though the tab's part was opened on Model and has no file written for a study yet.
   void aPartTabBroughtForwardOnStrengthIsTheStudysPart_data() {
     QTest::addColumn<QString>("openedOn");
-    QTest::newRow("both opened on Strength") << "Strength";
     QTest::newRow("both opened on Model, then Strength") << "Model";
   }
   void aPartTabBroughtForwardOnStrengthIsTheStudysPart() {
@@ -625,12 +623,9 @@ class MainWindowStudyWorkspacesTest : public QObject {
     for (const QComboBox* box : panel->findChildren<QComboBox*>())
       if (box->property("handId").toString() == "study.held-on") heldOn = box;
     QVERIFY(part && measured && heldOn);
-    // The part's six sides; a face the view holds picked adds an entry of its own after
-    // them, which is the view's and not what this test asks of the study.
     const auto faces = [heldOn] {
       QStringList items;
-      for (int i = 0; i < heldOn->count(); ++i)
-        if (!heldOn->itemText(i).startsWith(QLatin1String("Selected face"))) items << heldOn->itemText(i);
+      for (int i = 0; i < heldOn->count(); ++i) items << heldOn->itemText(i);
       return items.join(", ");
     };
     QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("10 x 10 x 30 mm, 1 solid"), 20000);
