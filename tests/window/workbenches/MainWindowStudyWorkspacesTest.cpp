@@ -106,6 +106,28 @@ QString StudyWorkspacesPropertiesRow(const MainWindow& window, const QString& la
   return rows.isEmpty() ? QString() : rows.first()->text(1);
 }
 
+// The next window starts on workspace: the store's current workspace and the built-ins
+// it offered are put back once the window has gone, for the windows of the tests after.
+// A store that offered only Assist so far is given the other built-ins, Model among
+// them, whatever the tests before left in it.
+class StudyWorkspacesStartOn {
+ public:
+  explicit StudyWorkspacesStartOn(const QString& workspace) {
+    LayoutStore().setValue("Workspaces/current", workspace);
+    LayoutStore().setValue("Workspaces/offered", QStringList{"Assist"});
+  }
+  ~StudyWorkspacesStartOn() {
+    LayoutStore().setValue("Workspaces/current", was);
+    LayoutStore().setValue("Workspaces/offered", offered);
+  }
+  StudyWorkspacesStartOn(const StudyWorkspacesStartOn&) = delete;
+  StudyWorkspacesStartOn& operator=(const StudyWorkspacesStartOn&) = delete;
+
+ private:
+  QVariant was = LayoutStore().value("Workspaces/current");
+  QVariant offered = LayoutStore().value("Workspaces/offered");
+};
+
 }  // namespace
 
 class MainWindowStudyWorkspacesTest : public QObject {
@@ -516,19 +538,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QFETCH(QString, line);
     QFETCH(QString, openedOn);
     QTemporaryDir folder;
-    // Put back after the window has gone, for the windows of the tests after this one.
-    struct KeptCurrent {
-      QVariant was = LayoutStore().value("Workspaces/current");
-      QVariant offered = LayoutStore().value("Workspaces/offered");
-      ~KeptCurrent() {
-        LayoutStore().setValue("Workspaces/current", was);
-        LayoutStore().setValue("Workspaces/offered", offered);
-      }
-    } kept;
-    LayoutStore().setValue("Workspaces/current", openedOn);
-    // A store that offered only Assist so far is given the other built-ins, Model among
-    // them, whatever the tests before this one left in it.
-    LayoutStore().setValue("Workspaces/offered", QStringList{"Assist"});
+    const StudyWorkspacesStartOn kept(openedOn);
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -593,16 +603,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
   void aPartTabBroughtForwardOnStrengthIsTheStudysPart() {
     QFETCH(QString, openedOn);
     QTemporaryDir folder;
-    struct KeptCurrent {
-      QVariant was = LayoutStore().value("Workspaces/current");
-      QVariant offered = LayoutStore().value("Workspaces/offered");
-      ~KeptCurrent() {
-        LayoutStore().setValue("Workspaces/current", was);
-        LayoutStore().setValue("Workspaces/offered", offered);
-      }
-    } kept;
-    LayoutStore().setValue("Workspaces/current", openedOn);
-    LayoutStore().setValue("Workspaces/offered", QStringList{"Assist"});
+    const StudyWorkspacesStartOn kept(openedOn);
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
