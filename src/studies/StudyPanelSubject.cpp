@@ -87,9 +87,11 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   documentOfSubject = documentNow;
   if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
   // The set-up of a part left for another (or for none, on the way to another) is kept
-  // with it, faces and loads as they stand.
+  // with it, faces and loads as they stand: only what was chosen, as the file beside the
+  // part keeps it. The side a chooser merely starts on names its faces by token, and
+  // coming back it would be taken as faces the person picked.
   if (!subjectPath.isEmpty() && path != subjectPath && measured && !carrying)
-    keptSetups.insert(subjectPath, KeptSetup{SpecNow(), {restraintFaces, forceFaces, pressureFaces}});
+    keptSetups.insert(subjectPath, KeptSetup{SetUpKept(), {restraintFaces, forceFaces, pressureFaces}});
   RememberWhereTheyStood();
   if (!restraintFaces.isEmpty() || !forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
     // Faces taken from the viewport belong to the part as it was: on a revision of the

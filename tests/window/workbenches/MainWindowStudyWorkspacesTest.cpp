@@ -594,10 +594,12 @@ class MainWindowStudyWorkspacesTest : public QObject {
   }
 
   // With two parts open on the stress study's workspace, the tab brought forward is the
-  // part the study measures and sets up, and taking it up is no edit of the person's,
-  // though the tab's part was opened on Model and has no file written for a study yet.
+  // part the study measures and sets up, and taking it up is no edit of the person's:
+  // whether the study had that part before, or the tab's part was opened on Model and
+  // has no file written for a study yet.
   void aPartTabBroughtForwardOnStrengthIsTheStudysPart_data() {
     QTest::addColumn<QString>("openedOn");
+    QTest::newRow("both opened on Strength") << "Strength";
     QTest::newRow("both opened on Model, then Strength") << "Model";
   }
   void aPartTabBroughtForwardOnStrengthIsTheStudysPart() {
