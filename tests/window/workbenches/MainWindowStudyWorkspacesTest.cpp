@@ -643,6 +643,8 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QString why;
     QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 20000);
+    // What the study kept of the part comes back once its faces are found again on it.
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->Carrying() && !panel->RestoringSetup(), 20000);
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(part->text(), QString("block"));
     QCOMPARE(QFileInfo(panel->SubjectPath()).completeBaseName(), QString("block"));
