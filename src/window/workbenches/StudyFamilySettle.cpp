@@ -690,6 +690,14 @@ void StudyFamily::KeepResultAsSaved(const QString& subject, const QString& name,
                                            QFileInfo(subject).completeBaseName()));
 }
 
+void StudyFamily::KeepSetUpBeforeMesh(const QString& subject, const QString& fileName) {
+  // The file is kept as the last open or save left it before the mesh writes over it, so
+  // that Discard puts it back, and the set-up written again once the engine has read it is
+  // judged against what was saved rather than against the mesh's own.
+  if (subject.isEmpty()) return;
+  window.KeepSetUpAsSaved(QFileInfo(subject).absoluteDir().filePath(fileName), subject);
+}
+
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                                   const QJsonObject& written, const std::function<bool(QString& why)>& write,
                                   bool standsForNone) {
