@@ -695,7 +695,9 @@ void StudyFamily::KeepSetUpBeforeMesh(const QString& subject, const QString& fil
   // that Discard puts it back, and the set-up written again once the engine has read it is
   // judged against what was saved rather than against the mesh's own.
   if (subject.isEmpty()) return;
-  window.KeepSetUpAsSaved(QFileInfo(subject).absoluteDir().filePath(fileName), subject);
+  const QString path = QFileInfo(subject).absoluteDir().filePath(fileName);
+  window.KeepSetUpAsSaved(path, subject);
+  if (!meshedSetUps.contains(path)) meshedSetUps << path;
 }
 
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
@@ -715,7 +717,8 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
   kept.close();
   // Taken back to what stood when there was no file (an edit undone, say), the set-up is
   // what was saved: the file written since goes, rather than hold it as a change.
-  if (standsForNone && QFileInfo(kept).isFile() && window.SetUpNotThereAtSave(kept.fileName())) {
+  if (standsForNone && QFileInfo(kept).isFile() && window.SetUpNotThereAtSave(kept.fileName()) &&
+      !meshedSetUps.contains(kept.fileName())) {
     if (!kept.remove())
       window.SayRefused(QStringLiteral("Keeping the study set-up"),
                         QStringLiteral("%1 could not be removed: %2").arg(QFileInfo(kept).fileName(), kept.errorString()));
