@@ -425,8 +425,14 @@ void CamWorkspace::SayWhetherReady() {
     }
   }
   // A path kept over the part (cut from other stock) says so where it is drawn, whether
-  // the job is in sight or behind another panel.
-  viewport->SetToolpathMark(outOfDate);
+  // the job is in sight or behind another panel; a path taken off says there why the view
+  // holds none, for the person who looks at the view and not at the dock.
+  QString mark;
+  if (!viewport->ToolpathVertices().empty())
+    mark = outOfDate;
+  else if (pathOffForShape && !outOfDate.isEmpty() && (!pathWanted || pathWanted()))
+    mark = QStringLiteral("No tool path is drawn because %1").arg(outOfDate);
+  viewport->SetToolpathMark(mark);
 }
 
 bool CamWorkspace::StockAsPosted() const {

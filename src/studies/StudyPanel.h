@@ -405,6 +405,8 @@ class StudyPanel : public QWidget {
   void Settled();
   // A solve is about to write its set-up beside the part, and its record after it.
   void SolveWriting();
+  // A mesh is about to write the whole set-up beside the part for the engine to read.
+  void MeshWriting();
   // The set-up (SetupNow) or the mesh (MeshNow) is no longer what it was when last said.
   void SetupChanged();
   // The person changed the set-up otherwise than by the load's figures: the step's title

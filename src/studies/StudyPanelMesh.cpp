@@ -39,6 +39,7 @@ bool StudyPanel::StartMesh(QString& why) {
   QString folder;
   QString fileName;
   QString operand;
+  emit MeshWriting();
   if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   meshWhy.clear();
   linesSaid.clear();

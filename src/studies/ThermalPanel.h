@@ -245,6 +245,8 @@ class ThermalPanel : public QWidget {
   void Settled();
   // A solve is about to write its set-up beside the part, and its record after it.
   void SolveWriting();
+  // A mesh is about to write the whole set-up beside the part for the engine to read.
+  void MeshWriting();
   // A mesh run ended and its answer was taken.
   void MeshMade();
   // The set-up as it would be written (PlanNow) is not what it was when last told.

@@ -126,6 +126,7 @@ bool ThermalPanel::StartMesh(QString& why) {
   QString folder;
   QString fileName;
   QString operand;
+  emit MeshWriting();
   if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   meshWhy.clear();
   progressLines.clear();

@@ -51,7 +51,8 @@ void ViewportWidget::SetToolpathMark(const QString& mark) {
 }
 
 QString ViewportWidget::ToolpathMarkShown() const {
-  return ToolpathDrawn() ? toolpathMark : QString();
+  // Also where the path was taken off: the sentence then says why none is drawn.
+  return toolpathShown && !FieldDrawn() ? toolpathMark : QString();
 }
 
 void ViewportWidget::DrawToolpathMark(QPainter& painter) {

@@ -832,10 +832,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetToolpathShown(bool shown);
   // Whether a frame draws the toolpath now.
   bool ToolpathDrawn() const;
-  // A sentence written over the view while the toolpath is drawn: the path was cut round
-  // another shape of the part than the one drawn. New pieces, or none, take it away.
+  // A sentence written over the view where the toolpath is drawn: the path was cut round
+  // another shape of the part than the one drawn, or was taken off for it. New pieces, or
+  // none, take it away.
   void SetToolpathMark(const QString& mark);
-  // The sentence as the frames write it now: empty while no toolpath is drawn.
+  // The sentence as the frames write it now: empty while the job's workspace is not in
+  // front or a result is drawn.
   QString ToolpathMarkShown() const;
   // The line vertices DrawToolpath hands over, two per segment.
   std::vector<GridVertex> ToolpathVertices() const;

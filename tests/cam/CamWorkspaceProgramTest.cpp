@@ -124,8 +124,9 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(QFileInfo::exists(out), !stale);
   }
 
-  // A path cut round another shape of the part is not drawn over the part as it is now,
-  // and the posted line says the program is out of date; with the part the shape it was
+  // A path cut round another shape of the part is not drawn over the part as it is now;
+  // the view says why it holds none and the posted line says the program is out of date
+  // (the view says nothing once the job no longer draws its path); with the part the shape it was
   // cut round again, the path comes back where it was scrubbed to, unless the job is no
   // longer drawing its path (closed meanwhile).
   void APathOfAnotherShapeIsTakenOffUntilThePartIsBack_data() {
@@ -157,11 +158,15 @@ class CamWorkspaceProgramTest : public QObject {
     QVERIFY(WriteFile(dir.filePath("plate.step"), "built again"));
     w.SayWhetherReady();
     QVERIFY(view.ToolpathVertices().empty());
-    QCOMPARE(view.ToolpathMarkShown(), QString());
+    const QString why =
+        "No tool path is drawn because p.nc is out of date: plate has changed since it was posted; run the "
+        "operation again";
+    QCOMPARE(view.ToolpathMarkShown(), wanted ? why : QString());
     QCOMPARE(w.StatusSaid(), QString(said).replace("Posted p.nc: ", "Posted p.nc (out of date): "));
     // Shown again while the part is still another shape, the path stays off.
     QVERIFY(w.ShowProgram(record));
     QVERIFY(view.ToolpathVertices().empty());
+    QCOMPARE(view.ToolpathMarkShown(), wanted ? why : QString());
     QVERIFY(w.StatusSaid().startsWith("Posted p.nc (out of date): "));
     w.ScrubTo(2);
 
@@ -169,6 +174,7 @@ class CamWorkspaceProgramTest : public QObject {
     w.SayWhetherReady();
     QCOMPARE(w.StatusSaid(), said);
     QCOMPARE(w.exportSaid->text(), QString("p.nc is ready to export"));
+    QCOMPARE(view.ToolpathMarkShown(), QString());
     QCOMPARE(view.ToolpathVertices().empty(), !wanted);
     if (wanted) {
       QCOMPARE(view.ToolpathVertices().size(), cut.size());

@@ -169,6 +169,10 @@ class StudyFamily : public QObject {
   // A solve of subject's study named name is about to write its record beside the part:
   // the record and the files it names are kept as the last open or save left them.
   void KeepResultAsSaved(const QString& subject, const QString& name, bool heat);
+  void KeepSetUpBeforeMesh(const QString& subject, const QString& fileName);
+  // The set-up files a mesh wrote: the mesh made is the person's, so such a file no longer
+  // stands for none when nothing else is chosen.
+  QStringList meshedSetUps;
   void KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                        const QJsonObject& written, const std::function<bool(QString& why)>& write,
                        bool standsForNone);

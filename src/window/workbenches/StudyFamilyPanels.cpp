@@ -127,6 +127,9 @@ void StudyFamily::EnsureStudyPanels() {
     // chose; once the engine has read it, the file beside the part holds only what was
     // chosen again, so that the part opened later brings back no choice nobody made.
     connect(stress, &StudyPanel::MeshMade, this, &StudyFamily::KeepStudySetupBeside);
+    connect(stress, &StudyPanel::MeshWriting, this, [this, stress] {
+      KeepSetUpBeforeMesh(stress->SubjectPath(), stress->PlanNow().name + QStringLiteral(".study.json"));
+    });
     connect(stress, &StudyPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     connect(stress, &StudyPanel::LoadValuesEdited, this, &StudyFamily::NoteLoadStep);
     connect(stress, &StudyPanel::SetUpEdited, this,
@@ -194,6 +197,9 @@ void StudyFamily::EnsureStudyPanels() {
             });
     // The thermal Mesh hands the engine its whole spec too; once read, what was set.
     connect(heat, &ThermalPanel::MeshMade, this, &StudyFamily::KeepThermalSetupBeside);
+    connect(heat, &ThermalPanel::MeshWriting, this, [this, heat] {
+      KeepSetUpBeforeMesh(heat->SubjectPath(), heat->PlanNow().name + QStringLiteral(".thermalstudy.json"));
+    });
     connect(heat, &ThermalPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     // The held faces and heat are drawn as the set-up stands.
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::NoteStudyGlyphs);

@@ -690,6 +690,16 @@ void StudyFamily::KeepResultAsSaved(const QString& subject, const QString& name,
                                            QFileInfo(subject).completeBaseName()));
 }
 
+void StudyFamily::KeepSetUpBeforeMesh(const QString& subject, const QString& fileName) {
+  // The file is kept as the last open or save left it before the mesh writes over it, so
+  // that Discard puts it back, and the set-up written again once the engine has read it is
+  // judged against what was saved rather than against the mesh's own.
+  if (subject.isEmpty()) return;
+  const QString path = QFileInfo(subject).absoluteDir().filePath(fileName);
+  window.KeepSetUpAsSaved(path, subject);
+  if (!meshedSetUps.contains(path)) meshedSetUps << path;
+}
+
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                                   const QJsonObject& written, const std::function<bool(QString& why)>& write,
                                   bool standsForNone) {
@@ -707,7 +717,8 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
   kept.close();
   // Taken back to what stood when there was no file (an edit undone, say), the set-up is
   // what was saved: the file written since goes, rather than hold it as a change.
-  if (standsForNone && QFileInfo(kept).isFile() && window.SetUpNotThereAtSave(kept.fileName())) {
+  if (standsForNone && QFileInfo(kept).isFile() && window.SetUpNotThereAtSave(kept.fileName()) &&
+      !meshedSetUps.contains(kept.fileName())) {
     if (!kept.remove())
       window.SayRefused(QStringLiteral("Keeping the study set-up"),
                         QStringLiteral("%1 could not be removed: %2").arg(QFileInfo(kept).fileName(), kept.errorString()));

@@ -345,6 +345,65 @@ class MainWindowReopenUnchangedTest : public QObject {
     QCOMPARE(again.OutcomeText(), said);
   }
 
+  // Mesh hands the engine the whole set-up in the file beside the part: after a Discard
+  // on the way out that file is the one the last save left, or none where it left none.
+  void aDiscardLeavesTheSetUpAsSavedAfterAMesh_data() {
+    QTest::addColumn<bool>("heat");
+    QTest::addColumn<bool>("setUpSaved");
+    QTest::newRow("stress, no set-up saved") << false << false;
+    QTest::newRow("stress, held and pushed faces saved") << false << true;
+    QTest::newRow("heat, a material chosen and no set-up saved") << true << false;
+  }
+  void aDiscardLeavesTheSetUpAsSavedAfterAMesh() {
+    QFETCH(bool, heat);
+    QFETCH(bool, setUpSaved);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    DocumentsTestKit::ShowPlateOnProject(w, folder.path());
+    if (QTest::currentTestFailed()) return;
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && panel->Measured(), 30000);
+    if (setUpSaved && !heat) {
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
+    }
+    ThermalPanel* warm = nullptr;
+    if (heat) {
+      w.workspacesSide().SetWorkspace("Thermal");
+      warm = w.study().thermalPanel.Get();
+      QVERIFY(warm);
+      QTRY_VERIFY_WITH_TIMEOUT(warm->Measured() && warm->LibraryAnswered() && !warm->RestoringSetup(), 60000);
+      // The thermal mesh needs a conductivity to start.
+      QString chosen;
+      QVERIFY2(warm->SetBodyMaterial(QString(), "Steel-S235", chosen), qPrintable(chosen));
+      QTRY_VERIFY_WITH_TIMEOUT(!warm->ReadingCard() && !warm->ReadingSubject(), 30000);
+    }
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    const QDir beside = QFileInfo(heat ? warm->SubjectPath() : panel->SubjectPath()).absoluteDir();
+    const QString spec = heat ? beside.filePath(warm->PlanNow().name + ".thermalstudy.json")
+                              : beside.filePath(panel->PlanNow().name + ".study.json");
+    const QByteArray saved = DiscardedBytesOf(spec);
+    QCOMPARE(saved != "<none>", setUpSaved);
+
+    QSignalSpy made(heat ? static_cast<QObject*>(warm) : panel, SIGNAL(MeshMade()));
+    QString why;
+    QVERIFY2(w.study().ShowStudyMesh(heat, why), qPrintable(why));
+    QVERIFY(made.wait(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(heat ? !warm->Meshing() : !panel->Meshing(), 30000);
+
+    DiscardedAnswered(w);
+    const QByteArray left = DiscardedBytesOf(spec);
+    if (!setUpSaved) {
+      QCOMPARE(left, saved);
+      return;
+    }
+    QCOMPARE(QJsonDocument::fromJson(left).object(), QJsonDocument::fromJson(saved).object());
+  }
+
   // A solve since the last save is in its files already and asks nothing on the way out;
   // the project opened again says of its result whether a save came after it.
   void aSolveSinceTheSaveIsSaidSoWhenOpenedAgain_data() {
