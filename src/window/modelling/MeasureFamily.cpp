@@ -445,7 +445,10 @@ void MeasureFamily::PutAwayMeasureClicks() {
 }
 
 QString MeasureFamily::PicksNamed() const {
-  if (!measureFirstHeld || !measureSecondHeld) return QString();
+  // The first pick alone is what is selected while the second is awaited: the part it
+  // lies on is not what was clicked.
+  if (!measureFirstHeld) return QString();
+  if (!measureSecondHeld) return measureOn ? MeasurePickNamed(measureFirst) : QString();
   return QStringLiteral("%1 and %2").arg(MeasurePickNamed(measureFirst), MeasurePickNamed(measureSecond));
 }
 
