@@ -98,31 +98,35 @@ class MainWindowSelectionReadoutsTest : public QObject {
   }
 
   // While measuring, the status bar names what was clicked, as Properties' picks name it,
-  // never the part the edge lies on; with the tool put away the part is the selection again.
+  // never the part the edge lies on, also once a radius stood the tool down with the
+  // pick in view; with the picks put away the part is the selection again.
   void MeasurePicksAreTheSelection_data() {
-    QTest::addColumn<bool>("measuring");
-    QTest::addColumn<bool>("second");  // a face taken as the second pick
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<int>("picks");  // an edge, then a face
     QTest::addColumn<QString>("said");
-    QTest::newRow("an edge, the second awaited") << true << false << "Selected  Edge 5";
-    QTest::newRow("an edge and a face") << true << true << "Selected  Edge 5 and Face 3";
-    QTest::newRow("tool put away") << false << false << "Selected  base";
+    QTest::newRow("an edge, the second awaited") << true << 1 << "Selected  Edge 5";
+    QTest::newRow("an edge and a face") << true << 2 << "Selected  Edge 5 and Face 3";
+    QTest::newRow("a radius stood the tool down") << false << 1 << "Selected  Edge 5";
+    QTest::newRow("picks put away") << false << 0 << "Selected  base";
   }
   void MeasurePicksAreTheSelection() {
-    QFETCH(bool, measuring);
-    QFETCH(bool, second);
+    QFETCH(bool, armed);
+    QFETCH(int, picks);
     QFETCH(QString, said);
     MainWindow w;
     GiveReadoutParts(*w.viewport, {"parts/base.stl"});
     w.viewport->SelectPart(0);
-    PartSubshape edge;
-    edge.kind = "edge";
-    edge.index = 5;
-    edge.geometry = "Line";
-    edge.token = "edge:Line:20:0,0,10:0,0,1:-:5";
-    w.measure().measureOn = measuring;
-    w.measure().measureFirst = edge;
-    w.measure().measureFirstHeld = true;
-    if (second) {
+    w.measure().measureOn = armed;
+    if (picks >= 1) {
+      PartSubshape edge;
+      edge.kind = "edge";
+      edge.index = 5;
+      edge.geometry = "Circle";
+      edge.token = "edge:Circle:88:0,0,10:0,0,1:-:5";
+      w.measure().measureFirst = edge;
+      w.measure().measureFirstHeld = true;
+    }
+    if (picks >= 2) {
       PartSubshape face;
       face.kind = "face";
       face.index = 3;
