@@ -528,23 +528,11 @@ inline int FigureLengthPlaces() {
   return 2 + Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).extraPlaces;
 }
 
-// A face's area in square millimetres, in the panels and on the status bar alike: four
-// figures, none after the point from 1000 up, counted on the figure as the system now
-// chosen shows it, so that a face reads alike in mm² and in in² (9.774 in², 6306 mm²),
-// or the fixed places chosen.
-inline QString FigureArea(double mm2) {
-  const QString unit = QStringLiteral("mm2");
-  const Figures::Converted area = Figures::InSystem(mm2, unit, Figures::Now().system);
-  const double a = std::fabs(area.value);
-  int places = 3;
-  if (a >= 1000) {
-    places = 0;
-  } else if (a > 0 && !Figures::Internal::NotFinite(a)) {
-    places = std::min(9, 3 - Figures::Internal::MagnitudeExponent(a));
-  }
-  // FigureAt adds the system's own places on top of those asked for.
-  return FigureAt(mm2, unit, places - area.extraPlaces, Figures::Zeros::Keep);
-}
+// An area in square millimetres, in the panels and on the status bar alike: the four
+// significant figures Properties reads an area to, grouped as it groups them (18,400 mm²,
+// 6306 mm², 9.774 in²), or the fixed places chosen, so that one face or feature reads the
+// same on the line as beside it.
+inline QString FigureArea(double mm2) { return Figure(mm2, QStringLiteral("mm2"), 4); }
 
 inline QString Count(long long n, const QString& one, const QString& many) {
   const QString noun = n == 1 ? one : (many.isEmpty() ? one + u's' : many);

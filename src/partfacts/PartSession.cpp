@@ -593,15 +593,8 @@ QString NodeFacesSaid(const FacesByNode& answer, const QString& address, const Q
   if (!node) return QString();
   const qint64 n = node->faces.size();
   if (n > 0) {
-    const double area = node->areaMm2;
-    const Figures::Converted shown = Figures::InSystem(area, QStringLiteral("mm2"), Figures::Now().system);
-    const double a = std::fabs(shown.value);
-    const int places = a >= 1000 ? 0 : a >= 100 ? 1 : a >= 10 ? 2 : 3;
-    // The places are counted in the unit shown, and FigureAt adds a converted unit's own
-    // places to those it is given: 4.340 in², never 4.340009 in².
     return QStringLiteral("%1: %2 %3, %4")
-        .arg(name, QString::number(n), Plural(n, "face", "faces"),
-             FigureAt(area, QStringLiteral("mm2"), places - shown.extraPlaces, Figures::Zeros::Keep));
+        .arg(name, QString::number(n), Plural(n, "face", "faces"), FigureArea(node->areaMm2));
   }
   const QString kind = node->kind.toLower();
   if (below == 0)

@@ -102,40 +102,10 @@ QString SideWhy(bool named) {
                                 "a face in the viewport and take it with Fixed Support or Force");
 }
 
-namespace {
-
-// Three lengths at the places Properties rounds a part's size to, all three at one count
-// of places: only the trailing zeros every one of them has go, so that a size reads
-// 6.3110 x 2.7295 x 0.3937 in and never 6.311 x 2.7295 x 0.3937 in.
-QString PartSidesAlike(double x, double y, double z, const QString& separator) {
-  const QString kept = FigureJoined3(x, y, z, separator, QStringLiteral("mm"), 2, Figures::Zeros::Keep);
-  const qsizetype unitAt = kept.lastIndexOf(u' ');
-  QStringList numbers = unitAt < 0 ? QStringList() : kept.left(unitAt).split(separator);
-  if (numbers.size() != 3) return kept;
-  qsizetype common = -1;
-  for (const QString& number : std::as_const(numbers)) {
-    const qsizetype point = number.indexOf(u'.');
-    if (point < 0 || number.contains(u'e')) return kept;
-    const qsizetype places = number.size() - point - 1;
-    qsizetype zeros = 0;
-    while (zeros < places && number.at(number.size() - 1 - zeros) == u'0') ++zeros;
-    // A number whose places are all zeros loses its point with them.
-    if (zeros == places) ++zeros;
-    common = common < 0 ? zeros : std::min(common, zeros);
-  }
-  for (QString& number : numbers) {
-    const qsizetype places = number.size() - number.indexOf(u'.') - 1;
-    number.chop(common > places ? places + 1 : common);
-  }
-  return numbers.join(separator) + kept.mid(unitAt);
-}
-
-}  // namespace
-
 void ShowMeasuredBox(QLabel* line, const MeasuredBox& box) {
   if (!line) return;
   line->setText(QStringLiteral("%1, %2 solid%3")
-                    .arg(PartSidesAlike(box.sizeMm[0], box.sizeMm[1], box.sizeMm[2], QStringLiteral(" x ")),
+                    .arg(FigureLengths3(box.sizeMm[0], box.sizeMm[1], box.sizeMm[2], QStringLiteral(" x ")),
                          QString::number(box.solids), box.solids == 1 ? QString() : QStringLiteral("s")));
   line->setToolTip(PlainTip(
       QStringLiteral("near corner at %1, measured by %2")

@@ -600,7 +600,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     Add(results, QStringLiteral("Factor of Safety"),
         record.stress.hasFactorOfSafety
             ? QStringLiteral("%1%2").arg(
-                  Four(record.stress.factorOfSafety),
+                  StudyFactorSaid(record.stress.factorOfSafety),
                   record.stress.governedBy.isEmpty()
                       ? QString()
                       : QStringLiteral(", governed by %1").arg(StudyGovernedBySaid(record)))

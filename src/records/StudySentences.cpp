@@ -16,7 +16,7 @@ QString Millimetres(double value) {
 
 }  // namespace
 
-QString StudyFactorSaid(double factor) { return Figures::TrimZeros(Figures::Significant(factor, 3)); }
+QString StudyFactorSaid(double factor) { return Figures::Significant(factor, 3); }
 
 const QString& StudyBucklingIsAnEigenvalue() {
   static const QString text = QStringLiteral(

@@ -22,9 +22,9 @@ const QString& StudyDisplacementIsPlastic();
 const QString& StudyPlasticFactorOfSafetyIsBounded();
 const QString& StudyContactIsSmallSliding();
 
-// A factor of safety as a person reads it: three significant figures, as the probe
-// writes its local one, and no trailing zeros. A ratio of yield over a peak carries no
-// more than that, so 26.365 reads 26.4 and 2 reads 2, whatever places figures take.
+// A factor of safety as a person reads it, wherever it is shown (the summary, the steps,
+// the sheet, the probe): three significant figures, the zeros among them kept, so that
+// 26.365 reads 26.4 and 27.03 reads 27.0 beside it, never 27, whatever places figures take.
 QString StudyFactorSaid(double factor);
 
 // The total body force the reaction must balance (weight plus spin resultant). False,

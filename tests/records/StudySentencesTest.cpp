@@ -92,15 +92,16 @@ class StudySentencesTest : public QObject {
     QCOMPARE(force[2], -4.905);
   }
 
-  // A factor keeps three significant figures and no trailing zeros, even with fixed
-  // places chosen for figures.
+  // A factor keeps three significant figures, zeros among them, even with fixed places
+  // chosen for figures.
   void Factor_data() {
     QTest::addColumn<double>("factor");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("said");
     QTest::newRow("places past the third figure") << 26.365 << -1 << "26.4";
-    QTest::newRow("a whole factor") << 2.0 << -1 << "2";
-    QTest::newRow("below one") << 0.99 << -1 << "0.99";
+    QTest::newRow("a whole factor") << 2.0 << -1 << "2.00";
+    QTest::newRow("a zero the rounding made") << 27.03 << -1 << "27.0";
+    QTest::newRow("below one") << 0.99 << -1 << "0.990";
     QTest::newRow("large, no digits past three") << 1234.5 << -1 << "1230";
     QTest::newRow("fixed places are not a factor's") << 26.365 << 4 << "26.4";
     QTest::newRow("not a number") << qQNaN() << -1 << "-";

@@ -232,10 +232,10 @@ class ThermalSheetTest : public QObject {
         "Smallest ratio of yield strength at the node temperature to von Mises stress at that node.";
     QTest::newRow("factor of exactly 1")
         << With(plate, "stress.factorOfSafetyAtTemperature.min", 1) << "ThermalFactorOfSafety"
-        << "1   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestNormal << factorWhy;
+        << "1.00   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestNormal << factorWhy;
     QTest::newRow("factor of 0.99")
         << With(plate, "stress.factorOfSafetyAtTemperature.min", 0.99) << "ThermalFactorOfSafety"
-        << "0.99   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestMuted << factorWhy;
+        << "0.990   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestMuted << factorWhy;
     QTest::newRow("factor without a place")
         << Without(plate, "stress.factorOfSafetyAtTemperature.atMm") << "ThermalFactorOfSafetyAt" << "-"
         << kThermalTestMuted << "Location not available.";

@@ -128,30 +128,30 @@ class PartSidesTest : public QObject {
     box.solids = 1;
     box.engine = "Kesk";
     ShowMeasuredBox(&line, box);
-    QCOMPARE(line.text(), QString("120.0 x 80.0 x 20.5 mm, 1 solid"));
+    QCOMPARE(line.text(), QString("120 x 80 x 20.5 mm, 1 solid"));
     QCOMPARE(line.toolTip(), QString("near corner at 0, -40, 0 mm, measured by Kesk"));
     box.solids = 0;
     ShowMeasuredBox(&line, box);
-    QCOMPARE(line.text(), QString("120.0 x 80.0 x 20.5 mm, 0 solids"));
+    QCOMPARE(line.text(), QString("120 x 80 x 20.5 mm, 0 solids"));
     ShowMeasuredBox(nullptr, box);
   }
 
-  // The size reads as Properties rounds it: a part of millimetres that are no round
-  // figure of inches comes out at four places, not the kernel's millionths, and the
-  // three sizes at one count of places.
+  // The size reads as Properties' overall size reads it: a part of millimetres that are no
+  // round figure of inches comes out at the four significant figures the setting gives
+  // every length, not the kernel's millionths nor a fifth figure, as its own tooltip's corner.
   void theBoxInInches_data() {
     QTest::addColumn<QList<double>>("sizeMm");
     QTest::addColumn<QList<double>>("atMm");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tip");
     QTest::newRow("round inches") << QList<double>{25.4, 50.8, 12.7} << QList<double>{-25.4, 0, 1.27}
-                                  << "1.0 x 2.0 x 0.5 in, 2 solids"
+                                  << "1 x 2 x 0.5 in, 2 solids"
                                   << "near corner at -1, 0, 0.05 in, measured by Kesk";
     QTest::newRow("whole millimetres")
-        << QList<double>{40, 20, 10} << QList<double>{0, -10, 2.5} << "1.5748 x 0.7874 x 0.3937 in, 2 solids"
+        << QList<double>{40, 20, 10} << QList<double>{0, -10, 2.5} << "1.575 x 0.7874 x 0.3937 in, 2 solids"
         << "near corner at 0, -0.3937, 0.09843 in, measured by Kesk";
     QTest::newRow("a zero of one size")
-        << QList<double>{160.3, 69.33, 10} << QList<double>{0, -10, 0} << "6.3110 x 2.7295 x 0.3937 in, 2 solids"
+        << QList<double>{160.3, 69.33, 10} << QList<double>{0, -10, 0} << "6.311 x 2.730 x 0.3937 in, 2 solids"
         << "near corner at 0, -0.3937, 0 in, measured by Kesk";
   }
   void theBoxInInches() {

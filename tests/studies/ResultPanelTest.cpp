@@ -111,7 +111,7 @@ class ResultPanelTest : public QObject {
     const QString solver = QStringLiteral("Solver  Linear elastic, small deflections");
     const QString single = QStringLiteral("Convergence  Single mesh, not checked for convergence");
     const QString element = QStringLiteral("Peak Von Mises Stress (Element)  123.5 MPa");
-    const QString safety = QStringLiteral("Factor of Safety  2");
+    const QString safety = QStringLiteral("Factor of Safety  2.00");
     const QString moved = QStringLiteral("Max Displacement  0.1250 mm");
     const QString notLoaded =
         QStringLiteral("No load applied: stress, factor of safety and displacement do not apply.");

@@ -174,7 +174,7 @@ class StudyPanelFiguresTest : public QObject {
                             << "62.00 in\u00B2";
     QTest::newRow("millimetres") << Figures::System::Millimetres << "40 mm"
                                  << "0.0100"
-                                 << "40000 mm\u00B2";
+                                 << "40,000 mm\u00B2";
   }
   void oneFigureOneWay() {
     QFETCH(Figures::System, system);

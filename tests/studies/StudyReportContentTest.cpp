@@ -192,7 +192,7 @@ class StudyReportContentTest : public QObject {
              QStringList({
                  "Peak von Mises stress (element) | 120.5 MPa at 0.00, 0.00, 1.25 mm, highest value at an element "
                  "integration point | stress.vonMisesMaxMPa",
-                 "Factor of Safety | 1.950, governed by Steel S235 | stress.factorOfSafety",
+                 "Factor of Safety | 1.95, governed by Steel S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
                  "Reaction force | 104.9 N +Z; balanced to within 0.01 % | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
@@ -404,20 +404,20 @@ class StudyReportContentTest : public QObject {
     const QJsonObject one = With(With(With(b, "material", steel), "stress.governedBy", "the yield of Steel-S235"),
                                  "stress.factorOfSafety", 45.01);
     QTest::newRow("one card") << one << false << "Material" << "Steel S235" << "Steel S235"
-                              << "45.01, governed by the yield of Steel S235";
+                              << "45.0, governed by the yield of Steel S235";
     QTest::newRow("an underscore") << With(With(one, "material.name", "Steel-AISI_1020"), "stress.governedBy",
                                            "the yield of Steel-AISI_1020")
                                    << false << "Material" << "Steel AISI/1020" << "Steel AISI/1020"
-                                   << "45.01, governed by the yield of Steel AISI/1020";
+                                   << "45.0, governed by the yield of Steel AISI/1020";
     QTest::newRow("a structural steel")
         << With(With(one, "material.name", "std:S355JR"), "stress.governedBy", "the yield of std:S355JR") << false
         << "Material" << "Steel S355JR (EN 10025-2)" << "Steel S355JR (EN 10025-2)"
-        << "45.01, governed by the yield of Steel S355JR (EN 10025-2)";
+        << "45.0, governed by the yield of Steel S355JR (EN 10025-2)";
     QTest::newRow("another's name left") << With(one, "stress.governedBy", "the yield of Copper-C101") << false
                                          << "Material" << "Steel S235" << "Steel S235"
-                                         << "45.01, governed by the yield of Copper-C101";
+                                         << "45.0, governed by the yield of Copper-C101";
     QTest::newRow("a body's card") << b << false << "Body 1 Material" << "Steel S235"
-                                   << "2 materials, see section 1" << "1.950, governed by Steel S235";
+                                   << "2 materials, see section 1" << "1.95, governed by Steel S235";
     const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
     QTest::newRow("one thermal body")
         << With(t, "bodies", QJsonArray{t["bodies"].toArray().at(0)}) << true << "Body 1 Material" << "Al 6061"

@@ -595,7 +595,7 @@ class StudySheetTest : public QObject {
         << "Diagnostics"
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa, singular: not converged\n"
-           "Factor of Safety  1\n"
+           "Factor of Safety  1.00\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: the peak grows with every refinement; 2 Kesk notes below"
@@ -609,7 +609,7 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"stress.factorOfSafety", 0.99}} << none << ""
         << "Factor of Safety"
         << "Load Case"
-        << "Factor of Safety  0.99" << QStringList{"StudySummaryFactorOfSafety=#8a8f98", "StudyFactorOfSafety=#c0c0c0"}
+        << "Factor of Safety  0.990" << QStringList{"StudySummaryFactorOfSafety=#8a8f98", "StudyFactorOfSafety=#c0c0c0"}
         // The nodal field of the same name has a smallest value of its own; the row says it is not that one.
         << QStringList{"StudySummaryFactorOfSafety=Yield strength over the element peak stress on this mesh, not "
                        "the nodal average shown on the legend."};
@@ -915,7 +915,7 @@ class StudySheetTest : public QObject {
         << none << ""
         << "Factor of Safety, Element Peak"
         << "Mesh"
-        << "Factor of Safety, Element Peak  2   Not converged: singular peak\n"
+        << "Factor of Safety, Element Peak  2.00   Not converged: singular peak\n"
            "Displacement  an elastic-plastic deflection at the end of the load: the part does not spring "
            "fully back; the plastic strain in this record stays. The path was one monotonic ramp with no "
            "unloading\n"

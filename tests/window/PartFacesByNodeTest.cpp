@@ -178,7 +178,9 @@ class PartFacesByNodeTest : public QObject {
     QTest::newRow("one face") << "solid.a" << "Box 1" << "Box 1: 1 face, 12.50 mm²" << 0;
     QTest::newRow("two faces, large") << "solid.e" << "Plate" << "Plate: 2 faces, 1234 mm²" << 0;
     QTest::newRow("hundreds") << "solid.ab" << "Rod" << "Rod: 2 faces, 150.0 mm²" << 0;
-    QTest::newRow("small") << "solid.cd" << "Pin" << "Pin: 1 face, 0.500 mm²" << 0;
+    // Grouped as Properties groups an area, so the line and the panel read alike.
+    QTest::newRow("ten thousands") << "block" << "Extrude1" << "Extrude1: 6 faces, 18,400 mm²" << 0;
+    QTest::newRow("small") << "solid.cd" << "Pin" << "Pin: 1 face, 0.5000 mm²" << 0;
     QTest::newRow("faces below")
         << "solid" << "Top"
         << "Top: the fuse leaves no face on the finished part; the 12 faces under it belong to the nodes below it" << 0;
@@ -191,10 +193,10 @@ class PartFacesByNodeTest : public QObject {
     QTest::newRow("last of a repeated address") << "solid.b" << "B" << "B: 2 faces, 3.000 mm²" << 0;
     QTest::newRow("unknown") << "solid.z" << "Z" << "" << 0;
     QTest::newRow("case counts") << "Solid.a" << "Z" << "" << 0;
-    // The places are counted on the figure in square inches, not added to the inch's own.
+    // The figures are counted on the figure in square inches, not added to the inch's own.
     QTest::newRow("inches, large") << "solid.e" << "Plate" << "Plate: 2 faces, 1.913 in²"
                                    << int(Figures::System::Inches);
-    QTest::newRow("inches, small") << "solid.ab" << "Rod" << "Rod: 2 faces, 0.233 in²"
+    QTest::newRow("inches, small") << "solid.ab" << "Rod" << "Rod: 2 faces, 0.2325 in²"
                                    << int(Figures::System::Inches);
   }
   void NodeFacesSaidInWords() {
@@ -211,7 +213,7 @@ class PartFacesByNodeTest : public QObject {
                              Node("solid.b.x", "sphere", {f, f, f}), Node("solid.c", "SHELL", {}),
                              Node("solid.cd", "box", {f}, 0.5), Node("solid.e", "box", {f, f}, 1234.4),
                              Node("solid.f", "Cut", {}), Node("solid.f.g", "box", {f}),
-                             Node("solid.b", "cut", {f, f}, 3)}},
+                             Node("solid.b", "cut", {f, f}, 3), Node("block", "pad", {f, f, f, f, f, f}, 18400)}},
         {"unattributed", QJsonArray{}}});
     const QString shown = NodeFacesSaid(answer, address, name);
     Figures::Now() = before;

@@ -368,9 +368,13 @@ void ToolRowsFamily::NoteResultStrip() {
   }
 
   const bool deformable = drawnIndex >= 0 && viewport->FieldState().components[0] >= 0;
-  const QString notDeformed = deformable ? QString()
-                              : drawn    ? FieldWhyNotDeformed(fieldRecord)
-                                         : QStringLiteral("no result is drawn on the part, so there is no shape to deform");
+  // A result taken off a part that changed shape is not drawn for a reason of its own,
+  // which every greyed control of the row gives alike.
+  const QString away = toolRow->ResultAway();
+  const QString notDeformed = deformable      ? QString()
+                              : drawn         ? FieldWhyNotDeformed(fieldRecord)
+                              : !away.isEmpty() ? away
+                                              : QStringLiteral("no result is drawn on the part, so there is no shape to deform");
   int scaleIndex = 0;
   for (const char* scale : {"Actual", "x10", "x100", "Auto"}) {
     const QString id = QStringLiteral("Deformation/%1").arg(QLatin1String(scale));
@@ -381,10 +385,10 @@ void ToolRowsFamily::NoteResultStrip() {
   const QString undeformed = QStringLiteral("Deformation/Show Undeformed");
   toolRow->Note(undeformed, deformable, notDeformed);
   toolRow->SetMemberChecked(undeformed, deformable && viewport->UndeformedShown());
-  toolRow->Note(QStringLiteral("Probe"), drawn != nullptr,
-                toolRow->ResultAway().isEmpty() ? ToolRow::WhyNoResultYet() : toolRow->ResultAway());
+  toolRow->Note(QStringLiteral("Probe"), drawn != nullptr, away.isEmpty() ? ToolRow::WhyNoResultYet() : away);
   toolRow->Note(QStringLiteral("Min/Max"), drawn != nullptr,
-                QStringLiteral("no result is drawn on the part, so there are no extremes to mark"));
+                away.isEmpty() ? QStringLiteral("no result is drawn on the part, so there are no extremes to mark")
+                               : away);
   // The strip's entries act only on a result in front: the subject is worked out again
   // from what is drawn now, or a solve that ended with its map drawn would leave them
   // greyed as for the running solve.

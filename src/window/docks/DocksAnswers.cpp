@@ -170,6 +170,9 @@ bool DocksAnswers::OpenRecordFileByKind(const QString& path, QString& why) {
   return shared.OpenRecordFileByKind(path, why);
 }
 bool DocksAnswers::OnHomePage() const { return shared.OnHomePage(); }
+bool DocksAnswers::DrawingInFront() const {
+  return window.pages().DrawingSheetPageShowing() || window.pages().CadDraftSheetShowing();
+}
 OffersFamily& DocksAnswers::offers() { return shared.offers(); }
 void DocksAnswers::ForgetEdgePick() { shared.ForgetEdgePick(); }
 void DocksAnswers::LeaveSlmHub() { shared.LeaveSlmHub(); }

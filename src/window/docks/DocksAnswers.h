@@ -71,6 +71,7 @@ class DocksAnswers final : public DocksContext,
   void Assemble(const QString& specPath, bool rig) override;
   bool OpenRecordFileByKind(const QString& path, QString& why) override;
   bool OnHomePage() const override;
+  bool DrawingInFront() const override;
   OffersFamily& offers() override;
   void ForgetEdgePick() override;
   void LeaveSlmHub() override;

@@ -2,10 +2,11 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "records/StudySentences.h"
 
 QString ProbeWithSafety(const QString& text, const QString& column, double value, double yield) {
   if (yield > 0 && column == QLatin1String("vonMisesMPa") && value > 0) {
-    return QStringLiteral("%1, factor of safety %2").arg(text, Figures::Number(yield / value, 3));
+    return QStringLiteral("%1, factor of safety %2").arg(text, StudyFactorSaid(yield / value));
   }
   return text;
 }

@@ -45,6 +45,8 @@ class HomeContext {
 
   // ---- The chrome fitted to Home; each pointer null while absent ----
   virtual bool OnHomePage() const = 0;
+  // A drawing's sheet in front: a page with no viewport, so no grid under it.
+  virtual bool DrawingInFront() const = 0;
   virtual QToolBar* WorkspaceBar() const = 0;
   virtual QLabel* GridLabel() const = 0;
   virtual QTreeWidget* ModelTree() const = 0;

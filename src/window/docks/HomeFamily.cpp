@@ -357,7 +357,9 @@ void HomeFamily::NoteHomeChrome() {
   // A setup answered since the page was made is offered no more.
   if (home && aiSetupOffer) aiSetupOffer->setVisible(!Preferences::The()->AiSetupDone());
   if (QToolBar* workspaceBar = window.WorkspaceBar()) workspaceBar->setVisible(!home);
-  if (QLabel* gridLabel = window.GridLabel()) gridLabel->setVisible(!home);
+  // The grid readout speaks of the viewport's ground grid: Home and a drawing's sheet
+  // show none.
+  if (QLabel* gridLabel = window.GridLabel()) gridLabel->setVisible(!home && !window.DrawingInFront());
   if (home) {
     const QTreeWidget* tree = window.ModelTree();
     const bool treeHasRows = tree && tree->topLevelItemCount() > 0;

@@ -46,11 +46,15 @@ void PanelsFamily::ShowProjectInPanels(const QList<StaleNote>& notes, bool appen
                    ? QStringLiteral("The item is on disk, unchanged since the project was saved")
                    : QStringLiteral("All %1 items are on disk, unchanged since the project was saved").arg(items));
   for (const ProjectItem& item : project.items) {
-    QTreeWidgetItem* row = DetailRow(
-        tree, item.name,
-        QStringLiteral("%1, %2, made by %3")
-            .arg(KindInWords(item.kind), item.path,
-                 item.producedBy.isEmpty() ? QStringLiteral("Kesk") : ProducedInWords(item.producedBy)));
+    // An item kept because the person opened its file was made by no verb of this
+    // project: the row says the act, not a maker called "Opened".
+    const QString made = item.producedBy == QLatin1String("opened")
+                             ? QStringLiteral("opened from its file")
+                             : QStringLiteral("made by %1").arg(item.producedBy.isEmpty()
+                                                                    ? QStringLiteral("Kesk")
+                                                                    : ProducedInWords(item.producedBy));
+    QTreeWidgetItem* row =
+        DetailRow(tree, item.name, QStringLiteral("%1, %2, %3").arg(KindInWords(item.kind), item.path, made));
     row->setToolTip(1, item.engine.isEmpty() ? QStringLiteral("No solver recorded for this item")
                                              : QStringLiteral("Solver: %1").arg(item.engine));
   }

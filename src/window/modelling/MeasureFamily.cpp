@@ -445,7 +445,11 @@ void MeasureFamily::PutAwayMeasureClicks() {
 }
 
 QString MeasureFamily::PicksNamed() const {
-  if (!measureFirstHeld || !measureSecondHeld) return QString();
+  // The first pick alone is what is selected, while the second is awaited and after a
+  // radius stood the tool down with it in view: the part it lies on is not what was
+  // clicked. Escape puts the picks away.
+  if (!measureFirstHeld) return QString();
+  if (!measureSecondHeld) return MeasurePickNamed(measureFirst);
   return QStringLiteral("%1 and %2").arg(MeasurePickNamed(measureFirst), MeasurePickNamed(measureSecond));
 }
 

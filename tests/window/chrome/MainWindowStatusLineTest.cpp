@@ -13,6 +13,8 @@
 #include "window/chrome/VoiceFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
@@ -41,6 +43,21 @@ class MainWindowStatusLineTest : public QObject {
   // The pointer passing over a ribbon button and leaving it gives back the line shown
   // last: not a wait that its outcome replaced, nor a message that a later one replaced
   // (the line refreshed in between, as it is after every frame drawn).
+  // The grid readout stands under the viewport only: a drawing's sheet in front has no
+  // ground grid, and the part's view brought back has it again.
+  void noGridReadoutOverADrawingSheet() {
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    QVERIFY(w.voice().gridLabel->isVisibleTo(&w));
+    w.pages().ShowDrawingSheetPage(true);
+    QVERIFY(w.pages().DrawingSheetPageShowing());
+    QVERIFY(!w.voice().gridLabel->isVisibleTo(&w));
+    w.workspacesSide().SetWorkspace("Model");
+    QVERIFY(!w.voice().gridLabel->isVisibleTo(&w));
+    w.pages().ShowViewportPage();
+    QVERIFY(w.voice().gridLabel->isVisibleTo(&w));
+  }
+
   void aRibbonButtonLeftGivesBackTheLineShownLast_data() {
     QTest::addColumn<QStringList>("steps");  // "say:", "show:" or "refresh"
     QTest::addColumn<QString>("last");

@@ -53,6 +53,7 @@ class FakeHomeWindow final : public HomeContext {
   CentreStack* stack = nullptr;
   QString root;
   bool onHome = true;
+  bool drawing = false;
   int documents = 1;
   QStringList refused;
   QStringList started;
@@ -88,6 +89,7 @@ class FakeHomeWindow final : public HomeContext {
     root = rootOnLoad;
   }
   bool OnHomePage() const override { return onHome; }
+  bool DrawingInFront() const override { return drawing; }
   QToolBar* WorkspaceBar() const override { return bar; }
   QLabel* GridLabel() const override { return grid; }
   QTreeWidget* ModelTree() const override { return tree; }
@@ -347,6 +349,11 @@ class HomeFamilyTest : public QObject {
     QVERIFY(fake.bar->isVisibleTo(&fake.host));
     QVERIFY(fake.grid->isVisibleTo(&fake.host));
     QVERIFY(home.hiddenByHome.isEmpty());
+    // A drawing's sheet has no ground grid to read; the bar stays.
+    fake.drawing = true;
+    home.NoteHomeChrome();
+    QVERIFY(fake.bar->isVisibleTo(&fake.host));
+    QVERIFY(!fake.grid->isVisibleTo(&fake.host));
   }
 };
 

@@ -516,12 +516,20 @@ class MainWindowHandPanelsTest : public QObject {
     program.kind = "cadcam";
     program.path = "Part1 profile.cadcam.json";
     program.producedBy = "cad mill";
-    window.project().workingSet.items = {drawing, program};
+    ProjectItem opened;
+    opened.name = "plate stress";
+    opened.kind = "cadstress";
+    opened.path = "results/plate.cadstress.json";
+    opened.producedBy = "opened";
+    window.project().workingSet.items = {drawing, program, opened};
     window.panels().ShowProjectInPanels({}, false);
     QCOMPARE(HandPanelsRow(tree, "Part1 drawing")->text(1),
              QStringLiteral("drawing, Part1 drawing.caddrawsheet.json, made by Drawing sheet"));
     QCOMPARE(HandPanelsRow(tree, "Part1 profile")->text(1),
              QStringLiteral("CAM program, Part1 profile.cadcam.json, made by Mill"));
+    // A result kept because its file was opened says so, not that "Opened" made it.
+    QCOMPARE(HandPanelsRow(tree, "plate stress")->text(1),
+             QStringLiteral("study result, results/plate.cadstress.json, opened from its file"));
   }
 
   // The edge rows: the token's second field, the radius row editable, Range only

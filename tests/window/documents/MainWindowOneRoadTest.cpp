@@ -208,6 +208,18 @@ QStringList OneRoadResultTools(const MainWindow& w) {
   return tools;
 }
 
+// The reason the row gives for each entry it holds back, as the Results menu greys its
+// entries with it and a drop-down member shows it: "<id>: ready" or "<id>: <reason>".
+QStringList OneRoadRowReasons(const MainWindow& w, const QStringList& ids) {
+  QStringList reasons;
+  for (const QString& id : ids) {
+    QString why;
+    const bool ready = w.toolRows().toolRow->CanAct(id, why);
+    reasons << QStringLiteral("%1: %2").arg(id, ready ? QStringLiteral("ready") : why);
+  }
+  return reasons;
+}
+
 // The Result button's field members, one "<label>: ready" or "<label>: <reason>" each.
 QStringList OneRoadResultFields(const MainWindow& w) {
   QStringList fields;
@@ -841,6 +853,12 @@ class MainWindowOneRoadTest : public QObject {
                                                     "changed shape. Solve again to see it on the part as it is."}));
       QCOMPARE(OneRoadResultTools(w).value(1), QString("Probe: The result was solved on the part before it changed "
                                                        "shape. Solve again to see it on the part as it is."));
+      // The tools that act on a drawn result give that reason too, not only that none is drawn.
+      QCOMPARE(OneRoadRowReasons(w, {"Deformation/Actual", "Min/Max"}),
+               QStringList({"Deformation/Actual: The result was solved on the part before it changed shape. Solve "
+                            "again to see it on the part as it is.",
+                            "Min/Max: The result was solved on the part before it changed shape. Solve again to see "
+                            "it on the part as it is."}));
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
@@ -877,6 +895,8 @@ class MainWindowOneRoadTest : public QObject {
                             "part as it is.";
     QTRY_COMPARE(OneRoadResultTools(again), QStringList({"Result: " + leftOff, "Probe: " + leftOff}));
     QCOMPARE(OneRoadResultFields(again), QStringList({"Temperature: " + leftOff}));
+    QCOMPARE(OneRoadRowReasons(again, {"Deformation/Actual", "Min/Max"}),
+             QStringList({"Deformation/Actual: " + leftOff, "Min/Max: " + leftOff}));
 
     again.study().WriteStudyReport(QDir(folder).filePath("heat.pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(again.lastMessage != "Writing report...", qPrintable(again.lastMessage), 30000);

@@ -193,7 +193,8 @@ class MeasureFamiliesTest : public QObject {
     PickWindow window;
     window.tool.measureOn = true;
     QVERIFY(window.tool.TookMeasurePick(window.subshapes.at(0), false));
-    QCOMPARE(window.picks.SelectionNamed(), QString());
+    // The first pick is the selection while the second is awaited, not the part under it.
+    QCOMPARE(window.picks.SelectionNamed(), QStringLiteral("Edge 3"));
     QVERIFY(window.tool.TookMeasurePick(window.subshapes.at(4), false));
     QCOMPARE(window.picks.SelectionNamed(), QStringLiteral("Edge 3 and Edge 7"));
     window.tool.StandDownMeasure();

@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/modelling/MeasureFamily.h"
 #include "window/part/SelectionFamily.h"
 #include "window/documents/ProjectFamily.h"
 
@@ -94,6 +95,47 @@ class MainWindowSelectionReadoutsTest : public QObject {
     w.selection().pickedEdges = edges;
     w.selection().pickedEdge = edges.isEmpty() ? -1 : edges.first();
     QCOMPARE(w.selection().SelectionNamed(), named);
+  }
+
+  // While measuring, the status bar names what was clicked, as Properties' picks name it,
+  // never the part the edge lies on, also once a radius stood the tool down with the
+  // pick in view; with the picks put away the part is the selection again.
+  void MeasurePicksAreTheSelection_data() {
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<int>("picks");  // an edge, then a face
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an edge, the second awaited") << true << 1 << "Selected  Edge 5";
+    QTest::newRow("an edge and a face") << true << 2 << "Selected  Edge 5 and Face 3";
+    QTest::newRow("a radius stood the tool down") << false << 1 << "Selected  Edge 5";
+    QTest::newRow("picks put away") << false << 0 << "Selected  base";
+  }
+  void MeasurePicksAreTheSelection() {
+    QFETCH(bool, armed);
+    QFETCH(int, picks);
+    QFETCH(QString, said);
+    MainWindow w;
+    GiveReadoutParts(*w.viewport, {"parts/base.stl"});
+    w.viewport->SelectPart(0);
+    w.measure().measureOn = armed;
+    if (picks >= 1) {
+      PartSubshape edge;
+      edge.kind = "edge";
+      edge.index = 5;
+      edge.geometry = "Circle";
+      edge.token = "edge:Circle:88:0,0,10:0,0,1:-:5";
+      w.measure().measureFirst = edge;
+      w.measure().measureFirstHeld = true;
+    }
+    if (picks >= 2) {
+      PartSubshape face;
+      face.kind = "face";
+      face.index = 3;
+      face.token = "face:Plane:200:10,5,5:0,0,1:-:3";
+      w.measure().measureSecond = face;
+      w.measure().measureSecondHeld = true;
+    }
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), said);
   }
 
   // In a sketch the status bar names the sketch's picks as the sketch panel counts them,

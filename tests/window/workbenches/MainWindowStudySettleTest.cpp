@@ -731,7 +731,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.probeYieldMPa, 200.0);
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Von Mises Stress (Element)\tpeak 100.0 MPa",
-                          "Factor of Safety\tmin 2"}));
+                          "Factor of Safety\tmin 2.00"}));
     QCOMPARE(window.fieldRecord.columns.size(), 3);
     const FieldColumn& safety = window.fieldRecord.columns[2];
     QCOMPARE(safety.name, QString("factorOfSafety"));
