@@ -74,6 +74,16 @@ QString ProjectLifeKindSaid(const QString& kind) {
   return kind;
 }
 
+// A few are named in full; a longer list ends with how many more there are.
+QString ProjectLifeFewSaid(const QStringList& all) {
+  const qsizetype shown = all.size() > 3 ? 2 : all.size();
+  QStringList names = all.mid(0, shown);
+  if (all.size() > shown) names << QStringLiteral("%1 more").arg(QString::number(all.size() - shown));
+  if (names.isEmpty()) return QString();
+  const QString last = names.takeLast();
+  return names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+}
+
 QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
   QStringList kinds;
   for (const QString& kind : listedKinds) kinds << ProjectLifeKindSaid(kind);
@@ -105,16 +115,8 @@ QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<Project
     const bool alone = !*words.kind && said.isEmpty();
     const QString word = alone ? QLatin1String(n == 1 ? "file" : "files")
                                : QLatin1String(n == 1 ? words.one : words.many);
-    QString named;
-    if (!*words.kind && files.size() == n) {
-      // A few are named in full; a longer list ends with how many more there are.
-      const qsizetype shown = n > 3 ? 2 : n;
-      QStringList names = files.mid(0, shown);
-      if (n > shown) names << QStringLiteral("%1 more").arg(QString::number(n - shown));
-      const QString last = names.takeLast();
-      named = QStringLiteral(" (%1)").arg(
-          names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last));
-    }
+    const QString named =
+        !*words.kind && files.size() == n ? QStringLiteral(" (%1)").arg(ProjectLifeFewSaid(files)) : QString();
     said << QStringLiteral("%1 %2%3").arg(QString::number(n), word, named);
   }
   if (said.isEmpty()) return QStringLiteral("Nothing");
@@ -783,12 +785,25 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   partsChanged.removeIf([&handNamed, &newParts, &behind](const QString& part) {
     return part == handNamed || newParts.contains(part) || behind.contains(part);
   });
-  const QString partLine =
-      partsChanged.isEmpty()
-          ? QString()
-          : QStringLiteral("\n%1 changed since the last save; Save keeps the %2.")
-                .arg(partsChanged.join(QStringLiteral(", ")),
-                     partsChanged.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+  // Each is said with what was done to it since the save, in the words of its steps in
+  // Edit > Undo; one whose files changed with no step of its own since (an Undo past the
+  // save) is only named.
+  QString partLine;
+  QStringList partsOnlyNamed;
+  for (const QString& part : std::as_const(partsChanged)) {
+    const QStringList done = window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true);
+    if (done.isEmpty()) {
+      partsOnlyNamed << part;
+      continue;
+    }
+    partLine += QStringLiteral("\n%1 changed since the last save: %2; Save keeps the %3.")
+                    .arg(part, ProjectLifeFewSaid(done),
+                         done.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+  }
+  if (!partsOnlyNamed.isEmpty())
+    partLine += QStringLiteral("\n%1 changed since the last save; Save keeps the %2.")
+                    .arg(partsOnlyNamed.join(QStringLiteral(", ")),
+                         partsOnlyNamed.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
   // A study set up since the last save is written beside its part as it is edited: the
   // question names it, as the title's mark and the part's tab count it.
   QStringList studies;
