@@ -4,6 +4,7 @@
 #include "window/assistant/GuideFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/part/StepsFamily.h"
+#include "window/documents/SamplesFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/MessageBoxWidth.h"
@@ -848,6 +849,21 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           : QStringLiteral("\nOther tabs with edits no file holds: %1. Save writes each of them too; Discard "
                            "leaves them too.")
                 .arg(behind.join(QStringLiteral(", ")));
+  // Where no line above says what changed (a program posted, a file brought in), the acts
+  // done since the save say it, in the History's own words.
+  const QString saidChanged = sketchLine + keptLine + editorLine + handLine + partLine + studyLine + resultLine +
+                              newLine + behindLine;
+  // "Since the last save" needs one: a project file on disk, or the sample as it shipped;
+  // of a project never saved the count above says it all.
+  const bool savedBefore =
+      (!file.isEmpty() && QFileInfo::exists(file)) || !window.samples().currentSampleId.isEmpty();
+  const QStringList doneSince =
+      saidChanged.isEmpty() && savedBefore ? window.steps().ActsSinceSave() : QStringList();
+  const QString doneLine =
+      doneSince.isEmpty() ? QString()
+                          : QStringLiteral("\nDone since the last save: %1; Save keeps %2.")
+                                .arg(ProjectLifeFewSaid(doneSince),
+                                     doneSince.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
   // The Assistant is named only when the person gave it something since the project was
   // opened or saved (a question written, a conversation, sources chosen), not for what
   // was read back from the project file and left as it was.
@@ -878,9 +894,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
           .arg(ProjectLifeItemsSaid(kinds, named),
-               where + sketchLine + keptLine + editorLine + handLine + partLine + studyLine + resultLine + newLine +
-                   behindLine +
-                   assistLine));
+               where + saidChanged + doneLine + assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);

@@ -198,6 +198,20 @@ QStringList StepsFamily::TitlesSinceSave(const QString& on, bool handEdits) cons
   return titles;
 }
 
+QStringList StepsFamily::ActsSinceSave() const {
+  QList<const UserStep*> since;
+  const auto take = [this, &since](const QList<UserStep>& steps) {
+    for (const UserStep& step : steps)
+      if (step.serial >= savedBelow && step.mirrorsAct) since << &step;
+  };
+  take(userUndo);
+  for (const ParkedSteps& parked : parkedSteps) take(parked.undo);
+  std::sort(since.begin(), since.end(), [](const UserStep* a, const UserStep* b) { return a->serial < b->serial; });
+  QStringList titles;
+  for (const UserStep* step : std::as_const(since)) titles << step->title;
+  return titles;
+}
+
 bool StepsFamily::ShowsAct(int index) const {
   // An act marked for another document is that document's, with or without a step still
   // standing for it: one taken back whose redo a later act dropped has none, and would

@@ -62,6 +62,9 @@ class StepsFamily : public QObject {
   // The titles of the steps in force on the document `on` that were made since the last
   // save, oldest first; the part's own edits only when `handEdits`.
   QStringList TitlesSinceSave(const QString& on, bool handEdits) const;
+  // The titles of the history's acts that steps in force stand for and that were done
+  // since the last save, on every document, oldest first.
+  QStringList ActsSinceSave() const;
   // Whether the history's act at `index` is the document in front's to show: not one that
   // a step of another document stands for.
   bool ShowsAct(int index) const;

@@ -1295,10 +1295,59 @@ class MainWindowProjectLifeTest : public QObject {
                           "since the last save; Save keeps the change.");
   }
 
+  // Where no other line says what changed, the acts since the save are named in the
+  // History's words; a project never saved has no "since" to say.
+  void theQuestionNamesTheActsNoLineSays_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("added");  // meshes brought in after the save
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one mesh after the save")
+        << true << QStringList{"rail"}
+        << "2 meshes in this project.\nSaving writes desk.keskproj.json, in desk.\nDone since the last save: Add "
+           "rail; Save keeps it.";
+    QTest::newRow("two after the save")
+        << true << QStringList{"rail", "foot"}
+        << "3 meshes in this project.\nSaving writes desk.keskproj.json, in desk.\nDone since the last save: Add "
+           "rail and Add foot; Save keeps them.";
+    QTest::newRow("never saved") << false << QStringList{"rail"}
+                                 << "2 meshes in this project.\nSaving writes desk.keskproj.json, in desk.";
+  }
+  void theQuestionNamesTheActsNoLineSays() {
+    QFETCH(bool, saved);
+    QFETCH(QStringList, added);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("desk");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("desk.keskproj.json");
+    MainWindow window;
+    // Acts an hour apart, none folded into the one before.
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock] { return clock += 3600000; };
+    GiveUnsavedWork(window, folder);
+    QString why;
+    if (saved)
+      QVERIFY2(window.projectLife().SaveProjectAs(file, why), qPrintable(why));
+    else
+      window.project().workingSet.path = file;
+    for (const QString& name : added) {
+      const QString mesh = QDir(folder).filePath(name + ".stl");
+      WriteLifeMesh(mesh);
+      window.project().RememberProduced(name, "mesh", mesh, "", "", "", "opened", "", "", "");
+    }
+    QVERIFY(window.project().unsaved);
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative, said);
+  }
+
   // A sample opened is as it was saved: an edit of its part is said as any part's.
   void theQuestionSaysWhatChangedInASample() {
     const auto tidy = qScopeGuard([] { QDir(Samples::CopyParent() + "/con-rod").removeRecursively(); });
     MainWindow window;
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock] { return clock += 3600000; };
     window.samples().OpenSample("con-rod");
     QTRY_COMPARE_WITH_TIMEOUT(window.samples().currentSampleId, QStringLiteral("con-rod"), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "con-rod" &&
@@ -1317,6 +1366,18 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.projectLife().KeepWorkFirst());
     QCOMPARE(informative.section('\n', 2), QStringLiteral("con-rod changed since the last save: Extrude1 height 25 mm; "
                                                           "Save keeps the change."));
+    // Set back and a file brought in instead, the sample as it shipped is the last save.
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window.partInHand.spec.value("solid").toObject().value("a").toObject().value("heightMm").toDouble(), 20.0,
+        20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    const QString mesh = QDir(window.projectRoot).filePath("rail.stl");
+    WriteLifeMesh(mesh);
+    window.project().RememberProduced("rail", "mesh", mesh, "", "", "", "opened", "", "", "");
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative.section('\n', 2), QStringLiteral("Done since the last save: Add rail; Save keeps it."));
   }
 
   // Only the spec editor holds changes: the question is still asked, and Save writes
