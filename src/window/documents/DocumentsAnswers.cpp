@@ -194,6 +194,7 @@ void DocumentsAnswers::NoteProjectChrome() {
 QLabel* DocumentsAnswers::ProjectLabel() const { return window.voice().projectLabel; }
 void DocumentsAnswers::RefreshSubject() { window.subject().RefreshSubject(); }
 void DocumentsAnswers::NoteWatched() { window.projectLife().NoteWatched(); }
+void DocumentsAnswers::NoteStepsSaved() { window.steps().NoteSavedPoint(); }
 bool DocumentsAnswers::RemembersLast() const { return window.remembersLast; }
 bool DocumentsAnswers::FolderMadeForNewProject(const QString& folder) const {
   return window.partSession().MadeForNewProject(folder);

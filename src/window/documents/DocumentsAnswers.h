@@ -129,6 +129,7 @@ class DocumentsAnswers final : public AutosaveContext,
   QLabel* ProjectLabel() const override;
   void RefreshSubject() override;
   void NoteWatched() override;
+  void NoteStepsSaved() override;
   bool RemembersLast() const override;
   bool FolderMadeForNewProject(const QString& folder) const override;
   QString ShellSays() const override;

@@ -107,6 +107,16 @@ QString DocumentsFamily::ActsOnDocumentInFront() const {
   return front ? DocumentsActsOn(front->id) : QString();
 }
 
+QString DocumentsFamily::ActsOnPart(const QString& name) const {
+  // The tab's record keeps the name the part had when it was parked; the part in hand
+  // answers for the one in front.
+  if (window.PartInHand().name == name) return ActsOnDocumentInFront();
+  for (const OpenDocument& document : documents)
+    if (document.kind == QLatin1String("part") && document.name == name && &document != DocumentInFront())
+      return DocumentsActsOn(document.id);
+  return QStringLiteral("part %1 on no tab").arg(name);
+}
+
 bool DocumentsFamily::CanLeaveDocument(QString& why) const {
   if (window.sketch().SketchOpen()) {
     why = QStringLiteral("A sketch is open. Finish or discard it first.");

@@ -107,6 +107,9 @@ class DocumentsFamily : public QObject {
   // What the history calls the document in front, for the acts that can only act on it;
   // empty when none is.
   QString ActsOnDocumentInFront() const;
+  // What the acts on the part `name` are marked with: its tab's, the one in front for the
+  // part in hand; one that matches no document when no tab holds the part.
+  QString ActsOnPart(const QString& name) const;
   // The tab in front (0 for Home, and without a strip); the tabs, Home included.
   int CurrentDocument() const;
   int DocumentCount() const;

@@ -36,4 +36,6 @@ class ProjectContext {
   virtual void RefreshSubject() = 0;
   // The assistant told which of the project's items it watches.
   virtual void NoteWatched() = 0;
+  // The person's steps in force now are the ones the project file holds.
+  virtual void NoteStepsSaved() = 0;
 };

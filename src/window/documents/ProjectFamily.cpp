@@ -285,6 +285,7 @@ void ProjectFamily::NoteSavedPoint() {
   setUpSubjects.clear();
   resultNames.clear();
   partSpecs.clear();
+  window.NoteStepsSaved();
   NoteProjectState();
 }
 

@@ -4,6 +4,7 @@
 #include "window/assistant/GuideFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/part/StepsFamily.h"
+#include "window/documents/SamplesFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/MessageBoxWidth.h"
@@ -74,6 +75,16 @@ QString ProjectLifeKindSaid(const QString& kind) {
   return kind;
 }
 
+// A few are named in full; a longer list ends with how many more there are.
+QString ProjectLifeFewSaid(const QStringList& all) {
+  const qsizetype shown = all.size() > 3 ? 2 : all.size();
+  QStringList names = all.mid(0, shown);
+  if (all.size() > shown) names << QStringLiteral("%1 more").arg(QString::number(all.size() - shown));
+  if (names.isEmpty()) return QString();
+  const QString last = names.takeLast();
+  return names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+}
+
 QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
   QStringList kinds;
   for (const QString& kind : listedKinds) kinds << ProjectLifeKindSaid(kind);
@@ -105,16 +116,8 @@ QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<Project
     const bool alone = !*words.kind && said.isEmpty();
     const QString word = alone ? QLatin1String(n == 1 ? "file" : "files")
                                : QLatin1String(n == 1 ? words.one : words.many);
-    QString named;
-    if (!*words.kind && files.size() == n) {
-      // A few are named in full; a longer list ends with how many more there are.
-      const qsizetype shown = n > 3 ? 2 : n;
-      QStringList names = files.mid(0, shown);
-      if (n > shown) names << QStringLiteral("%1 more").arg(QString::number(n - shown));
-      const QString last = names.takeLast();
-      named = QStringLiteral(" (%1)").arg(
-          names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last));
-    }
+    const QString named =
+        !*words.kind && files.size() == n ? QStringLiteral(" (%1)").arg(ProjectLifeFewSaid(files)) : QString();
     said << QStringLiteral("%1 %2%3").arg(QString::number(n), word, named);
   }
   if (said.isEmpty()) return QStringLiteral("Nothing");
@@ -783,12 +786,25 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   partsChanged.removeIf([&handNamed, &newParts, &behind](const QString& part) {
     return part == handNamed || newParts.contains(part) || behind.contains(part);
   });
-  const QString partLine =
-      partsChanged.isEmpty()
-          ? QString()
-          : QStringLiteral("\n%1 changed since the last save; Save keeps the %2.")
-                .arg(partsChanged.join(QStringLiteral(", ")),
-                     partsChanged.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+  // Each is said with what was done to it since the save, in the words of its steps in
+  // Edit > Undo; one whose files changed with no step of its own since (an Undo past the
+  // save) is only named.
+  QString partLine;
+  QStringList partsOnlyNamed;
+  for (const QString& part : std::as_const(partsChanged)) {
+    const QStringList done = window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true);
+    if (done.isEmpty()) {
+      partsOnlyNamed << part;
+      continue;
+    }
+    partLine += QStringLiteral("\n%1 changed since the last save: %2; Save keeps the %3.")
+                    .arg(part, ProjectLifeFewSaid(done),
+                         done.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+  }
+  if (!partsOnlyNamed.isEmpty())
+    partLine += QStringLiteral("\n%1 changed since the last save; Save keeps the %2.")
+                    .arg(partsOnlyNamed.join(QStringLiteral(", ")),
+                         partsOnlyNamed.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
   // A study set up since the last save is written beside its part as it is edited: the
   // question names it, as the title's mark and the part's tab count it.
   QStringList studies;
@@ -833,6 +849,21 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           : QStringLiteral("\nOther tabs with edits no file holds: %1. Save writes each of them too; Discard "
                            "leaves them too.")
                 .arg(behind.join(QStringLiteral(", ")));
+  // Where no line above says what changed (a program posted, a file brought in), the acts
+  // done since the save say it, in the History's own words.
+  const QString saidChanged = sketchLine + keptLine + editorLine + handLine + partLine + studyLine + resultLine +
+                              newLine + behindLine;
+  // "Since the last save" needs one: a project file on disk, or the sample as it shipped;
+  // of a project never saved the count above says it all.
+  const bool savedBefore =
+      (!file.isEmpty() && QFileInfo::exists(file)) || !window.samples().currentSampleId.isEmpty();
+  const QStringList doneSince =
+      saidChanged.isEmpty() && savedBefore ? window.steps().ActsSinceSave() : QStringList();
+  const QString doneLine =
+      doneSince.isEmpty() ? QString()
+                          : QStringLiteral("\nDone since the last save: %1; Save keeps %2.")
+                                .arg(ProjectLifeFewSaid(doneSince),
+                                     doneSince.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
   // The Assistant is named only when the person gave it something since the project was
   // opened or saved (a question written, a conversation, sources chosen), not for what
   // was read back from the project file and left as it was.
@@ -863,9 +894,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
           .arg(ProjectLifeItemsSaid(kinds, named),
-               where + sketchLine + keptLine + editorLine + handLine + partLine + studyLine + resultLine + newLine +
-                   behindLine +
-                   assistLine));
+               where + saidChanged + doneLine + assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);

@@ -54,6 +54,7 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
   step.title = title;
   step.absorbsActs = absorbsActs;
   step.madeAtMs = StepClockMs();
+  step.serial = nextSerial++;
   if (const History* history = window.TheHistory()) step.by = history->by;
   step.undo = std::move(undo);
   step.redo = std::move(redo);
@@ -184,6 +185,31 @@ void StepsFamily::FollowFront() {
   }
   frontOn = now;
   emit StepsChanged();
+}
+
+QStringList StepsFamily::TitlesSinceSave(const QString& on, bool handEdits) const {
+  const QList<UserStep>* steps = on == frontOn ? &userUndo : nullptr;
+  if (!steps)
+    if (auto parked = parkedSteps.constFind(on); parked != parkedSteps.cend()) steps = &parked->undo;
+  QStringList titles;
+  if (!steps) return titles;
+  for (const UserStep& step : *steps)
+    if (step.serial >= savedBelow && (!handEdits || step.absorbsActs)) titles << step.title;
+  return titles;
+}
+
+QStringList StepsFamily::ActsSinceSave() const {
+  QList<const UserStep*> since;
+  const auto take = [this, &since](const QList<UserStep>& steps) {
+    for (const UserStep& step : steps)
+      if (step.serial >= savedBelow && step.mirrorsAct) since << &step;
+  };
+  take(userUndo);
+  for (const ParkedSteps& parked : parkedSteps) take(parked.undo);
+  std::sort(since.begin(), since.end(), [](const UserStep* a, const UserStep* b) { return a->serial < b->serial; });
+  QStringList titles;
+  for (const UserStep* step : std::as_const(since)) titles << step->title;
+  return titles;
 }
 
 bool StepsFamily::ShowsAct(int index) const {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,7 @@ class StepsFamily : public QObject {
     int act = -1;             // the history's act a mirroring step stands for, by its place
     QList<int> foldedIndices = QList<int>();  // the places of the acts folded into it, oldest first
     QString foldsWith = QString();  // the value its edits set; a new edit of it soon after joins it
+    quint64 serial = 0;             // in the order the steps were made, across every document
   };
   // The steps in force and the steps taken back of the document in front, newest last.
   // Each document keeps its own: Undo on a part never takes back what was done on another.
@@ -54,6 +56,15 @@ class StepsFamily : public QObject {
     for (const ParkedSteps& parked : parkedSteps) count += int(parked.undo.size());
     return count;
   }
+  // The steps in force now are the project's state at a save: the ones made after it are
+  // what the person did since, and the way out names them.
+  void NoteSavedPoint() { savedBelow = nextSerial; }
+  // The titles of the steps in force on the document `on` that were made since the last
+  // save, oldest first; the part's own edits only when `handEdits`.
+  QStringList TitlesSinceSave(const QString& on, bool handEdits) const;
+  // The titles of the history's acts that steps in force stand for and that were done
+  // since the last save, on every document, oldest first.
+  QStringList ActsSinceSave() const;
   // Whether the history's act at `index` is the document in front's to show: not one that
   // a step of another document stands for.
   bool ShowsAct(int index) const;
@@ -131,6 +142,8 @@ class StepsFamily : public QObject {
   QHash<QString, ParkedSteps> parkedSteps;  // by the document they were made on
   QList<std::weak_ptr<StepSession>> stepSessions;
   QString frontOn;                          // the document userUndo and userRedo belong to
+  quint64 nextSerial = 1;
+  quint64 savedBelow = 1;                   // the serial the first step after the last save gets
 
   StepsContext& window;
   bool replayingStep = false;  // while a step's own undo or redo runs

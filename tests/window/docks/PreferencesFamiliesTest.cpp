@@ -97,6 +97,7 @@ class FakePrefsWindow final : public AutosaveContext, public PreferencesContext,
   QLabel* ProjectLabel() const override { return nullptr; }
   void RefreshSubject() override {}
   void NoteWatched() override {}
+  void NoteStepsSaved() override {}
 
  private:
   [[noreturn]] static void Reached(const char* what) { FamilyFakes::Reached("the preferences", what); }

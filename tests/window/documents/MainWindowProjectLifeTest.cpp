@@ -8,6 +8,7 @@
 #include "SketchTestKit.h"
 
 #include "commands/Feedback.h"
+#include "common/Samples.h"
 #include "common/Preferences.h"
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -42,6 +43,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QCloseEvent>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -1226,20 +1228,28 @@ class MainWindowProjectLifeTest : public QObject {
                                  "a body in it first."));
   }
 
-  // A part's edit is written through to its spec as it is made: the question still names
-  // the part while its spec holds other than the last save left it, and not once the
-  // edit is set back, though the acts since the save keep the question coming.
-  void theQuestionNamesThePartThatChanged_data() {
-    QTest::addColumn<bool>("setBack");
+  // A part's edit is written through to its spec as it is made: the question says what
+  // was done to the part since the save, in its steps' words, while its spec holds other
+  // than the last save left it, and nothing once the edit is set back, though the acts
+  // since the save keep the question coming.
+  void theQuestionSaysWhatChangedInThePart_data() {
+    QTest::addColumn<QList<double>>("heights");  // added to the saved height, in turn
     QTest::addColumn<QString>("said");
-    QTest::newRow("made deeper") << false
-                                 << "1 part in this project.\nSaving writes bench.keskproj.json, in bench.\n"
-                                    "Bracket changed since the last save; Save keeps the change.";
-    QTest::newRow("made deeper and set back")
-        << true << "1 part in this project.\nSaving writes bench.keskproj.json, in bench.";
+    const QString counted = "1 part in this project.\nSaving writes bench.keskproj.json, in bench.";
+    QTest::newRow("made deeper") << QList<double>{15}
+                                 << counted + "\nBracket changed since the last save: Extrude1 height 35 mm; Save "
+                                              "keeps the change.";
+    QTest::newRow("two edits") << QList<double>{15, 20}
+                               << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and "
+                                            "Extrude1 height 40 mm; Save keeps the changes.";
+    QTest::newRow("four edits, two named")
+        << QList<double>{15, 20, 5, 1}
+        << counted + "\nBracket changed since the last save: Extrude1 height 35 mm, Extrude1 height 40 mm and 2 "
+                     "more; Save keeps the changes.";
+    QTest::newRow("made deeper and set back") << QList<double>{15, 0} << counted;
   }
-  void theQuestionNamesThePartThatChanged() {
-    QFETCH(bool, setBack);
+  void theQuestionSaysWhatChangedInThePart() {
+    QFETCH(QList<double>, heights);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
@@ -1249,16 +1259,17 @@ class MainWindowProjectLifeTest : public QObject {
     window.steps().stepClock = [&clock] { return clock += 3600000; };
     QString why;
     QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    // A step made before the save is none of what changed since.
+    QVERIFY2(window.nodes().SetPartField("solid.heightMm", "20", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.steps().UndoTitleNow() == "Extrude1 height 20 mm", 20000);
+    QVERIFY(DirectTestKit::Settled(window));
     LifeAnswerFileDialog(&window, QDir(folder).filePath("bench.keskproj.json"));
     window.projectLife().SaveProjectDialog();
     QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten(), 20000);
-    const double saved = window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble();
-    QStringList heights{QString::number(saved + 15)};
-    if (setBack) heights << QString::number(saved);
-    for (const QString& height : heights) {
-      QVERIFY2(window.nodes().SetPartField("solid.heightMm", height, why), qPrintable(why));
+    for (const double height : heights) {
+      QVERIFY2(window.nodes().SetPartField("solid.heightMm", QString::number(20 + height), why), qPrintable(why));
       QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(),
-                                height.toDouble(), 20000);
+                                20 + height, 20000);
       QVERIFY(DirectTestKit::Settled(window));
     }
     QVERIFY(window.project().unsaved);
@@ -1266,6 +1277,107 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
     QCOMPARE(informative, said);
+    // Taken back past the save, the part's files differ from the save with no step since
+    // to say so: the part is named alone.
+    if (heights.size() != 1) return;
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(), 20.0,
+                              20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.isEmpty() &&
+                                 window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble() != 20.0,
+                             20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative, "1 part in this project.\nSaving writes bench.keskproj.json, in bench.\nBracket changed "
+                          "since the last save; Save keeps the change.");
+  }
+
+  // Where no other line says what changed, the acts since the save are named in the
+  // History's words; a project never saved has no "since" to say.
+  void theQuestionNamesTheActsNoLineSays_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("added");  // meshes brought in after the save
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one mesh after the save")
+        << true << QStringList{"rail"}
+        << "2 meshes in this project.\nSaving writes desk.keskproj.json, in desk.\nDone since the last save: Add "
+           "rail; Save keeps it.";
+    QTest::newRow("two after the save")
+        << true << QStringList{"rail", "foot"}
+        << "3 meshes in this project.\nSaving writes desk.keskproj.json, in desk.\nDone since the last save: Add "
+           "rail and Add foot; Save keeps them.";
+    QTest::newRow("never saved") << false << QStringList{"rail"}
+                                 << "2 meshes in this project.\nSaving writes desk.keskproj.json, in desk.";
+  }
+  void theQuestionNamesTheActsNoLineSays() {
+    QFETCH(bool, saved);
+    QFETCH(QStringList, added);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("desk");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("desk.keskproj.json");
+    MainWindow window;
+    // Acts an hour apart, none folded into the one before.
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock] { return clock += 3600000; };
+    GiveUnsavedWork(window, folder);
+    QString why;
+    if (saved)
+      QVERIFY2(window.projectLife().SaveProjectAs(file, why), qPrintable(why));
+    else
+      window.project().workingSet.path = file;
+    for (const QString& name : added) {
+      const QString mesh = QDir(folder).filePath(name + ".stl");
+      WriteLifeMesh(mesh);
+      window.project().RememberProduced(name, "mesh", mesh, "", "", "", "opened", "", "", "");
+    }
+    QVERIFY(window.project().unsaved);
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative, said);
+  }
+
+  // A sample opened is as it was saved: an edit of its part is said as any part's.
+  void theQuestionSaysWhatChangedInASample() {
+    const auto tidy = qScopeGuard([] { QDir(Samples::CopyParent() + "/con-rod").removeRecursively(); });
+    MainWindow window;
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock] { return clock += 3600000; };
+    window.samples().OpenSample("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(window.samples().currentSampleId, QStringLiteral("con-rod"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "con-rod" &&
+                                 !window.partInHand.spec.isEmpty(),
+                             60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY(!window.project().unsaved);
+    QString why;
+    QVERIFY2(window.nodes().SetPartField("solid.a.heightMm", "25", why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window.partInHand.spec.value("solid").toObject().value("a").toObject().value("heightMm").toDouble(), 25.0,
+        20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative.section('\n', 2), QStringLiteral("con-rod changed since the last save: Extrude1 height 25 mm; "
+                                                          "Save keeps the change."));
+    // Set back and a file brought in instead, the sample as it shipped is the last save.
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window.partInHand.spec.value("solid").toObject().value("a").toObject().value("heightMm").toDouble(), 20.0,
+        20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    const QString mesh = QDir(window.projectRoot).filePath("rail.stl");
+    WriteLifeMesh(mesh);
+    window.project().RememberProduced("rail", "mesh", mesh, "", "", "", "opened", "", "", "");
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative.section('\n', 2), QStringLiteral("Done since the last save: Add rail; Save keeps it."));
   }
 
   // Only the spec editor holds changes: the question is still asked, and Save writes
