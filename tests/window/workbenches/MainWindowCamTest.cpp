@@ -282,6 +282,21 @@ QString CamPagesCut(MainWindow& w) {
       }
     }
   }
+  // Every wrapped line of help stands whole, to its last line.
+  for (const QString page : {"job", "tools", "operations"}) {
+    job.ShowPage(page);
+    KeskTest::SettleLayout(w);
+    for (const QLabel* label : job.pages->currentWidget()->findChildren<QLabel*>()) {
+      if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty()) continue;
+      const int wanted = label->heightForWidth(label->width());
+      if (label->height() < wanted)
+        return QStringLiteral("on %1 \"%2\" is %3 px high of the %4 it needs in a dock %5 wide")
+            .arg(page, label->text())
+            .arg(label->height())
+            .arg(wanted)
+            .arg(w.cam().camJobDock->width());
+    }
+  }
   // A profile with nothing picked says what it goes round in at most three lines, shown whole.
   job.ShowPage(QStringLiteral("operations"));
   KeskTest::SettleLayout(w);
