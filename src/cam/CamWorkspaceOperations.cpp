@@ -284,9 +284,8 @@ void CamWorkspace::ShowOperationRows() {
     if (profile && opSide->currentIndex() == 1)
       placeholder = QStringLiteral("None: round every hole of the part");
     else if (profile)
-      placeholder = QStringLiteral(
-          "None: the whole part, round its outline only. Its holes are left: a Profile with Side Inside cuts them, "
-          "and Drilling drills those a drill fits");
+      // Short enough for three lines at the dock's least width.
+      placeholder = QStringLiteral("None: the whole part's outline; holes need Side Inside or Drilling");
     else if (pocket)
       placeholder = QStringLiteral("None: pick the pocket's floor");
     else if (drilling && !byDiameter)

@@ -180,6 +180,7 @@ void Workspaces::Load() {
   QSettings& settings = LayoutStore();
   const bool everWritten = StoreEverWritten(settings);
   workspaces.clear();
+  rooms.clear();
   settings.beginGroup(kGroup);
   const int size = settings.beginReadArray(QStringLiteral("kept"));
   for (int i = 0; i < size; ++i) {
@@ -190,6 +191,7 @@ void Workspaces::Load() {
     workspace.docks = settings.value(QStringLiteral("docks")).toByteArray();
     workspace.tab = settings.value(QStringLiteral("tab"), -1).toInt();
     workspace.builtIn = settings.value(QStringLiteral("builtIn"), false).toBool();
+    if (const QRect room = settings.value(QStringLiteral("room")).toRect(); room.isValid()) rooms[workspace.name] = room;
     workspaces.append(workspace);
   }
   settings.endArray();
@@ -221,6 +223,10 @@ void Workspaces::Store() const {
     settings.setValue(QStringLiteral("docks"), workspaces[i].docks);
     settings.setValue(QStringLiteral("tab"), workspaces[i].tab);
     settings.setValue(QStringLiteral("builtIn"), workspaces[i].builtIn);
+    if (rooms.value(workspaces[i].name).isValid())
+      settings.setValue(QStringLiteral("room"), rooms.value(workspaces[i].name));
+    else
+      settings.remove(QStringLiteral("room"));
   }
   settings.endArray();
   settings.setValue(QStringLiteral("offered"), offered);
@@ -316,6 +322,9 @@ void Workspaces::Capture() {
   if (layoutAside && layoutAside()) return;
   emit AboutToKeep();
   workspace->docks = window->saveState(0);
+  rooms[workspace->name] = DockRoom();
+  // What stands now is what is kept: a restore still waiting for its column is dropped.
+  pendingDocks.clear();
 }
 
 bool Workspaces::SaveAs(const QString& name, QString& reason) {
@@ -331,6 +340,7 @@ bool Workspaces::SaveAs(const QString& name, QString& reason) {
   Capture();
   emit AboutToKeep();
   workspaces.append({trimmed, window ? window->saveState(0) : QByteArray(), viewportTab, false});
+  rooms[trimmed] = DockRoom();
   current = trimmed;
   Store();
   emit Changed();
@@ -373,7 +383,9 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
     return false;
   }
   workspace->docks.clear();
+  rooms.remove(name);
   workspace->tab = recipe->tab;
+  if (name == current) pendingDocks.clear();
   if (name == current) {
     applying = true;
     ApplyRecipe(*recipe);
@@ -395,9 +407,18 @@ void Workspaces::Apply(const Workspace& workspace) {
 
   QString reason;
   bool fromRecipe = workspace.docks.isEmpty();
+  pendingDocks.clear();
   if (!fromRecipe) {
     if (window->restoreState(workspace.docks, 0)) {
       fromRecipe = !RoomIsEnough(reason);
+      // Qt shares a taller or shorter column out unevenly, and the next keep would take
+      // that as the person's: the layout is laid again once the column is as it was kept.
+      const QRect kept = rooms.value(workspace.name);
+      if (!fromRecipe && kept.isValid() && DockRoom() != kept) {
+        pendingDocks = workspace.docks;
+        pendingRoom = kept;
+        if (QWidget* middle = window->centralWidget()) middle->installEventFilter(this);
+      }
     } else {
       fromRecipe = true;
       reason = QStringLiteral("%1 could not be restored, so its starting shape was used instead").arg(workspace.name);
@@ -417,6 +438,8 @@ void Workspaces::Apply(const Workspace& workspace) {
     if (dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
     dock->toggleViewAction()->setEnabled(true);
   }
+
+  pendingShown = DocksShown();
 
   UndoGrowth(window, w0, h0);
   QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), w0, h0] { UndoGrowth(guarded, w0, h0); });
@@ -464,6 +487,19 @@ bool Workspaces::RoomIsEnough(QString& reason) const {
                .arg(480)
                .arg(320);
   return false;
+}
+
+QRect Workspaces::DockRoom() const {
+  if (!window || !window->centralWidget()) return QRect();
+  const int top = window->centralWidget()->y();
+  return QRect(0, top, window->width(), window->height() - top);
+}
+
+QStringList Workspaces::DocksShown() const {
+  QStringList shown;
+  for (const QPointer<QDockWidget>& dock : managedDocks)
+    if (dock && !dock->isHidden()) shown << dock->objectName();
+  return shown;
 }
 
 namespace {
@@ -567,6 +603,30 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
 }
 
 bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (!pendingDocks.isEmpty() && !pendingCheck && window &&
+      ((watched == window && type == QEvent::Resize) ||
+       (watched == window->centralWidget() && (type == QEvent::Move || type == QEvent::Resize)))) {
+    pendingCheck = true;
+    // The column is measured once the window has laid itself out after this event.
+    QTimer::singleShot(0, this, [this] {
+      pendingCheck = false;
+      if (pendingDocks.isEmpty() || !window || applying || DockRoom() != pendingRoom) return;
+      // A separator being dragged, or a panel opened or closed since, is the person's
+      // layout from now on.
+      if (QGuiApplication::mouseButtons() != Qt::NoButton || DocksShown() != pendingShown) {
+        pendingDocks.clear();
+        return;
+      }
+      const QByteArray docks = pendingDocks;
+      pendingDocks.clear();
+      applying = true;
+      window->restoreState(docks, 0);
+      for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks))
+        if (dock && dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
+      applying = false;
+    });
+  }
   // The type is asked first: while the window is being destroyed its children's events
   // still reach this filter, and the guard's pointer is no main window any more by then.
   if (event->type() == QEvent::Resize && watched == window && started && !applying) {

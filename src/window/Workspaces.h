@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -84,6 +85,9 @@ class Workspaces : public QObject {
   void PutAwayOthers(const Recipe& recipe);
   void ResplitColumn(const QString& dockName);
   bool RoomIsEnough(QString& reason) const;
+  // The window's size and the top of its middle, the band the side docks stand in.
+  QRect DockRoom() const;
+  QStringList DocksShown() const;
   QSize ViewportRoom() const;
 
   Workspace* Find(const QString& name);
@@ -118,6 +122,16 @@ class Workspaces : public QObject {
   bool started = false;
   bool liftPending = false;  // a lift of the focus panel waits for the next turn
   bool applying = false;
+  // A kept layout restored into a column of another height than it was kept in (the
+  // window not yet fitted to its screen, Home's page without the rows over the view):
+  // restored again once the column is that height, so that its docks keep their sizes.
+  QByteArray pendingDocks;
+  // By workspace, the window's size and the top of its middle when its docks were kept:
+  // their sizes hold for a column of that height. None when not known.
+  QHash<QString, QRect> rooms;
+  QRect pendingRoom;
+  QStringList pendingShown;  // the docks shown when it was restored: another set, and it is not laid again
+  bool pendingCheck = false;
   // True while a page in the middle holds the docks aside (Home puts the panels away):
   // what stands on screen then is no layout of the workspace's, and is not kept as one.
   std::function<bool()> layoutAside;

@@ -36,9 +36,8 @@ namespace {
 const QString kOpsNoSeam = QStringLiteral(
     "this operation cannot be run yet; the milling runs Profile, Pocket Shape, Face and Drilling");
 // What a profile with nothing picked goes round, by its side.
-const QString kOpsWholeOutside = QStringLiteral(
-    "None: the whole part, round its outline only. Its holes are left: a Profile with Side Inside cuts them, and "
-    "Drilling drills those a drill fits");
+const QString kOpsWholeOutside =
+    QStringLiteral("None: the whole part's outline; holes need Side Inside or Drilling");
 const QString kOpsWholeInside = QStringLiteral("None: round every hole of the part");
 
 // The rows of the form, in its order, as one letter each: shown (1) or hidden (0).

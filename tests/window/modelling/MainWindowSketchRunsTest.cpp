@@ -8,8 +8,10 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/part/TasksFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>

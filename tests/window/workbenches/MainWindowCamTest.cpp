@@ -282,6 +282,37 @@ QString CamPagesCut(MainWindow& w) {
       }
     }
   }
+  // Every wrapped line of help stands whole, to its last line.
+  for (const QString page : {"job", "tools", "operations"}) {
+    job.ShowPage(page);
+    KeskTest::SettleLayout(w);
+    for (const QLabel* label : job.pages->currentWidget()->findChildren<QLabel*>()) {
+      if (!label->isVisible() || !label->wordWrap() || label->text().isEmpty()) continue;
+      const int wanted = label->heightForWidth(label->width());
+      if (label->height() < wanted)
+        return QStringLiteral("on %1 \"%2\" is %3 px high of the %4 it needs in a dock %5 wide")
+            .arg(page, label->text())
+            .arg(label->height())
+            .arg(wanted)
+            .arg(w.cam().camJobDock->width());
+    }
+  }
+  // A profile with nothing picked says what it goes round in at most three lines, shown whole.
+  job.ShowPage(QStringLiteral("operations"));
+  KeskTest::SettleLayout(w);
+  const QLabel* note = job.pickedNote;
+  if (!note->isVisible() || !note->text().startsWith(QLatin1String("None: the whole part")))
+    return QStringLiteral("no whole-part note on the operations page: %1").arg(note->text());
+  const QFontMetrics metrics(note->font());
+  const QRect needed =
+      metrics.boundingRect(QRect(0, 0, note->contentsRect().width(), 10000), Qt::TextWordWrap, note->text());
+  if (needed.height() > 3 * metrics.lineSpacing() || note->contentsRect().height() < needed.height())
+    return QStringLiteral("the note \"%1\" needs %2 px, %3 lines, and has %4 px in a dock %5 wide")
+        .arg(note->text())
+        .arg(needed.height())
+        .arg(needed.height() / metrics.lineSpacing())
+        .arg(note->contentsRect().height())
+        .arg(w.cam().camJobDock->width());
   job.ShowPage(QStringLiteral("tools"));
   KeskTest::SettleLayout(w);
   const QHeaderView* header = job.toolTable->header();
@@ -734,8 +765,7 @@ class MainWindowCamTest : public QObject {
       return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     QVERIFY(job.ChooseOperation(Cam::OpKind::Profile));
-    QVERIFY(job.pickedNote->text().startsWith("None: the whole part, round its outline only. Its holes are left: "
-                                              "a Profile with Side Inside cuts them"));
+    QCOMPARE(job.pickedNote->text(), QStringLiteral("None: the whole part's outline; holes need Side Inside or Drilling"));
     // The part's stem and the operation's word, as a first program is named.
     const QString first = job.opName->text();
     QCOMPARE(first, QString("platecadspec profile"));
