@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -221,6 +222,20 @@ QString SheetEdgeRefShown(const QString& entry) {
   return at < 0 ? entry : entry.left(at);
 }
 
+// A table whose columns stand whole beside each other: each as wide as its head but the
+// one that takes the rest, and the table at least as wide as they are together, so that
+// no head is cut and no row scrolls sideways.
+void ColumnsWhole(QTableWidget* table, int stretching) {
+  QHeaderView* head = table->horizontalHeader();
+  int wanted = 0;
+  for (int column = 0; column < table->columnCount(); ++column) {
+    head->setSectionResizeMode(column, column == stretching ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    wanted += head->sectionSizeHint(column);
+  }
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setMinimumWidth(wanted + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width());
+}
+
 // Makes one title block field on the page, in its group's form and in titleFields.
 void AddTitleField(SheetDialog& record, QWidget* page, QFormLayout* form, const QString& label, const QString& key,
                    const QString& handWord, const QString& text, const QString& placeholder) {
@@ -228,6 +243,9 @@ void AddTitleField(SheetDialog& record, QWidget* page, QFormLayout* form, const 
   edit->setMaxLength(64);
   edit->setText(text);
   if (!placeholder.isEmpty()) edit->setPlaceholderText(placeholder);
+  // The hint reads whole: it says what the field takes.
+  if (!placeholder.isEmpty())
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(placeholder) + 4 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
   HandId(edit, SheetHand(handWord));
   form->addRow(label, edit);
   record.titleFields.insert(key, edit);
@@ -286,7 +304,7 @@ void BuildSheetRevisions(SheetDialog& record, QWidget* page, QVBoxLayout* pageLa
   record.revisions = new QTableWidget(3, 4, page);
   record.revisions->setHorizontalHeaderLabels(
       {QStringLiteral("Rev"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("By")});
-  record.revisions->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  ColumnsWhole(record.revisions, 2);
   record.revisions->verticalHeader()->hide();
   record.revisions->setMaximumHeight(110);
   HandId(record.revisions, SheetHand(QStringLiteral("revisions")));
@@ -886,7 +904,7 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* bal
                                                 QStringLiteral("Description"), QStringLiteral("Material"),
                                                 QStringLiteral("Qty")});
   record.partsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  record.partsTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  ColumnsWhole(record.partsTable, 2);
   record.partsTable->verticalHeader()->hide();
   record.partsTable->setMaximumHeight(140);
   HandId(record.partsTable, SheetHand(QStringLiteral("parts-list")));

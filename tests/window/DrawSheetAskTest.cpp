@@ -22,6 +22,9 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QHeaderView>
+#include <QAbstractSpinBox>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -936,6 +939,41 @@ class DrawSheetDialogScreenTest : public QObject {
     QVERIFY2(shown >= wanted || height >= most - 1, qPrintable(said));
     // A desktop's screen shows the whole page with a fifth of the screen to spare.
     if (screenTall >= 1080) QVERIFY2(shown >= wanted && height <= 1080 * 4 / 5, qPrintable(said));
+  }
+
+  // Every hint and every column head of the dialog reads whole at the size it opens at:
+  // no placeholder cut ("latest in the revisio…"), no table whose last heads scroll off.
+  void NoTextOfTheDialogIsCut() {
+    QTemporaryDir root;
+    QWidget parent;
+    parent.resize(1366, 740);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QStringList cut;
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      looked = true;
+      for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        if (edit->placeholderText().isEmpty() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) continue;
+        const int room = edit->contentsRect().width() - 4;
+        if (edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room) cut << edit->placeholderText();
+      }
+      for (QTableWidget* table : dialog->findChildren<QTableWidget*>()) {
+        QHeaderView* head = table->horizontalHeader();
+        for (int column = 0; column < table->columnCount(); ++column)
+          if (head->sectionSize(column) < head->sectionSizeHint(column) || head->sectionViewportPosition(column) +
+                                                                                    head->sectionSize(column) >
+                                                                                head->viewport()->width())
+            cut << table->horizontalHeaderItem(column)->text();
+      }
+      dialog->reject();
+    });
+    QJsonObject spec{{"name", "asheet"}};
+    QVERIFY(!AskForDrawingSheet(&parent, root.filePath("a.step"), spec, {}, QString()));
+    QVERIFY(looked);
+    QCOMPARE(cut, QStringList());
   }
 };
 
