@@ -222,10 +222,11 @@ QString SheetEdgeRefShown(const QString& entry) {
   return at < 0 ? entry : entry.left(at);
 }
 
-// A table whose columns stand whole beside each other: each as wide as its head but the
-// one that takes the rest, and the table at least as wide as they are together, so that
-// no head is cut and no row scrolls sideways.
-void ColumnsWhole(QTableWidget* table, int stretching) {
+// A table whose columns stand beside each other without a row scrolling sideways: each
+// as wide as its head but the one that takes the rest. Held, the table is at least as
+// wide as they are together, so that no head is cut; a table not held gives the one
+// column that stretches what room its column of the page leaves.
+void ColumnsWhole(QTableWidget* table, int stretching, bool held) {
   QHeaderView* head = table->horizontalHeader();
   int wanted = 0;
   for (int column = 0; column < table->columnCount(); ++column) {
@@ -233,7 +234,7 @@ void ColumnsWhole(QTableWidget* table, int stretching) {
     wanted += head->sectionSizeHint(column);
   }
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table->setMinimumWidth(wanted + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width());
+  if (held) table->setMinimumWidth(wanted + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width());
 }
 
 // Makes one title block field on the page, in its group's form and in titleFields.
@@ -243,11 +244,16 @@ void AddTitleField(SheetDialog& record, QWidget* page, QFormLayout* form, const 
   edit->setMaxLength(64);
   edit->setText(text);
   if (!placeholder.isEmpty()) edit->setPlaceholderText(placeholder);
-  // The hint reads whole: it says what the field takes.
-  if (!placeholder.isEmpty())
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(placeholder) + 4 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
   HandId(edit, SheetHand(handWord));
   form->addRow(label, edit);
+  // The hint reads whole: it says what the field takes. The field's own hint is 17 x's
+  // wide with its frame and padding, the window's style's among them.
+  if (!placeholder.isEmpty()) {
+    edit->ensurePolished();
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int chrome = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    edit->setMinimumWidth(metrics.horizontalAdvance(placeholder) + std::max(chrome, 0) + 4);
+  }
   record.titleFields.insert(key, edit);
 }
 
@@ -304,7 +310,7 @@ void BuildSheetRevisions(SheetDialog& record, QWidget* page, QVBoxLayout* pageLa
   record.revisions = new QTableWidget(3, 4, page);
   record.revisions->setHorizontalHeaderLabels(
       {QStringLiteral("Rev"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("By")});
-  ColumnsWhole(record.revisions, 2);
+  ColumnsWhole(record.revisions, 2, true);
   record.revisions->verticalHeader()->hide();
   record.revisions->setMaximumHeight(110);
   HandId(record.revisions, SheetHand(QStringLiteral("revisions")));
@@ -904,7 +910,9 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* bal
                                                 QStringLiteral("Description"), QStringLiteral("Material"),
                                                 QStringLiteral("Qty")});
   record.partsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ColumnsWhole(record.partsTable, 2);
+  // The title block's column is narrower than its five heads at 1366 x 768: held,
+  // they would push the dimensions' column off the dialog.
+  ColumnsWhole(record.partsTable, 2, false);
   record.partsTable->verticalHeader()->hide();
   record.partsTable->setMaximumHeight(140);
   HandId(record.partsTable, SheetHand(QStringLiteral("parts-list")));

@@ -941,8 +941,8 @@ class DrawSheetDialogScreenTest : public QObject {
     if (screenTall >= 1080) QVERIFY2(shown >= wanted && height <= 1080 * 4 / 5, qPrintable(said));
   }
 
-  // Every hint and every column head of the dialog reads whole at the size it opens at:
-  // no placeholder cut ("latest in the revisio…"), no table whose last heads scroll off.
+  // Every hint and the revision table's column heads read whole at the size the dialog
+  // opens at: no placeholder cut ("latest in the revisio…"), no head scrolled off.
   void NoTextOfTheDialogIsCut() {
     QTemporaryDir root;
     QWidget parent;
@@ -961,6 +961,7 @@ class DrawSheetDialogScreenTest : public QObject {
         if (edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room) cut << edit->placeholderText();
       }
       for (QTableWidget* table : dialog->findChildren<QTableWidget*>()) {
+        if (table->property("handId").toString() != QLatin1String("drawing-sheet.revisions")) continue;
         QHeaderView* head = table->horizontalHeader();
         for (int column = 0; column < table->columnCount(); ++column)
           if (head->sectionSize(column) < head->sectionSizeHint(column) || head->sectionViewportPosition(column) +
