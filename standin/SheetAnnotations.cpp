@@ -32,6 +32,9 @@ constexpr double kAnnArrowHalfMm = 0.8;
 constexpr double kAnnFirstRowMm = 8;
 constexpr double kAnnRowMm = 8;
 constexpr double kAnnExtensionGapMm = 1;
+// A figure stands at least this far from every other figure and from the views: letters
+// run a little wider than the box counted for them.
+constexpr double kAnnFigureApartMm = 1.5;
 constexpr double kAnnExtensionBeyondMm = 2;
 constexpr double kAnnLeaderBeyondMm = 6;
 // A view's name stands this far below the last dimension line under it.
@@ -342,8 +345,11 @@ QString AnnLineClearOf(const AnnPoint& a, const AnnPoint& b, const QList<AnnBox>
   return lines;
 }
 
+// flipped puts the figure on the line's other side: below a line across the page, toward
+// the view beside a line up it.
 AnnLinear AnnLinearLines(const AnnPoint& pa, const AnnPoint& pb, const AnnPoint& u, const AnnPoint& n,
-                         double offA, double offB, double along, const QList<AnnBox>& clearOf = {}) {
+                         double offA, double offB, double along, const QList<AnnBox>& clearOf = {},
+                         bool flipped = false) {
   AnnLinear out;
   out.from = AnnAt(pa, n, offA);
   out.to = AnnAt(pb, n, offB);
@@ -362,13 +368,37 @@ AnnLinear AnnLinearLines(const AnnPoint& pa, const AnnPoint& pb, const AnnPoint&
   // up the page, above one that runs across it.
   if (std::fabs(u[0]) >= std::fabs(u[1])) {
     // Its descent clear of the line, not resting on it.
-    out.textAt = {middle[0], middle[1] - 1.5};
+    out.textAt = {middle[0], flipped ? middle[1] + 1.5 + kAnnTextMm : middle[1] - 1.5};
   } else {
-    const bool right = n[0] * signA > 0;
+    const bool right = (n[0] * signA > 0) != flipped;
     out.anchor = right ? "start" : "end";
     out.textAt = {middle[0] + (right ? 1.5 : -1.5), middle[1] + kAnnTextMm * 0.35};
   }
   return out;
+}
+
+// A linear dimension set a row at a time out from level0 (a page level along n): on each
+// row the figure beside the line first, then on its other side, to the first place where
+// the figure meets nothing taken; where none of three rows is clear, the first. row is the
+// side's count of rows, advanced past the row used.
+AnnLinear AnnLinearClear(const AnnPoint& pa, const AnnPoint& pb, const AnnPoint& u, const AnnPoint& n, double level0,
+                         double along, const QString& label, const QList<AnnBox>& taken, int& row) {
+  AnnLinear first;
+  for (int tries = 0; tries < 3; ++tries) {
+    const double level = level0 + kAnnRowMm * (row + tries);
+    for (bool flipped : {false, true}) {
+      const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, level - (pa[0] * n[0] + pa[1] * n[1]),
+                                             level - (pb[0] * n[0] + pb[1] * n[1]), along, {}, flipped);
+      if (tries == 0 && !flipped) first = drawn;
+      const AnnBox box = AnnTextBox(drawn.textAt, drawn.anchor, label);
+      if (std::none_of(taken.begin(), taken.end(), [&box](const AnnBox& t) { return AnnMeet(box, t, kAnnFigureApartMm); })) {
+        row += tries + 1;
+        return drawn;
+      }
+    }
+  }
+  ++row;
+  return first;
 }
 
 // The seen point of the view furthest along `along` (in the view's plane), and of those
@@ -441,6 +471,14 @@ bool AnnRoundOutline(const SheetAnnotations::View& view, AnnPoint& centre, doubl
   radiusMm = radius;
   return true;
 }
+
+// A length drawn on a view: the edge's reference, its ends on the page, the way it runs
+// there and its figure.
+struct AnnLength {
+  QString view, ref;
+  AnnPoint a{}, b{}, u{};
+  double valueMm = 0;
+};
 
 // "Front view", "Isometric view": the name a view goes by on the sheet.
 QString AnnViewTitle(const QString& view) {
@@ -583,6 +621,8 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
   // How many dimensions already stand on each side of each view, so that the next one
   // on that side stands a row further out.
   QMap<QString, int> rows;
+  // The lengths drawn of the spec's own dimensions.
+  QList<AnnLength> lengths;
   for (const QJsonValue& value : asked) {
     const QJsonObject dimension = value.toObject();
     const QString viewName = dimension.value(QLatin1String("view")).toString();
@@ -682,34 +722,47 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         continue;
       }
       const AnnPoint pa = OnPage(view, scale, planeA), pb = OnPage(view, scale, planeB);
+      // An edge the view sees on the line of one already dimensioned there (the edge behind
+      // it, say) would print the same figure on the same line again.
+      const auto same = [](const AnnPoint& p, const AnnPoint& q) { return std::hypot(p[0] - q[0], p[1] - q[1]) < kAnnOnLineMm; };
+      const auto onLine = std::find_if(lengths.begin(), lengths.end(), [&](const AnnLength& drawnLength) {
+        return drawnLength.view == viewName && std::fabs(drawnLength.valueMm - valueMm) <= kAnnAgreeMm &&
+               ((same(drawnLength.a, pa) && same(drawnLength.b, pb)) || (same(drawnLength.a, pb) && same(drawnLength.b, pa)));
+      });
+      if (onLine != lengths.end()) {
+        refuse(QStringLiteral("%1 lies on the same line of the %2 view as %3, whose length is dimensioned there "
+                              "already")
+                   .arg(edge.ref, viewName, onLine->ref));
+        continue;
+      }
       const double run = std::hypot(pb[0] - pa[0], pb[1] - pa[1]);
       const AnnPoint u{(pb[0] - pa[0]) / run, (pb[1] - pa[1]) / run};
+      lengths.append(AnnLength{viewName, edge.ref, pa, pb, u, valueMm});
       AnnPoint n{u[1], -u[0]};
       // Away from the middle of the view; an edge through its middle is dimensioned above
       // it, or on its right.
       const double outward = ((pa[0] + pb[0]) / 2 - view.atMm[0]) * n[0] + ((pa[1] + pb[1]) / 2 - view.atMm[1]) * n[1];
       if (outward < -1e-9 || (std::fabs(outward) <= 1e-9 && (n[1] > 1e-9 || (std::fabs(n[1]) <= 1e-9 && n[0] < 0))))
         n = {-n[0], -n[1]};
-      double off = 0;
-      double along0 = run / 2;
+      label = AnnWithTolerance(QString(), valueMm, AnnFigure(valueMm), tolerance, edge.ref, placed.mismatches);
+      AnnLinear drawn;
       if (placedByHand) {
-        off = (handAt[0] - pa[0]) * n[0] + (handAt[1] - pa[1]) * n[1];
-        along0 = (handAt[0] - pa[0]) * u[0] + (handAt[1] - pa[1]) * u[1];
+        const double off = (handAt[0] - pa[0]) * n[0] + (handAt[1] - pa[1]) * n[1];
+        drawn = AnnLinearLines(pa, pb, u, n, off, off, (handAt[0] - pa[0]) * u[0] + (handAt[1] - pa[1]) * u[1]);
       } else {
         double reach = 0;
         for (const AnnPoint& corner : {AnnPoint{boxLeft, boxTop}, AnnPoint{boxRight, boxTop}, AnnPoint{boxLeft, boxBottom},
                                        AnnPoint{boxRight, boxBottom}})
           reach = std::max(reach, (corner[0] - pa[0]) * n[0] + (corner[1] - pa[1]) * n[1]);
-        off = reach + kAnnFirstRowMm + kAnnRowMm * rows[AnnSide(viewName, n)]++;
+        drawn = AnnLinearClear(pa, pb, u, n, pa[0] * n[0] + pa[1] * n[1] + reach + kAnnFirstRowMm, run / 2, label,
+                               taken, rows[AnnSide(viewName, n)]);
       }
-      const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, off, off, along0);
       reachedFrom = {pa, pb};
       from = drawn.from;
       to = drawn.to;
       textAt = drawn.textAt;
       anchor = drawn.anchor;
       lines = drawn.lines;
-      label = AnnWithTolerance(QString(), valueMm, AnnFigure(valueMm), tolerance, edge.ref, placed.mismatches);
     } else {
       const bool square = std::fabs(std::fabs(AnnDot(edge.axis, view.direction)) - 1) < 1e-9;
       if (!square || edge.curve.isEmpty()) {
@@ -833,13 +886,21 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       const AnnPoint pb = OnPage(view, scale, AnnExtreme(view, across, side, farEdge));
       const AnnPoint u = k == 0 ? AnnPoint{1, 0} : AnnPoint{0, -1};
       const AnnPoint n = k == 0 ? AnnPoint{0, 1} : AnnPoint{1, 0};
-      const double level =
-          (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm + kAnnRowMm * rows[AnnSide(view.name, n)]++;
-      const double offA = level - (pa[0] * n[0] + pa[1] * n[1]);
-      const double offB = level - (pb[0] * n[0] + pb[1] * n[1]);
-      const double run = (pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1];
-      const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, offA, offB, run / 2);
       const double valueMm = view.boxSeenMm[size_t(k)];
+      // A length asked in this view that runs the same way and reads the same figure
+      // already gives the overall size: the sheet does not print it twice.
+      const auto asked = std::find_if(lengths.begin(), lengths.end(), [&](const AnnLength& drawnLength) {
+        return drawnLength.view == view.name && std::fabs(std::fabs(drawnLength.u[0] * u[0] + drawnLength.u[1] * u[1]) - 1) < 1e-6 &&
+               std::fabs(drawnLength.valueMm - valueMm) <= kAnnAgreeMm;
+      });
+      if (asked != lengths.end()) {
+        refuse(QStringLiteral("the %1 view's overall %2 is the length of %3, dimensioned there as asked")
+                   .arg(view.name, k == 0 ? QStringLiteral("width") : QStringLiteral("height"), asked->ref));
+        continue;
+      }
+      const double run = (pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1];
+      const AnnLinear drawn = AnnLinearClear(pa, pb, u, n, (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm, run / 2,
+                                             AnnFigure(valueMm), taken, rows[AnnSide(view.name, n)]);
       const double seenMm = projection.sizeMm[size_t(k)];
       const QJsonObject measuredBox{
           {"kind", "solid"}, {"geometry", "measured box"}, {"sizeMm", AnnRound(valueMm)}};

@@ -54,7 +54,10 @@ int MostOnOneView(const QJsonArray& asked);
 
 // The dimensions of the spec placed on the views, then the overall width and height of
 // each view outside them (the width below the view, the height on its right, a row past
-// what the spec's dimensions took on that side): the SVG of their groups, one record
+// what the spec's dimensions took on that side), each figure clear of every other figure
+// and of the views. A length is drawn once on a view: an asked edge seen on the line of
+// one dimensioned there already, and an overall size that an asked length running the
+// same way gives, are said absent. The SVG of their groups, one record
 // entry per dimension drawn (dimensions) or not drawn (absent, with its reason), the
 // sentences of what was drawn otherwise than asked, and the SVG of the views' names, each
 // under its view and below the dimensions there.

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -221,6 +222,21 @@ QString SheetEdgeRefShown(const QString& entry) {
   return at < 0 ? entry : entry.left(at);
 }
 
+// A table whose columns stand beside each other without a row scrolling sideways: each
+// as wide as its head but the one that takes the rest. Held, the table is at least as
+// wide as they are together, so that no head is cut; a table not held gives the one
+// column that stretches what room its column of the page leaves.
+void ColumnsWhole(QTableWidget* table, int stretching, bool held) {
+  QHeaderView* head = table->horizontalHeader();
+  int wanted = 0;
+  for (int column = 0; column < table->columnCount(); ++column) {
+    head->setSectionResizeMode(column, column == stretching ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    wanted += head->sectionSizeHint(column);
+  }
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (held) table->setMinimumWidth(wanted + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width());
+}
+
 // Makes one title block field on the page, in its group's form and in titleFields.
 void AddTitleField(SheetDialog& record, QWidget* page, QFormLayout* form, const QString& label, const QString& key,
                    const QString& handWord, const QString& text, const QString& placeholder) {
@@ -230,6 +246,14 @@ void AddTitleField(SheetDialog& record, QWidget* page, QFormLayout* form, const 
   if (!placeholder.isEmpty()) edit->setPlaceholderText(placeholder);
   HandId(edit, SheetHand(handWord));
   form->addRow(label, edit);
+  // The hint reads whole: it says what the field takes. The field's own hint is 17 x's
+  // wide with its frame and padding, the window's style's among them.
+  if (!placeholder.isEmpty()) {
+    edit->ensurePolished();
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int chrome = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    edit->setMinimumWidth(metrics.horizontalAdvance(placeholder) + std::max(chrome, 0) + 4);
+  }
   record.titleFields.insert(key, edit);
 }
 
@@ -286,7 +310,7 @@ void BuildSheetRevisions(SheetDialog& record, QWidget* page, QVBoxLayout* pageLa
   record.revisions = new QTableWidget(3, 4, page);
   record.revisions->setHorizontalHeaderLabels(
       {QStringLiteral("Rev"), QStringLiteral("Date"), QStringLiteral("Description"), QStringLiteral("By")});
-  record.revisions->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  ColumnsWhole(record.revisions, 2, true);
   record.revisions->verticalHeader()->hide();
   record.revisions->setMaximumHeight(110);
   HandId(record.revisions, SheetHand(QStringLiteral("revisions")));
@@ -886,7 +910,9 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* bal
                                                 QStringLiteral("Description"), QStringLiteral("Material"),
                                                 QStringLiteral("Qty")});
   record.partsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  record.partsTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  // The title block's column is narrower than its five heads at 1366 x 768: held,
+  // they would push the dimensions' column off the dialog.
+  ColumnsWhole(record.partsTable, 2, false);
   record.partsTable->verticalHeader()->hide();
   record.partsTable->setMaximumHeight(140);
   HandId(record.partsTable, SheetHand(QStringLiteral("parts-list")));

@@ -194,6 +194,12 @@ OutlinerPanel::OutlinerPanel(QWidget* parent) : QTreeWidget(parent) {
   });
   connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
     if (column == 2) EyeClicked(item);
+    // A click on the drawing's row already chosen shows it again, where Properties was
+    // put to something else since.
+    if (!item || quiet || item != currentItem()) return;
+    const ModelRow row = RowOf(item);
+    if (row.kind == QLatin1String("view")) emit DrawingViewChosen(row.address);
+    if (row.kind == QLatin1String("drawing")) emit DrawingViewChosen(QString());
   });
   connect(this, &QTreeWidget::itemDoubleClicked, this, &OutlinerPanel::DoubleClicked);
   // Rows put in or changed from outside the part's record (an import's) may name more

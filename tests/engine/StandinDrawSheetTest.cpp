@@ -62,7 +62,7 @@ bool SheetRunRecord(const QTemporaryDir& folder, const QString& spec, const QStr
 
 bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QString& projection,
                   DrawingSheetRecord& record, QByteArray& svg, QString& why,
-                  const QJsonObject& part = SheetRunPlate()) {
+                  const QJsonObject& part = SheetRunPlate(), const QJsonArray& dimensions = {}) {
   if (!SheetRunWrite(folder.filePath("plate.json"), part) ||
       !SheetRunWrite(folder.filePath("plate.sheet.json"), QJsonObject{{"name", "plate"},
                                                                       {"of", "plate.json"},
@@ -70,7 +70,8 @@ bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QS
                                                                       {"scale", 1},
                                                                       {"views", views},
                                                                       {"projection", projection},
-                                                                      {"hiddenLines", false}})) {
+                                                                      {"hiddenLines", false},
+                                                                      {"dimensions", dimensions}})) {
     why = "the part and its sheet spec could not be written";
     return false;
   }
@@ -132,6 +133,30 @@ QJsonObject SheetRunLargePlate(double width, double depth) {
       {"name", "Part2"},
       {"solid",
        QJsonObject{{"kind", "pad"}, {"heightMm", 10}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+}
+
+// The large plate above with two steps of stepMm in its front edge, at a third of its
+// width each: its lengths along the front are three, at three depths.
+QJsonObject SheetRunSteppedPlate(double width, double depth, double stepMm) {
+  const QList<QPointF> corners{{0, 0},
+                               {width / 3, 0},
+                               {width / 3, stepMm},
+                               {2 * width / 3, stepMm},
+                               {2 * width / 3, 2 * stepMm},
+                               {width, 2 * stepMm},
+                               {width, depth},
+                               {0, depth}};
+  QJsonArray entities;
+  for (int i = 0; i < 8; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 8].x(), corners[(i + 1) % 8].y()}}});
+  entities.append(QJsonObject{
+      {"id", 9}, {"kind", "circle"}, {"centreMm", QJsonArray{width / 2, depth / 2}}, {"radiusMm", 20}});
+  return QJsonObject{
+      {"name", "Part2"},
+      {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 10}, {"sketch", QJsonObject{{"entities", entities}}}}}};
 }
 
 // A plate 20 mm thick with round holes through it, each at x, y with its radius (z).
@@ -314,6 +339,69 @@ class StandinDrawSheetTest : public QObject {
       if (d.view == "top") shown << QStringLiteral("%1 %2").arg(d.of, read.figures.value(d.svgId));
     QCOMPARE(shown, top);
     QVERIFY(record.absent.isEmpty());
+  }
+
+  // A length shows once on a view and every figure reads alone: the edges a person asks
+  // on the front of a 100 x 60 x 30 box give its 100 and its 30 there, which the overall
+  // sizes then do not print again, nor the edges behind them; and no figure stands on
+  // another's, even the heights of two views facing each other across the gap between.
+  void AFigureShowsOnceAndAlone_data() {
+    QTest::addColumn<QJsonArray>("asked");
+    QTest::addColumn<QStringList>("front");  // the figures of the front view, sorted
+    QTest::addColumn<int>("absent");
+    QJsonArray every;
+    for (int edge = 1; edge <= 12; ++edge)
+      every.append(QJsonObject{{"view", "front"}, {"of", QStringLiteral("Edge%1").arg(edge)}, {"as", "length"}});
+    QTest::newRow("no dimension asked") << QJsonArray() << QStringList{"100", "30"} << 0;
+    // The top edge and the left one: the left height faces the right view's across the gap.
+    QTest::newRow("the top and the left edge asked on the front")
+        << QJsonArray{QJsonObject{{"view", "front"}, {"of", "Edge4"}, {"as", "length"}},
+                      QJsonObject{{"view", "front"}, {"of", "Edge1"}, {"as", "length"}}}
+        << QStringList{"100", "30"} << 2;
+    // Four edges run along the line of sight, four lie behind the ones seen and the
+    // overall width and height are the two asked.
+    QTest::newRow("every edge asked on the front") << every << QStringList{"100", "100", "30", "30"} << 10;
+  }
+  void AFigureShowsOnceAndAlone() {
+    QFETCH(QJsonArray, asked);
+    QFETCH(QStringList, front);
+    QFETCH(int, absent);
+    const QJsonObject box{
+        {"name", "box"},
+        {"solid", QJsonObject{{"kind", "pad"},
+                              {"heightMm", 30},
+                              {"sketch", QJsonObject{{"entities", RectangleEntities(100, 60)}}}}}};
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"front", "top", "right"}, "first-angle", record, svg, why, box, asked),
+             qPrintable(why));
+    const SheetRunSvg read = SheetRunRead(svg);
+    QMap<QString, QStringList> shown;
+    QList<std::pair<QString, QRectF>> figures;
+    for (const DrawingSheetDimension& d : record.dimensions) {
+      const QString figure = read.figures.value(d.svgId);
+      shown[d.view] << figure;
+      // Letters run a little wider than the box counted for them.
+      figures.append({QStringLiteral("%1 %2 (%3)").arg(d.view, figure, d.of),
+                      SheetRunFigureBox(d, figure, svg).adjusted(-0.5, -0.5, 0.5, 0.5)});
+    }
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+      for (qsizetype j = i + 1; j < figures.size(); ++j)
+        QVERIFY2(!figures[i].second.intersects(figures[j].second),
+                 qPrintable(figures[i].first + " stands on " + figures[j].first));
+      for (const DrawingSheetView& view : record.views) {
+        const QRectF drawn(view.atMm[0] - view.widthMm / 2, view.atMm[1] - view.heightMm / 2, view.widthMm,
+                           view.heightMm);
+        QVERIFY2(!figures[i].second.intersects(drawn), qPrintable(figures[i].first + " stands on the " + view.name));
+      }
+    }
+    for (QStringList& figuresOfView : shown) figuresOfView.sort();
+    QCOMPARE(shown.value("front"), front);
+    QCOMPARE(shown.value("top"), (QStringList{"100", "60"}));
+    QCOMPARE(shown.value("right"), (QStringList{"30", "60"}));
+    QCOMPARE(record.absent.size(), absent);
   }
 
   // The section A-A and the detail B stand where the spec places them: the section is the
@@ -703,7 +791,9 @@ class StandinDrawSheetTest : public QObject {
   void SheetStaysOnItsPage_data() {
     QTest::addColumn<QSizeF>("plate");
     QTest::addColumn<QJsonArray>("views");
-    QTest::addColumn<bool>("dimensioned");  // a length asked on each of the plate's edges in the top view
+    // A length asked on each of the plate's edges in the top view, two steps in its front
+    // edge giving three lengths along it.
+    QTest::addColumn<bool>("dimensioned");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QJsonValue>("scale");
     QTest::addColumn<QString>("refused");
@@ -720,7 +810,7 @@ class StandinDrawSheetTest : public QObject {
     QTest::newRow("1:2 on A3") << day << four << false << "A3" << QJsonValue(0.5) << QString() << "1:2"
                                << "as asked";
     QTest::newRow("fit on A4") << day << four << false << "A4" << QJsonValue("fit") << QString() << "1:5" << "fit";
-    // At 1:1 the three views of a 160 x 142 mm plate fit A3 with the room between them,
+    // At 1:1 the three views of a 160 x 142 mm plate stepped along its front fit A3 with the room between them,
     // but the rows of lengths under the top view and its name would stand on the title
     // block and those on its right past the frame.
     const QSizeF square(160, 142);
@@ -744,9 +834,11 @@ class StandinDrawSheetTest : public QObject {
     QFETCH(QString, label);
     QFETCH(QString, rule);
     QTemporaryDir folder;
-    QVERIFY(SheetRunWrite(folder.filePath("Part2.json"), SheetRunLargePlate(plate.width(), plate.height())));
+    QVERIFY(SheetRunWrite(folder.filePath("Part2.json"), dimensioned
+                                                             ? SheetRunSteppedPlate(plate.width(), plate.height(), 10)
+                                                             : SheetRunLargePlate(plate.width(), plate.height())));
     QJsonArray dimensions;
-    for (int edge = 1; dimensioned && edge <= 12; ++edge)
+    for (int edge = 1; dimensioned && edge <= 26; ++edge)
       dimensions.append(QJsonObject{{"view", "top"}, {"of", QStringLiteral("Edge%1").arg(edge)}, {"as", "length"}});
     QVERIFY(SheetRunWrite(folder.filePath("Part2.sheet.json"), QJsonObject{{"name", "Part2sheet"},
                                                                            {"of", "Part2.json"},

@@ -22,6 +22,9 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QHeaderView>
+#include <QAbstractSpinBox>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -790,11 +793,11 @@ class DrawSheetAskTest : public QObject {
       placed << QStringLiteral("%1 %2 %3 %4 %5")
                     .arg(d.view, d.subshapeRef.isEmpty() || d.of.startsWith("hole") ? d.of : d.subshapeRef, d.kind,
                          QString::number(d.valueMm), QString::number(d.techDrawMm));
-    // The hole sized by the dialog's own diameter is still located, from the plate's edges.
+    // The hole sized by the dialog's own diameter is still located, from the plate's edges;
+    // an overall size that an asked length gives already is not printed again.
     QCOMPARE(placed, (QStringList{"top " + refs[0] + " length 70 70", "top " + refs[1] + " length 28 28",
                                   "top " + refs[2] + " diameter 20 20", "front " + refs[3] + " length 15 15",
-                                  "front overall width length 70 70", "front overall height length 15 15",
-                                  "top overall width length 70 70", "top overall height length 28 28",
+                                  "front overall width length 70 70",
                                   "right overall width length 28 28", "right overall height length 15 15",
                                   "top hole centre from left edge length 35 35",
                                   "top hole centre from bottom edge length 14 14"}));
@@ -816,7 +819,13 @@ class DrawSheetAskTest : public QObject {
     for (const DrawingSheetAbsent& a : record.absent) absent << a.why;
     QCOMPARE(absent, (QStringList{refs[4] + " is seen edge on in the front view, where its diameter does not show; "
                                             "dimension it in a view that looks along its axis",
-                                  refs[5] + " lies hidden in the front view, which draws no hidden lines"}));
+                                  refs[5] + " lies hidden in the front view, which draws no hidden lines",
+                                  "the front view's overall height is the length of " + refs[3] +
+                                      ", dimensioned there as asked",
+                                  "the top view's overall width is the length of " + refs[0] +
+                                      ", dimensioned there as asked",
+                                  "the top view's overall height is the length of " + refs[1] +
+                                      ", dimensioned there as asked"}));
 
     // On the SVG: the dimensions' groups with their figures, and one cross of centre
     // lines in the top view at the hole's centre, reaching past its rim.
@@ -845,7 +854,7 @@ class DrawSheetAskTest : public QObject {
       }
     }
     QCOMPARE(figures, (QStringList{"dim1 70", "dim2 28", QString::fromUtf8("dim3 \u230020"), "dim4 15",
-                                   "dim5 70", "dim6 15", "dim7 70", "dim8 28", "dim9 28", "dim10 15", "dim11 35", "dim12 14"}));
+                                   "dim5 70", "dim6 28", "dim7 15", "dim8 35", "dim9 14"}));
     QCOMPARE(marks, (QStringList{"marks in top from 0,0 by 12.5,0", "marks in top from 0,0 by -12.5,0",
                                  "marks in top from 0,0 by 0,12.5", "marks in top from 0,0 by 0,-12.5"}));
 
@@ -879,11 +888,11 @@ class DrawSheetAskTest : public QObject {
     // Every figure the record names is on the dimensions' layer, in the record's order,
     // with its lines: two extension lines, the dimension line and four arrow strokes for
     // a length; a leader, its shoulder and the two strokes of its arrowhead for the
-    // diameter; the lines from the hole's centre break round the three figures they
-    // would cross, each in one piece more.
-    QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "70", "15", "70",
-                                       "28", "28", "15", "35", "14"}));
-    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 11 * 7 + 4 + 3);
+    // diameter; the lines from the hole's centre break round the one figure they would
+    // cross, in one piece more.
+    QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "70", "28", "15", "35",
+                                       "14"}));
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 8 * 7 + 4 + 1);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
     QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);
     QVERIFY(dxf.contains("2\nCENTER\n70\n0\n3\nCentre line\n"));
@@ -930,6 +939,42 @@ class DrawSheetDialogScreenTest : public QObject {
     QVERIFY2(shown >= wanted || height >= most - 1, qPrintable(said));
     // A desktop's screen shows the whole page with a fifth of the screen to spare.
     if (screenTall >= 1080) QVERIFY2(shown >= wanted && height <= 1080 * 4 / 5, qPrintable(said));
+  }
+
+  // Every hint and the revision table's column heads read whole at the size the dialog
+  // opens at: no placeholder cut ("latest in the revisio…"), no head scrolled off.
+  void NoTextOfTheDialogIsCut() {
+    QTemporaryDir root;
+    QWidget parent;
+    parent.resize(1366, 740);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QStringList cut;
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      looked = true;
+      for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        if (edit->placeholderText().isEmpty() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) continue;
+        const int room = edit->contentsRect().width() - 4;
+        if (edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room) cut << edit->placeholderText();
+      }
+      for (QTableWidget* table : dialog->findChildren<QTableWidget*>()) {
+        if (table->property("handId").toString() != QLatin1String("drawing-sheet.revisions")) continue;
+        QHeaderView* head = table->horizontalHeader();
+        for (int column = 0; column < table->columnCount(); ++column)
+          if (head->sectionSize(column) < head->sectionSizeHint(column) || head->sectionViewportPosition(column) +
+                                                                                    head->sectionSize(column) >
+                                                                                head->viewport()->width())
+            cut << table->horizontalHeaderItem(column)->text();
+      }
+      dialog->reject();
+    });
+    QJsonObject spec{{"name", "asheet"}};
+    QVERIFY(!AskForDrawingSheet(&parent, root.filePath("a.step"), spec, {}, QString()));
+    QVERIFY(looked);
+    QCOMPARE(cut, QStringList());
   }
 };
 

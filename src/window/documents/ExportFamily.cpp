@@ -38,6 +38,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kExportNotReady = QStringLiteral("Part not ready. Wait for the rebuild to finish.");
@@ -405,10 +407,13 @@ void ExportFamily::ExportHandPartUnmarked(std::function<void(const QString& step
   // updated) are the window's, not the person's: none of them is left to take back.
   const History* history = window.TheHistory();
   const quint64 firstAct = history ? history->nextId : 0;
+  // Recording those acts empties Redo; with them dropped, what the person had taken back
+  // can be done again as before.
+  const QList<int> redoBefore = history ? history->redoStack : QList<int>();
   QPointer<EngineSession> asked(window.Session());
   QPointer<ExportFamily> self(this);
   ExportHandPart(
-      [self, unmarked, specBefore, firstAct, asked, then = std::move(then)](const QString& step) {
+      [self, unmarked, specBefore, firstAct, redoBefore, asked, then = std::move(then)](const QString& step) {
         if (!self) return;
         ExportContext& w = self->window;
         const PartOnSession& hand = w.PartInHand();
@@ -420,6 +425,14 @@ void ExportFamily::ExportHandPartUnmarked(std::function<void(const QString& step
             while (recorded < acts->acts.size() && acts->acts.at(acts->acts.size() - 1 - recorded).id >= firstAct)
               ++recorded;
             acts->DropNewest(recorded);
+            // Only while every act the stack named is still there, and none done since.
+            const bool standing = std::all_of(redoBefore.begin(), redoBefore.end(), [acts](int index) {
+              return index < acts->acts.size() && acts->acts.at(index).undone;
+            });
+            if (acts->redoStack.isEmpty() && standing && !redoBefore.isEmpty()) {
+              acts->redoStack = redoBefore;
+              emit acts->Changed();
+            }
           }
           w.project().NoteSavedPoint();
           w.docs().NoteDocumentState();

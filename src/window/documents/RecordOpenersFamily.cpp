@@ -217,6 +217,18 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
   };
   OpenOnPage(page, path, QStringLiteral("Opening drawing"), reads, OpenerRefuses(page),
              &RecordOpenersContext::ShowDrawingSheetPage);
+  // The tree comes back with a row chosen, the sheet's own at first: Properties shows that
+  // row at once, as a click on it would.
+  const OpenDocument* front = window.docs().DocumentInFront();
+  auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree());
+  if (!tree || !front || front->kind != QLatin1String("drawing") || tree->topLevelItemCount() == 0) return;
+  if (!tree->currentItem()) {
+    tree->setCurrentItem(tree->topLevelItem(0));
+    return;
+  }
+  const ModelRow chosen = tree->ChosenRow();
+  if (chosen.kind == QLatin1String("view")) ChooseDrawingView(chosen.address);
+  if (chosen.kind == QLatin1String("drawing")) ChooseDrawingView(QString());
 }
 
 void RecordOpenersFamily::ChooseDrawingView(const QString& address) {

@@ -827,7 +827,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
   // File > Drawing Sheet... on the part of a project just opened, cancelled, leaves the
   // project as it was saved: the part written out for the dialog's edges is no edit of
   // the person's, so no tab or title reads unsaved, the way out asks nothing and no step
-  // can be undone.
+  // of its own can be undone; the act the person took back before can be done again.
   void aDrawingSheetCancelledLeavesTheProjectSaved() {
     QTemporaryDir folder;
     WriteItemsMesh(folder.filePath("plate.stl"));
@@ -850,7 +850,10 @@ class MainWindowProjectLifeItemsTest : public QObject {
       return QStringList{tabs->tabs.at(tab).button->text(), again.isWindowModified() ? "modified" : "saved",
                          QString::number(again.history->UndoableCount())};
     };
-    const QStringList saved{"plate", "saved", "0"};
+    // An act done and taken back, back at the saved point with Redo to do it again.
+    again.history->Did(QStringLiteral("Raise plate"), QString(), [] { return true; }, [] { return true; });
+    QVERIFY(again.history->Undo());
+    const QStringList saved{"plate", "saved", "1"};
     QCOMPARE(unsavedSaid().join(" | "), saved.join(" | "));
     bool asked = false;
     again.askForDrawingSheet = [&](QWidget* parent, const QString& part, QJsonObject& spec,
@@ -868,6 +871,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(asked, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
     QCOMPARE(unsavedSaid().join(" | "), saved.join(" | "));
+    QCOMPARE(again.history->NextRedoTitle(), QStringLiteral("Raise plate"));
+    QCOMPARE(again.history->NextUndoTitle(), QString());
     QStringList questions;
     auto* poll = new QTimer(&again);
     connect(poll, &QTimer::timeout, poll, [&questions] {

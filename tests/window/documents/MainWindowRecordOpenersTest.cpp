@@ -505,6 +505,41 @@ class MainWindowRecordOpenersTest : public QObject {
                                            "Arrangement: first angle", "Views: 2"}));
   }
 
+  // However the drawing's tab comes forward, the row chosen in its Model Tree shows in
+  // Properties at once, and a click on the row already chosen shows it too: the tree never
+  // stands on a chosen row beside "No selection.".
+  void aDrawingsChosenRowShowsInProperties_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("opened") << "opened";
+    QTest::newRow("its tab again") << "tab";
+    QTest::newRow("its row clicked") << "click";
+  }
+  void aDrawingsChosenRowShowsInProperties() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    MainWindow w;
+    const QString record = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
+    QVERIFY(OpenerBracketAndItsDrawing(w, dir, record));
+    w.openers().OpenDrawingSheetRecordFile(record);
+    QString why;
+    if (how == "tab") {
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+      QVERIFY2(w.docs().SwitchToDocument(2, why), qPrintable(why));
+    }
+    QTreeWidget* tree = w.ModelTree();
+    QTreeWidget* properties = w.PropertiesTree();
+    if (how == "click") {
+      tree->setCurrentItem(tree->topLevelItem(0));
+      properties->clear();
+      emit tree->itemClicked(tree->topLevelItem(0), 0);
+    }
+    QVERIFY(tree->currentItem());
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("bracket-sheet"));
+    QVERIFY(properties->topLevelItemCount() > 0);
+    QCOMPARE(properties->topLevelItem(0)->text(0) + ": " + properties->topLevelItem(0)->text(1),
+             QStringLiteral("Drawing: bracket-sheet"));
+  }
+
   // The stress record's convergence series is read only from a regular file inside the
   // record's own folder; otherwise the reason says why nothing was read.
   void ConvergenceIsReadOnlyBesideTheRecord_data() {
