@@ -100,10 +100,8 @@ QString SheetNamed(const DrawingSheetRecord& r) {
 
 void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& recordPath) {
   Heading(QStringLiteral("The drawing"));
-  // The drawing goes by its name here; the file it was drawn into is the Saved row's.
-  ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("Drawing"), OrNone(r.name),
-              QStringLiteral("the name the drawing was given; the Saved row below names the SVG file it was "
-                             "drawn into, beside the project"),
+  ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("Drawing file"), OrNone(r.svgPath),
+              QStringLiteral("the SVG file the sheet was drawn into, its path relative to the project folder"),
               kInkValue);
   frame_.DrawOnDisk(QStringLiteral("DrawingSheetSvgOnDisk"), recordPath, r.svgPath, QStringLiteral("drawing"));
 

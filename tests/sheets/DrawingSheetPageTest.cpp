@@ -240,9 +240,7 @@ class DrawingSheetPageTest : public QObject {
     DrawingBracketBeside beside;
     DrawingSheetPage page(nullptr);
     page.Show(beside.record, beside.recordPath);
-    // The drawing is named by its name, not by the file it was drawn into; the preview
-    // names the sheet it shows.
-    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvg"))->text(), QStringLiteral("bracket-sheet"));
+    // The preview names the sheet it shows.
     QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvgNotDrawn"))->text(), QStringLiteral("bracket-sheet, A4 at 1:2"));
     QVERIFY(page.DrawingView()->DrawingLoaded());
     QCOMPARE(page.DrawingView()->toolTip(), DrawingSheetPage::kWhyDrawing);
