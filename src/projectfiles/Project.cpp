@@ -401,6 +401,7 @@ bool Project::Read(const QString& file, QString& reason, ReadFault* fault) {
   assist = top.value(QLatin1String("assist")).toObject();
   arrangement = top.value(QLatin1String("arrangement")).toObject();
   colours = top.value(QLatin1String("colours")).toObject();
+  studies = top.value(QLatin1String("studies")).toObject();
   return true;
 }
 
@@ -443,6 +444,11 @@ bool Project::Write(const QString& file, const QString& by, QString& reason) {
   if (!assist.isEmpty()) top.insert("assist", assist);
   if (!arrangement.isEmpty()) top.insert("arrangement", arrangement);
   if (!colours.isEmpty()) top.insert("colours", colours);
+  // Kept by the part's path, which moves with the project as the items' paths do.
+  QJsonObject freshStudies;
+  for (auto each = studies.constBegin(); each != studies.constEnd(); ++each)
+    freshStudies.insert(StowIn(AbsoluteOf(each.key(), base), newFolder), each.value());
+  if (!freshStudies.isEmpty()) top.insert("studies", freshStudies);
 
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) {
@@ -459,6 +465,7 @@ bool Project::Write(const QString& file, const QString& by, QString& reason) {
   writtenBy = by;
   name = written;
   items = fresh;
+  studies = freshStudies;
   return true;
 }
 

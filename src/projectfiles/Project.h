@@ -104,6 +104,9 @@ class Project {
   QJsonObject assist;
   QJsonObject arrangement;
   QJsonObject colours;
+  // What the person chose in a study's set-up that the study's own spec, the engine's
+  // file, cannot tell: by the part's path as items are kept, an object for each part.
+  QJsonObject studies;
 
   // Why a file was not read as a project, for the words a person is given.
   enum class ReadFault { None, Unreadable, NotJson, NotProject, UnknownFormat, NewerFormat };

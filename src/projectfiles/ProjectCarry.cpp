@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -161,6 +162,14 @@ bool Into(Project& project, const QString& fromFolder, const QString& toFolder, 
     for (QString* path : {&item.path, &item.spec, &item.record, &item.solid}) moved(*path);
     for (Used& use : item.uses) moved(use.path);
   }
+  // A study's choices go with the part they are of.
+  QJsonObject studies;
+  for (auto each = project.studies.constBegin(); each != project.studies.constEnd(); ++each) {
+    QString part = each.key();
+    moved(part);
+    studies.insert(part, each.value());
+  }
+  project.studies = studies;
   return true;
 }
 

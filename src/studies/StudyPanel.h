@@ -388,6 +388,13 @@ class StudyPanel : public QWidget {
   // Whether a record read back from beside the part was there when the project was last
   // saved: a solve since is none the project holds. With none given, every record is.
   void JudgeSavedWith(std::function<bool(const QString& record)> judge) { savedJudge = std::move(judge); }
+  // The direction chosen for a part's force as kept beside the project ("-Z"; empty for
+  // none): on a face square to an axis the study's spec gives the same vector for that
+  // axis as for "Normal to face", and only this tells which the person chose.
+  // The axis the force of the part studied now is set along ("+X" to "-Z", as the
+  // direction box reads), or empty when it is set normal to its faces.
+  QString ForceAxisChosen() const;
+  void ReadForceDirectionsWith(std::function<QString(const QString& part)> kept) { directionKept = std::move(kept); }
 
   // Carrying faces across a revision (StudyPanelCarry.cpp).
   QStringList CarriedSentences() const { return carriedSentences; }
@@ -778,6 +785,7 @@ class StudyPanel : public QWidget {
   QTimer* ticking = nullptr;
   std::function<qint64()> elapsedReading;
   std::function<bool(const QString& record)> savedJudge;
+  std::function<QString(const QString& part)> directionKept;
   QString stage;
 
   // Layout.

@@ -36,7 +36,15 @@ QJsonObject ReopenLoadOf(const QJsonObject& spec) {
   return spec.value(QLatin1String("loadCases")).toArray().first().toObject();
 }
 
+// The direction box's axes, for the force direction codes 1 to 6.
+const QStringList kForceAxes{QStringLiteral("+X"), QStringLiteral("-X"), QStringLiteral("+Y"),
+                             QStringLiteral("-Y"), QStringLiteral("+Z"), QStringLiteral("-Z")};
+
 }  // namespace
+
+QString StudyPanel::ForceAxisChosen() const {
+  return forceDirection >= 1 && forceDirection <= 6 ? kForceAxes.at(forceDirection - 1) : QString();
+}
 
 void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   const QFileInfo part(path);
@@ -302,7 +310,11 @@ void StudyPanel::RestoreTheLoad() {
         if (std::abs(sign * unit[i] * size - force[i]) > 1e-9 * size) return false;
       return true;
     };
-    if (alongTheFaces && (matches(normal, 1) || matches(normal, -1))) {
+    // An axis kept as the person's choice is that axis, though the faces' normal runs
+    // along it too.
+    const QString kept = directionKept ? directionKept(restoringFor) : QString();
+    const bool axisKept = along >= 0 && kForceAxes.contains(kept);
+    if (alongTheFaces && !axisKept && (matches(normal, 1) || matches(normal, -1))) {
       // Normal to the faces, as a person sets it: the value, and reversed when it pulls.
       forceDirection = 0;
       forceReversed = !matches(normal, 1);

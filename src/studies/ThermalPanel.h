@@ -122,6 +122,14 @@ class ThermalPanel : public QWidget {
   // Whether a record read back from beside the part was there when the project was last
   // saved: a solve since is none the project holds. With none given, every record is.
   void JudgeSavedWith(std::function<bool(const QString& record)> judge) { savedJudge = std::move(judge); }
+  // Whether a part's first boundary is a film and its second a held temperature, as kept
+  // beside the project: the spec lists held faces before films whatever the order set.
+  void ReadFilmFirstWith(std::function<bool(const QString& part)> kept) { filmFirstKept = std::move(kept); }
+  // The roles (0 to 4) whose condition stands on a whole side of the part; a side's faces
+  // are written as the faces a pick of them writes, so only this tells the two apart when
+  // the study is read back, as kept beside the project.
+  QList<int> RolesOnSides() const;
+  void ReadSidesWith(std::function<QList<int>(const QString& part)> kept) { sidesKept = std::move(kept); }
   // The engine's solve is alive, for whichever part it was asked: a part brought to the
   // front meanwhile shows none of it, and gets its own outcome back when it ends.
   bool SolveUnderWay() const { return solveRun.Alive(); }
@@ -525,6 +533,11 @@ class ThermalPanel : public QWidget {
   QElapsedTimer* runClock = nullptr;
   std::function<qint64()> runReading;
   std::function<bool(const QString& record)> savedJudge;
+  std::function<bool(const QString& part)> filmFirstKept;
+  std::function<QList<int>(const QString& part)> sidesKept;
+  // The boundaries of a spec in the order they were set: held ones first, unless the
+  // part's film is kept as the first.
+  QList<std::pair<bool, QJsonObject>> BoundariesWritten(const QJsonObject& spec, const QString& part) const;
   qint64 RunMs() const;
   QTimer* tick = nullptr;
   QStringList progressLines;

@@ -34,6 +34,25 @@ void ThermalReopenValue(QDoubleSpinBox* box, const QJsonObject& block, const cha
 
 }  // namespace
 
+QList<int> ThermalPanel::RolesOnSides() const {
+  QList<int> roles;
+  const QComboBox* choosers[5] = {boundaries[0].face, powerFace, fluxFace, radiatesFace, boundaries[1].face};
+  for (int role = 0; role < 5; ++role)
+    if (choosers[role] && choosers[role]->currentIndex() >= 0 && choosers[role]->currentIndex() < 6) roles << role;
+  return roles;
+}
+
+QList<std::pair<bool, QJsonObject>> ThermalPanel::BoundariesWritten(const QJsonObject& spec, const QString& part) const {
+  QList<std::pair<bool, QJsonObject>> held;
+  QList<std::pair<bool, QJsonObject>> films;
+  for (const QJsonValue& each : spec.value(QLatin1String("holds")).toArray()) held.append({true, each.toObject()});
+  for (const QJsonValue& each : spec.value(QLatin1String("films")).toArray()) films.append({false, each.toObject()});
+  // The spec is the same whichever of a hold and a film was set first; the order set is
+  // kept beside the project.
+  const bool filmFirst = held.size() == 1 && films.size() == 1 && filmFirstKept && filmFirstKept(part);
+  return filmFirst ? films + held : held + films;
+}
+
 void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   const QString name = StudyNameOf(QFileInfo(path).completeBaseName(), QStringLiteral("thermalstudy"));
   StudyBeside beside =
@@ -65,11 +84,7 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
       for (size_t i = 0; i < 6; ++i) kept.figures[i] = given.value(QLatin1String(keys[i])).toDouble(0);
       TakeMaterial(kept);
     }
-    // The boundaries in the order they were written, held ones first: the spec is the
-    // same whichever of the two holds.
-    QList<std::pair<bool, QJsonObject>> written;
-    for (const QJsonValue& each : spec.value(QLatin1String("holds")).toArray()) written.append({true, each.toObject()});
-    for (const QJsonValue& each : spec.value(QLatin1String("films")).toArray()) written.append({false, each.toObject()});
+    const QList<std::pair<bool, QJsonObject>> written = BoundariesWritten(spec, path);
     for (int b = 0; b < 2; ++b) {
       BoundaryRow& row = boundaries[size_t(b)];
       const int offset = b == 0 ? 0 : 1;
@@ -154,7 +169,9 @@ int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
     // only on the form.
     PartSubshape shape;
     const bool pickedHere = SubshapeOfToken(tokens.first(), shape);
-    for (int side = 0; side < 6 && sidesNamed && !pickedHere; ++side)
+    // A side chosen on the form whose faces the session names too is a side still.
+    const bool onASide = role >= 0 && role <= 4 && sidesKept && sidesKept(subjectPath).contains(role);
+    for (int side = 0; side < 6 && sidesNamed && (!pickedHere || onASide); ++side)
       if (QStringList(sideFaces[side]) == tokens) return side;
     if (role < 0 || role > 4) return -1;
     PickedFace& face = picked[size_t(role)];
@@ -202,8 +219,7 @@ void ThermalPanel::RestoreTheConditions(const QString& path) {
   restoringSpec = QJsonObject();
   if (path != subjectPath) return;
   QList<QJsonObject> written;
-  for (const char* key : {"holds", "films"})
-    for (const QJsonValue& each : spec.value(QLatin1String(key)).toArray()) written.append(each.toObject());
+  for (const auto& [held, block] : BoundariesWritten(spec, path)) written.append(block);
   // Each role's chooser and the block that placed it; the picked faces are taken first,
   // so that the choosers offer them.
   const std::pair<QComboBox*, QJsonObject> placed[7] = {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -94,6 +95,7 @@ class ProjectCarryTest : public QObject {
     const QString from = dir.filePath("Untitled 2");
     const QString to = dir.filePath(target);
     Project project = CarryProjectIn(from);
+    project.studies = QJsonObject{{QDir(from).filePath("Part2.step"), QJsonObject{{"forceDirection", "-Z"}}}};
     QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), QDir(from).filePath("Part2.linked.stl")));
     ProjectTestKit::Put(dir.filePath("elsewhere.txt"), "not the project's");
     const QStringList before = CarryListed(from);
@@ -126,6 +128,8 @@ class ProjectCarryTest : public QObject {
     QCOMPARE(part->solid, QString("Part2.step"));
     QCOMPARE(part->uses.first().path, QString("Part2.cadspec.json"));
     QCOMPARE(read.Find("cadstress:Part2")->path, QString("records/Part2.cadstress.json"));
+    // The study's choices are the copied part's.
+    QCOMPARE(read.studies, (QJsonObject{{"Part2.step", QJsonObject{{"forceDirection", "-Z"}}}}));
     QString resolved;
     QVERIFY2(read.ResolveInside(part->solid, resolved, why), qPrintable(why));
     QCOMPARE(resolved, QDir(to).filePath("Part2.step"));

@@ -175,7 +175,7 @@ class ProjectFileTest : public QObject {
     QVERIFY(QDateTime::fromString(project.writtenAt, Qt::ISODateWithMs).isValid());
     QVERIFY(project.writtenAt.endsWith('Z') && project.writtenAt.contains('.'));
     QVERIFY(top.value("note").toString().startsWith("The working set of a Kesk project."));
-    for (const char* absent : {"open", "assist", "arrangement", "colours"})
+    for (const char* absent : {"open", "assist", "arrangement", "colours", "studies"})
       QVERIFY2(!top.contains(absent), absent);
     const QJsonObject item = top.value("items").toArray().at(0).toObject();
     QCOMPARE(item.value("path").toString(), QStringLiteral("a.stl"));
@@ -235,7 +235,16 @@ class ProjectFileTest : public QObject {
     QCOMPARE(a.solid, dir.filePath("outside.step"));
     project.Add(a);
     project.Add(Item("b", newFolder + "/b.stl"));
+    // A study's choices are kept by their part's path, stowed as the items' are.
+    project.studies = QJsonObject{{"parts/a.stl", QJsonObject{{"forceDirection", "-Z"}}},
+                                  {newFolder + "/b.stl", QJsonObject{{"forceDirection", "+X"}}}};
     QVERIFY(project.Write(newFolder + "/p.keskproj.json", "w", reason));
+    const QJsonObject studies{{oldFolder + "/parts/a.stl", QJsonObject{{"forceDirection", "-Z"}}},
+                              {"b.stl", QJsonObject{{"forceDirection", "+X"}}}};
+    QCOMPARE(project.studies, studies);
+    Project reread;
+    QVERIFY2(reread.Read(newFolder + "/p.keskproj.json", reason), qPrintable(reason));
+    QCOMPARE(reread.studies, studies);
     QCOMPARE(project.items.at(0).path, oldFolder + "/parts/a.stl");
     QCOMPARE(project.items.at(1).path, QStringLiteral("b.stl"));
     QCOMPARE(project.items.at(0).solid, dir.filePath("outside.step"));

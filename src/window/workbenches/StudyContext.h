@@ -5,6 +5,7 @@
 
 #include "window/ToolRowService.h"
 
+#include <QJsonValue>
 #include <QString>
 
 #include <functional>
@@ -55,6 +56,11 @@ class StudyContext {
   // last save wrote: a solve since is none the project holds. True with no project file,
   // where nothing tells.
   virtual bool HeldAtTheLastSave(const QString& path) = 0;
+  // A choice made in a part's study set-up that its spec cannot tell, as the project
+  // keeps it under key (undefined when none is kept), and the choice kept (an undefined
+  // or null one kept as none).
+  virtual QJsonValue StudyChoiceKept(const QString& part, const QString& key) const = 0;
+  virtual void KeepStudyChoice(const QString& part, const QString& key, const QJsonValue& choice) = 0;
   // The project's unsaved mark worked out again, after such a file was written.
   virtual void MarkChanged() = 0;
   // A refusal still on the info line goes: the act after it was done.

@@ -18,6 +18,7 @@
 
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -113,6 +114,17 @@ void StudyFamily::EnsureStudyPanels() {
   if (stress) {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
     stress->JudgeSavedWith([this](const QString& record) { return window.HeldAtTheLastSave(record); });
+    // The axis a force is set along is kept with the project: the study's spec holds only
+    // the vector, which on a face square to the axis is the faces' normal too.
+    stress->ReadForceDirectionsWith([this](const QString& part) {
+      return window.StudyChoiceKept(part, QStringLiteral("forceDirection")).toString();
+    });
+    connect(stress, &StudyPanel::SetupChanged, this, [this, stress] {
+      if (!stress->Measured() || stress->RestoringSetup() || stress->SubjectPath().isEmpty()) return;
+      const QString axis = stress->ForceAxisChosen();
+      window.KeepStudyChoice(stress->SubjectPath(), QStringLiteral("forceDirection"),
+                             axis.isEmpty() ? QJsonValue() : QJsonValue(axis));
+    });
     connect(stress, &StudyPanel::SolveWriting, this, [this, stress] {
       KeepResultAsSaved(stress->SubjectPath(), stress->PlanNow().name, false);
     });
@@ -184,6 +196,30 @@ void StudyFamily::EnsureStudyPanels() {
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
     heat->JudgeSavedWith([this](const QString& record) { return window.HeldAtTheLastSave(record); });
+    // The heat spec lists held faces and films apart, so a film set as the first boundary
+    // and a held temperature as the second would come back the other way round: the order
+    // is kept with the project.
+    heat->ReadFilmFirstWith([this](const QString& part) {
+      return window.StudyChoiceKept(part, QStringLiteral("filmBeforeHold")).toBool();
+    });
+    connect(heat, &ThermalPanel::SetupChanged, this, [this, heat] {
+      if (!heat->Measured() || heat->RestoringSetup() || heat->SubjectPath().isEmpty()) return;
+      const ThermalPlan plan = heat->PlanNow();
+      const bool filmFirst = plan.boundaries[0].kind == 2 && plan.boundaries[1].kind == 1 && heat->BoundarySet(0) &&
+                             heat->BoundarySet(1);
+      window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("filmBeforeHold"),
+                             filmFirst ? QJsonValue(true) : QJsonValue());
+      QJsonArray sides;
+      for (const int role : heat->RolesOnSides()) sides.append(role);
+      window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("heatOnSides"),
+                             sides.isEmpty() ? QJsonValue() : QJsonValue(sides));
+    });
+    heat->ReadSidesWith([this](const QString& part) {
+      QList<int> roles;
+      for (const QJsonValue& role : window.StudyChoiceKept(part, QStringLiteral("heatOnSides")).toArray())
+        roles << role.toInt(-1);
+      return roles;
+    });
     connect(heat, &ThermalPanel::SolveWriting, this, [this, heat] {
       KeepResultAsSaved(heat->SubjectPath(), heat->PlanNow().name, true);
     });

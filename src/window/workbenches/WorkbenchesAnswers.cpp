@@ -217,6 +217,23 @@ bool WorkbenchesAnswers::HeldAtTheLastSave(const QString& path) {
   if (shared.project().workingSet.path.isEmpty() || !file.isFile()) return true;
   return QFileInfo(path).lastModified() <= file.lastModified();
 }
+QJsonValue WorkbenchesAnswers::StudyChoiceKept(const QString& part, const QString& key) const {
+  const Project& set = shared.project().workingSet;
+  return set.studies.value(set.Stow(part)).toObject().value(key);
+}
+void WorkbenchesAnswers::KeepStudyChoice(const QString& part, const QString& key, const QJsonValue& choice) {
+  Project& set = shared.project().workingSet;
+  const QString stowed = set.Stow(part);
+  QJsonObject kept = set.studies.value(stowed).toObject();
+  if (choice.isUndefined() || choice.isNull())
+    kept.remove(key);
+  else
+    kept.insert(key, choice);
+  if (kept.isEmpty())
+    set.studies.remove(stowed);
+  else
+    set.studies.insert(stowed, kept);
+}
 bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
   return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;
 }

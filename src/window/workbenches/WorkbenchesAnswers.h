@@ -37,6 +37,8 @@ class WorkbenchesAnswers final : public AnswersContext,
   void KeepResultAsSaved(const QStringList& paths, const QString& result) override;
   bool SetUpNotThereAtSave(const QString& path) override;
   bool HeldAtTheLastSave(const QString& path) override;
+  QJsonValue StudyChoiceKept(const QString& part, const QString& key) const override;
+  void KeepStudyChoice(const QString& part, const QString& key, const QJsonValue& choice) override;
   void MarkChanged() override;
   void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   void ShowOnInfoLine(const QString& text) override;

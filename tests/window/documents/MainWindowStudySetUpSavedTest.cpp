@@ -9,14 +9,19 @@
 #include "common/Samples.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/SamplesFamily.h"
+#include "viewport/ViewportWidget.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -46,6 +51,13 @@ double SetUpForceKept(const QString& file) {
   if (force.size() != 3) return -1;
   // The push is into the face, whichever way it faces.
   return std::hypot(force.at(0).toDouble(), force.at(1).toDouble(), force.at(2).toDouble());
+}
+
+template <typename Box>
+Box* SetUpChoice(QWidget& within, const QString& handId) {
+  for (Box* box : within.findChildren<Box*>())
+    if (box->property("handId").toString() == handId) return box;
+  return nullptr;
 }
 
 }  // namespace
@@ -109,6 +121,147 @@ class MainWindowStudySetUpSavedTest : public QObject {
     }
     QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 30000);
     QVERIFY(!w.project().unsaved);
+  }
+
+  // The plate pushed on its +x face, whose push normal to it is along -x: a force chosen
+  // along -X gives the vector "Normal to face" gives. Saved and opened again in a window
+  // started anew, each set-up reads as it was chosen, its element order too.
+  void theChoicesComeBackAsChosen_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("-X, square to the face") << 2 << false << 0 << "-X";
+    QTest::newRow("+X, square to the face") << 1 << false << 1 << "+X";
+    QTest::newRow("normal to the face") << 0 << false << 1 << "Normal to face";
+    QTest::newRow("normal, reversed") << 0 << true << 0 << "Normal to face";
+    QTest::newRow("-Z, along the face") << 6 << false << 1 << "-Z";
+  }
+  void theChoicesComeBackAsChosen() {
+    QFETCH(int, direction);
+    QFETCH(bool, reversed);
+    QFETCH(int, order);
+    QFETCH(QString, shown);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      DocumentsTestKit::ShowPlateOnProject(w, folder);
+      if (QTest::currentTestFailed()) return;
+      w.workspacesSide().SetWorkspace("Strength");
+      StudyPanel* panel = w.study().studyPanel;
+      QVERIFY(panel);
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
+      panel->MaterialForBody(0, "Steel-S235");
+      QString why;
+      QVERIFY2(panel->SetForceValue(500, direction, reversed, why), qPrintable(why));
+      auto* orderBox = SetUpChoice<QComboBox>(*panel, "study.element-order");
+      QVERIFY(orderBox);
+      orderBox->setCurrentIndex(order);
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = again.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->RestoringSetup() &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    auto* directionBox = SetUpChoice<QComboBox>(again, "study.force-direction");
+    auto* reverseBox = SetUpChoice<QCheckBox>(again, "study.force-reverse");
+    auto* orderBox = SetUpChoice<QComboBox>(*panel, "study.element-order");
+    QVERIFY(directionBox && reverseBox && orderBox);
+    QTRY_COMPARE_WITH_TIMEOUT(directionBox->currentText(), shown, 30000);
+    QCOMPARE(reverseBox->isChecked(), reversed);
+    QCOMPARE(orderBox->currentIndex(), order);
+    QCOMPARE(SetUpForceBox(*panel) ? SetUpForceBox(*panel)->value() : -1.0, 500.0);
+  }
+
+  // A heat set-up whose first boundary is a film and second a held temperature, saved
+  // and opened again in a window started anew, has its boundaries in the order they were
+  // set, not held one first; one set the other way round keeps its order too. Each
+  // condition set on a side reads as that side again, not as a face picked.
+  void theHeatBoundariesComeBackInTheirOrder_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("film, then held") << "film" << "hold";
+    QTest::newRow("held, then film") << "hold" << "film";
+  }
+  void theHeatBoundariesComeBackInTheirOrder() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const QString kindOf[2] = {first == "film" ? "Convection" : "Temperature",
+                               second == "film" ? "Convection" : "Temperature"};
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("bench.keskproj.json");
+    QStringList rows;
+    {
+      MainWindow w;
+      DocumentsTestKit::ShowPlateOnProject(w, folder);
+      if (QTest::currentTestFailed()) return;
+      w.workspacesSide().SetWorkspace("Thermal");
+      ThermalPanel* heat = w.study().thermalPanel.Get();
+      QVERIFY(heat);
+      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 60000);
+      QString why;
+      // Each boundary set on a side of its own as a person sets it: its kind, its side and
+      // its figure.
+      const QString roles[2] = {first, second};
+      for (int b = 0; b < 2; ++b) {
+        const QString id = QString("thermal.boundary-%1.").arg(b + 1);
+        auto* kind = KeskTest::WithHandId<QComboBox>(heat, id + "kind");
+        auto* on = KeskTest::WithHandId<QComboBox>(heat, id + "on");
+        QVERIFY(kind && on && on->count() > 1);
+        kind->setCurrentIndex(kind->findText(kindOf[b]));
+        emit kind->activated(kind->currentIndex());
+        on->setCurrentIndex(b);
+        emit on->activated(b);
+        auto* figure = KeskTest::WithHandId<QDoubleSpinBox>(heat, id + (roles[b] == "film" ? "film" : "held-at"));
+        figure->setValue(roles[b] == "film" ? 25 : 80);
+        emit figure->editingFinished();
+        QCOMPARE(kind->currentText(), kindOf[b]);
+      }
+      // The heat put in on a side too, named by its side after the reopen as before.
+      auto* powerOn = KeskTest::WithHandId<QComboBox>(heat, "thermal.power-on");
+      QVERIFY(powerOn && powerOn->count() > 2);
+      powerOn->setCurrentIndex(2);
+      emit powerOn->activated(2);
+      KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
+      QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject() && w.docs().CanLeaveDocument(why),
+                               60000);
+      rows = heat->StepsView()->TreeSaid();
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    again.workspacesSide().SetWorkspace("Thermal");
+    ThermalPanel* heat = again.study().thermalPanel.Get();
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 60000);
+    for (int b = 0; b < 2; ++b) {
+      const QString id = QString("thermal.boundary-%1.").arg(b + 1);
+      QCOMPARE(KeskTest::WithHandId<QComboBox>(heat, id + "kind")->currentText(), kindOf[b]);
+    }
+    QCOMPARE(KeskTest::WithHandId<QDoubleSpinBox>(heat, first == "film" ? "thermal.boundary-1.film"
+                                                                         : "thermal.boundary-1.held-at")
+                 ->value(),
+             first == "film" ? 25.0 : 80.0);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 30000);
   }
 
   // The sample opened and looked at is no change; its force set to 3000 N is, and is
