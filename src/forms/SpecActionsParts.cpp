@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -272,6 +273,14 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
   QWidget* buttons = Buttons(dialog, QStringLiteral("Solve"), QStringLiteral("sensitivity"));
   layout->addWidget(buttons);
   JudgeSpecFigures(dialog, refused, qobject_cast<QDialogButtonBox*>(buttons), judged);
+  // A wrapped note asks for one line at least, and a window opens at most two thirds of
+  // its screen tall: on a laptop the dialog opened at that least height, with the notes
+  // over and under the material cut to a line and a half. It opens and stays as tall as
+  // its notes are wrapped at its least width.
+  layout->activate();
+  const int wrapped = layout->totalHeightForWidth(dialog->minimumWidth());
+  dialog->setMinimumHeight(std::max(dialog->minimumHeight(), wrapped));
+  dialog->resize(dialog->sizeHint().expandedTo(dialog->minimumSize()));
   return parts;
 }
 

@@ -42,6 +42,34 @@ QString DialogOffScreen(QWidget& dialog) {
   return QString();
 }
 
+// Why a word-wrapped note of the Sensitivity dialog, shown on the screen at hand with the
+// screen fit in force, does not show its every line whole; empty when each does.
+QString SensitivityNoteCut() {
+  const SensitivityDialogParts parts = BuildSensitivityDialog(nullptr, "/p/block.step", SpecPartBounds());
+  const std::unique_ptr<QDialog> owner(parts.dialog);
+  parts.dialog->show();
+  if (!QTest::qWaitForWindowExposed(parts.dialog)) return QStringLiteral("the dialog was not shown");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  for (const char* id : {"sensitivity.objective-note", "sensitivity.material-note"}) {
+    QLabel* note = nullptr;
+    for (QLabel* label : parts.dialog->findChildren<QLabel*>())
+      if (KeskTest::HandIdOf(label) == QLatin1String(id)) note = label;
+    if (!note) return QStringLiteral("no %1").arg(id);
+    const QRect room = note->contentsRect();
+    const int needed =
+        note->fontMetrics().boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, note->text()).height();
+    if (needed < note->fontMetrics().lineSpacing()) return QStringLiteral("%1 measured no line").arg(id);
+    if (room.height() < needed)
+      return QStringLiteral("%1 is %2 px tall for %3 px of lines, in a dialog %4 px tall")
+          .arg(id)
+          .arg(room.height())
+          .arg(needed)
+          .arg(parts.dialog->height());
+  }
+  return QString();
+}
+
 }  // namespace
 
 // On a laptop's screen, with the program's screen fit in force as main() installs it: no
@@ -134,6 +162,9 @@ class DialogsOnScreenTest : public QObject {
     const QPoint off = placed.center() - main.frameGeometry().center();
     QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2 from the middle").arg(off.x()).arg(off.y())));
   }
+
+  // The Sensitivity dialog's word-wrapped notes keep every line whole on a laptop's screen.
+  void TheSensitivityNotesShowEveryLine() { QCOMPARE(SensitivityNoteCut(), QString()); }
 };
 
 // Under a window manager, which frames a window only after it is shown: the title bar it
@@ -169,8 +200,31 @@ class DialogsFramedTest : public QObject {
     QTRY_VERIFY(shown->frameGeometry().height() > shown->geometry().height());
     QTRY_COMPARE(DialogOffScreen(*shown), QString());
   }
+
+  // Framed, the dialog has less room still: its notes keep every line whole.
+  void TheSensitivityNotesShowEveryLine() { QCOMPARE(SensitivityNoteCut(), QString()); }
+};
+
+// On a desktop's 1920 x 1080 screen, with the same screen fit.
+class DialogsOnADesktopTest : public QObject {
+  Q_OBJECT
+
+  ScreenFit* fit = nullptr;
+
+ private slots:
+  void initTestCase() {
+    fit = new ScreenFit(qApp);
+    qApp->installEventFilter(fit);
+  }
+  void cleanupTestCase() { delete fit; }
+
+  void TheSensitivityNotesShowEveryLine() {
+    QCOMPARE(QApplication::primaryScreen()->availableGeometry().height(), 1080);
+    QCOMPARE(SensitivityNoteCut(), QString());
+  }
 };
 
 KESK_GL_LAPTOP_TEST(DialogsOnScreenTest)
 KESK_GL_FRAMED_TEST(DialogsFramedTest)
+KESK_GL_TEST(DialogsOnADesktopTest)
 #include "DialogsOnScreenTest.moc"
