@@ -604,7 +604,8 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
 
 bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (!pendingDocks.isEmpty() && !pendingCheck && window &&
+  // The type is asked before the guard: see below.
+  if ((type == QEvent::Resize || type == QEvent::Move) && !pendingDocks.isEmpty() && !pendingCheck && window &&
       ((watched == window && type == QEvent::Resize) ||
        (watched == window->centralWidget() && (type == QEvent::Move || type == QEvent::Resize)))) {
     pendingCheck = true;
