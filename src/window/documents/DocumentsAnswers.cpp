@@ -199,6 +199,9 @@ bool DocumentsAnswers::RemembersLast() const { return window.remembersLast; }
 bool DocumentsAnswers::FolderMadeForNewProject(const QString& folder) const {
   return window.partSession().MadeForNewProject(folder);
 }
+void DocumentsAnswers::RemoveFolderMadeForNewProject(const QString& folder) {
+  window.partSession().RemoveEmptyFoldersMade(folder);
+}
 QString DocumentsAnswers::ShellSays() const { return window.voice().ShellSays(); }
 void DocumentsAnswers::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
 void DocumentsAnswers::ForgetUserSteps() { window.steps().ForgetUserSteps(); }

@@ -132,6 +132,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void NoteStepsSaved() override;
   bool RemembersLast() const override;
   bool FolderMadeForNewProject(const QString& folder) const override;
+  void RemoveFolderMadeForNewProject(const QString& folder) override;
   QString ShellSays() const override;
   void SetProjectRoot(const QString& folder) override;
   void ForgetUserSteps() override;

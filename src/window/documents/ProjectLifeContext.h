@@ -51,6 +51,8 @@ class ProjectLifeContext {
   virtual bool RemembersLast() const = 0;
   // The window made folder for a new project in this run (the "Untitled" folders).
   virtual bool FolderMadeForNewProject(const QString& folder) const = 0;
+  // Takes such a folder away again when nothing of the person's is in it.
+  virtual void RemoveFolderMadeForNewProject(const QString& folder) = 0;
   // The program's name and version as a project file records its writer.
   virtual QString ShellSays() const = 0;
 

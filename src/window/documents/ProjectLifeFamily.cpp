@@ -372,6 +372,7 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   if (window.ProjectRoot().isEmpty() ||
       ProjectLifeSameFolder(window.ProjectRoot()) == ProjectLifeSameFolder(newFolder))
     return;
+  const QString left = window.ProjectRoot();
   // The work of the project left was saved or let go on the way here: its autosave is
   // nobody's recovery any more. One a lost window left stays for the next start.
   ForgetOwnAutosave();
@@ -419,6 +420,9 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
                                   QDir(newFolder).dirName());
     Feedback::For(&window.Host())->Note(Feedback::Info, said, said);
   }
+  // An untitled project let go leaves no empty folder behind to wait for the window to
+  // quit; while one of its tabs stays, the folder is still that tab's.
+  if (window.docs().documents.isEmpty()) window.RemoveFolderMadeForNewProject(left);
   window.samples().LeaveTheLastSample(newFolder);
   // The study panels forget the left project's parts: opened again, its studies are read
   // from beside its parts as they were saved, and their results drawn again.

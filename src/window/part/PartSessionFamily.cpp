@@ -303,8 +303,17 @@ QString PartSessionFamily::NewUntitledProject(QString& why) const {
   return candidate;
 }
 
-void PartSessionFamily::RemoveEmptyFoldersMade() {
-  for (const QString& folder : std::exchange(untitledFoldersMade, {})) {
+void PartSessionFamily::RemoveEmptyFoldersMade(const QString& only) {
+  QStringList going;
+  if (only.isEmpty()) {
+    going = std::exchange(untitledFoldersMade, {});
+  } else {
+    const QString clean = QDir::cleanPath(QFileInfo(only).absoluteFilePath());
+    for (qsizetype i = untitledFoldersMade.size() - 1; i >= 0; --i)
+      if (QDir::cleanPath(QFileInfo(untitledFoldersMade.at(i)).absoluteFilePath()) == clean)
+        going << untitledFoldersMade.takeAt(i);
+  }
+  for (const QString& folder : going) {
     QDir made(folder);
     // A project saved into it is the person's; so is a folder made inside it.
     if (!made.exists() || !made.entryList({QStringLiteral("*.keskproj.json")}, QDir::Files).isEmpty()) continue;

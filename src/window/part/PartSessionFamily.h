@@ -49,7 +49,8 @@ class PartSessionFamily : public QObject {
   // again as the window closes, with what the window and its engine wrote there for
   // themselves (previews, autosaves): a person who saved nothing finds nothing left
   // behind. A folder that holds anything else, or that the window did not make, stays.
-  void RemoveEmptyFoldersMade();
+  // With only given, that one folder alone, as its project is left for another.
+  void RemoveEmptyFoldersMade(const QString& only = QString());
   // Whether folder is one NewUntitledProject made in this run.
   bool MadeForNewProject(const QString& folder) const;
   // The part of whichever document holds session s: the one in front, else the last

@@ -7,11 +7,13 @@
 
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
+#include "common/Samples.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "projectfiles/Project.h"
 #include "window/MainWindow.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/modelling/BodiesFamily.h"
 
 #include <QApplication>
@@ -127,6 +129,61 @@ class MainWindowUntitledTest : public QObject {
       // The untitled folder was never a project to look for at the next start.
       QCOMPARE(LayoutStore().value(QStringLiteral("Projects/last")).toString(), before);
     }
+  }
+
+  // New Part, then a sample opened over it: Discard lets the untitled project go, and its
+  // folder with it, there and then, with what the window wrote there for the part;
+  // Cancel keeps the project and its folder until the window goes.
+  void aSampleOpenedOverADiscardedNewPartTakesItsFolder_data() {
+    QTest::addColumn<bool>("body");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("empty, discard") << false << int(QMessageBox::Discard);
+    QTest::newRow("a body, discard") << true << int(QMessageBox::Discard);
+    QTest::newRow("empty, cancel") << false << int(QMessageBox::Cancel);
+  }
+  void aSampleOpenedOverADiscardedNewPartTakesItsFolder() {
+    QFETCH(bool, body);
+    QFETCH(int, answer);
+    const bool discarded = answer == QMessageBox::Discard;
+    QTemporaryDir home;
+    const QString projects = home.filePath("Projects");
+    const QString untitled = projects + "/Untitled";
+    Preferences::The()->SetProjectFolder(projects);
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample);
+    const QString copy = QDir::cleanPath(Samples::CopyDir(*sample, Samples::CopyParent()));
+    QString asked;
+    {
+      MainWindow window;
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.NewEmptyPart();
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QCOMPARE(window.projectRoot, untitled);
+      QVERIFY(QFileInfo(untitled).isDir());
+      if (body) {
+        QString why;
+        QVERIFY2(window.bodies().PlaceBody(QJsonObject{{"kind", "box"},
+                                                       {"sizeMm", QJsonArray{20, 20, 20}},
+                                                       {"atMm", QJsonArray{0, 0, 0}}},
+                                           why),
+                 qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(untitled + "/Part1.preview.stl"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 30000);
+      }
+      UntitledAnswer(&window, QMessageBox::StandardButton(answer), QString(), &asked);
+      window.samples().OpenSample(sample->id);
+      QVERIFY2(asked.startsWith("1 part in this project."), qPrintable(asked));
+      QCOMPARE(QDir::cleanPath(window.projectRoot), discarded ? copy : untitled);
+      QCOMPARE(QFileInfo::exists(untitled), !discarded);
+      if (discarded) {
+        // Nothing the closed part's session does on its way out brings the folder back.
+        QTRY_VERIFY_WITH_TIMEOUT(!window.session || window.session->waiting.isEmpty(), 30000);
+        QVERIFY(!QFileInfo::exists(untitled));
+      }
+    }
+    QCOMPARE(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QDir(Samples::CopyParent()).removeRecursively();
   }
 };
 

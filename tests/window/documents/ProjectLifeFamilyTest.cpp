@@ -56,6 +56,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   bool NobodyHere() const override { return true; }
   bool RemembersLast() const override { return remembers; }
   bool FolderMadeForNewProject(const QString&) const override { return false; }
+  void RemoveFolderMadeForNewProject(const QString&) override {}
   QString ShellSays() const override { return QStringLiteral("test"); }
 
   QString ProjectRoot() const override { return root; }
