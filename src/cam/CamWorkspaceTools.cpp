@@ -7,6 +7,7 @@
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
+#include "common/WrappedHeader.h"
 #include "common/Figures.h"
 #include "records/CadCamRecord.h"
 #include "sheets/SheetRows.h"
@@ -78,6 +79,9 @@ QWidget* CamWorkspace::BuildTools() {
 
   toolTable = new QTreeWidget(page);
   HandId(toolTable, QStringLiteral("cam.tools"));
+  // At the dock's least width six headings stand in two lines rather than cut.
+  toolTable->setHeader(new WrappedHeader(toolTable));
+  toolTable->header()->setSectionsMovable(true);
   toolTable->setColumnCount(6);
   toolTable->setHeaderLabels({QStringLiteral("Tool"), QStringLiteral("Kind"), QStringLiteral("Diameter"),
                               QStringLiteral("Flutes"), QStringLiteral("Feed, mm/min"), QStringLiteral("Speed")});

@@ -4,6 +4,7 @@
 // its balloons; the spec it writes and the asking that runs it.
 #include "forms/SpecActions.h"
 #include "common/WheelHold.h"
+#include "common/WrappedHeader.h"
 #include "forms/SpecActionsKit.h"
 
 #include "cam/CamWorkspace.h"
@@ -909,6 +910,10 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* bal
   record.partsTable->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Part number"),
                                                 QStringLiteral("Description"), QStringLiteral("Material"),
                                                 QStringLiteral("Qty")});
+  // Five headings on one line are wider than the column at 1366 x 768: two lines hold them.
+  record.partsTable->setHorizontalHeader(new WrappedHeader(record.partsTable));
+  record.partsTable->horizontalHeader()->setSectionsClickable(true);
+  record.partsTable->horizontalHeader()->setHighlightSections(true);
   record.partsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // The title block's column is narrower than its five heads at 1366 x 768: held,
   // they would push the dimensions' column off the dialog.

@@ -109,6 +109,8 @@ class StudyPanel : public QWidget {
     // result read back from beside the part, whose mesh this window did not choose.
     QJsonObject mesh;
     ConvergenceBound bound;  // the convergence bound `said` ends with, if any
+    // Read back from beside the part as a project opened, not solved or run here.
+    bool readBack = false;
   };
 
   // Where a face chooser stood before the subject was taken anew.
@@ -635,7 +637,7 @@ class StudyPanel : public QWidget {
   void TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec);
   // said is the outcome line: a record read back from the project, or one a run just made.
   void TakeTheRecordAsSettled(const QString& path, const StudyRecord& record, const QString& folder,
-                              const QString& recordName, const QString& said);
+                              const QString& recordName, const QString& said, bool readBack);
   // Once the part is measured: the spec's faces, found again on the part, and its sides.
   void RestoreTheFaces(const QString& path);
   // Once the faces are back: the spec's load values and the support's held directions.

@@ -84,7 +84,7 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   const bool saved = !beside.spec.isEmpty() &&
                      (!savedJudge || savedJudge(part.absoluteDir().filePath(beside.recordName)));
   TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName,
-                         StudyReadBackSaid(record.solved, saved));
+                         StudyReadBackSaid(record.solved, saved), true);
 }
 
 void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec) {
@@ -129,12 +129,13 @@ void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec)
 }
 
 void StudyPanel::TakeTheRecordAsSettled(const QString&, const StudyRecord& record, const QString& folder,
-                                        const QString&, const QString& said) {
+                                        const QString&, const QString& said, bool readBack) {
   Settlement last;
   last.record = record;
   last.runFolder = folder;
   last.outcome = record.solved ? Solved : Failed;
   last.said = said;
+  last.readBack = readBack;
   settlement = last;
   if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(last.runFolder);
   facesSentence = FacesSaidByTheRecord(settlement.record);
@@ -171,7 +172,7 @@ bool StudyPanel::TakeStudyRun(const QString& specPath, const QString& recordPath
   TakeTheSpecsSetUp(subjectPath, spec);
   restoringUnrun = false;
   TakeTheRecordAsSettled(subjectPath, record, QFileInfo(recordPath).absolutePath(), QFileInfo(recordPath).fileName(),
-                         StudyJustRunSaid(record.solved));
+                         StudyJustRunSaid(record.solved), false);
   if (measured) RestoreTheFaces(subjectPath);
   NoteTheFaces();
   NoteWhatCanBeRun();

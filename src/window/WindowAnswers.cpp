@@ -222,7 +222,7 @@ QString WindowAnswers::RevisionSaid(const QString& stepSha256) const {
 }
 RecordDock* WindowAnswers::ResultsDock() const { return window.resultsDock; }
 ResultPanel* WindowAnswers::TheResultPanel() { return window.resultPanels().resultPanel.Get(); }
-void WindowAnswers::ShowResultPanel() { window.pages().ShowResultPanel(); }
+void WindowAnswers::ShowResultPanel(bool raise) { window.pages().ShowResultPanel(raise); }
 QDockWidget* WindowAnswers::StudyDock(bool thermal) const {
   return thermal ? window.thermalDock : window.studyDock;
 }

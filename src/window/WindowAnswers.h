@@ -229,7 +229,7 @@ class WindowAnswers {
   QString RevisionSaid(const QString& stepSha256) const;
   RecordDock* ResultsDock() const;
   ResultPanel* TheResultPanel();
-  void ShowResultPanel();
+  void ShowResultPanel(bool raise = true);
   QDockWidget* StudyDock(bool thermal) const;
   QWidget* StudyPanelOf(bool thermal) const;
   QList<QDockWidget*> Panels() const;

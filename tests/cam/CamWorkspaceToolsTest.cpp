@@ -1,12 +1,16 @@
 #include "KeskTest.h"
 #include "CamWorkspaceFixtures.h"
+#include "HeadingsWhole.h"
 
 #include "cam/CamWorkspace.h"
 #include "common/Figures.h"
+#include "common/Style.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -65,6 +70,40 @@ class CamWorkspaceToolsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // At the dock's least width every heading of the tool table reads whole in its
+  // section, the feed's in two lines, in millimetres and in inches.
+  void TheHeadingsReadWholeAtTheLeastWidth_data() {
+    QTest::addColumn<bool>("inches");
+    QTest::newRow("millimetres") << false;
+    QTest::newRow("inches") << true;
+  }
+  void TheHeadingsReadWholeAtTheLeastWidth() {
+    QFETCH(bool, inches);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    if (inches) Figures::Now().system = Figures::System::Inches;
+    // Seen as in the workbench, under its one style sheet.
+    qApp->setStyleSheet(Style::Sheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QTemporaryDir dir;
+    CamWorkspace w;
+    w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
+    w.resize(w.minimumSizeHint().width(), 560);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowPage("tools");
+    QTRY_VERIFY(w.toolTable->topLevelItemCount() > 0);
+    QCoreApplication::processEvents();
+    // The feed's heading and unit stand in two lines: six whole headings still want
+    // more than the table's width, which scrolls sideways to the last of them.
+    const QHeaderView* header = w.toolTable->header();
+    QCOMPARE(KeskTest::HeadingsCut(*header, false).join("; "), QString());
+    QVERIFY2(header->height() >= 2 * header->fontMetrics().height(), qPrintable(QString::number(header->height())));
+    QVERIFY2(header->sectionSize(4) < header->fontMetrics().horizontalAdvance(w.toolTable->headerItem()->text(4)),
+             qPrintable(QString::number(header->sectionSize(4))));
+  }
+
   void LoadsTheFoldersTable_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<int>("tools");

@@ -1,7 +1,9 @@
 #include "FormsTestKit.h"
+#include "HeadingsWhole.h"
 #include "KeskTest.h"
 
 #include "common/Figures.h"
+#include "common/Style.h"
 #include "common/ModelHand.h"
 #include "forms/SpecActionsKit.h"
 
@@ -661,6 +663,27 @@ class SheetDialogTest : public QObject {
     QVERIFY(buttons);
     QVERIFY(!scroll->isAncestorOf(buttons));
     QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Draw"));
+  }
+
+  // The parts list's five headings read whole in the dialog as wide as a laptop's and a
+  // desktop's screen let it be ("Description" stood squeezed to "crip" at 1366 x 768).
+  void ThePartsListHeadingsReadWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+  }
+  void ThePartsListHeadingsReadWhole() {
+    QFETCH(QSize, screen);
+    // Seen as in the workbench, under its one style sheet.
+    qApp->setStyleSheet(Style::Sheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QDialog* dialog = held.record.dialog;
+    dialog->resize(std::min(dialog->sizeHint().width(), screen.width() * 9 / 10), screen.height() * 9 / 10);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    QCOMPARE(KeskTest::HeadingsCut(*held.record.partsTable->horizontalHeader()).join("; "), QString());
   }
 
   // On a 1920 x 1080 screen the dialog shows its whole page with Draw and Cancel under it

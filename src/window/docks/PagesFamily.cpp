@@ -690,14 +690,25 @@ void ResultDockTakesItsHeight(QMainWindow& host, QDockWidget* dock) {
 
 }  // namespace
 
-void PagesFamily::ShowResultPanel() {
+void PagesFamily::ShowResultPanel(bool raise) {
   QMainWindow& host = window.Host();
   auto* dock = host.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
   if (!dock) return;
   auto* outlinerDock = host.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
-  if (outlinerDock && outlinerDock->isVisible()) host.tabifyDockWidget(outlinerDock, dock);
+  if (outlinerDock && outlinerDock->isVisible()) {
+    QList<QDockWidget*> group = host.tabifiedDockWidgets(outlinerDock);
+    if (raise || !group.contains(dock)) {
+      // Tabbing puts the new tab in front: the one the person left there goes back.
+      QDockWidget* front = raise ? nullptr : outlinerDock;
+      group.prepend(outlinerDock);
+      for (QDockWidget* one : group)
+        if (!raise && one != dock && one->isVisible() && !one->visibleRegion().isEmpty()) front = one;
+      host.tabifyDockWidget(outlinerDock, dock);
+      if (front) front->raise();
+    }
+  }
   dock->show();
-  dock->raise();
+  if (raise) dock->raise();
   // A dock just shown or tabbed has no place in its column until the window has laid it
   // out, and a height asked before then is lost: it is asked once it has one.
   QTimer::singleShot(0, dock, [host = &host, dock] { ResultDockTakesItsHeight(*host, dock); });

@@ -110,7 +110,9 @@ class PagesFamily : public QObject {
   bool StudySheetShowing() const;
   bool ThermalSheetShowing() const;
   bool RecordDockShowing() const;
-  void ShowResultPanel();
+  // A result read back as a project opens is shown beside the tab the person left in
+  // front (raise false); a solve brings its summary forward.
+  void ShowResultPanel(bool raise = true);
   QSize ViewportRoom() const;
 
   // ---- The record pages ----

@@ -118,7 +118,8 @@ class StudyContext {
   // (made when first reached) and its dock shown.
   virtual RecordDock* ResultsDock() const = 0;
   virtual ResultPanel* TheResultPanel() = 0;
-  virtual void ShowResultPanel() = 0;
+  // Raised over the tab in front, or only shown as a tab beside it.
+  virtual void ShowResultPanel(bool raise) = 0;
   // The Simulation or Thermal dock, and the panel a study's entries look for.
   virtual QDockWidget* StudyDock(bool thermal) const = 0;
   virtual QWidget* StudyPanelOf(bool thermal) const = 0;

@@ -406,7 +406,7 @@ void StudyFamily::StudySettled() {
     }
     NoteStudyAnswerInTree(record, answered);
     if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
-    window.ShowResultPanel();
+    window.ShowResultPanel(!settled.readBack);
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
                      fieldReason);
     stressSheetAgain = [this, record, series = settled.converge, haveSeries = settled.convergenceRun,
@@ -472,7 +472,7 @@ void StudyFamily::ThermalStudySettled() {
       resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
     }
     NoteResultContext();
-    window.ShowResultPanel();
+    window.ShowResultPanel(!settled.readBack);
     thermalSheet->Show(record, window.ShownField(), fieldReason);
     thermalSheetAgain = [this, record] {
       if (thermalSheet) thermalSheet->Show(record, window.ShownField(), fieldReason);

@@ -311,7 +311,7 @@ void WorkbenchesAnswers::SetProbeYield(double mpa) { shared.SetProbeYield(mpa); 
 QString WorkbenchesAnswers::RevisionSaid(const QString& stepSha256) const { return shared.RevisionSaid(stepSha256); }
 RecordDock* WorkbenchesAnswers::ResultsDock() const { return shared.ResultsDock(); }
 ResultPanel* WorkbenchesAnswers::TheResultPanel() { return shared.TheResultPanel(); }
-void WorkbenchesAnswers::ShowResultPanel() { shared.ShowResultPanel(); }
+void WorkbenchesAnswers::ShowResultPanel(bool raise) { shared.ShowResultPanel(raise); }
 QDockWidget* WorkbenchesAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }
 QWidget* WorkbenchesAnswers::StudyPanelOf(bool thermal) const { return shared.StudyPanelOf(thermal); }
 QList<QDockWidget*> WorkbenchesAnswers::Panels() const { return shared.Panels(); }

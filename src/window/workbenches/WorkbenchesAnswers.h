@@ -107,7 +107,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void NoteMeshStep(const FieldRecord& mesh) override;
   RecordDock* ResultsDock() const override;
   ResultPanel* TheResultPanel() override;
-  void ShowResultPanel() override;
+  void ShowResultPanel(bool raise) override;
   QDockWidget* StudyDock(bool thermal) const override;
   QWidget* StudyPanelOf(bool thermal) const override;
   QList<QDockWidget*> Panels() const override;

@@ -1,11 +1,19 @@
 #include "KeskTest.h"
 
+#include "DocumentsTestKit.h"
 #include "engine/EngineInternal.h"
+#include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -59,7 +67,63 @@ void DocksStandAsTheyWereAfterThreeRestarts() {
   QVERIFY(first.contains(QLatin1String("OutlinerDock")));
 }
 
+// Which of the Model Tree's tab group stands in front, and where the Result Summary is.
+QString TreeGroupSaid(MainWindow& window) {
+  auto* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  auto* summary = window.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+  if (!tree || !summary) return QStringLiteral("no dock");
+  const auto said = [](QDockWidget* dock) {
+    return QStringLiteral("%1 %2").arg(dock->objectName(),
+                                       !dock->isVisible()                 ? QStringLiteral("hidden")
+                                       : dock->visibleRegion().isEmpty() ? QStringLiteral("behind")
+                                                                         : QStringLiteral("in front"));
+  };
+  return QStringLiteral("%1; %2%3")
+      .arg(said(tree), said(summary),
+           window.tabifiedDockWidgets(tree).contains(summary) ? QStringLiteral(", a tab beside it") : QString());
+}
+
 }  // namespace
+
+// A solve brings its summary forward; the same result read back after a restart stands as
+// a tab behind the Model Tree the person left in front.
+class MainWindowRestartFrontTabTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void theTabLeftInFrontStaysInFrontAfterARestart() {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
+    {
+      MainWindow w;
+      StudyPanel* panel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+      if (QTest::currentTestFailed()) return;
+      QTRY_COMPARE_WITH_TIMEOUT(TreeGroupSaid(w), QStringLiteral("OutlinerDock behind; ResultDock in front, a tab beside it"),
+                                10000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      w.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"))->raise();
+      QTRY_COMPARE_WITH_TIMEOUT(TreeGroupSaid(w), QStringLiteral("OutlinerDock in front; ResultDock behind, a tab beside it"),
+                                10000);
+      QVERIFY(w.close());
+    }
+    MainWindow again;
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    KeskTest::SettleLayout(again);
+    QCOMPARE(TreeGroupSaid(again), QStringLiteral("OutlinerDock in front; ResultDock behind, a tab beside it"));
+  }
+};
 
 // On a laptop's screen, where the window is fitted smaller than it is made and the kept
 // layout is restored before the fit.
@@ -71,5 +135,6 @@ class MainWindowLaptopRestartLayoutTest : public QObject {
   void theDocksStandAsTheyWereAfterThreeRestarts() { DocksStandAsTheyWereAfterThreeRestarts(); }
 };
 
+KESK_GL_TEST(MainWindowRestartFrontTabTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartLayoutTest)
 #include "MainWindowRestartLayoutTest.moc"
