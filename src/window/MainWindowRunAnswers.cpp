@@ -89,6 +89,10 @@ std::function<void(bool)> MadePartTravel(MainWindow* window, const QString& spec
 void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
   docs().DocumentBusy(document, false, QString());
   const bool newPart = runs().TakeOpenOnceBuilt(spec.absoluteFilePath());
+  // A build the window asked for itself (a sample's, saved once its folder is read) adds
+  // the part to a project that was saved: it stays saved meanwhile, or the title would
+  // read changed while the study on show already stands on the part.
+  const bool unmarked = runs().TakeBuiltUnmarked(spec.absoluteFilePath()) && !project().unsaved;
   const QString title = QStringLiteral("Build of %1").arg(spec.fileName());
   const QJsonObject record = RecordIn(reply, QStringLiteral("measured"));
   if (record.isEmpty()) {
@@ -139,6 +143,7 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
         QStringLiteral("it ran the CAD kernel and wrote three files; this window will not delete files the kernel "
                        "wrote"),
         newPart ? MadePartTravel(this, spec.absoluteFilePath()) : std::function<void(bool)>());
+    if (unmarked) project().NoteSavedPoint();
   }
   // A new part is open for editing the moment it is made, as it is when its project opens
   // again: its session takes over the tab the build showed it in.

@@ -336,6 +336,7 @@ bool DocumentsAnswers::LoadWaitsForSave(std::function<void()> instead) {
   return true;
 }
 void DocumentsAnswers::BuildPart(const QString& specPath) { shared.BuildPart(specPath); }
+void DocumentsAnswers::BuildPartUnmarked(const QString& specPath) { window.runs().BuildPartUnmarked(specPath); }
 void DocumentsAnswers::Assemble(const QString& specPath, bool rig) { shared.Assemble(specPath, rig); }
 bool DocumentsAnswers::AssemblyRunning() const { return shared.AssemblyRunning(); }
 bool DocumentsAnswers::OpenRecordFileByKind(const QString& path, QString& why) {

@@ -95,6 +95,7 @@ class DocumentsAnswers final : public AutosaveContext,
   bool LoadWaitsForSave(std::function<void()> instead) override;
   std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) override;
   void BuildPart(const QString& specPath) override;
+  void BuildPartUnmarked(const QString& specPath) override;
   int BuildsAnswered() const override;
   void Assemble(const QString& specPath, bool rig) override;
   bool AssemblyRunning() const override;

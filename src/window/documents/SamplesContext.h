@@ -42,6 +42,8 @@ class SamplesContext {
   // Part builds and assemblies: a build asked for, how many builds have answered to the
   // end, an assembly asked for and whether its child is still running.
   virtual void BuildPart(const QString& specPath) = 0;
+  // A build of the window's own, whose answer leaves a saved project saved.
+  virtual void BuildPartUnmarked(const QString& specPath) = 0;
   virtual int BuildsAnswered() const = 0;
   virtual void Assemble(const QString& specPath, bool rig) = 0;
   virtual bool AssemblyRunning() const = 0;

@@ -179,7 +179,7 @@ void SamplesFamily::OpenSample(const QString& id) {
   window.WhenProjectLoaded(this, [this, spec, sampleId, assembly] {
     if (!assembly) {
       const int before = window.BuildsAnswered();
-      window.BuildPart(spec);
+      window.BuildPartUnmarked(spec);
       auto* wait = new QTimer(this);
       wait->setInterval(sampleBuildPollMs);
       connect(wait, &QTimer::timeout, this, [this, wait, before, sampleId] {

@@ -65,6 +65,18 @@ bool RunsFamily::TakeOpenOnceBuilt(const QString& specPath) {
   return openOnceBuilt.removeAll(QFileInfo(specPath).absoluteFilePath()) > 0;
 }
 
+void RunsFamily::BuildPartUnmarked(const QString& specPath) {
+  const QString spec = QFileInfo(specPath).absoluteFilePath();
+  if (!builtUnmarked.contains(spec)) builtUnmarked << spec;
+  const int before = buildsAnswered;
+  BuildPart(specPath);
+  if (buildsAnswered != before) builtUnmarked.removeAll(spec);
+}
+
+bool RunsFamily::TakeBuiltUnmarked(const QString& specPath) {
+  return builtUnmarked.removeAll(QFileInfo(specPath).absoluteFilePath()) > 0;
+}
+
 void RunsFamily::BuildPart(const QString& specPath) {
   const QFileInfo spec(specPath);
   const QString name = spec.fileName();

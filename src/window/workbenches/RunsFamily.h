@@ -35,6 +35,11 @@ class RunsFamily : public QObject {
   void BuildNewPart(const QString& specPath);
   // True once for a spec BuildNewPart built, when its answer comes.
   bool TakeOpenOnceBuilt(const QString& specPath);
+  // Builds a part spec as BuildPart does, for the window's own use (a sample being
+  // opened): the project's acts its answer records change nothing the person did.
+  void BuildPartUnmarked(const QString& specPath);
+  // True once for a spec BuildPartUnmarked built, when its answer comes.
+  bool TakeBuiltUnmarked(const QString& specPath);
   void BuildPartDialog();
   // Counts a build whose part was shown as answered: at once without a project, else
   // once the project's folders have been read again.
@@ -84,4 +89,5 @@ class RunsFamily : public QObject {
  private:
   RunsContext& window;
   QStringList openOnceBuilt;  // absolute paths of new parts' specs being built
+  QStringList builtUnmarked;  // absolute paths of specs being built for the window's own use
 };

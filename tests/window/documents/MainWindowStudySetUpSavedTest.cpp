@@ -14,10 +14,12 @@
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "viewport/ViewportWidget.h"
+#include "window/workbenches/RunsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QCheckBox>
@@ -262,6 +264,32 @@ class MainWindowStudySetUpSavedTest : public QObject {
                  ->value(),
              first == "film" ? 25.0 : 80.0);
     QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 30000);
+  }
+
+  // The sample's part is drawn, listed in the project and studied on Strength as soon as
+  // its build answers, while the sample's own save waits for the folder to be read: all
+  // that while it is no change of the person's, in the title, the tab or the project.
+  void theSampleBuiltBeforeItsSaveIsNoChange() {
+    const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The save is held back: the window stands where a busy machine leaves it.
+    w.samples().sampleBuildPollMs = 24 * 3600 * 1000;
+    w.samples().OpenSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(w.runs().buildsAnswered > 0, 60000);
+    QCOMPARE(w.openPath, part);
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath() == part && panel->Measured() && !panel->RestoringSetup() &&
+                                 panel->LibraryAnswered() && panel->FacesOf("load").size() == 1,
+                             60000);
+    QVERIFY(w.samples().sampleRunning);
+    DocumentTabs* tabs = w.docs().documentTabs;
+    QVERIFY(!tabs->Unsaved(w.docs().CurrentDocument()));
+    QVERIFY(!w.project().unsaved);
+    QVERIFY(!w.isWindowModified());
   }
 
   // The sample opened and looked at is no change; its force set to 3000 N is, and is
