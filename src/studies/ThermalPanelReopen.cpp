@@ -165,14 +165,10 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
 int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
   const QStringList tokens = StudyFacesNamed(block);
   if (!tokens.isEmpty()) {
-    // Faces the part's session names by token were picked; a side's faces are named so
-    // only on the form.
     PartSubshape shape;
     const bool pickedHere = SubshapeOfToken(tokens.first(), shape);
-    // A side chosen on the form whose faces the session names too is a side still.
     const bool onASide = role >= 0 && role <= 4 && sidesKept && sidesKept(subjectPath).contains(role);
-    for (int side = 0; side < 6 && sidesNamed && (!pickedHere || onASide); ++side)
-      if (QStringList(sideFaces[side]) == tokens) return side;
+    if (const int side = StudySideOfFaces(tokens, sideFaces, sidesNamed, onASide); side >= 0) return side;
     if (role < 0 || role > 4) return -1;
     PickedFace& face = picked[size_t(role)];
     face = PickedFace();
