@@ -37,8 +37,15 @@ void ThermalReopenValue(QDoubleSpinBox* box, const QJsonObject& block, const cha
 QList<int> ThermalPanel::RolesOnSides() const {
   QList<int> roles;
   const QComboBox* choosers[5] = {boundaries[0].face, powerFace, fluxFace, radiatesFace, boundaries[1].face};
-  for (int role = 0; role < 5; ++role)
-    if (choosers[role] && choosers[role]->currentIndex() >= 0 && choosers[role]->currentIndex() < 6) roles << role;
+  // Only a side someone chose whose faces a pick of them names the same: the spec tells
+  // any other, and a chooser standing on its first side holds nobody's choice.
+  for (int role = 0; role < 5; ++role) {
+    const int side = choosers[role] ? choosers[role]->currentIndex() : -1;
+    PartSubshape shape;
+    if (side >= 0 && side < 6 && faceChosen[size_t(role)] && sidesNamed && !sideFaces[side].isEmpty() &&
+        SubshapeOfToken(sideFaces[side].first(), shape))
+      roles << role;
+  }
   return roles;
 }
 
