@@ -2,6 +2,7 @@
 
 #include "common/FieldRecord.h"
 #include "common/Sidecar.h"
+#include "partfacts/PartSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,4 +120,13 @@ bool SolvedOnAnotherShape(const SolvedShape& solved, const QJsonObject& measured
   for (size_t axis = 0; axis < 3; ++axis)
     if (std::abs(solved.sizeMm[axis] - size[axis]) > kSizeShare * largest) return true;
   return false;
+}
+
+int StudySideOfFaces(const QStringList& tokens, const QList<QString> (&sideFaces)[6], bool sidesNamed, bool keptOnSide) {
+  if (tokens.isEmpty() || !sidesNamed) return -1;
+  PartSubshape shape;
+  if (SubshapeOfToken(tokens.first(), shape) && !keptOnSide) return -1;
+  for (int side = 0; side < 6; ++side)
+    if (QStringList(sideFaces[side]) == tokens) return side;
+  return -1;
 }

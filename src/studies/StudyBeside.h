@@ -42,6 +42,12 @@ QStringList StudyFacesNamed(const QJsonObject& block);
 // array of exactly three numbers.
 bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz);
 
+// The side of the part whose faces a block names, as a side chosen on the form writes
+// them: the side whose faces they are exactly; -1 when they are no side's. Faces the
+// part's session names by token read as a pick of them, unless the side was kept as the
+// person's choice.
+int StudySideOfFaces(const QStringList& tokens, const QList<QString> (&sideFaces)[6], bool sidesNamed, bool keptOnSide);
+
 // The panel's line for a result read back from its record; saved when the part's study
 // spec beside it is the project's.
 QString StudyReadBackSaid(bool solved, bool saved);

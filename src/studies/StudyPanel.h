@@ -232,6 +232,8 @@ class StudyPanel : public QWidget {
   SetUpState SetUpStateNow() const;
   bool PutSetUpState(const SetUpState& state, QString& reason);
   bool ForceVector(std::array<double, 3>& direction, QString& reason) const;
+  // The push into the force's faces along their one normal, not reversed.
+  bool PushNormalToTheFaces(std::array<double, 3>& direction, QString& reason) const;
   void SetForce(const std::array<double, 3>& forceN, const QString& name);
   void SetHeldPlace(const QString& name);
   bool TakeFace(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
@@ -394,9 +396,14 @@ class StudyPanel : public QWidget {
   // none): on a face square to an axis the study's spec gives the same vector for that
   // axis as for "Normal to face", and only this tells which the person chose.
   // The axis the force of the part studied now is set along ("+X" to "-Z", as the
-  // direction box reads), or empty when it is set normal to its faces.
+  // direction box reads) where its faces' normal runs along it too; empty otherwise, when
+  // the spec's vector alone tells the choice.
   QString ForceAxisChosen() const;
   void ReadForceDirectionsWith(std::function<QString(const QString& part)> kept) { directionKept = std::move(kept); }
+  // The roles (0 held, 1 pushed) chosen on a side whose faces the part's session names:
+  // the spec names them as a pick of them would, and only this tells which was chosen.
+  QList<int> RolesOnSides() const;
+  void ReadSidesWith(std::function<QList<int>(const QString& part)> kept) { sidesKept = std::move(kept); }
 
   // Carrying faces across a revision (StudyPanelCarry.cpp).
   QStringList CarriedSentences() const { return carriedSentences; }
@@ -788,6 +795,7 @@ class StudyPanel : public QWidget {
   std::function<qint64()> elapsedReading;
   std::function<bool(const QString& record)> savedJudge;
   std::function<QString(const QString& part)> directionKept;
+  std::function<QList<int>(const QString& part)> sidesKept;
   QString stage;
 
   // Layout.

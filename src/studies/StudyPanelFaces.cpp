@@ -454,6 +454,18 @@ bool StudyPanel::ForceVector(std::array<double, 3>& direction, QString& reason) 
     direction[size_t(axis)] = sign;
     return true;
   }
+  if (!PushNormalToTheFaces(direction, reason)) return false;
+  if (forceReversed)
+    for (double& each : direction) each = -each;
+  return true;
+}
+
+bool StudyPanel::PushNormalToTheFaces(std::array<double, 3>& direction, QString& reason) const {
+  direction = {0, 0, 0};
+  if (forceFaces.isEmpty()) {
+    reason = QStringLiteral("No face");
+    return false;
+  }
   const PickedFace* reference = nullptr;
   for (const PickedFace& face : forceFaces) {
     if (!face.planar) {
@@ -472,7 +484,7 @@ bool StudyPanel::ForceVector(std::array<double, 3>& direction, QString& reason) 
       return false;
     }
   }
-  for (size_t i = 0; i < 3; ++i) direction[i] = forceReversed ? reference->normal[i] : -reference->normal[i];
+  for (size_t i = 0; i < 3; ++i) direction[i] = -reference->normal[i];
   return true;
 }
 

@@ -409,6 +409,11 @@ void StudyPanel::NoteWhatCanBeRun() {
   // And the convergence series: it leaves a result as it stands, but it is kept beside
   // the part as soon as it is set, as every other setting is.
   setup.insert(QStringLiteral("convergence"), SpecNow().value(QLatin1String("convergence")));
+  // And the choices the spec reads the same for, kept with the project: an axis along the
+  // faces' normal, a side a pick of its faces would name the same.
+  QJsonArray sides;
+  for (const int role : RolesOnSides()) sides.append(role);
+  setup.insert(QStringLiteral("kept"), QJsonArray{ForceAxisChosen(), sides});
   if (setup != setupSaid && !puttingBack) {
     setupSaid = setup;
     emit SetupChanged();

@@ -43,7 +43,30 @@ const QStringList kForceAxes{QStringLiteral("+X"), QStringLiteral("-X"), QString
 }  // namespace
 
 QString StudyPanel::ForceAxisChosen() const {
-  return forceDirection >= 1 && forceDirection <= 6 ? kForceAxes.at(forceDirection - 1) : QString();
+  if (forceDirection < 1 || forceDirection > 6) return QString();
+  std::array<double, 3> along{};
+  std::array<double, 3> normal{};
+  QString why;
+  if (!ForceVector(along, why) || !PushNormalToTheFaces(normal, why)) return QString();
+  // Either way along the normal reads back as "Normal to face", reversed or not.
+  for (const double sign : {1.0, -1.0}) {
+    bool same = true;
+    for (size_t i = 0; i < 3 && same; ++i) same = std::abs(sign * normal[i] - along[i]) < 1e-9;
+    if (same) return kForceAxes.at(forceDirection - 1);
+  }
+  return QString();
+}
+
+QList<int> StudyPanel::RolesOnSides() const {
+  QList<int> roles;
+  for (int role = 0; role < 2; ++role) {
+    const int side = SideHeld(role);
+    PartSubshape shape;
+    if (side >= 0 && side < 6 && sidesNamed && !sideFaces[side].isEmpty() &&
+        SubshapeOfToken(sideFaces[side].first(), shape))
+      roles << role;
+  }
+  return roles;
 }
 
 void StudyPanel::ReadWhatStandsBeside(const QString& path) {
@@ -188,24 +211,19 @@ void StudyPanel::RestoreTheFaces(const QString& path) {
   QStringList held = ReopenTokensOf(restraint);
   QStringList pushed = ReopenTokensOf(load);
   // A side chosen on the form is written as the faces the engine names on it.
-  // Faces the part's session names by token were picked; a side's faces are named so only
-  // on the form.
-  const auto sideNamed = [this](const QStringList& tokens) {
-    PartSubshape shape;
-    if (!tokens.isEmpty() && SubshapeOfToken(tokens.first(), shape)) return -1;
-    for (int side = 0; side < 6 && sidesNamed && !tokens.isEmpty(); ++side)
-      if (QStringList(sideFaces[side]) == tokens) return side;
-    return -1;
+  const QList<int> keptOnSides = sidesKept ? sidesKept(path) : QList<int>();
+  const auto sideNamed = [this, &keptOnSides](const QStringList& tokens, int role) {
+    return StudySideOfFaces(tokens, sideFaces, sidesNamed, keptOnSides.contains(role));
   };
   bool heldOnSide = false;
   bool pushedOnSide = false;
-  if (const int side = sideNamed(held); side >= 0 && heldOn && side < heldOn->count()) {
+  if (const int side = sideNamed(held, 0); side >= 0 && heldOn && side < heldOn->count()) {
     heldOn->setCurrentIndex(side);
     fixedChosen = true;
     held.clear();
     heldOnSide = true;
   }
-  if (const int side = sideNamed(pushed); side >= 0 && pushedOn && side < pushedOn->count()) {
+  if (const int side = sideNamed(pushed, 1); side >= 0 && pushedOn && side < pushedOn->count()) {
     pushedOn->setCurrentIndex(side);
     pushed.clear();
     pushedOnSide = true;

@@ -125,9 +125,9 @@ class ThermalPanel : public QWidget {
   // Whether a part's first boundary is a film and its second a held temperature, as kept
   // beside the project: the spec lists held faces before films whatever the order set.
   void ReadFilmFirstWith(std::function<bool(const QString& part)> kept) { filmFirstKept = std::move(kept); }
-  // The roles (0 to 4) whose condition stands on a whole side of the part; a side's faces
-  // are written as the faces a pick of them writes, so only this tells the two apart when
-  // the study is read back, as kept beside the project.
+  // The roles (0 to 4) whose condition someone set on a whole side of the part; a side's
+  // faces are written as the faces a pick of them writes, so only this tells the two apart
+  // when the study is read back, as kept beside the project.
   QList<int> RolesOnSides() const;
   void ReadSidesWith(std::function<QList<int>(const QString& part)> kept) { sidesKept = std::move(kept); }
   // The engine's solve is alive, for whichever part it was asked: a part brought to the

@@ -37,8 +37,15 @@ void ThermalReopenValue(QDoubleSpinBox* box, const QJsonObject& block, const cha
 QList<int> ThermalPanel::RolesOnSides() const {
   QList<int> roles;
   const QComboBox* choosers[5] = {boundaries[0].face, powerFace, fluxFace, radiatesFace, boundaries[1].face};
-  for (int role = 0; role < 5; ++role)
-    if (choosers[role] && choosers[role]->currentIndex() >= 0 && choosers[role]->currentIndex() < 6) roles << role;
+  // Only a side someone chose whose faces a pick of them names the same: the spec tells
+  // any other, and a chooser standing on its first side holds nobody's choice.
+  for (int role = 0; role < 5; ++role) {
+    const int side = choosers[role] ? choosers[role]->currentIndex() : -1;
+    PartSubshape shape;
+    if (side >= 0 && side < 6 && faceChosen[size_t(role)] && sidesNamed && !sideFaces[side].isEmpty() &&
+        SubshapeOfToken(sideFaces[side].first(), shape))
+      roles << role;
+  }
   return roles;
 }
 
@@ -165,14 +172,10 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
 int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
   const QStringList tokens = StudyFacesNamed(block);
   if (!tokens.isEmpty()) {
-    // Faces the part's session names by token were picked; a side's faces are named so
-    // only on the form.
     PartSubshape shape;
     const bool pickedHere = SubshapeOfToken(tokens.first(), shape);
-    // A side chosen on the form whose faces the session names too is a side still.
     const bool onASide = role >= 0 && role <= 4 && sidesKept && sidesKept(subjectPath).contains(role);
-    for (int side = 0; side < 6 && sidesNamed && (!pickedHere || onASide); ++side)
-      if (QStringList(sideFaces[side]) == tokens) return side;
+    if (const int side = StudySideOfFaces(tokens, sideFaces, sidesNamed, onASide); side >= 0) return side;
     if (role < 0 || role > 4) return -1;
     PickedFace& face = picked[size_t(role)];
     face = PickedFace();

@@ -293,8 +293,13 @@ void DocumentsFamily::NoteDocumentState() {
   // work, which the way out asks about with the part's own; so is the sketch drawn on the
   // part in this tab that no file holds yet.
   // So is a study set up on it that no file holds as it is now, as the title says.
+  // A choice kept with the project for its studies, as the axis of a force, is one too.
   const bool setUpUnsaved = std::any_of(front->setUpFiles.cbegin(), front->setUpFiles.cend(),
-                                        [this](const QString& path) { return window.project().SetUpChanged(path); });
+                                        [this](const QString& path) { return window.project().SetUpChanged(path); }) ||
+                            std::any_of(front->studyChoicesOf.cbegin(), front->studyChoicesOf.cend(),
+                                        [this](const QString& part) {
+                                          return window.project().StudyChoicesChanged(part);
+                                        });
   documentTabs->SetUnsaved(CurrentDocument(), FrontPartUnwritten() || ListedUnsaved(*front, hand) ||
                                                   window.sketch().SketchPiecesUnwritten() > 0 || setUpUnsaved);
   NoteWindowMark(projectUnsavedSaid);
@@ -303,6 +308,11 @@ void DocumentsFamily::NoteDocumentState() {
 void DocumentsFamily::NoteSetUpWritten(const QString& path) {
   OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
   if (front && !front->setUpFiles.contains(path)) front->setUpFiles << path;
+}
+
+void DocumentsFamily::NoteStudyChoiceKept(const QString& part) {
+  OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
+  if (front && !front->studyChoicesOf.contains(part)) front->studyChoicesOf << part;
 }
 
 bool DocumentsFamily::FrontPartUnwritten() const {

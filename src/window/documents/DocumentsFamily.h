@@ -61,6 +61,9 @@ struct OpenDocument {
   // The study set-ups written beside the part while it was in front: its tab is marked
   // while one of them holds other than at the last open or save.
   QStringList setUpFiles;
+  // So are the parts whose study choices kept with the project were changed while it was
+  // in front.
+  QStringList studyChoicesOf;
   // The study result on screen when the document was parked, or put away by a
   // modelling or rendering workspace to be drawn again on its own one.
   bool resultShown = false;
@@ -125,6 +128,8 @@ class DocumentsFamily : public QObject {
   void NoteDocumentState();
   // A study set-up was written beside the part in front as the person edited it.
   void NoteSetUpWritten(const QString& path);
+  // A choice of a study of the part in front was kept with the project.
+  void NoteStudyChoiceKept(const QString& part);
   // The window title's "*": the project's unsaved changes, any tab's, the sketch on
   // screen that no file holds, or the spec editor's text that its file does not.
   void NoteWindowMark(bool projectUnsaved);

@@ -326,6 +326,11 @@ bool ProjectFamily::SetUpChanged(const QString& path) const {
   return setUpFiles.contains(path) && !filesAsSaved.Holds(path);
 }
 
+bool ProjectFamily::StudyChoicesChanged(const QString& part) const {
+  const QString stowed = workingSet.Stow(part);
+  return workingSet.studies.value(stowed) != savedSet.studies.value(stowed);
+}
+
 QHash<QString, QString> ProjectFamily::SetUpsChanged() const {
   QHash<QString, QString> changed;
   for (const QString& path : setUpFiles)
@@ -382,6 +387,7 @@ void ProjectFamily::MarkChanged() {
   const bool same = sameActs && ProjectSameListings(workingSet.items, savedSet.items) &&
                     workingSet.placements == savedSet.placements && workingSet.arrangement == savedSet.arrangement &&
                     workingSet.colours == savedSet.colours && workingSet.assist == savedSet.assist &&
+                    workingSet.studies == savedSet.studies &&
                     std::all_of(setUpFiles.cbegin(), setUpFiles.cend(),
                                 [this](const QString& path) { return filesAsSaved.Holds(path); });
   unsaved = !same;

@@ -87,6 +87,8 @@ class ProjectFamily : public QObject {
   // Whether a set-up file kept so holds other than it held then; and each such file with
   // the part it is a study of, for the way out to name.
   bool SetUpChanged(const QString& path) const;
+  // Whether the choices kept with the project for a part's studies differ from the saved ones.
+  bool StudyChoicesChanged(const QString& part) const;
   QHash<QString, QString> SetUpsChanged() const;
   // A solve writes its record, the files it names and its own set-up beside the part,
   // with no act: each of paths is kept as above, and the record (the first of them) is

@@ -89,6 +89,19 @@ void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, c
       [put, after](QString& why) { return put(after, why); });
 }
 
+// The roles of a study that stand on a side, as kept with the project: none is no entry.
+QJsonValue StudyRolesKept(const QList<int>& roles) {
+  QJsonArray kept;
+  for (const int role : roles) kept.append(role);
+  return kept.isEmpty() ? QJsonValue() : QJsonValue(kept);
+}
+
+QList<int> StudyRolesRead(const QJsonValue& kept) {
+  QList<int> roles;
+  for (const QJsonValue& role : kept.toArray()) roles << role.toInt(-1);
+  return roles;
+}
+
 }  // namespace
 
 void StudyFamily::EnsureStudyPanels() {
@@ -119,11 +132,17 @@ void StudyFamily::EnsureStudyPanels() {
     stress->ReadForceDirectionsWith([this](const QString& part) {
       return window.StudyChoiceKept(part, QStringLiteral("forceDirection")).toString();
     });
+    // So is a side chosen whose faces a pick of them names the same.
+    stress->ReadSidesWith([this](const QString& part) {
+      return StudyRolesRead(window.StudyChoiceKept(part, QStringLiteral("strengthOnSides")));
+    });
     connect(stress, &StudyPanel::SetupChanged, this, [this, stress] {
       if (!stress->Measured() || stress->RestoringSetup() || stress->SubjectPath().isEmpty()) return;
       const QString axis = stress->ForceAxisChosen();
       window.KeepStudyChoice(stress->SubjectPath(), QStringLiteral("forceDirection"),
                              axis.isEmpty() ? QJsonValue() : QJsonValue(axis));
+      window.KeepStudyChoice(stress->SubjectPath(), QStringLiteral("strengthOnSides"),
+                             StudyRolesKept(stress->RolesOnSides()));
     });
     connect(stress, &StudyPanel::SolveWriting, this, [this, stress] {
       KeepResultAsSaved(stress->SubjectPath(), stress->PlanNow().name, false);
@@ -209,16 +228,10 @@ void StudyFamily::EnsureStudyPanels() {
                              heat->BoundarySet(1);
       window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("filmBeforeHold"),
                              filmFirst ? QJsonValue(true) : QJsonValue());
-      QJsonArray sides;
-      for (const int role : heat->RolesOnSides()) sides.append(role);
-      window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("heatOnSides"),
-                             sides.isEmpty() ? QJsonValue() : QJsonValue(sides));
+      window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("heatOnSides"), StudyRolesKept(heat->RolesOnSides()));
     });
     heat->ReadSidesWith([this](const QString& part) {
-      QList<int> roles;
-      for (const QJsonValue& role : window.StudyChoiceKept(part, QStringLiteral("heatOnSides")).toArray())
-        roles << role.toInt(-1);
-      return roles;
+      return StudyRolesRead(window.StudyChoiceKept(part, QStringLiteral("heatOnSides")));
     });
     connect(heat, &ThermalPanel::SolveWriting, this, [this, heat] {
       KeepResultAsSaved(heat->SubjectPath(), heat->PlanNow().name, true);

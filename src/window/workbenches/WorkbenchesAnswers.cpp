@@ -229,10 +229,14 @@ void WorkbenchesAnswers::KeepStudyChoice(const QString& part, const QString& key
     kept.remove(key);
   else
     kept.insert(key, choice);
+  if (kept == set.studies.value(stowed).toObject()) return;
   if (kept.isEmpty())
     set.studies.remove(stowed);
   else
     set.studies.insert(stowed, kept);
+  // The person's choice is a change of the project though the engine's spec reads the same.
+  window.docs().NoteStudyChoiceKept(part);
+  MarkChanged();
 }
 bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
   return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;

@@ -16,7 +16,9 @@
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/workbenches/RunsFamily.h"
@@ -186,6 +188,143 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QCOMPARE(reverseBox->isChecked(), reversed);
     QCOMPARE(orderBox->currentIndex(), order);
     QCOMPARE(SetUpForceBox(*panel) ? SetUpForceBox(*panel)->value() : -1.0, 500.0);
+  }
+
+  // The plate pushed normal to its +x face with 500 N and saved; then -X chosen, which
+  // gives the engine the same vector. It is the person's change all the same: the tab
+  // and the title are marked, and Save keeps the axis with the project where Undo takes
+  // it back to the saved state.
+  void anAxisAlongTheNormalIsAChange_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("saved") << true;
+    QTest::newRow("undone") << false;
+  }
+  void anAxisAlongTheNormalIsAChange() {
+    QFETCH(bool, save);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("bench.keskproj.json");
+    const QString studyFile = QDir(folder).filePath("plate.study.json");
+    MainWindow w;
+    DocumentsTestKit::ShowPlateOnProject(w, folder);
+    if (QTest::currentTestFailed()) return;
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    DocumentsTestKit::HoldAndPushBox(w, *panel);
+    if (QTest::currentTestFailed()) return;
+    panel->MaterialForBody(0, "Steel-S235");
+    SetUpForceBox(*panel)->setValue(500);
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 30000);
+    QFile spec(studyFile);
+    QVERIFY(spec.open(QIODevice::ReadOnly));
+    const QByteArray specSaved = spec.readAll();
+    spec.close();
+    const auto tabUnsaved = [&w] { return w.docs().documentTabs->Unsaved(w.docs().CurrentDocument()); };
+    QVERIFY(!tabUnsaved());
+
+    auto* directionBox = SetUpChoice<QComboBox>(*panel, "study.force-direction");
+    QVERIFY(directionBox);
+    directionBox->setCurrentIndex(directionBox->findText("-X"));
+    QCOMPARE(directionBox->currentText(), "-X");
+    QTRY_VERIFY_WITH_TIMEOUT(w.isWindowModified(), 30000);
+    QVERIFY(w.project().unsaved);
+    QVERIFY(tabUnsaved());
+    // The engine's file is as it was.
+    QVERIFY(spec.open(QIODevice::ReadOnly));
+    QCOMPARE(spec.readAll(), specSaved);
+    spec.close();
+    if (save) {
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      QFile kept(projectFile);
+      QVERIFY(kept.open(QIODevice::ReadOnly));
+      const QJsonObject studies = QJsonDocument::fromJson(kept.readAll()).object().value("studies").toObject();
+      QCOMPARE(studies.size(), 1);
+      QCOMPARE(studies.begin()->toObject().value("forceDirection").toString(), "-X");
+    } else {
+      QCOMPARE(w.bar().undoAction->text(), "Undo Force 500 N");
+      w.bar().undoAction->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(directionBox->currentText(), "Normal to face", 30000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 30000);
+    QVERIFY(!w.project().unsaved);
+    QVERIFY(!tabUnsaved());
+  }
+
+  // The plate held on its -x face and pushed on its +x face, each either chosen as a side
+  // on its chooser or picked in the view (the same one face either way). Saved and opened
+  // again in a window started anew, each reads as it was chosen: a side as its side, a
+  // pick as "Selected face", in the choosers and in the steps' rows.
+  void theStressSidesComeBackAsChosen_data() {
+    QTest::addColumn<bool>("heldOnSide");
+    QTest::addColumn<bool>("pushedOnSide");
+    QTest::newRow("held on a side, pushed picked") << true << false;
+    QTest::newRow("held picked, pushed on a side") << false << true;
+    QTest::newRow("both on sides") << true << true;
+  }
+  void theStressSidesComeBackAsChosen() {
+    QFETCH(bool, heldOnSide);
+    QFETCH(bool, pushedOnSide);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("bench.keskproj.json");
+    QStringList rows;
+    QString heldSaid;
+    QString pushedSaid;
+    {
+      MainWindow w;
+      DocumentsTestKit::ShowPlateOnProject(w, folder);
+      if (QTest::currentTestFailed()) return;
+      w.workspacesSide().SetWorkspace("Strength");
+      StudyPanel* panel = w.study().studyPanel;
+      QVERIFY(panel);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && panel->LibraryAnswered() && !panel->RestoringSetup(), 60000);
+      panel->MaterialForBody(0, "Steel-S235");
+      QString why;
+      const bool onSide[2] = {heldOnSide, pushedOnSide};
+      const char* const roles[2] = {"restraint", "load"};
+      const char* const ids[2] = {"study.held-on", "study.pushed-on"};
+      for (int r = 0; r < 2; ++r) {
+        auto* on = KeskTest::WithHandId<QComboBox>(panel, ids[r]);
+        QVERIFY(on && on->count() >= 6);
+        if (onSide[r]) {
+          // -x is the chooser's first side and +x its second.
+          on->setCurrentIndex(r);
+          emit on->activated(r);
+        } else {
+          w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, r == 0 ? -1 : 1, 0, 0)});
+          QVERIFY2(w.study().TakeFaceIntoStudy(roles[r], why, "fixed"), qPrintable(why));
+          QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(roles[r]).size() == 1, 30000);
+          QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+        }
+        QCOMPARE(on->currentText().startsWith("Selected face"), !onSide[r]);
+      }
+      SetUpForceBox(*panel)->setValue(500);
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+      heldSaid = KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText();
+      pushedSaid = KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText();
+      rows = panel->StepsView()->TreeSaid();
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = again.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText(), heldSaid, 30000);
+    QCOMPARE(KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText(), pushedSaid);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->StepsView()->TreeSaid(), rows, 30000);
   }
 
   // A heat set-up whose first boundary is a film and second a held temperature, saved
