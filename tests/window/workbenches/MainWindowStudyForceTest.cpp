@@ -49,11 +49,11 @@ bool ForceWrite(const QString& path, const QByteArray& text) {
 
 // The window on the Simulation workspace at a desktop's height that leaves the study
 // panel short of room for its whole set-up, as a tree and a summary above it do.
-bool ForceWindowOnStrength(MainWindow& window) {
+bool ForceWindowOnStrength(MainWindow& window, const QSize& screen = QSize(1920, 900)) {
   window.NobodyIsHere();
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return false;
-  window.setGeometry(QRect(0, 0, 1920, 900));
+  window.setGeometry(QRect(QPoint(0, 0), screen));
   window.pages().ShowViewportPage();
   window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
   return QTest::qWaitFor([&window] { return window.studyDock->isVisible(); }, 20000);
@@ -165,6 +165,52 @@ class MainWindowStudyForceTest : public QObject {
     QCOMPARE(force->value(), 2000.0);
     QVERIFY(panel->StepsView()->OutOfDate());
     QCOMPARE(window.bar().undoAction->text(), QString("Undo Force 2000 N"));
+  }
+
+  // A force typed and entered beside a result solved with another marks the result out
+  // of date, the direction set before it kept.
+  void aForceEnteredMarksTheResultOutOfDate() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(ForceWrite(part, "ISO-10303-21; a box of 20 x 10 x 5 mm\n"));
+    MainWindow window;
+    QVERIFY(ForceWindowOnStrength(window, QSize(1366, 768)));
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QString reason;
+    QVERIFY2(panel->TakeFace("restraint", kForceBottom, "Face 1 (Body 1)", {10, 5, 0}, reason), qPrintable(reason));
+    StudyPanel::PickedFace face;
+    face.token = kForceTop;
+    face.name = "Face 2 (Body 1)";
+    face.index = 2;
+    QVERIFY2(panel->AddFaces("load", {face}, reason), qPrintable(reason));
+    auto* force = qobject_cast<QDoubleSpinBox*>(ForceControl(panel, "study.force-value"));
+    auto* direction = qobject_cast<QComboBox*>(ForceControl(panel, "study.force-direction"));
+    QVERIFY(force && direction);
+    direction->setCurrentIndex(6);
+    force->setValue(1000);
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.record.name = "plate";
+    settled.record.of.path = "plate.step";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    settled.mesh = panel->MeshNow();
+    panel->Settle(settled);
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    force->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(force->hasFocus());
+    force->selectAll();
+    QTest::keyClicks(force, "2000");
+    QTest::keyClick(force, Qt::Key_Return);
+    for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(force->value(), 2000.0);
+    QCOMPARE(direction->currentIndex(), 6);
+    QVERIFY(panel->StepsView()->OutOfDate());
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Force 2000 N"));
   }
 
   // The force's arrow clicked in a row, each click moments after the last, is one step
