@@ -787,16 +787,16 @@ class MainWindowDocumentsTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("informative");
-    const QString opened = "Edit 3 of 5. Last saved at it was opened. Save exports the part as STEP; Discard closes "
-                           "the tab without saving.";
+    const QString opened = "a has edits since it was opened that no file holds yet. Save writes the part and its "
+                           "spec into the project folder; Discard closes the tab without saving.";
     QTest::newRow("saved") << 3 << 3 << false << "Cancel" << true << "";
     QTest::newRow("never answered") << -1 << 3 << false << "Cancel" << true << "";
     QTest::newRow("unsaved, cancel") << 0 << 3 << false << "Cancel" << false << opened;
     QTest::newRow("unsaved, discard") << 1 << 3 << false << "Discard" << true << opened;
     QTest::newRow("exported, then edited")
         << 2 << 3 << true << "Cancel" << false
-        << "Edit 3 of 5. Last saved at the last export. Save exports the part as STEP; Discard closes the tab without "
-           "saving.";
+        << "a has edits since it was last saved that no file holds yet. Save writes the part and its spec into the "
+           "project folder; Discard closes the tab without saving.";
   }
 
   void closingAsksOnlyAboutAnUnsavedPart() {
