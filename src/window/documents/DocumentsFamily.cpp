@@ -475,11 +475,14 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
                              "spec into the project folder; Discard closes the tab without saving.")
                   .arg(document.title)
             // Said as the person knows the part: edits since it was opened or last saved (a
-            // project's save writes the part too), and a Save that writes its files into the
-            // project folder, as every save of a part does; not the session's edit counter.
+            // project's save writes the part too), and where Save writes it: a saved project
+            // keeps its parts in its folder, a part on its own has its own files; not the
+            // session's edit counter or an export.
             : QStringLiteral("%1 has edits since it was %2 that no file holds yet. Save writes the part and its "
-                             "spec into the project folder; Discard closes the tab without saving.")
-                  .arg(document.title, opened ? QStringLiteral("opened") : QStringLiteral("last saved")));
+                             "spec %3; Discard closes the tab without saving.")
+                  .arg(document.title, opened ? QStringLiteral("opened") : QStringLiteral("last saved"),
+                       window.project().workingSet.path.isEmpty() ? QStringLiteral("to their files")
+                                                                  : QStringLiteral("into the project folder")));
     QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
