@@ -906,10 +906,13 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
-    again.askForDrawingSheet = [](QWidget*, const QString& of, QJsonObject& spec, const QList<SheetEdge>&,
-                                  const QString&) {
+    bool draws = true;  // false: the person cancels the dialog
+    int asked = 0;
+    again.askForDrawingSheet = [&draws, &asked](QWidget*, const QString& of, QJsonObject& spec,
+                                                const QList<SheetEdge>&, const QString&) {
+      ++asked;
       spec = QJsonObject{{"name", "plate drawing"}, {"of", QFileInfo(of).fileName()}, {"sheet", "A3"}};
-      return true;
+      return draws;
     };
     // What the window shows: its tabs, the one in front, the Model Tree's rows and the
     // first Properties row.
@@ -947,6 +950,11 @@ class MainWindowProjectLifeItemsTest : public QObject {
                                                     "YZ Plane |   X Axis |   Y Axis |   Z Axis |   Box1 | General: "), 20000);
     QCOMPARE(again.project().workingSet.items.size(), 1);
     QVERIFY(QFileInfo::exists(folder.filePath("plate drawing.caddrawsheet.json")));
+    // A Drawing Sheet dialog cancelled now leaves the drawing to be done again.
+    draws = false;
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
     again.bar().RefreshEditMenu();
     QCOMPARE(redo->text(), QStringLiteral("Redo Add plate drawing"));
     redo->trigger();
