@@ -484,10 +484,15 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
             ? QStringLiteral("%1 is drawn in this window and no file holds it yet. Save writes the part and its "
                              "spec into the project folder; Discard closes the tab without saving.")
                   .arg(document.title)
-            : QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the "
-                             "tab without saving.")
-                  .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
-                       opened ? QStringLiteral("it was opened") : QStringLiteral("the last export")));
+            // Said as the person knows the part: edits since it was opened or last saved (a
+            // project's save writes the part too), and where Save writes it: a saved project
+            // keeps its parts in its folder, a part on its own has its own files; not the
+            // session's edit counter or an export.
+            : QStringLiteral("%1 has edits since it was %2 that no file holds yet. Save writes the part and its "
+                             "spec %3; Discard closes the tab without saving.")
+                  .arg(document.title, opened ? QStringLiteral("opened") : QStringLiteral("last saved"),
+                       window.project().workingSet.path.isEmpty() ? QStringLiteral("to their files")
+                                                                  : QStringLiteral("into the project folder")));
     QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);

@@ -6,6 +6,7 @@
 #include "window/workbenches/AnswersFamily.h"
 #include "window/workbenches/AnswersContext.h"
 #include "window/taskmenus/SurfaceMenuFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 
 #include "common/DisplayNames.h"
@@ -31,6 +32,35 @@
 #include <QTemporaryDir>
 
 namespace {
+
+// The tab that shows the record, counted as the strip counts (Home is 0); -1 when none does.
+int TabShowingRecord(AnswersContext& window, const QString& record) {
+  const QString wanted = QFileInfo(record).absoluteFilePath();
+  const QList<OpenDocument>& documents = window.docs().documents;
+  for (int i = 0; i < documents.size(); ++i)
+    if (!documents.at(i).path.isEmpty() && QFileInfo(documents.at(i).path).absoluteFilePath() == wanted) return i + 1;
+  return -1;
+}
+
+// A record that opened in a tab of its own (a drawing) is taken back with the act that
+// added it to the project: its tab closes, so its sheet, Model Tree rows and Properties go
+// with the entry; its files stay, since this window deletes nothing the engine wrote. Redo
+// opens it again as the run did.
+std::function<void(bool)> RecordTabTravel(AnswersFamily* family, AnswersContext& window, const QString& record,
+                                          AnswersFamily::RecordOpener opener) {
+  const QPointer<AnswersFamily> held(family);
+  return [held, &window, record, opener](bool back) {
+    if (!held) return;
+    const int tab = TabShowingRecord(window, record);
+    if (!back) {
+      if (tab < 0 && QFileInfo(record).isFile()) (window.*opener)(record);
+      return;
+    }
+    QString why;
+    if (tab >= 1 && !window.docs().CloseDocument(tab, why, true))
+      window.SayRefused(QStringLiteral("Closing %1").arg(QFileInfo(record).fileName()), why);
+  };
+}
 
 // What a spec verb's run that is not taken says when the engine gave no reason of its own.
 QString SpecVerbNoReason(const EngineReply& reply, bool written, const QString& recordName) {
@@ -151,12 +181,14 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
         }
         (window.*opener)(recordPath);
         if (!window.ReopeningItems()) {
+          const bool ownTab = TabShowingRecord(window, recordPath) >= 1;
           window.project().RememberProduced(
               name, recordSuffix, recordPath, specPath, recordPath, QString(), words,
               reply.json.object().value(QLatin1String("engine")).toString(),
               QStringLiteral("wrote %1").arg(record.fileName()),
               QStringLiteral("it ran the CAD kernel and wrote a record; this window will not delete files the kernel "
-                             "wrote"));
+                             "wrote"),
+              ownTab ? RecordTabTravel(self, window, recordPath, opener) : std::function<void(bool)>());
         }
         window.NoteProjectLoaded();
       },

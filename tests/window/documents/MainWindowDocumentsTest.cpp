@@ -19,6 +19,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/CentreStack.h"
@@ -787,16 +788,23 @@ class MainWindowDocumentsTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("informative");
-    const QString opened = "Edit 3 of 5. Last saved at it was opened. Save exports the part as STEP; Discard closes "
-                           "the tab without saving.";
-    QTest::newRow("saved") << 3 << 3 << false << "Cancel" << true << "";
-    QTest::newRow("never answered") << -1 << 3 << false << "Cancel" << true << "";
-    QTest::newRow("unsaved, cancel") << 0 << 3 << false << "Cancel" << false << opened;
-    QTest::newRow("unsaved, discard") << 1 << 3 << false << "Discard" << true << opened;
+    QTest::addColumn<QString>("projectFile");  // the project file the window has read; empty for none
+    const QString opened = "a has edits since it was opened that no file holds yet. Save writes the part and its "
+                           "spec to their files; Discard closes the tab without saving.";
+    QTest::newRow("saved") << 3 << 3 << false << "Cancel" << true << "" << "";
+    QTest::newRow("never answered") << -1 << 3 << false << "Cancel" << true << "" << "";
+    QTest::newRow("unsaved, cancel") << 0 << 3 << false << "Cancel" << false << opened << "";
+    QTest::newRow("unsaved, discard") << 1 << 3 << false << "Discard" << true << opened << "";
     QTest::newRow("exported, then edited")
         << 2 << 3 << true << "Cancel" << false
-        << "Edit 3 of 5. Last saved at the last export. Save exports the part as STEP; Discard closes the tab without "
-           "saving.";
+        << "a has edits since it was last saved that no file holds yet. Save writes the part and its spec to their "
+           "files; Discard closes the tab without saving."
+        << "";
+    QTest::newRow("saved with its project, then edited")
+        << 2 << 3 << true << "Cancel" << false
+        << "a has edits since it was last saved that no file holds yet. Save writes the part and its spec into the "
+           "project folder; Discard closes the tab without saving."
+        << "/p/Block.keskproj.json";
   }
 
   void closingAsksOnlyAboutAnUnsavedPart() {
@@ -806,8 +814,10 @@ class MainWindowDocumentsTest : public QObject {
     QFETCH(QString, button);
     QFETCH(bool, closed);
     QFETCH(QString, informative);
+    QFETCH(QString, projectFile);
     MainWindow window;
     OpenThreeDocuments(window);
+    window.project().workingSet.path = projectFile;
     const QPointer<EngineSession> first = ParkKernelPart(window, 1, savedAt, at);
     window.docs().documents[0].partSession.exported = exported;
     QString text;

@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -885,6 +886,80 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY(again.projectLife().KeepWorkFirst());
     poll->stop();
     QCOMPARE(questions, QStringList());
+  }
+
+  // A drawing made with File > Drawing Sheet... is taken back whole by Edit > Undo: its
+  // tab, its Model Tree rows and its Properties go with its entry in the project, and the
+  // part's tab stands in front again; Redo brings the drawing back as it was made.
+  void aDrawingMadeIsTakenBackByUndoAndBroughtBackByRedo() {
+    QTemporaryDir folder;
+    WriteItemsMesh(folder.filePath("plate.stl"));
+    WriteItemsFile(folder.filePath("plate.cadspec.json"),
+                   QJsonDocument(QJsonObject{{"name", "plate"},
+                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                       .toJson());
+    ProjectItem part = ItemsItem("plate", "part", "plate.stl");
+    part.spec = QStringLiteral("plate.cadspec.json");
+    const QString file = WriteItemsProject(folder.path(), {part}, "part:plate");
+    MainWindow again;
+    QString why;
+    QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    bool draws = true;  // false: the person cancels the dialog
+    int asked = 0;
+    again.askForDrawingSheet = [&draws, &asked](QWidget*, const QString& of, QJsonObject& spec,
+                                                const QList<SheetEdge>&, const QString&) {
+      ++asked;
+      spec = QJsonObject{{"name", "plate drawing"}, {"of", QFileInfo(of).fileName()}, {"sheet", "A3"}};
+      return draws;
+    };
+    // What the window shows: its tabs, the one in front, the Model Tree's rows and the
+    // first Properties row.
+    const auto shown = [&again] {
+      QStringList said;
+      const DocumentTabs* tabs = again.docs().documentTabs;
+      for (const auto& tab : tabs->tabs) said << tab.button->text();
+      said << "front " + tabs->tabs.at(again.docs().CurrentDocument()).button->text();
+      QTreeWidget* tree = again.ModelTree();
+      for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (!(*it)->isHidden()) said << ((*it)->parent() ? "  " : "") + (*it)->text(0);
+      QTreeWidget* properties = again.PropertiesTree();
+      said << (properties->topLevelItemCount() > 0
+                   ? properties->topLevelItem(0)->text(0) + ": " + properties->topLevelItem(0)->text(1)
+                   : QStringLiteral("no Properties"));
+      return said.join(" | ");
+    };
+    const QString drawn = QStringLiteral(
+        "Home | plate | plate drawing | front plate drawing | plate drawing |   Front view |   Top view |   Right view | "
+        "Drawing: plate drawing");
+    QAction* entry = again.Command(QStringLiteral("part.drawing-sheet"));
+    QVERIFY(entry && entry->isEnabled());
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), drawn, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    const QString before = again.project().workingSet.items.size() == 2 ? "listed" : "not listed";
+    QCOMPARE(before, QStringLiteral("listed"));
+    QAction* undo = again.bar().undoAction;
+    QAction* redo = again.bar().redoAction;
+    again.bar().RefreshEditMenu();
+    QCOMPARE(undo->text(), QStringLiteral("Undo Add plate drawing"));
+    undo->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("Home | plate | front plate | plate |   Origin |   XY Plane |   XZ Plane |   "
+                                                    "YZ Plane |   X Axis |   Y Axis |   Z Axis |   Box1 | General: "), 20000);
+    QCOMPARE(again.project().workingSet.items.size(), 1);
+    QVERIFY(QFileInfo::exists(folder.filePath("plate drawing.caddrawsheet.json")));
+    // A Drawing Sheet dialog cancelled now leaves the drawing to be done again.
+    draws = false;
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    again.bar().RefreshEditMenu();
+    QCOMPARE(redo->text(), QStringLiteral("Redo Add plate drawing"));
+    redo->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), drawn, 20000);
+    QCOMPARE(again.project().workingSet.items.size(), 2);
   }
 
   // A project opened again from File > Recent Projects after another project was open

@@ -107,7 +107,9 @@ class MainWindowStepHeldTest : public QObject {
     QCOMPARE(boxes.size(), 2);
     QVERIFY2(boxes[0].endsWith("\nplate has edits that plate.step does not hold yet; Save writes them."),
              qPrintable(boxes[0]));
-    QVERIFY2(boxes[1].startsWith("Unsaved edits on plate | Edit "), qPrintable(boxes[1]));
+    QCOMPARE(boxes[1], QStringLiteral("Unsaved edits on plate | plate has edits since it was opened that no file holds "
+                                      "yet. Save writes the part and its spec to their files; Discard closes the tab "
+                                      "without saving."));
     QVERIFY2(!boxes.join("\n").contains("no file holds it"), qPrintable(boxes.join("\n")));
   }
 
