@@ -527,8 +527,8 @@ void CamWorkspace::FillProgram() {
     const QString least = CamLength(record.minMm);
     const QString span = least == CamLength(record.maxMm)
                              ? least
-                             : FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
-                                             QStringLiteral("mm"), CamLengthPlaces(), Figures::Zeros::Trim);
+                             : FigureOfRecordJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
+                                                     QStringLiteral("mm"), CamLengthPlaces(), Figures::Zeros::Trim);
     const QString wanted = CamLength(record.wantedMm);
     clearance = QStringLiteral("%1 from the part, %2 wanted").arg(span, wanted);
   }

@@ -71,16 +71,24 @@ void SpecPartsOffer(QLineEdit* name, const QJsonObject& spec) {
   if (!offered.isEmpty()) name->setText(offered);
 }
 
-// Six significant digits, as the defaults of the planes are shown to people; in another
-// unit system, the four significant digits of every converted figure, with its unit.
-QString SensitivityFigure(double value) {
-  return QString::number(value, 'g', 6);
+// What the measuring of a part's bounds leaves where a bound is zero (-6.7e-32 mm on a
+// 60 mm block): a millionth of a millionth of the part's largest reach from the origin,
+// far under the digits a plane's figure is shown to.
+double SensitivityNoise(const SpecPartBounds& bounds) {
+  double reach = 0;
+  for (int k = 0; k < 3; ++k)
+    reach = std::max({reach, std::fabs(bounds.minimum[k]), std::fabs(bounds.maximum[k])});
+  return reach * 1e-12;
 }
 
-QString SensitivityPlaneX(double mm) {
+// A default plane's X in the note: six significant digits, as the rows show it; in
+// another unit system, the four significant digits of every converted figure, with its
+// unit.
+QString SensitivityPlaneX(double mm, double noise) {
+  const double x = std::fabs(mm) <= noise ? 0.0 : mm;
   if (Figures::InSystem(1, QStringLiteral("mm"), Figures::Now().system).unit == QLatin1String("mm"))
-    return SensitivityFigure(mm) + QStringLiteral(" mm");
-  return FigureTyped(mm, QStringLiteral("mm"));
+    return QString::number(x, 'g', 6) + QStringLiteral(" mm");
+  return FigureTyped(x, QStringLiteral("mm"));
 }
 
 }  // namespace
@@ -181,14 +189,10 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
       DialogNote(dialog, QStringLiteral("Sensitivity of one objective to the surface shape. The part is not changed.")));
 
   const std::array<double, 3>& low = bounds.minimum;
-  const QString origin = QStringLiteral("0,0,0");
-  const QString held = bounds.known ? QStringLiteral("%1,%2,%3").arg(SensitivityFigure(low[0]), SensitivityFigure(low[1]),
-                                                                     SensitivityFigure(low[2]))
-                                    : origin;
-  const QString loaded =
-      bounds.known ? QStringLiteral("%1,%2,%3").arg(SensitivityFigure(bounds.maximum[0]), SensitivityFigure(low[1]),
-                                                    SensitivityFigure(low[2]))
-                   : origin;
+  const double noise = SensitivityNoise(bounds);
+  const QList<double> held = bounds.known ? QList<double>{low[0], low[1], low[2]} : QList<double>{0, 0, 0};
+  const QList<double> loaded =
+      bounds.known ? QList<double>{bounds.maximum[0], low[1], low[2]} : QList<double>{0, 0, 0};
 
   auto* form = new QFormLayout;
   parts.name = SpecPartsLine(dialog, QStringLiteral("sensitivity.name"),
@@ -236,12 +240,16 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
       {QStringLiteral("load-plane"), QStringLiteral("Load plane, mm"), mm},
       {QStringLiteral("load-plane-normal"), QStringLiteral("Load plane normal"), QString()},
       {QStringLiteral("force"), QStringLiteral("Force, N"), QStringLiteral("N")}};
-  const QStringList starts{held, QStringLiteral("1,0,0"), loaded, QStringLiteral("1,0,0"),
+  // The planes start from the part's measured ends, the normals and the force from
+  // figures of their own.
+  const QList<QList<double>> measured{held, {}, loaded, {}, {}};
+  const QStringList starts{QString(), QStringLiteral("1,0,0"), QString(), QStringLiteral("1,0,0"),
                            QStringLiteral("0,0,-100")};
   QList<SpecFigureRowJudged> judged;
   for (qsizetype k = 0; k < rows.size(); ++k) {
-    QLineEdit* row =
-        SpecFigureRow(dialog, QStringLiteral("sensitivity.") + rows[k][0], starts[k], rows[k][2]);
+    const QString hand = QStringLiteral("sensitivity.") + rows[k][0];
+    QLineEdit* row = measured[k].isEmpty() ? SpecFigureRow(dialog, hand, starts[k], rows[k][2])
+                                           : SpecFigureRowOf(dialog, hand, measured[k], rows[k][2], noise);
     form->addRow(SpecFigureCaption(dialog, rows[k][1], row), row);
     judged.append({row, 3, rows[k][1]});
   }
@@ -268,7 +276,7 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
 
   layout->addWidget(DialogNote(
       dialog, bounds.known ? QStringLiteral("Default planes: X = %1 and X = %2. Mass needs a density.")
-                                 .arg(SensitivityPlaneX(low[0]), SensitivityPlaneX(bounds.maximum[0]))
+                                 .arg(SensitivityPlaneX(low[0], noise), SensitivityPlaneX(bounds.maximum[0], noise))
                            : QStringLiteral("Default planes at the origin. Mass needs a density.")));
   QWidget* buttons = Buttons(dialog, QStringLiteral("Solve"), QStringLiteral("sensitivity"));
   layout->addWidget(buttons);

@@ -22,6 +22,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCompleter>
 #include <QDate>
 #include <QDialog>
@@ -93,8 +95,8 @@ class SheetFactorSpin final : public QDoubleSpinBox {
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
 const QString kNoDimensionYet =
-    QStringLiteral("No dimension yet: the sheet draws the dimensions in this list. Choose a view, an edge and a kind, "
-                   "then press Add Dimension.");
+    QStringLiteral("No dimension added yet: the sheet draws each view's overall sizes by itself, and this list "
+                   "holds the dimensions you add. Choose a view, an edge and a kind, then press Add Dimension.");
 // The kinds of dimension the engine's sheet does not draw, kind to reason, kept on the
 // kind list so that the edge rule leaves them greyed.
 const char* const kKindsNotDrawn = "sheetKindsNotDrawn";
@@ -1074,6 +1076,79 @@ void SaveSheetTemplate(const SheetDialog& record) {
 
 namespace {
 
+// A control a foot of the scrolled page can cut in two so that it reads as half a row:
+// the lists and tables, which scroll of their own and still read as lists when cut, are
+// not, nor anything inside them or inside a box of its own (a spin box's line).
+bool SheetRowControl(const QWidget* control, const QWidget* page) {
+  for (const QWidget* up = control->parentWidget(); up && up != page; up = up->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(up) || qobject_cast<const QAbstractSpinBox*>(up) ||
+        qobject_cast<const QComboBox*>(up))
+      return false;
+  if (qobject_cast<const QAbstractScrollArea*>(control)) return false;
+  return qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control) ||
+         qobject_cast<const QLineEdit*>(control) || qobject_cast<const QComboBox*>(control) ||
+         qobject_cast<const QAbstractSpinBox*>(control);
+}
+
+// The foot of the page's first screen moved up above every row it would cut: each move
+// may cut a row of another column, so it moves until it cuts none.
+int SheetFootOfWholeRows(QWidget* page, int foot) {
+  const QList<QWidget*> controls = page->findChildren<QWidget*>();
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const QWidget* control : controls) {
+      if (!control->isVisibleTo(page) || !SheetRowControl(control, page)) continue;
+      const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
+      if (at.top() < foot && at.bottom() >= foot) {
+        foot = at.top();
+        moved = true;
+      }
+    }
+  }
+  return foot;
+}
+
+// A page taller than the screen holds opens with its foot above the first row it would
+// cut ("Insert Parts List" stood cut in half at a laptop's foot): the dialog gives up
+// those few pixels once, as it is first shown, when its rows are laid out.
+class SheetFirstScreenWhole : public QObject {
+ public:
+  SheetFirstScreenWhole(QDialog* dialog, QScrollArea* scroll) : QObject(dialog), dialog(dialog), scroll(scroll) {
+    dialog->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != dialog || event->type() != QEvent::Show) return false;
+    dialog->removeEventFilter(this);
+    QWidget* page = scroll->widget();
+    // Shown, the dialog has not yet laid out its scrolled view at the size it opens at:
+    // the view and its page are laid out here as they will stand.
+    if (dialog->layout()) dialog->layout()->activate();
+    const int frame = 2 * scroll->frameWidth();
+    const int wide = scroll->width() - frame - scroll->verticalScrollBar()->sizeHint().width();
+    // A page wider than the view takes a sideways bar off its height.
+    const bool across = page && page->minimumSizeHint().width() > wide;
+    const int shown = scroll->height() - frame - (across ? scroll->horizontalScrollBar()->sizeHint().height() : 0);
+    if (page && page->layout() && page->sizeHint().height() > shown) {
+      page->resize(std::max(wide, page->minimumSizeHint().width()), page->sizeHint().height());
+      page->layout()->activate();
+      const int given = shown - SheetFootOfWholeRows(page, shown);
+      // A foot that would climb a quarter of the screen is a page of rows too tall for it.
+      if (given > 0 && given < shown / 4) {
+        dialog->resize(dialog->width(), dialog->height() - given);
+        ScreenFit::CentreOverParent(dialog);
+      }
+    }
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QDialog* dialog;
+  QScrollArea* scroll;
+};
+
 // Over the middle of the window it belongs to and held to the screen, as every dialog
 // over the main window opens; as wide and as tall as its page asks, so that a screen with
 // the room shows the page whole, and a smaller one as much of it as it holds.
@@ -1148,6 +1223,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   auto* pageLayout = new QVBoxLayout(page);
   scroll->setWidget(page);
   outer->addWidget(scroll);
+  new SheetFirstScreenWhole(record.dialog, scroll);
 
   pageLayout->addWidget(DialogNote(page, QStringLiteral("Views, dimensions and title block on one sheet.")));
   // Three columns side by side: the sheet, its views and revisions; its title block and

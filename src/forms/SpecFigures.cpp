@@ -52,28 +52,17 @@ FigureBox* SpecFigureBox(QWidget* parent, const QString& hand, const QString& un
   return box;
 }
 
-QLineEdit* SpecFigureRow(QWidget* parent, const QString& hand, const QString& start, const QString& unit) {
-  const Figures::System system = Figures::Now().system;
-  const QStringList pieces = start.split(u',', Qt::KeepEmptyParts);
-  QVariantList exact;
-  QStringList shown;
-  const bool converts = !unit.isEmpty() && Figures::InSystem(1, unit, system).unit != unit;
-  for (const QString& piece : pieces) {
-    bool number = false;
-    const double value = piece.trimmed().toDouble(&number);
-    exact << (number ? value : 0.0);
-    shown << (converts && number ? SpecFigureShown(Figures::InSystem(value, unit, system).value)
-                                 : piece.trimmed());
-  }
-  // The start as written while the system leaves the unit as it is; converted, the
-  // figures are spaced as the window's other rows of figures are.
-  const QString text = converts ? shown.join(QStringLiteral(", ")) : start;
+namespace {
+
+// The row itself, its text shown and the exact figures behind it kept for SpecFiguresRead.
+QLineEdit* SpecFigureRowShowing(QWidget* parent, const QString& hand, const QString& text, const QVariantList& exact,
+                                const QString& unit) {
   auto* row = new QLineEdit(text, parent);
   HandId(row, hand);
   row->setProperty(kSpecFiguresExact, exact);
   row->setProperty(kSpecFiguresShown, text);
   row->setProperty(kSpecFiguresUnit, unit);
-  row->setProperty(kSpecFiguresSystem, int(system));
+  row->setProperty(kSpecFiguresSystem, int(Figures::Now().system));
   // Three converted figures outrun a line edit's usual width: the row is made wide
   // enough for its start and shows it from its first figure, not cut at the left.
   const int frame = row->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, row);
@@ -83,6 +72,45 @@ QLineEdit* SpecFigureRow(QWidget* parent, const QString& hand, const QString& st
   if (room > row->sizeHint().width()) row->setMinimumWidth(room);
   row->setCursorPosition(0);
   return row;
+}
+
+bool SpecFigureRowConverts(const QString& unit) {
+  return !unit.isEmpty() && Figures::InSystem(1, unit, Figures::Now().system).unit != unit;
+}
+
+}  // namespace
+
+QLineEdit* SpecFigureRow(QWidget* parent, const QString& hand, const QString& start, const QString& unit) {
+  const Figures::System system = Figures::Now().system;
+  const QStringList pieces = start.split(u',', Qt::KeepEmptyParts);
+  QVariantList exact;
+  QStringList shown;
+  const bool converts = SpecFigureRowConverts(unit);
+  for (const QString& piece : pieces) {
+    bool number = false;
+    const double value = piece.trimmed().toDouble(&number);
+    exact << (number ? value : 0.0);
+    shown << (converts && number ? SpecFigureShown(Figures::InSystem(value, unit, system).value)
+                                 : piece.trimmed());
+  }
+  // The start as written while the system leaves the unit as it is; converted, the
+  // figures are spaced as the window's other rows of figures are.
+  return SpecFigureRowShowing(parent, hand, converts ? shown.join(QStringLiteral(", ")) : start, exact, unit);
+}
+
+QLineEdit* SpecFigureRowOf(QWidget* parent, const QString& hand, const QList<double>& start, const QString& unit,
+                           double noise) {
+  const Figures::System system = Figures::Now().system;
+  const bool converts = SpecFigureRowConverts(unit);
+  QVariantList exact;
+  QStringList shown;
+  for (double value : start) {
+    exact << value;
+    const double shownValue = std::fabs(value) <= noise ? 0.0 : Figures::InSystem(value, unit, system).value;
+    shown << (converts ? SpecFigureShown(shownValue) : QString::number(shownValue, 'g', 6));
+  }
+  return SpecFigureRowShowing(parent, hand, shown.join(converts ? QStringLiteral(", ") : QStringLiteral(",")), exact,
+                              unit);
 }
 
 QLabel* SpecFigureCaption(QWidget* parent, const QString& caption, QWidget* field) {

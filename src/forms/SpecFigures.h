@@ -29,6 +29,14 @@ FigureBox* SpecFigureBox(QWidget* parent, const QString& hand, const QString& un
 // commas), shown in the unit now preferred.
 QLineEdit* SpecFigureRow(QWidget* parent, const QString& hand, const QString& start, const QString& unit);
 
+// A row of figures kept in unit that starts from values the window measured (a part's
+// bounds): each shown to six significant digits (as printf's %g) while the system leaves
+// the unit as it is, to four once converted, the values themselves kept behind them to
+// the last bit. A figure no larger than noise (what the
+// measuring's rounding leaves where the value is zero) reads 0.
+QLineEdit* SpecFigureRowOf(QWidget* parent, const QString& hand, const QList<double>& start, const QString& unit,
+                           double noise);
+
 // The caption of a row or box, its unit word in the system now preferred ("Legs, in"),
 // the field its buddy.
 QLabel* SpecFigureCaption(QWidget* parent, const QString& caption, QWidget* field);

@@ -128,6 +128,7 @@ int LengthPlaces() {
 }
 
 QString LengthText(double mm) {
+  if (CamSizeConverted()) return FigureLength(mm);
   return FigureAt(mm, QStringLiteral("mm"), LengthPlaces(), Figures::Zeros::Trim);
 }
 

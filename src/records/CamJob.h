@@ -48,11 +48,12 @@ QString ToolLabel(const Tool& tool);
 // that unit: "1.23457 mm", "0.23622 in".
 QString SizeText(double mm);
 
-// The places a length the job measured is given before those its unit adds: to the
-// micrometre in millimetres, and converted the places the window gives every length in
-// that system (0.1181 in), not the five a micrometre makes in inches.
+// The places a length the job measured is given in millimetres before those its unit
+// adds: to the micrometre.
 int LengthPlaces();
-// Such a length with its unit, trailing zeros trimmed.
+// Such a length with its unit, trailing zeros trimmed; converted, the four significant
+// figures the window gives every length in that system (0.1181 in, -0.03937 in), not
+// places that leave a small depth fewer figures than the margin beside it.
 QString LengthText(double mm);
 // What a part's folder offers while it holds no table.
 QList<Tool> StarterTools();

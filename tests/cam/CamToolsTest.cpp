@@ -1,10 +1,12 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "records/CamJob.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -168,6 +170,28 @@ class CamToolsTest : public QObject {
     QList<Cam::Tool> tools;
     for (int n : numbers) tools.append(ToolsTestTool(n));
     QCOMPARE(Cam::NextToolNumber(tools), next);
+  }
+
+  // A job's depths read to the figures of the margin and the tool beside them: the
+  // same millimetre is one text wherever the dock says it, in every system.
+  void LengthsReadAsSizes_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("texts");  // LengthText of 11, -1 and 1200.25 mm, SizeText of 1 mm
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres)
+                                 << QStringList{"11 mm", "-1 mm", "1200.25 mm", "1 mm"};
+    QTest::newRow("inches") << int(Figures::System::Inches)
+                            << QStringList{"0.4331 in", "-0.03937 in", "47.25 in", "0.03937 in"};
+    QTest::newRow("metres") << int(Figures::System::Metres)
+                            << QStringList{"0.011 m", "-0.001 m", "1.200 m", "0.001 m"};
+  }
+  void LengthsReadAsSizes() {
+    QFETCH(int, system);
+    QFETCH(QStringList, texts);
+    const Figures::Setting was = Figures::Now();
+    Figures::Now().system = Figures::System(system);
+    const auto back = qScopeGuard([was] { Figures::Now() = was; });
+    QCOMPARE((QStringList{Cam::LengthText(11), Cam::LengthText(-1), Cam::LengthText(1200.25), Cam::SizeText(1)}),
+             texts);
   }
 
   void LabelsAndFigures() {

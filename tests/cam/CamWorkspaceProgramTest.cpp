@@ -314,8 +314,8 @@ class CamWorkspaceProgramTest : public QObject {
                           "Tool: 0.2362 in end mill, 12000 rpm",
                           "Job: 0.03937 in margin, zero at part origin, program in mm",
                           "Passes: 3, 0.3937 in down to 0 in",
-                          "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
-                          "Floor passes: 47.2539 in; area / step over 48.2283 in",
+                          "Cleared: 7.44 of 7.596 in\u00B2 at -0.07874 in, within 7.75",
+                          "Floor passes: 47.25 in; area / step over 48.23 in",
                           "Rows: 17, 18 by the stock's width",
                           "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                           "Planned time: 1 min 42 s",
@@ -344,14 +344,14 @@ class CamWorkspaceProgramTest : public QObject {
                                                 "Clearance: 2.999 to 3.002 mm from the part, 3 mm wanted"};
     QTest::newRow("inches") << int(Figures::System::Inches) << -1
                             << QStringList{"Passes: 3, 0.3937 in down to 0 in",
-                                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0788 in, within 7.75",
-                                           "Floor passes: 47.2539 in; area / step over 48.2283 in",
+                                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.07879 in, within 7.75",
+                                           "Floor passes: 47.25 in; area / step over 48.23 in",
                                            "Clearance: 0.1181 to 0.1182 in from the part, 0.1181 in wanted"};
     QTest::newRow("metres") << int(Figures::System::Metres) << -1
                             << QStringList{"Passes: 3, 0.01 m down to 0 m",
-                                           "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002 m, within 0.005",
-                                           "Floor passes: 1.20025 m; area / step over 1.225 m",
-                                           "Clearance: 0.003 m from the part, 0.003 m wanted"};
+                                           "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002001 m, within 0.005",
+                                           "Floor passes: 1.200 m; area / step over 1.225 m",
+                                           "Clearance: 0.002999 to 0.003002 m from the part, 0.003 m wanted"};
     QTest::newRow("inches, two places fixed") << int(Figures::System::Inches) << 2
                                               << QStringList{"Passes: 3, 0.39 in down to 0 in",
                                                              "Cleared: 7.44 of 7.6 in\u00B2 at -0.08 in, within 7.75",

@@ -7,7 +7,9 @@
 #include "common/ModelHand.h"
 #include "forms/SpecActionsKit.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -78,6 +80,13 @@ QString SheetDialogShown(QWidget* control) {
   if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked() ? "checked" : "unchecked";
   if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) return QString::number(spin->value());
   return "?";
+}
+
+// What a control cut at the page's foot says, to name it.
+QString SheetDialogCutText(QWidget* control) {
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) return button->text();
+  return SheetDialogShown(control);
 }
 
 // The words a person reads beside a control: its row label, or a check box's own text.
@@ -665,6 +674,39 @@ class SheetDialogTest : public QObject {
     QCOMPARE(buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("Draw"));
   }
 
+  // At a laptop's nine tenths, the first screen of the page ends above a row, never
+  // through one ("Insert Parts List" stood cut in half at its foot); a list may be cut.
+  void TheFirstScreenCutsNoRow() {
+    qApp->setStyleSheet(Style::Sheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QDialog* dialog = held.record.dialog;
+    dialog->resize(std::min(dialog->sizeHint().width(), 1366 * 9 / 10), 768 * 9 / 10);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget());
+    QWidget* page = scroll->widget();
+    const int foot = scroll->viewport()->height();
+    QVERIFY2(page->height() > foot, qPrintable(QString::number(page->height())));
+    QVERIFY2(dialog->height() > 768 * 9 / 10 * 3 / 4, qPrintable(QString::number(dialog->height())));
+    QStringList cut;
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+      bool inBox = false;
+      for (QWidget* up = control->parentWidget(); up && up != page; up = up->parentWidget())
+        inBox = inBox || qobject_cast<QAbstractScrollArea*>(up) || qobject_cast<QAbstractSpinBox*>(up) ||
+                qobject_cast<QComboBox*>(up);
+      const bool row = qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control) ||
+                       qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+                       qobject_cast<QAbstractSpinBox*>(control);
+      if (inBox || !row || !control->isVisibleTo(page)) continue;
+      const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
+      if (at.top() < foot && at.bottom() >= foot) cut << KeskTest::HandIdOf(control) + " " + SheetDialogCutText(control);
+    }
+    QCOMPARE(cut.join("; "), QString());
+  }
+
   // The parts list's five headings read whole in the dialog as wide as a laptop's and a
   // desktop's screen let it be ("Description" stood squeezed to "crip" at 1366 x 768).
   void ThePartsListHeadingsReadWhole_data() {
@@ -714,8 +756,9 @@ class SheetDialogTest : public QObject {
     // An edge chosen is not yet a dimension: the empty list says what puts one on the sheet.
     auto* said = Hand<QLabel>(r.dimensionList->window(), "drawing-sheet.dimensions-said");
     QVERIFY(said && !said->isHidden());
-    QCOMPARE(said->text(), QString("No dimension yet: the sheet draws the dimensions in this list. Choose a view, an "
-                                   "edge and a kind, then press Add Dimension."));
+    QCOMPARE(said->text(), QString("No dimension added yet: the sheet draws each view's overall sizes by itself, "
+                                   "and this list holds the dimensions you add. Choose a view, an edge and a kind, "
+                                   "then press Add Dimension."));
     r.thread->setText("  M8 x 1.25 ");
     r.dimensionX->setValue(300);
     add->click();  // linear on Edge1 in front: no thread, no atMm

@@ -192,7 +192,8 @@ class SheetMetalSensitivityTest : public QObject {
     QVERIFY(spec.value("name").isString());
   }
 
-  // The default planes at the two ends of the bounds along X, in six digits.
+  // The default planes at the two ends of the bounds along X, in six digits, a bound the
+  // measuring's rounding left off zero read 0; the spec holds the bounds themselves.
   void SensitivityPlanesFollowTheBounds_data() {
     QTest::addColumn<bool>("known");
     QTest::addColumn<QList<double>>("box");  // low x, y, z, high x, y, z
@@ -206,6 +207,10 @@ class SheetMetalSensitivityTest : public QObject {
                                 << "Default planes: X = 12.3457 mm and X = 100 mm. Mass needs a density.";
     QTest::newRow("unknown") << false << QList<double>{1, 2, 3, 4, 5, 6} << "0,0,0" << "0,0,0"
                              << "Default planes at the origin. Mass needs a density.";
+    // A block whose low faces the measuring left a rounding off zero.
+    QTest::newRow("zero up to rounding") << true << QList<double>{-6.6791e-32, -5.96856e-32, 1e-20, 60, 40, 20}
+                                         << "0,0,0" << "60,0,0"
+                                         << "Default planes: X = 0 mm and X = 60 mm. Mass needs a density.";
   }
   void SensitivityPlanesFollowTheBounds() {
     QFETCH(bool, known);
@@ -222,6 +227,16 @@ class SheetMetalSensitivityTest : public QObject {
     QCOMPARE(SpecPartsLowerNote(parts.dialog), note);
     QCOMPARE(parts.heldPlaneNormal->text(), QString("1,0,0"));
     QCOMPARE(parts.loadPlaneNormal->text(), QString("1,0,0"));
+    // The engine gets the bounds themselves, not the figures shown for them.
+    const QJsonObject spec = SensitivitySpecFrom(parts, "/p/bracket.json");
+    const QList<double> heldAt = known ? QList<double>{box[0], box[1], box[2]} : QList<double>{0, 0, 0};
+    const QList<double> loadAt = known ? QList<double>{box[3], box[1], box[2]} : QList<double>{0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+      QCOMPARE(QString::number(spec.value("restraint").toObject().value("atMm").toArray().at(k).toDouble(), 'g', 17),
+               QString::number(heldAt[k], 'g', 17));
+      QCOMPARE(QString::number(spec.value("load").toObject().value("atMm").toArray().at(k).toDouble(), 'g', 17),
+               QString::number(loadAt[k], 'g', 17));
+    }
   }
 
   // The force read as three numbers; density 0 leaves the density out; the element

@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QSet<QString>& DetailsHeadings() {
@@ -160,10 +162,14 @@ void AnswersFamily::NoteDetailsHead() {
     }
   }
   // The check is a fact of the part like its name: it reads first in the panel's first
-  // group rather than alone above the groups.
-  if (!headings.isEmpty() && tree->topLevelItemCount() > 0 &&
+  // group of the part rather than alone above the groups. A measurement's group holds the
+  // measurement only, so the check passes it by.
+  const auto partGroup = std::find_if(headings.cbegin(), headings.cend(), [](const QTreeWidgetItem* row) {
+    return row->text(0) != QLatin1String("Measure");
+  });
+  if (partGroup != headings.cend() && tree->topLevelItemCount() > 0 &&
       tree->topLevelItem(0)->data(0, kHeadTagRole).toString() == QLatin1String("check"))
-    headings.first()->insertChild(0, tree->takeTopLevelItem(0));
+    (*partGroup)->insertChild(0, tree->takeTopLevelItem(0));
 
   tree->blockSignals(wasBlocked);
   detailsHeadRunning = false;

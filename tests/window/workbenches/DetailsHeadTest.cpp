@@ -58,6 +58,11 @@ class DetailsHeadTest : public QObject {
         << QStringList{"before", "Part", "a", "b", "Measure", "c", "engine"} << 0
         << QStringList{"before\tv0", "Part\tv1", "  Geometry check\tPassed", "  a\tv2",      "  b\tv3",
                        "Measure\tv4", "  c\tv5", "Technical\t",                "  Engine\tv6"};
+    QTest::newRow("a measure first: the check goes to the part's group")
+        << QStringList{"Measure", "c", "General", "a"} << 0
+        << QStringList{"Measure\tv0", "  c\tv1", "General\tv2", "  Geometry check\tPassed", "  a\tv3"};
+    QTest::newRow("a measure alone: the check stays above it")
+        << QStringList{"Measure", "c"} << 0 << QStringList{"Geometry check\tPassed", "Measure\tv0", "  c\tv1"};
   }
   void ArrangesTheRows() {
     QFETCH(QStringList, labels);
