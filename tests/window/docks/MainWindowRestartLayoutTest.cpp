@@ -5,6 +5,7 @@
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
+#include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
@@ -85,14 +86,22 @@ QString TreeGroupSaid(MainWindow& window) {
 
 }  // namespace
 
-// A solve brings its summary forward; the same result read back after a restart stands as
-// a tab behind the Model Tree the person left in front.
+// A solve brings its summary forward; the same result read back after a restart stands
+// where the person left it, behind the Model Tree or in front of it.
 class MainWindowRestartFrontTabTest : public QObject {
   Q_OBJECT
 
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void theTabLeftInFrontStaysInFrontAfterARestart_data() {
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the tree") << "OutlinerDock" << "OutlinerDock in front; ResultDock behind, a tab beside it";
+    QTest::newRow("the summary") << "ResultDock" << "OutlinerDock behind; ResultDock in front, a tab beside it";
+  }
   void theTabLeftInFrontStaysInFrontAfterARestart() {
+    QFETCH(QString, front);
+    QFETCH(QString, said);
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
     {
@@ -103,9 +112,11 @@ class MainWindowRestartFrontTabTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(TreeGroupSaid(w), QStringLiteral("OutlinerDock behind; ResultDock in front, a tab beside it"),
                                 10000);
       QVERIFY(DocumentsTestKit::SavedWhole(w, file));
-      w.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"))->raise();
-      QTRY_COMPARE_WITH_TIMEOUT(TreeGroupSaid(w), QStringLiteral("OutlinerDock in front; ResultDock behind, a tab beside it"),
-                                10000);
+      w.findChild<QDockWidget*>(front)->raise();
+      QTRY_COMPARE_WITH_TIMEOUT(TreeGroupSaid(w), said, 10000);
+      // Kept as the window of a person who quits keeps it: a test's window keeps none.
+      w.workspacesSide().workspaces->Capture();
+      w.workspacesSide().workspaces->Store();
       QVERIFY(w.close());
     }
     MainWindow again;
@@ -121,7 +132,7 @@ class MainWindowRestartFrontTabTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
     KeskTest::SettleLayout(again);
-    QCOMPARE(TreeGroupSaid(again), QStringLiteral("OutlinerDock in front; ResultDock behind, a tab beside it"));
+    QCOMPARE(TreeGroupSaid(again), said);
   }
 };
 
