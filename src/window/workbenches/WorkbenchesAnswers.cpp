@@ -247,6 +247,16 @@ void WorkbenchesAnswers::KeepStudyChoice(const QString& part, const QString& key
 bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
   return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;
 }
+bool WorkbenchesAnswers::PartAsSaved(const QString& part) {
+  return !part.isEmpty() && !shared.project().PartsChanged().contains(QFileInfo(part).completeBaseName());
+}
+bool WorkbenchesAnswers::SetUpChangedSinceSave(const QString& path) {
+  return shared.project().SetUpChanged(path);
+}
+void WorkbenchesAnswers::SetUpRewordedAsSaved(const QString& path) {
+  shared.project().ForgetAsSaved({path});
+  MarkChanged();
+}
 void WorkbenchesAnswers::MarkChanged() {
   shared.project().MarkChanged();
   // The part's tab says what the title says of its study.
