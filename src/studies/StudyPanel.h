@@ -409,6 +409,10 @@ class StudyPanel : public QWidget {
   QStringList CarriedSentences() const { return carriedSentences; }
   QString CarryNote() const { return carryNote; }
   bool Carrying() const { return carrying; }
+  // While the faces of a set-up read back are being taken as found again on the part's
+  // present shape, each one kept: the set-up then says what it said, in that shape's
+  // tokens.
+  bool FoundAgainOnReopen() const { return foundAgainOnReopen; }
 
  signals:
   void LoadsChanged();
@@ -669,6 +673,7 @@ class StudyPanel : public QWidget {
   // it there, so a force of the form's starting figures in it may be no force entered.
   bool restoringUnrun = false;
   bool reopening = false;  // the faces being found are the spec's, not a revision's
+  bool foundAgainOnReopen = false;
 
   // The material library.
   bool libraryAsked = false;

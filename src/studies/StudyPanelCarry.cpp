@@ -154,7 +154,8 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
   }
   carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be")) : QString();
   // The spec's faces found again on a reopened part are no edit's to tell of.
-  if (reopening && !notKept[0] && !notKept[1]) ForgetWhatWasCarried();
+  foundAgainOnReopen = reopening && !notKept[0] && !notKept[1];
+  if (foundAgainOnReopen) ForgetWhatWasCarried();
   reopening = false;
   SayWhatWasCarried();
   NoteTheFaces();
@@ -165,6 +166,7 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
   NoteWhatCanBeRun();
   TellUnshown();
   emit Carried();
+  foundAgainOnReopen = false;
 }
 
 void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {

@@ -211,6 +211,8 @@ class ThermalPanel : public QWidget {
   QStringList BodiesSaid() const;
   bool PickBody(int n, QString& reason);
   bool LibraryAnswered() const { return libraryAnswered; }
+  // The temperature the first boundary is held at until someone sets it.
+  static constexpr double kFirstHeldC = 20;
   bool BoundarySet(int boundary) const { return boundary == 0 || boundary == 1 ? boundarySet[size_t(boundary)] : false; }
   void AskTheMaterialLibrary();
   bool Start(QString& why);

@@ -498,7 +498,8 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
     boundary.withinRow =
         Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Selection tolerance, mm"), boundary.within, QString());
-    boundary.at = ThermalFigureBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
+    boundary.at = ThermalFigureBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, kFirstHeldC,
+                                  QStringLiteral("C"));
     boundary.atRow = Row(form, row + QStringLiteral("Temperature"), QStringLiteral("Temperature, C"), boundary.at, QString());
     boundary.film = ThermalFigureBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));
     boundary.filmRow = Row(form, row + QStringLiteral("Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"),

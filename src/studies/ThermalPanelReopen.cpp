@@ -222,7 +222,11 @@ void ThermalPanel::RestoreTheConditions(const QString& path) {
   restoringSpec = QJsonObject();
   if (path != subjectPath) return;
   QList<QJsonObject> written;
-  for (const auto& [held, block] : BoundariesWritten(spec, path)) written.append(block);
+  bool firstHeld = false;
+  for (const auto& [held, block] : BoundariesWritten(spec, path)) {
+    if (written.isEmpty()) firstHeld = held;
+    written.append(block);
+  }
   // Each role's chooser and the block that placed it; the picked faces are taken first,
   // so that the choosers offer them.
   const std::pair<QComboBox*, QJsonObject> placed[7] = {
@@ -242,6 +246,12 @@ void ThermalPanel::RestoreTheConditions(const QString& path) {
       placed[role].first->setCurrentIndex(index[role]);
       if (role < 5) faceChosen[size_t(role)] = true;
     }
+  // A first boundary that reads back as the panel fills it in, held at its first
+  // temperature on the first side, is one nobody set: the steps still say it is the
+  // panel's default.
+  if (firstHeld && index[0] == 0 && boundaries[0].face && boundaries[0].face->currentIndex() == 0 &&
+      boundaries[0].at->value() == kFirstHeldC)
+    boundarySet[0] = false;
   // The size it was meshed at, typed or fitted; the fitted one stays fitted.
   const QJsonValue size = spec.value(QLatin1String("meshSizeMm"));
   if (size.isDouble() && std::abs(size.toDouble() - elementSize->value()) > 1e-12) elementSize->setValue(size.toDouble());

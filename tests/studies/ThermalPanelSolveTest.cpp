@@ -453,6 +453,43 @@ class ThermalPanelSolveTest : public QObject {
     QCOMPARE(panel.PlanNow().name, QString("block"));
   }
 
+  // Read back beside its part, the first boundary is said as it was before: the
+  // panel's default while nobody set it, the person's once they did.
+  void theFirstBoundaryReadsBackAsItWasSet_data() {
+    QTest::addColumn<double>("heldAt");
+    QTest::addColumn<bool>("byDefault");
+    QTest::newRow("left as the panel filled it") << 20.0 << true;
+    QTest::newRow("held at 35") << 35.0 << false;
+  }
+  void theFirstBoundaryReadsBackAsItWasSet() {
+    QFETCH(double, heldAt);
+    QFETCH(bool, byDefault);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    QString said;
+    {
+      ThermalPanel panel;
+      QVERIFY(ThermalSolveReady(panel, part));
+      if (!byDefault) {
+        auto* held = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at");
+        held->setValue(heldAt);
+        emit held->editingFinished();  // as typing it ends
+      }
+      said = panel.StepFactsNow(QString(), false).boundaries.value(0);
+      QCOMPARE(said.startsWith("Default: Temperature "), byDefault);
+      QString there;
+      QString fileName;
+      QString operand;
+      QString why;
+      QVERIFY2(panel.WriteSpecBeside(there, fileName, operand, why), qPrintable(why));
+    }
+    ThermalPanel again;
+    again.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && again.LibraryAnswered() && !again.RestoringSetup(), 30000);
+    QCOMPARE(again.StepFactsNow(QString(), false).boundaries.value(0), said);
+    QCOMPARE(again.BoundarySet(0), !byDefault);
+  }
+
   // The spec goes beside the part under the study's name, naming the part by its file
   // name alone; a study left at the form's starting name is named after its part, as the
   // others are; a blank name and a spec that cannot be saved refuse.

@@ -52,9 +52,16 @@ class StudyContext {
   // Whether the last open or save found no such file: a set-up that stands for none
   // (nothing chosen, or the sample's as shipped) is then what was saved.
   virtual bool SetUpNotThereAtSave(const QString& path) = 0;
-  // Whether a result file beside a part was written no later than the project file the
-  // last save wrote: a solve since is none the project holds. True with no project file,
-  // where nothing tells.
+  // Whether the part's own files hold what the last open or save left in them.
+  virtual bool PartAsSaved(const QString& part) = 0;
+  // A set-up file written anew that says what the last save said, in other words: it is
+  // taken as saved, leaving no mark and nothing for Discard to put back.
+  virtual void SetUpRewordedAsSaved(const QString& path) = 0;
+  virtual bool SetUpChangedSinceSave(const QString& path) = 0;
+  // Whether a result file beside a part is the project's: false only for a solve since
+  // the last save in this window, which Discard would take back. A solve a window before
+  // this one made and left (its quit asked nothing of it) is the project's now. True with
+  // no project file, where nothing tells.
   virtual bool HeldAtTheLastSave(const QString& path) = 0;
   // A choice made in a part's study set-up that its spec cannot tell, as the project
   // keeps it under key (undefined when none is kept), and the choice kept (an undefined

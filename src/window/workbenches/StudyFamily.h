@@ -175,7 +175,7 @@ class StudyFamily : public QObject {
   QStringList meshedSetUps;
   void KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                        const QJsonObject& written, const std::function<bool(QString& why)>& write,
-                       bool standsForNone);
+                       bool standsForNone, bool reworded = false);
   // The part in hand as the shown result's part is known by: its folder joined with its
   // name; empty with none.
   QString ShownResultPartNow();

@@ -610,7 +610,8 @@ void StudyFamily::KeepStressSetupBeside(bool meshGoing) {
                       studyPanel->SolveRunning() ||
                       (studyPanel->Meshing() && !meshGoing) || studyPanel->LeavingThePart(),
                   whyNot, fileName, kept, [this](QString& why) { return studyPanel->WriteSetUpKept(why); },
-                  nothingChosen || SampleStudyAsShipped(subject, kept));
+                  nothingChosen || SampleStudyAsShipped(subject, kept),
+                  studyPanel->FoundAgainOnReopen() && window.PartAsSaved(subject));
 }
 
 void StudyFamily::KeepThermalSetupBeside() { KeepHeatSetupBeside(false); }
@@ -702,7 +703,7 @@ void StudyFamily::KeepSetUpBeforeMesh(const QString& subject, const QString& fil
 
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                                   const QJsonObject& written, const std::function<bool(QString& why)>& write,
-                                  bool standsForNone) {
+                                  bool standsForNone, bool reworded) {
   // A study's set-up is kept in its spec beside the part, which a reopened part reads
   // back and the engine's mesh and solve read. An edit is written as it is made, as the
   // part's edits are: the file is kept first as the last open or save left it, so that
@@ -725,10 +726,19 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
     window.MarkChanged();
     return;
   }
+  // Faces a saved set-up names, found again on the saved part of a project just opened
+  // (the part's shape changed after the study was last written), are the same set-up in
+  // the tokens of the shape that stands: nothing the person did, so nothing to mark or
+  // take back, unless the file had changed since the save already.
+  const bool asSaved = reworded && !window.SetUpChangedSinceSave(kept.fileName());
   window.KeepSetUpAsSaved(kept.fileName(), subject);
   QString why;
-  if (!write(why)) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
-  window.MarkChanged();
+  const bool wrote = write(why);
+  if (!wrote) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
+  if (wrote && asSaved)
+    window.SetUpRewordedAsSaved(kept.fileName());
+  else
+    window.MarkChanged();
 }
 
 void StudyFamily::NoteThermalRecordOpened(const ThermalRecord& record) {

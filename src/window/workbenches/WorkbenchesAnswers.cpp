@@ -215,7 +215,17 @@ void WorkbenchesAnswers::KeepResultAsSaved(const QStringList& paths, const QStri
 bool WorkbenchesAnswers::HeldAtTheLastSave(const QString& path) {
   const QFileInfo file(shared.project().workingSet.path);
   if (shared.project().workingSet.path.isEmpty() || !file.isFile()) return true;
-  return QFileInfo(path).lastModified() <= file.lastModified();
+  // Only what this window keeps as the last save left it can Discard put back; a record
+  // kept as a file of its own is not compared, so its time tells instead.
+  const FilesAsSaved& asSaved = shared.project().filesAsSaved;
+  switch (asSaved.HowKept(path)) {
+    case FilesAsSaved::Kept::No:
+      return true;
+    case FilesAsSaved::Kept::File:
+      return QFileInfo(path).lastModified() <= file.lastModified();
+    default:
+      return asSaved.Holds(path);
+  }
 }
 QJsonValue WorkbenchesAnswers::StudyChoiceKept(const QString& part, const QString& key) const {
   const Project& set = shared.project().workingSet;
@@ -240,6 +250,16 @@ void WorkbenchesAnswers::KeepStudyChoice(const QString& part, const QString& key
 }
 bool WorkbenchesAnswers::SetUpNotThereAtSave(const QString& path) {
   return shared.project().filesAsSaved.HowKept(path) == FilesAsSaved::Kept::NotThere;
+}
+bool WorkbenchesAnswers::PartAsSaved(const QString& part) {
+  return !part.isEmpty() && !shared.project().PartsChanged().contains(QFileInfo(part).completeBaseName());
+}
+bool WorkbenchesAnswers::SetUpChangedSinceSave(const QString& path) {
+  return shared.project().SetUpChanged(path);
+}
+void WorkbenchesAnswers::SetUpRewordedAsSaved(const QString& path) {
+  shared.project().ForgetAsSaved({path});
+  MarkChanged();
 }
 void WorkbenchesAnswers::MarkChanged() {
   shared.project().MarkChanged();

@@ -36,6 +36,9 @@ class WorkbenchesAnswers final : public AnswersContext,
   void KeepSetUpAsSaved(const QString& path, const QString& subject) override;
   void KeepResultAsSaved(const QStringList& paths, const QString& result) override;
   bool SetUpNotThereAtSave(const QString& path) override;
+  bool PartAsSaved(const QString& part) override;
+  void SetUpRewordedAsSaved(const QString& path) override;
+  bool SetUpChangedSinceSave(const QString& path) override;
   bool HeldAtTheLastSave(const QString& path) override;
   QJsonValue StudyChoiceKept(const QString& part, const QString& key) const override;
   void KeepStudyChoice(const QString& part, const QString& key, const QJsonValue& choice) override;

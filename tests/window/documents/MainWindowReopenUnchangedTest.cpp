@@ -405,12 +405,13 @@ class MainWindowReopenUnchangedTest : public QObject {
   }
 
   // A solve since the last save is in its files already and asks nothing on the way out;
-  // the project opened again says of its result whether a save came after it.
+  // in the project opened again no Discard can take it back, so its result is the
+  // project's whether or not a save came after it.
   void aSolveSinceTheSaveIsSaidSoWhenOpenedAgain_data() {
     QTest::addColumn<bool>("savedAfter");
     QTest::addColumn<QString>("said");
     QTest::newRow("solved again after the save")
-        << false << "Results of the last solve, not saved with the project.";
+        << false << "Results of the last solve, saved with the project.";
     QTest::newRow("saved after solving again") << true << "Results of the last solve, saved with the project.";
   }
   void aSolveSinceTheSaveIsSaidSoWhenOpenedAgain() {

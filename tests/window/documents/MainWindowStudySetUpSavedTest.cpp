@@ -33,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -128,23 +129,31 @@ class MainWindowStudySetUpSavedTest : public QObject {
   }
 
   // The plate pushed on its +x face, whose push normal to it is along -x: a force chosen
-  // along -X gives the vector "Normal to face" gives. Saved and opened again in a window
-  // started anew, each set-up reads as it was chosen, its element order too.
+  // along -X gives the vector "Normal to face" gives. Saved (solved first, or not) and
+  // opened again in a window started anew, each set-up reads as it was chosen, its
+  // element order too, and nothing in the project is marked changed.
   void theChoicesComeBackAsChosen_data() {
     QTest::addColumn<int>("direction");
     QTest::addColumn<bool>("reversed");
     QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("solved");
+    QTest::addColumn<bool>("meshedFirst");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("-X, square to the face") << 2 << false << 0 << "-X";
-    QTest::newRow("+X, square to the face") << 1 << false << 1 << "+X";
-    QTest::newRow("normal to the face") << 0 << false << 1 << "Normal to face";
-    QTest::newRow("normal, reversed") << 0 << true << 0 << "Normal to face";
-    QTest::newRow("-Z, along the face") << 6 << false << 1 << "-Z";
+    QTest::newRow("-X, square to the face") << 2 << false << 0 << false << false << "-X";
+    QTest::newRow("+X, square to the face") << 1 << false << 1 << false << false << "+X";
+    QTest::newRow("normal to the face") << 0 << false << 1 << false << false << "Normal to face";
+    QTest::newRow("normal, reversed") << 0 << true << 0 << false << false << "Normal to face";
+    QTest::newRow("-Z, along the face") << 6 << false << 1 << false << false << "-Z";
+    QTest::newRow("-X, solved") << 2 << false << 0 << true << false << "-X";
+    QTest::newRow("normal, solved") << 0 << false << 1 << true << false << "Normal to face";
+    QTest::newRow("-X, meshed and solved") << 2 << false << 0 << true << true << "-X";
   }
   void theChoicesComeBackAsChosen() {
     QFETCH(int, direction);
     QFETCH(bool, reversed);
     QFETCH(int, order);
+    QFETCH(bool, solved);
+    QFETCH(bool, meshedFirst);
     QFETCH(QString, shown);
     QTemporaryDir root;
     const QString folder = root.filePath("Bench");
@@ -165,9 +174,24 @@ class MainWindowStudySetUpSavedTest : public QObject {
       auto* orderBox = SetUpChoice<QComboBox>(*panel, "study.element-order");
       QVERIFY(orderBox);
       orderBox->setCurrentIndex(order);
+      if (meshedFirst) {
+        QVERIFY2(panel->StartMesh(why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 120000);
+        QVERIFY(panel->MeshOfThePart());
+      }
+      if (solved) {
+        QVERIFY2(QTest::qWaitFor([&] { return panel->Start(why); }, 30000), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+        QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      }
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
+    const QString studyFile = QDir(folder).filePath("plate.study.json");
+    QFile savedStudy(studyFile);
+    QVERIFY(savedStudy.open(QIODevice::ReadOnly));
+    const QByteArray studySaved = savedStudy.readAll();
+    savedStudy.close();
     MainWindow again;
     again.nobodyHere = true;
     again.show();
@@ -188,6 +212,86 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QCOMPARE(reverseBox->isChecked(), reversed);
     QCOMPARE(orderBox->currentIndex(), order);
     QCOMPARE(SetUpForceBox(*panel) ? SetUpForceBox(*panel)->value() : -1.0, 500.0);
+    if (solved) QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(!again.isWindowModified());
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(again.project().SetUpsChanged().keys(), QStringList());
+    QFile studyNow(studyFile);
+    QVERIFY(studyNow.open(QIODevice::ReadOnly));
+    QCOMPARE(studyNow.readAll(), studySaved);
+  }
+
+  // A study last written when the part had another shape (its faces' tokens give other
+  // figures) and saved so: opened again, its faces are found again on the part as it
+  // stands and the file says so, but the project is as it was saved, with nothing marked
+  // and the force's axis as chosen.
+  void aStudyOfAnEarlierShapeOpensUnmarked() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("bench.keskproj.json");
+    const QString studyFile = QDir(folder).filePath("plate.study.json");
+    {
+      MainWindow w;
+      DocumentsTestKit::ShowPlateOnProject(w, folder);
+      if (QTest::currentTestFailed()) return;
+      w.workspacesSide().SetWorkspace("Strength");
+      StudyPanel* panel = w.study().studyPanel;
+      QVERIFY(panel);
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
+      panel->MaterialForBody(0, "Steel-S235");
+      QString why;
+      QVERIFY2(panel->SetForceValue(500, 2, false, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      w.workspacesSide().SetWorkspace("Model");
+    }
+    // Each face as the part named it when it was twice the size across that face.
+    QFile study(studyFile);
+    QVERIFY(study.open(QIODevice::ReadOnly));
+    QJsonObject spec = QJsonDocument::fromJson(study.readAll()).object();
+    study.close();
+    QStringList earlier;
+    for (const char* role : {"restraint", "load"}) {
+      QJsonObject block = spec.value(role).toObject();
+      QStringList token = block.value("faces").toArray().at(0).toString().split(':');
+      QCOMPARE(token.size(), 7);
+      token[2] = QString::number(token[2].toDouble() * 2);
+      earlier << token.join(':');
+      block.insert("faces", QJsonArray{earlier.last()});
+      spec.insert(role, block);
+    }
+    QVERIFY(study.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    study.write(QJsonDocument(spec).toJson());
+    study.close();
+
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = again.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->RestoringSetup() &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
+    // The file names the faces as the part stands now.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(studyFile) || ![&] {
+      QFile now(studyFile);
+      return now.open(QIODevice::ReadOnly) && now.readAll().contains(earlier.last().toUtf8());
+    }(), 30000);
+    QVERIFY(!again.isWindowModified());
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(again.project().SetUpsChanged().keys(), QStringList());
+    auto* directionBox = SetUpChoice<QComboBox>(again, "study.force-direction");
+    QVERIFY(directionBox);
+    QCOMPARE(directionBox->currentText(), QString("-X"));
   }
 
   // The plate pushed normal to its +x face with 500 N and saved; then -X chosen, which
