@@ -52,26 +52,23 @@ QString RunsFamily::HandSpecFile() const {
   return QDir(hand.folder).absoluteFilePath(file);
 }
 
-void RunsFamily::BuildNewPart(const QString& specPath) {
+// A build whose answer is to be handled apart: its spec is noted in noted until the answer
+// takes it. A build refused before it ran has no answer to take it, so it is taken back.
+void RunsFamily::BuildNoted(QStringList& noted, const QString& specPath) {
   const QString spec = QFileInfo(specPath).absoluteFilePath();
-  if (!openOnceBuilt.contains(spec)) openOnceBuilt << spec;
+  if (!noted.contains(spec)) noted << spec;
   const int before = buildsAnswered;
   BuildPart(specPath);
-  // A build refused before it ran has no answer to open the part on.
-  if (buildsAnswered != before) openOnceBuilt.removeAll(spec);
+  if (buildsAnswered != before) noted.removeAll(spec);
 }
+
+void RunsFamily::BuildNewPart(const QString& specPath) { BuildNoted(openOnceBuilt, specPath); }
 
 bool RunsFamily::TakeOpenOnceBuilt(const QString& specPath) {
   return openOnceBuilt.removeAll(QFileInfo(specPath).absoluteFilePath()) > 0;
 }
 
-void RunsFamily::BuildPartUnmarked(const QString& specPath) {
-  const QString spec = QFileInfo(specPath).absoluteFilePath();
-  if (!builtUnmarked.contains(spec)) builtUnmarked << spec;
-  const int before = buildsAnswered;
-  BuildPart(specPath);
-  if (buildsAnswered != before) builtUnmarked.removeAll(spec);
-}
+void RunsFamily::BuildPartUnmarked(const QString& specPath) { BuildNoted(builtUnmarked, specPath); }
 
 bool RunsFamily::TakeBuiltUnmarked(const QString& specPath) {
   return builtUnmarked.removeAll(QFileInfo(specPath).absoluteFilePath()) > 0;

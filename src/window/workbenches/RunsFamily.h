@@ -90,4 +90,5 @@ class RunsFamily : public QObject {
   RunsContext& window;
   QStringList openOnceBuilt;  // absolute paths of new parts' specs being built
   QStringList builtUnmarked;  // absolute paths of specs being built for the window's own use
+  void BuildNoted(QStringList& noted, const QString& specPath);
 };
