@@ -1234,22 +1234,28 @@ class MainWindowProjectLifeTest : public QObject {
   // since the save keep the question coming.
   void theQuestionSaysWhatChangedInThePart_data() {
     QTest::addColumn<QList<double>>("heights");  // added to the saved height, in turn
+    QTest::addColumn<bool>("homeInFront");       // asked with Home in front of the part's tab
     QTest::addColumn<QString>("said");
     const QString counted = "1 part in this project.\nSaving writes bench.keskproj.json, in bench.";
-    QTest::newRow("made deeper") << QList<double>{15}
+    QTest::newRow("made deeper") << QList<double>{15} << false
                                  << counted + "\nBracket changed since the last save: Extrude1 height 35 mm; Save "
                                               "keeps the change.";
-    QTest::newRow("two edits") << QList<double>{15, 20}
+    QTest::newRow("two edits") << QList<double>{15, 20} << false
                                << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and "
                                             "Extrude1 height 40 mm; Save keeps the changes.";
+    QTest::newRow("two edits, Home in front")
+        << QList<double>{15, 20} << true
+        << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and Extrude1 height 40 mm; Save "
+                     "keeps the changes.";
     QTest::newRow("four edits, two named")
-        << QList<double>{15, 20, 5, 1}
+        << QList<double>{15, 20, 5, 1} << false
         << counted + "\nBracket changed since the last save: Extrude1 height 35 mm, Extrude1 height 40 mm and 2 "
                      "more; Save keeps the changes.";
-    QTest::newRow("made deeper and set back") << QList<double>{15, 0} << counted;
+    QTest::newRow("made deeper and set back") << QList<double>{15, 0} << false << counted;
   }
   void theQuestionSaysWhatChangedInThePart() {
     QFETCH(QList<double>, heights);
+    QFETCH(bool, homeInFront);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
@@ -1271,6 +1277,10 @@ class MainWindowProjectLifeTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(),
                                 20 + height, 20000);
       QVERIFY(DirectTestKit::Settled(window));
+    }
+    if (homeInFront) {
+      QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+      QCOMPARE(window.docs().CurrentDocument(), 0);
     }
     QVERIFY(window.project().unsaved);
     QString informative;
