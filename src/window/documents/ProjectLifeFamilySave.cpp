@@ -687,12 +687,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // asks about each after its Save, so it names every one the project does not list.
   QStringList behind;
   qsizetype behindUnlisted = 0;
+  QStringList behindCounted;
   if (window.docs().documentTabs)
     for (int tab : window.docs().UnsavedTabsBehind()) {
       ProjectLifeTabPart held = ProjectLifeTabPartOf(window.docs().documents.at(tab - 1),
                                                      window.project().workingSet, window.ProjectRoot());
       if (onceSaved && held == ProjectLifeTabPart::Unlisted) held = ProjectLifeTabPart::Elsewhere;
-      if (held == ProjectLifeTabPart::Unlisted) ++behindUnlisted;
+      if (held == ProjectLifeTabPart::Unlisted) {
+        ++behindUnlisted;
+        behindCounted << window.docs().documents.at(tab - 1).partSession.name;
+      }
       if (held == ProjectLifeTabPart::Elsewhere) behind << window.docs().documentTabs->Title(tab);
     }
   const bool tabsBehind = !window.docs().UnsavedTabsBehind().isEmpty();
@@ -874,6 +878,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           : QString();
   QStringList kinds = ItemKindsHeld();
   for (qsizetype n = 0; n < behindUnlisted; ++n) kinds << QStringLiteral("part");
+  // A new part is the project's whichever tab is in front: with Home in front no part is
+  // in hand to count it, and an empty one has no edits to count it among the tabs behind.
+  for (const QString& part : newParts)
+    if (part != window.PartInHand().name && !behindCounted.contains(part)) kinds << QStringLiteral("part");
   QList<ProjectItem> named;
   for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
     if (ProjectFamily::OpenedOnly(item)) continue;

@@ -597,7 +597,7 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst([](bool) {}));
     QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving writes Bracket.keskproj.json, in Bracket.\n"
-                                         "Bracket changed since the last save; Save keeps the change."));
+                                         "Bracket changed since the last save: New Box; Save keeps the change."));
   }
 
   // A part written while another project is open (the one it was drawn in left while it
@@ -1226,6 +1226,34 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.projectLife().SaveProject(why));
     QCOMPARE(why, QStringLiteral("Part1 holds nothing yet, so there is nothing of it to write: draw a sketch or place "
                                  "a body in it first."));
+  }
+
+  // A new part New Part began is the project's whichever tab is in front: Home in front
+  // counts it as its own tab does.
+  void theQuestionCountsANewPartBehindHome_data() {
+    QTest::addColumn<bool>("homeInFront");
+    QTest::newRow("its tab in front") << false;
+    QTest::newRow("Home in front") << true;
+  }
+  void theQuestionCountsANewPartBehindHome() {
+    QFETCH(bool, homeInFront);
+    QTemporaryDir home;
+    Preferences::The()->SetProjectFolder(home.filePath("Projects"));
+    MainWindow window;
+    window.NewEmptyPart();
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QString why;
+    if (homeInFront) {
+      QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+      QCOMPARE(window.docs().CurrentDocument(), 0);
+    }
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving will ask where to put a project file, "
+                                         "because none has been chosen yet.\nPart1 is a new part that no file "
+                                         "holds yet; Save writes it into the project."));
   }
 
   // A part's edit is written through to its spec as it is made: the question says what
