@@ -76,6 +76,9 @@ void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title
       newest.title = title;
       newest.redo = std::move(redo);
       newest.madeAtMs = now;
+      // Joined after a save, the step holds a change no save has seen: it is one of
+      // what was done since.
+      newest.serial = nextSerial++;
       userRedo.clear();
       window.RefreshEditMenu();
       emit StepsChanged();

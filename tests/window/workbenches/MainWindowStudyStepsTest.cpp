@@ -591,24 +591,28 @@ class MainWindowStudyStepsTest : public QObject {
   void theWayOutSaysWhatChangedInAStudy_data() {
     QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
     QTest::addColumn<QList<double>>("forces");
+    QTest::addColumn<bool>("apart");  // each edit an hour after the one before; at once otherwise
     QTest::addColumn<QString>("said");
     const QString study = "\nThe set-up of the Static Stress study of bracket changed since the last save: ";
-    QTest::newRow("one force") << 0.0 << QList<double>{600}
+    QTest::newRow("one force") << 0.0 << QList<double>{600} << true
                                << study + "Force 600 N; Save keeps the change.";
-    QTest::newRow("one since, one before") << 450.0 << QList<double>{600}
+    QTest::newRow("one since, one before") << 450.0 << QList<double>{600} << true
                                            << study + "Force 600 N; Save keeps the change.";
-    QTest::newRow("four, two named") << 0.0 << QList<double>{600, 700, 800, 900}
+    QTest::newRow("joined across the save") << 450.0 << QList<double>{600} << false
+                                            << study + "Force 600 N; Save keeps the change.";
+    QTest::newRow("four, two named") << 0.0 << QList<double>{600, 700, 800, 900} << true
                                      << study + "Force 600 N, Force 700 N and 2 more; Save keeps the changes.";
   }
   void theWayOutSaysWhatChangedInAStudy() {
     QFETCH(double, beforeSave);
     QFETCH(QList<double>, forces);
+    QFETCH(bool, apart);
     QFETCH(QString, said);
     QTemporaryDir folder;
     MainWindow window;
-    // Edits an hour apart, none folded into the one before.
+    // Edits an hour apart, none folded into the one before, or all at one moment.
     qint64 clock = 0;
-    window.steps().stepClock = [&clock] { return clock += 3600000; };
+    window.steps().stepClock = [&clock, apart] { return apart ? clock += 3600000 : clock; };
     QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
     StudyPanel* panel = window.study().studyPanel;
     QString why;
