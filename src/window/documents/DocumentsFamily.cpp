@@ -109,11 +109,13 @@ QString DocumentsFamily::ActsOnDocumentInFront() const {
 
 QString DocumentsFamily::ActsOnPart(const QString& name) const {
   // The tab's record keeps the name the part had when it was parked; the part in hand
-  // answers for the one in front.
-  if (window.PartInHand().name == name) return ActsOnDocumentInFront();
+  // answers for the one in front. With Home in front the part in hand is still the one
+  // last shown, but its steps are parked under its own tab behind.
   for (const OpenDocument& document : documents)
-    if (document.kind == QLatin1String("part") && document.name == name && &document != DocumentInFront())
+    if ((document.kind == QLatin1String("part") || document.kind == kDocumentsPartOnKernel) &&
+        document.name == name && &document != DocumentInFront())
       return DocumentsActsOn(document.id);
+  if (window.PartInHand().name == name) return ActsOnDocumentInFront();
   return QStringLiteral("part %1 on no tab").arg(name);
 }
 

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMap>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -687,12 +688,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // asks about each after its Save, so it names every one the project does not list.
   QStringList behind;
   qsizetype behindUnlisted = 0;
+  QStringList behindCounted;
   if (window.docs().documentTabs)
     for (int tab : window.docs().UnsavedTabsBehind()) {
       ProjectLifeTabPart held = ProjectLifeTabPartOf(window.docs().documents.at(tab - 1),
                                                      window.project().workingSet, window.ProjectRoot());
       if (onceSaved && held == ProjectLifeTabPart::Unlisted) held = ProjectLifeTabPart::Elsewhere;
-      if (held == ProjectLifeTabPart::Unlisted) ++behindUnlisted;
+      if (held == ProjectLifeTabPart::Unlisted) {
+        ++behindUnlisted;
+        behindCounted << window.docs().documents.at(tab - 1).partSession.name;
+      }
       if (held == ProjectLifeTabPart::Elsewhere) behind << window.docs().documentTabs->Title(tab);
     }
   const bool tabsBehind = !window.docs().UnsavedTabsBehind().isEmpty();
@@ -806,22 +811,34 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
                     .arg(partsOnlyNamed.join(QStringLiteral(", ")),
                          partsOnlyNamed.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
   // A study set up since the last save is written beside its part as it is edited: the
-  // question names it, as the title's mark and the part's tab count it.
+  // question names it, as the title's mark and the part's tab count it, with the edits
+  // of its set-up since the save in their Edit > Undo words, as a part's are said.
   QStringList studies;
+  QMap<QString, QStringList> studiesDone;
   const QHash<QString, QString> setUps = window.project().SetUpsChanged();
   for (auto each = setUps.cbegin(); each != setUps.cend(); ++each) {
-    const QString kind = each.key().endsWith(QLatin1String(".thermalstudy.json")) ? QStringLiteral("Thermal")
-                                                                                  : QStringLiteral("Static Stress");
+    const bool heat = each.key().endsWith(QLatin1String(".thermalstudy.json"));
+    const QString kind = heat ? QStringLiteral("Thermal") : QStringLiteral("Static Stress");
     const QString part = each.value().isEmpty() ? QFileInfo(each.key()).completeBaseName().section(QLatin1Char('.'), 0, 0)
                                                 : QFileInfo(each.value()).completeBaseName();
-    studies << QStringLiteral("the %1 study of %2").arg(kind, part);
+    const QString study = QStringLiteral("the %1 study of %2").arg(kind, part);
+    const QStringList done = window.steps().SetUpTitlesSinceSave(StepsFamily::SetUpKey(heat, each.value()));
+    if (done.isEmpty())
+      studies << study;
+    else if (!studiesDone.contains(study))
+      studiesDone.insert(study, done);
   }
   studies.sort();
   studies.removeDuplicates();
-  const QString studyLine =
-      studies.isEmpty() ? QString()
-                        : QStringLiteral("\nThe set-up of %1 changed since the last save; Save keeps the change.")
-                              .arg(studies.join(QStringLiteral(", ")));
+  studies.removeIf([&studiesDone](const QString& study) { return studiesDone.contains(study); });
+  QString studyLine;
+  for (auto each = studiesDone.cbegin(); each != studiesDone.cend(); ++each)
+    studyLine += QStringLiteral("\nThe set-up of %1 changed since the last save: %2; Save keeps the %3.")
+                     .arg(each.key(), ProjectLifeFewSaid(each.value()),
+                          each.value().size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+  if (!studies.isEmpty())
+    studyLine += QStringLiteral("\nThe set-up of %1 changed since the last save; Save keeps the change.")
+                     .arg(studies.join(QStringLiteral(", ")));
   // A solve since the last save is in its files already, and asks nothing by itself; but
   // Discard takes it back with the set-up it answered, so the question says so.
   QStringList results = window.project().ResultsChanged();
@@ -874,6 +891,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           : QString();
   QStringList kinds = ItemKindsHeld();
   for (qsizetype n = 0; n < behindUnlisted; ++n) kinds << QStringLiteral("part");
+  // A new part is the project's whichever tab is in front: with Home in front no part is
+  // in hand to count it, and an empty one has no edits to count it among the tabs behind.
+  for (const QString& part : newParts)
+    if (part != window.PartInHand().name && !behindCounted.contains(part)) kinds << QStringLiteral("part");
   QList<ProjectItem> named;
   for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
     if (ProjectFamily::OpenedOnly(item)) continue;

@@ -14,6 +14,7 @@
 #include "project/HistoryWindow.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
@@ -65,7 +66,7 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
 }
 
 void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                                  std::function<bool(QString&)> redo) {
+                                  std::function<bool(QString&)> redo, const QString& setUpOf) {
   FollowFront();
   const qint64 now = StepClockMs();
   if (!foldsWith.isEmpty() && !userUndo.isEmpty()) {
@@ -75,6 +76,9 @@ void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title
       newest.title = title;
       newest.redo = std::move(redo);
       newest.madeAtMs = now;
+      // Joined after a save, the step holds a change no save has seen: it is one of
+      // what was done since.
+      newest.serial = nextSerial++;
       userRedo.clear();
       window.RefreshEditMenu();
       emit StepsChanged();
@@ -83,6 +87,7 @@ void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title
   }
   PushUserStep(title, false, std::move(undo), std::move(redo));
   userUndo.last().foldsWith = foldsWith;
+  userUndo.last().setUpOf = setUpOf;
 }
 
 bool StepsFamily::UndoUserStep(QString& why) {
@@ -203,6 +208,27 @@ QStringList StepsFamily::ActsSinceSave() const {
   const auto take = [this, &since](const QList<UserStep>& steps) {
     for (const UserStep& step : steps)
       if (step.serial >= savedBelow && step.mirrorsAct) since << &step;
+  };
+  take(userUndo);
+  for (const ParkedSteps& parked : parkedSteps) take(parked.undo);
+  std::sort(since.begin(), since.end(), [](const UserStep* a, const UserStep* b) { return a->serial < b->serial; });
+  QStringList titles;
+  for (const UserStep* step : std::as_const(since)) titles << step->title;
+  return titles;
+}
+
+QString StepsFamily::SetUpKey(bool heat, const QString& subject) {
+  if (subject.isEmpty()) return QString();
+  return QStringLiteral("%1 study of %2").arg(heat ? QStringLiteral("thermal") : QStringLiteral("stress"),
+                                              QDir::cleanPath(subject));
+}
+
+QStringList StepsFamily::SetUpTitlesSinceSave(const QString& setUpOf) const {
+  QList<const UserStep*> since;
+  if (setUpOf.isEmpty()) return {};
+  const auto take = [this, &since, &setUpOf](const QList<UserStep>& steps) {
+    for (const UserStep& step : steps)
+      if (step.serial >= savedBelow && step.setUpOf == setUpOf) since << &step;
   };
   take(userUndo);
   for (const ParkedSteps& parked : parkedSteps) take(parked.undo);

@@ -40,6 +40,7 @@ class StepsFamily : public QObject {
     QList<int> foldedIndices = QList<int>();  // the places of the acts folded into it, oldest first
     QString foldsWith = QString();  // the value its edits set; a new edit of it soon after joins it
     quint64 serial = 0;             // in the order the steps were made, across every document
+    QString setUpOf = QString();    // the study set-up it edits, by SetUpKey; empty for none
   };
   // The steps in force and the steps taken back of the document in front, newest last.
   // Each document keeps its own: Undo on a part never takes back what was done on another.
@@ -65,6 +66,11 @@ class StepsFamily : public QObject {
   // The titles of the history's acts that steps in force stand for and that were done
   // since the last save, on every document, oldest first.
   QStringList ActsSinceSave() const;
+  // The study of the part whose spec is subject, as the steps that edit its set-up are marked.
+  static QString SetUpKey(bool heat, const QString& subject);
+  // The titles of the steps in force that edit the set-up `setUpOf` and were made since
+  // the last save, on every document, oldest first.
+  QStringList SetUpTitlesSinceSave(const QString& setUpOf) const;
   // Whether the history's act at `index` is the document in front's to show: not one that
   // a step of another document stands for.
   bool ShowsAct(int index) const;
@@ -80,7 +86,7 @@ class StepsFamily : public QObject {
   // of the last edit of that same value joins it, so that a spin box's arrow clicked in a
   // row is one step from the value before the first click to the value after the last.
   void PushFoldingStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                       std::function<bool(QString&)> redo);
+                       std::function<bool(QString&)> redo, const QString& setUpOf = QString());
   // The part session a step was made on. A part whose session stopped and was started
   // again on its own tab keeps its steps: they are handed on to the new session, which
   // holds the part as it stood but none of the old session's edit history.

@@ -73,9 +73,10 @@ class StudyContext {
   // A refusal still on the info line goes: the act after it was done.
   virtual void DropRefusal() = 0;
   // A set-up edit the person made of one value (foldsWith), as a step of the window's
-  // Undo and Redo: edits of that value in a row, moments apart, are one step.
+  // Undo and Redo: edits of that value in a row, moments apart, are one step. setUpOf
+  // names the set-up it edits, as StepsFamily::SetUpKey says it.
   virtual void PushUserStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                            std::function<bool(QString&)> redo) = 0;
+                            std::function<bool(QString&)> redo, const QString& setUpOf) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;

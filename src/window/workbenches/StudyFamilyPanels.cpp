@@ -14,6 +14,7 @@
 #include "window/PartOnSession.h"
 #include "window/part/PartRevisionRules.h"
 #include "partfacts/PartSession.h"
+#include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyContext.h"
 
 #include <QDockWidget>
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -86,7 +88,8 @@ void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, c
   };
   window.PushUserStep(
       foldsWith, title, [put, before](QString& why) { return put(before, why); },
-      [put, after](QString& why) { return put(after, why); });
+      [put, after](QString& why) { return put(after, why); },
+      StepsFamily::SetUpKey(std::is_same_v<Panel, ThermalPanel>, subject));
 }
 
 // The roles of a study that stand on a side, as kept with the project: none is no entry.
@@ -328,5 +331,5 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
       QStringLiteral("%1 on %2").arg(pressure ? QStringLiteral("pressure") : QStringLiteral("force"), subject);
   window.PushUserStep(
       foldsWith, title, [put, before](QString& why) { return put(before, why); },
-      [put, after](QString& why) { return put(after, why); });
+      [put, after](QString& why) { return put(after, why); }, StepsFamily::SetUpKey(false, subject));
 }

@@ -367,8 +367,9 @@ void WorkbenchesAnswers::DropRefusal() {
   shared.RefreshStatus();
 }
 void WorkbenchesAnswers::PushUserStep(const QString& foldsWith, const QString& title,
-                                      std::function<bool(QString&)> undo, std::function<bool(QString&)> redo) {
-  window.steps().PushFoldingStep(foldsWith, title, std::move(undo), std::move(redo));
+                                      std::function<bool(QString&)> undo, std::function<bool(QString&)> redo,
+                                      const QString& setUpOf) {
+  window.steps().PushFoldingStep(foldsWith, title, std::move(undo), std::move(redo), setUpOf);
 }
 QTreeWidget* WorkbenchesAnswers::Outliner() const { return shared.Outliner(); }
 void WorkbenchesAnswers::ShowHandDetails() { shared.ShowHandDetails(); }

@@ -93,7 +93,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void KeepOnInfoLine(const QString& text) override;
   void DropRefusal() override;
   void PushUserStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                    std::function<bool(QString&)> redo) override;
+                    std::function<bool(QString&)> redo, const QString& setUpOf) override;
   void ShowViewportPage() override;
   void PutTheFieldAway(int column) override;
   void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,

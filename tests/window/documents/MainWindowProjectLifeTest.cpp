@@ -597,7 +597,7 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst([](bool) {}));
     QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving writes Bracket.keskproj.json, in Bracket.\n"
-                                         "Bracket changed since the last save; Save keeps the change."));
+                                         "Bracket changed since the last save: New Box; Save keeps the change."));
   }
 
   // A part written while another project is open (the one it was drawn in left while it
@@ -1228,28 +1228,62 @@ class MainWindowProjectLifeTest : public QObject {
                                  "a body in it first."));
   }
 
+  // A new part New Part began is the project's whichever tab is in front: Home in front
+  // counts it as its own tab does.
+  void theQuestionCountsANewPartBehindHome_data() {
+    QTest::addColumn<bool>("homeInFront");
+    QTest::newRow("its tab in front") << false;
+    QTest::newRow("Home in front") << true;
+  }
+  void theQuestionCountsANewPartBehindHome() {
+    QFETCH(bool, homeInFront);
+    QTemporaryDir home;
+    Preferences::The()->SetProjectFolder(home.filePath("Projects"));
+    MainWindow window;
+    window.NewEmptyPart();
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QString why;
+    if (homeInFront) {
+      QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+      QCOMPARE(window.docs().CurrentDocument(), 0);
+    }
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving will ask where to put a project file, "
+                                         "because none has been chosen yet.\nPart1 is a new part that no file "
+                                         "holds yet; Save writes it into the project."));
+  }
+
   // A part's edit is written through to its spec as it is made: the question says what
   // was done to the part since the save, in its steps' words, while its spec holds other
   // than the last save left it, and nothing once the edit is set back, though the acts
   // since the save keep the question coming.
   void theQuestionSaysWhatChangedInThePart_data() {
     QTest::addColumn<QList<double>>("heights");  // added to the saved height, in turn
+    QTest::addColumn<bool>("homeInFront");       // asked with Home in front of the part's tab
     QTest::addColumn<QString>("said");
     const QString counted = "1 part in this project.\nSaving writes bench.keskproj.json, in bench.";
-    QTest::newRow("made deeper") << QList<double>{15}
+    QTest::newRow("made deeper") << QList<double>{15} << false
                                  << counted + "\nBracket changed since the last save: Extrude1 height 35 mm; Save "
                                               "keeps the change.";
-    QTest::newRow("two edits") << QList<double>{15, 20}
+    QTest::newRow("two edits") << QList<double>{15, 20} << false
                                << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and "
                                             "Extrude1 height 40 mm; Save keeps the changes.";
+    QTest::newRow("two edits, Home in front")
+        << QList<double>{15, 20} << true
+        << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and Extrude1 height 40 mm; Save "
+                     "keeps the changes.";
     QTest::newRow("four edits, two named")
-        << QList<double>{15, 20, 5, 1}
+        << QList<double>{15, 20, 5, 1} << false
         << counted + "\nBracket changed since the last save: Extrude1 height 35 mm, Extrude1 height 40 mm and 2 "
                      "more; Save keeps the changes.";
-    QTest::newRow("made deeper and set back") << QList<double>{15, 0} << counted;
+    QTest::newRow("made deeper and set back") << QList<double>{15, 0} << false << counted;
   }
   void theQuestionSaysWhatChangedInThePart() {
     QFETCH(QList<double>, heights);
+    QFETCH(bool, homeInFront);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
@@ -1271,6 +1305,10 @@ class MainWindowProjectLifeTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(),
                                 20 + height, 20000);
       QVERIFY(DirectTestKit::Settled(window));
+    }
+    if (homeInFront) {
+      QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+      QCOMPARE(window.docs().CurrentDocument(), 0);
     }
     QVERIFY(window.project().unsaved);
     QString informative;

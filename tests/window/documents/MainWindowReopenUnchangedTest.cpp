@@ -518,8 +518,11 @@ class MainWindowReopenUnchangedTest : public QObject {
     QString said;
     QVERIFY(DiscardedAnswered(w, &said));
     const QStringList lines = said.split('\n');
-    QVERIFY2(lines.contains("The set-up of the Static Stress study of plate changed since the last save; Save keeps "
-                            "the change."),
+    // The force typed is named; a set-up the solve wrote for itself has no edit to name.
+    QVERIFY2(lines.contains(editFirst ? "The set-up of the Static Stress study of plate changed since the last save: "
+                                        "Force 900 N; Save keeps the change."
+                                      : "The set-up of the Static Stress study of plate changed since the last save; "
+                                        "Save keeps the change."),
              qPrintable(said));
     QStringList solvedLines = lines.filter("solved since the last save");
     QCOMPARE(solvedLines, line.isEmpty() ? QStringList() : QStringList{line});

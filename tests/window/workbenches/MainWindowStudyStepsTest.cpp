@@ -574,8 +574,8 @@ class MainWindowStudyStepsTest : public QObject {
       box->button(QMessageBox::Cancel)->click();
     });
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QVERIFY2(asked.contains("\nThe set-up of the Static Stress study of bracket changed since the last save; Save "
-                            "keeps the change."),
+    QVERIFY2(asked.contains("\nThe set-up of the Static Stress study of bracket changed since the last save: Fixed "
+                            "Support on Face 2 (Body 1); Save keeps the change."),
              qPrintable(asked));
     // The part itself is as saved: only its study is named as changed.
     QVERIFY2(asked.count("changed since the last save") == 1, qPrintable(asked));
@@ -584,6 +584,55 @@ class MainWindowStudyStepsTest : public QObject {
     window.project().NoteSavedPoint();
     window.docs().NoteDocumentState();
     QVERIFY(!tabs->Unsaved(tab));
+  }
+
+  // The way out says what was done to a study's set-up since the save, in its steps'
+  // Undo words, a few and then how many more; an edit made before the save is not said.
+  void theWayOutSaysWhatChangedInAStudy_data() {
+    QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
+    QTest::addColumn<QList<double>>("forces");
+    QTest::addColumn<bool>("apart");  // each edit an hour after the one before; at once otherwise
+    QTest::addColumn<QString>("said");
+    const QString study = "\nThe set-up of the Static Stress study of bracket changed since the last save: ";
+    QTest::newRow("one force") << 0.0 << QList<double>{600} << true
+                               << study + "Force 600 N; Save keeps the change.";
+    QTest::newRow("one since, one before") << 450.0 << QList<double>{600} << true
+                                           << study + "Force 600 N; Save keeps the change.";
+    QTest::newRow("joined across the save") << 450.0 << QList<double>{600} << false
+                                            << study + "Force 600 N; Save keeps the change.";
+    QTest::newRow("four, two named") << 0.0 << QList<double>{600, 700, 800, 900} << true
+                                     << study + "Force 600 N, Force 700 N and 2 more; Save keeps the changes.";
+  }
+  void theWayOutSaysWhatChangedInAStudy() {
+    QFETCH(double, beforeSave);
+    QFETCH(QList<double>, forces);
+    QFETCH(bool, apart);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    MainWindow window;
+    // Edits an hour apart, none folded into the one before, or all at one moment.
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock, apart] { return apart ? clock += 3600000 : clock; };
+    QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
+    StudyPanel* panel = window.study().studyPanel;
+    QString why;
+    QVERIFY2(panel->AddFaces("load", {StepsFace(kStepsTop, "Face 2 (Body 1)", 2)}, why), qPrintable(why));
+    auto* force = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value");
+    QVERIFY(force);
+    if (beforeSave > 0) force->setValue(beforeSave);
+    QCoreApplication::processEvents();
+    window.project().NoteSavedPoint();
+    for (const double value : forces) force->setValue(value);
+    QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 20000);
+    QString asked;
+    QTimer::singleShot(0, &window, [&asked] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != "UnsavedWorkBox") return;
+      asked = box->informativeText();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(asked.section('\n', 2), said.mid(1));
   }
 
   // A card chosen in the study of the part in hand is the part's card too, and one step:
