@@ -147,6 +147,8 @@ void MainWindow::BuildDocks() {
   details->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed);
   details->setMinimumHeight(120);
+  // A click folds a heading, so a double click would fold it and unfold it again.
+  details->setExpandsOnDoubleClick(false);
   // The material and appearance boxes sit in the rows: a wheel scrolling past them
   // scrolls the rows and chooses nothing.
   WheelOnlyWhenFocused(details);
@@ -166,6 +168,7 @@ void MainWindow::BuildDocks() {
                                                   QStringLiteral("properties.search"), {}, detailsBox));
   addDockWidget(Qt::RightDockWidgetArea, detailsDock);
   connect(details, &QTreeWidget::itemChanged, family, &DocksFamily::DetailsItemChanged);
+  connect(details, &QTreeWidget::itemClicked, family, &DocksFamily::DetailsClicked);
   connect(SelectionModel::For(this), &SelectionModel::selectionChanged, family, &DocksFamily::DetailsFollowSelection);
 
   // Space hides and shows, on the viewport and (once it is placed) on the model tree.

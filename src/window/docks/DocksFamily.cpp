@@ -156,6 +156,22 @@ void DocksFamily::EditTheEnteredFieldAgain() {
   tree->editItem(found, 1);
 }
 
+// A value is drawn in a framed box, which reads as a field: a first click that only
+// chose the row left the keys with the tree, where Select All and Delete went on to the
+// part. A heading is drawn as a fold, and only its small arrow opened it.
+void DocksFamily::DetailsClicked(QTreeWidgetItem* item, int column) {
+  if (!item) return;
+  QTreeWidget* tree = item->treeWidget();
+  if (!tree) return;
+  if (item->data(0, PropertyHeadingRole).toBool()) {
+    if (item->childCount() > 0) item->setExpanded(!item->isExpanded());
+    return;
+  }
+  if (column != 1 || !(item->flags() & Qt::ItemIsEditable)) return;
+  tree->setCurrentItem(item, 1);
+  tree->editItem(item, 1);
+}
+
 void DocksFamily::DetailsItemChanged(QTreeWidgetItem* item, int column) {
   if (window.FillingDetails() || column != 1 || !item) return;
   if (MacroRecorder* recorder = window.Recorder())

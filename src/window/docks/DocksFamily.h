@@ -69,6 +69,9 @@ class DocksFamily : public QObject {
   // The same for the model tree's chosen row.
   bool ShowPlacementDetails();
   void DetailsItemChanged(QTreeWidgetItem* item, int column);
+  // A click on a Properties row: a group's heading folds or unfolds it, an editable
+  // value opens its box with the figure chosen.
+  void DetailsClicked(QTreeWidgetItem* item, int column);
   // The field whose figure was just entered in the Properties while the keyboard was
   // there; its row takes the keyboard again once the rows are written anew.
   QString enteredField;

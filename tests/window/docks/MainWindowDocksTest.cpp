@@ -79,6 +79,50 @@ QTreeWidget* ModelTreeIn(MainWindow& window) {
   return tree;
 }
 
+// The Properties as a person meets them: a window shown and active, the rows of a
+// feature written as its filler writes them, a Height field among them.
+struct ShownProperties {
+  MainWindow w;
+  QTreeWidgetItem* height = nullptr;
+  QTreeWidgetItem* heading = nullptr;
+  bool Show() {
+    w.nobodyHere = true;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) return false;
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w)) return false;
+    w.detailsDock->show();
+    w.detailsDock->raise();
+    w.fillingDetails = true;
+    w.details->clear();
+    height = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Height, mm"), QStringLiteral("20")});
+    height->setData(1, PropertyFieldRole, QStringLiteral("solid.heightMm"));
+    height->setFlags(height->flags() | Qt::ItemIsEditable);
+    heading = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Technical")});
+    heading->setData(0, PropertyHeadingRole, true);
+    heading->setData(0, PropertyTechnicalRole, true);
+    heading->setFlags(Qt::ItemIsEnabled);
+    new QTreeWidgetItem(heading, QStringList{QStringLiteral("Engine"), QStringLiteral("stand-in")});
+    w.fillingDetails = false;
+    // The Technical group stands last already: the pass that arranges the rows moves none.
+    QCoreApplication::processEvents();
+    return QTest::qWaitForWindowExposed(w.details->viewport());
+  }
+  void Click(QTreeWidgetItem* item, int column, bool twice = false) {
+    const QPoint at = w.details->visualItemRect(item).topLeft() +
+                      QPoint(w.details->header()->sectionPosition(column) + 12, 6);
+    QWidget* view = w.details->viewport();
+    QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    if (!twice) return;
+    // A double click as the window gets it: a second press, told again as a double click.
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    QMouseEvent again(QEvent::MouseButtonDblClick, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view, &again);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+  }
+};
+
 }  // namespace
 
 class MainWindowDocksTest : public QObject {
@@ -525,6 +569,73 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.details->currentItem()->text(0), QStringLiteral("Height, mm"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
     QCOMPARE(box->text(), QStringLiteral("30"));
+  }
+
+  // One click on the value's box opens it with its figure chosen: the keys typed next
+  // replace the figure, and Select All and Backspace stay in the box, never reaching
+  // the viewport's selection or the part's features.
+  void aClickOnAValueTakesTheKeys() {
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    const QList<SelectionRef> picked = SelectionModel::For(&shown.w)->Selection();
+    shown.w.lastMessage.clear();
+    shown.Click(shown.height, 1);
+    QTRY_VERIFY2(qobject_cast<QLineEdit*>(QApplication::focusWidget()),
+                 QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no focus");
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QCOMPARE(box->selectedText(), QStringLiteral("20"));
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(box->selectedText(), QStringLiteral("20"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QString());
+    QTest::keyClicks(box, QStringLiteral("15"));
+    QTest::keyClick(box, Qt::Key_Delete);
+    QCOMPARE(box->text(), QStringLiteral("15"));
+    QCOMPARE(SelectionModel::For(&shown.w)->Selection(), picked);
+    QCOMPARE(shown.w.lastMessage, QString());
+    // The figure is read as the box hands it to its row: the row's edit rewrites the rows.
+    QString entered;
+    connect(shown.w.details->itemDelegate(), &QAbstractItemDelegate::commitData, shown.w.details,
+            [&entered](QWidget* editor) {
+              if (auto* field = qobject_cast<QLineEdit*>(editor)) entered = field->text();
+            });
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(entered, QStringLiteral("15"));
+    QCOMPARE(SelectionModel::For(&shown.w)->Selection(), picked);
+  }
+
+  // A click on the label chooses the row and leaves the keys with the tree.
+  void aClickOnALabelOpensNoBox() {
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    shown.Click(shown.height, 0);
+    QCOMPARE(shown.w.details->currentItem(), shown.height);
+    QVERIFY(!shown.w.details->viewport()->findChild<QLineEdit*>());
+    QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+  }
+
+  void aClickOnAHeadingFoldsIt_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("twice");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("one click opens") << 1 << false << true;
+    QTest::newRow("a second click closes") << 2 << false << false;
+    QTest::newRow("a double click opens once") << 1 << true << true;
+  }
+
+  // A heading's whole band is its fold, not only the arrow beside it.
+  void aClickOnAHeadingFoldsIt() {
+    QFETCH(int, clicks);
+    QFETCH(bool, twice);
+    QFETCH(bool, open);
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    QVERIFY(!shown.heading->isExpanded());
+    for (int i = 0; i < clicks; ++i) shown.Click(shown.heading, 0, twice);
+    QCOMPARE(shown.heading->isExpanded(), open);
+    // The Technical group's state is kept for the rows written next.
+    QCOMPARE(shown.w.technicalOpen, open);
   }
 
   // A part or body row chooses its body in the window's selection; other rows leave it.
