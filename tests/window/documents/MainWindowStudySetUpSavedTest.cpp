@@ -176,8 +176,10 @@ class MainWindowStudySetUpSavedTest : public QObject {
       orderBox->setCurrentIndex(order);
       if (meshedFirst) {
         QVERIFY2(panel->StartMesh(why), qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 120000);
-        QVERIFY(panel->MeshOfThePart());
+        // The run ends before its record is read: the wait is for the record, or a reason.
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing() && (panel->MeshOfThePart() || !panel->MeshWhy().isEmpty()),
+                                 120000);
+        QVERIFY2(panel->MeshOfThePart(), qPrintable(panel->MeshWhy()));
       }
       if (solved) {
         QVERIFY2(QTest::qWaitFor([&] { return panel->Start(why); }, 30000), qPrintable(why));
