@@ -203,11 +203,13 @@ QStringList StepsFamily::TitlesSinceSave(const QString& on, bool handEdits) cons
   return titles;
 }
 
-QStringList StepsFamily::ActsSinceSave() const {
+// The titles of the steps made since the last save that keep says, from every tab's
+// steps, in the order they were made.
+QStringList StepsFamily::TitlesSinceSaveWhere(const std::function<bool(const UserStep&)>& keep) const {
   QList<const UserStep*> since;
-  const auto take = [this, &since](const QList<UserStep>& steps) {
+  const auto take = [this, &since, &keep](const QList<UserStep>& steps) {
     for (const UserStep& step : steps)
-      if (step.serial >= savedBelow && step.mirrorsAct) since << &step;
+      if (step.serial >= savedBelow && keep(step)) since << &step;
   };
   take(userUndo);
   for (const ParkedSteps& parked : parkedSteps) take(parked.undo);
@@ -215,6 +217,10 @@ QStringList StepsFamily::ActsSinceSave() const {
   QStringList titles;
   for (const UserStep* step : std::as_const(since)) titles << step->title;
   return titles;
+}
+
+QStringList StepsFamily::ActsSinceSave() const {
+  return TitlesSinceSaveWhere([](const UserStep& step) { return step.mirrorsAct; });
 }
 
 QString StepsFamily::SetUpKey(bool heat, const QString& subject) {
@@ -224,18 +230,8 @@ QString StepsFamily::SetUpKey(bool heat, const QString& subject) {
 }
 
 QStringList StepsFamily::SetUpTitlesSinceSave(const QString& setUpOf) const {
-  QList<const UserStep*> since;
   if (setUpOf.isEmpty()) return {};
-  const auto take = [this, &since, &setUpOf](const QList<UserStep>& steps) {
-    for (const UserStep& step : steps)
-      if (step.serial >= savedBelow && step.setUpOf == setUpOf) since << &step;
-  };
-  take(userUndo);
-  for (const ParkedSteps& parked : parkedSteps) take(parked.undo);
-  std::sort(since.begin(), since.end(), [](const UserStep* a, const UserStep* b) { return a->serial < b->serial; });
-  QStringList titles;
-  for (const UserStep* step : std::as_const(since)) titles << step->title;
-  return titles;
+  return TitlesSinceSaveWhere([&setUpOf](const UserStep& step) { return step.setUpOf == setUpOf; });
 }
 
 bool StepsFamily::ShowsAct(int index) const {

@@ -135,6 +135,7 @@ class StepsFamily : public QObject {
   void StepsChanged();
 
  private:
+  QStringList TitlesSinceSaveWhere(const std::function<bool(const UserStep&)>& keep) const;
   qint64 StepClockMs() const;
   // The newest step is a hand edit whose revision is still being built or recorded:
   // the project acts that build adds are that edit's, however long it took.
