@@ -12,10 +12,12 @@
 #include "commands/PlainText.h"
 #include "commands/ToolRow.h"
 #include "common/AfterFirstPaint.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "project/History.h"
 #include "projectfiles/Project.h"
+#include "projectfiles/SketchFile.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
@@ -52,6 +54,32 @@ QString SketchPlaceLabelOf(const QString& token) {
   const QStringList fields = token.split(u':');
   if (token.startsWith(QLatin1String("vertex:"))) return QStringLiteral("Vertex %1").arg(fields.value(6));
   return QStringLiteral("Face %1 (%2)").arg(fields.value(1), fields.value(6));
+}
+
+// A constraint in the words of the sketch panel's list, with its figure when it holds one
+// ("Distance 40 mm", "Horizontal", "Angle 30°"), so that the act says what was fixed.
+QString SketchConstraintWords(const SketchConstraint& c) {
+  const QString kind = SketchKindReadable(QString::fromStdString(c.kind));
+  if (!c.hasValue) return kind;
+  return kind + u' ' +
+         (c.degrees ? Figures::Places(c.value, 3, Figures::Zeros::Trim) + QStringLiteral("°")
+                    : FigureAt(c.value, QStringLiteral("mm"), 3, Figures::Zeros::Trim));
+}
+
+// The one constraint whose figure alone changed between two states of a sketch, or -1:
+// a dimension edited leaves every piece and every other constraint as it was.
+int SketchFigureChanged(const SketchDoc& before, const SketchDoc& after) {
+  if (before.entities != after.entities || before.constraints.size() != after.constraints.size()) return -1;
+  int changed = -1;
+  for (size_t i = 0; i < after.constraints.size(); ++i) {
+    const SketchConstraint& was = before.constraints[i];
+    const SketchConstraint& is = after.constraints[i];
+    if (was.kind != is.kind || was.refs != is.refs || was.hasValue != is.hasValue) return -1;
+    if (was.value == is.value) continue;
+    if (changed >= 0) return -1;
+    changed = int(i);
+  }
+  return changed;
 }
 
 // Counts the sketch objects in a spec's solid, nested objects included; arrays are
@@ -476,7 +504,9 @@ void SketchFamily::TookSketchEdit() {
     } else if (after.entities.size() < before.entities.size()) {
       word = QStringLiteral("Delete");
     } else if (after.constraints.size() > before.constraints.size()) {
-      word = QStringLiteral("Constraint");
+      word = SketchConstraintWords(after.constraints.back());
+    } else if (const int figure = SketchFigureChanged(before, after); figure >= 0) {
+      word = SketchConstraintWords(after.constraints[size_t(figure)]);
     }
     const auto plural = [](size_t n) { return n == 1 ? QString() : QStringLiteral("s"); };
     const QString detail =

@@ -189,6 +189,41 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(w.history->acts.last().title, title);
   }
 
+  // A constraint's act says what it fixes, with its figure, in the words of the panel's
+  // list; a figure edited names its dimension with the new figure.
+  void AConstraintActNamesWhatItFixes_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("circle");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("horizontal") << "Horizontal" << false << "Horizontal in Bracket";
+    QTest::newRow("vertical") << "Vertical" << false << "Vertical in Bracket";
+    QTest::newRow("a line's dimension") << "" << false << "Distance 40 mm in Bracket";
+    QTest::newRow("a circle's dimension") << "" << true << "Radius 40 mm in Bracket";
+  }
+  void AConstraintActNamesWhatItFixes() {
+    QFETCH(QString, command);
+    QFETCH(bool, circle);
+    QFETCH(QString, title);
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    if (circle) {
+      w.viewport->SketchNow().AddCircle(SketchPointMm{20, 0}, 5, false);
+      w.viewport->SketchTouched();
+    } else {
+      SketchDrawLine(w, 0, 0, 10, 0);
+    }
+    w.viewport->SetSketchPicks({1});
+    QString why;
+    QVERIFY2(w.sketch().SketchConstrain(command, 40, why), qPrintable(why));
+    QCOMPARE(w.history->acts.last().title, title);
+    w.bar().RefreshEditMenu();
+    QCOMPARE(w.bar().undoAction->text(), "Undo " + title);
+    if (command.isEmpty()) {
+      QVERIFY2(w.sketch().SetSketchFigure(0, 60.5, why), qPrintable(why));
+      QCOMPARE(w.history->acts.last().title, QString(title).replace("40 mm", "60.5 mm"));
+    }
+  }
+
   // Each change is one act; undo and redo put the whole sketch back and record nothing.
   void EveryChangeIsOneAct() {
     MainWindow w;
@@ -202,7 +237,7 @@ class MainWindowSketchActsTest : public QObject {
     w.viewport->SetSketchPicks({1});
     QString why;
     QVERIFY(w.sketch().SketchConstrain("Horizontal", 0, why));
-    QCOMPARE(w.history->acts.last().title, QStringLiteral("Constraint in the sketch"));
+    QCOMPARE(w.history->acts.last().title, QStringLiteral("Horizontal in the sketch"));
     QVERIFY(w.history->Undo());
     QCOMPARE(w.viewport->SketchNow().constraints.size(), size_t(0));
     QVERIFY(w.history->Undo());

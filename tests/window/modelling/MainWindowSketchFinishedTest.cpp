@@ -248,7 +248,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY2(w.sketch().SketchConstrain("", 40, why), qPrintable(why));
     const int figure = int(w.viewport->SketchNow().constraints.size()) - 1;
     QVERIFY2(w.sketch().SetSketchFigure(figure, 60, why), qPrintable(why));
-    QCOMPARE(w.bar().undoAction->text(), QString("Undo Edit in Sketch1"));
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Distance 60 mm in Sketch1"));
     QTRY_COMPARE_WITH_TIMEOUT(widest(w.viewport->SketchNow()), 60.0, 20000);
     w.sketch().FinishSketch();
     QVERIFY(!w.sketch().SketchOpen());
@@ -266,7 +266,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.bar().undoAction->text(), QString("Undo Extrude"), 20000);
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.sketch().keptProfile.isEmpty(), 20000);
-    QCOMPARE(w.bar().undoAction->text(), QString("Undo Edit in Sketch1"));
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Distance 60 mm in Sketch1"));
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QCOMPARE(widest(w.viewport->FinishedSketch()), 40.0);
     QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
