@@ -46,7 +46,33 @@ void ViewportWidget::SayGroundUnder(const QPointF& pixel) {
     groundUnderMm = on ? at : Vec3{};
     emit GroundPointMoved(groundUnder, groundUnderMm);
   }
+  SayPartUnder(pixel);
   SayFieldUnder(pixel);
+}
+
+void ViewportWidget::SetPartPointWanted(bool wanted) {
+  partPointWanted = wanted;
+  if (!wanted) SayNoPartUnder();
+}
+
+void ViewportWidget::SayPartUnder(const QPointF& pixel) {
+  if (!partPointWanted) return;
+  Vec3 at;
+  if (!SurfacePointUnderPixel(float(pixel.x()), float(pixel.y()), at)) {
+    SayNoPartUnder();
+    return;
+  }
+  if (partUnder && at == partUnderMm) return;
+  partUnder = true;
+  partUnderMm = at;
+  emit PartPointMoved(true, partUnderMm);
+}
+
+void ViewportWidget::SayNoPartUnder() {
+  if (!partUnder) return;
+  partUnder = false;
+  partUnderMm = Vec3{};
+  emit PartPointMoved(false, partUnderMm);
 }
 
 GroundView ViewportWidget::GroundForView() const {

@@ -516,5 +516,6 @@ void ViewportWidget::leaveEvent(QEvent* e) {
     groundUnderMm = Vec3{};
     emit GroundPointMoved(false, groundUnderMm);
   }
+  SayNoPartUnder();
   QOpenGLWidget::leaveEvent(e);
 }

@@ -262,6 +262,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::vector<GridVertex> GridVertices() const;
   bool GroundPointUnderPixel(float x, float y, Vec3& point) const;
   void SayGroundUnder(const QPointF& pixel);
+  // Whether a pointer move also finds the part's point under it, for a readout that
+  // shows it; off, a move costs no pick.
+  void SetPartPointWanted(bool wanted);
+  void SayPartUnder(const QPointF& pixel);
+  void SayNoPartUnder();
   GridVertex GroundVertexAbout(float x, float y, float cx, float cy, const Vec3& colour, float extent,
                                bool fade) const;
   static void AppendCircle(std::vector<GridVertex>& out, const Vec3& centre, float radius, int plane,
@@ -416,6 +421,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SketchEdited();
   void SketchPicked();
   void GroundPointMoved(bool on, Vec3 atMm);
+  // The point of the part under the pointer, in the world's millimetres; off: the
+  // pointer is over no part. Signalled only while SetPartPointWanted holds.
+  void PartPointMoved(bool on, Vec3 atMm);
   void FieldProbed(bool on, int vertex, double value);
   void PlaceFinished(Placement placed);
   void PlaceRefused(QString sentence);
@@ -744,6 +752,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   Placement hoverPlacement;
   bool groundUnder = false;
   Vec3 groundUnderMm;
+  bool partPointWanted = false;
+  bool partUnder = false;
+  Vec3 partUnderMm;
 
   // ==== overlays: sketch display, datums, labels, study field and marks, poses,
   // parking and toolpath (kept in one block; the methods live in ViewportSketch,

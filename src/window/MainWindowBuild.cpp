@@ -136,6 +136,8 @@ void MainWindow::BuildViewport() {
   connect(viewport, &ViewportWidget::FrameDrawn, this, &MainWindow::RefreshStatus);
   connect(viewport, &ViewportWidget::GroundPointMoved, this,
           [this](bool on, Vec3 at) { voice().NoteGroundPoint(on, at.x, at.y); });
+  connect(viewport, &ViewportWidget::PartPointMoved, this, [this](bool on, Vec3 at) { voice().NotePartPoint(on, at); });
+  viewport->SetPartPointWanted(true);
   connect(viewport, &ViewportWidget::SketchDrewNothing, this,
           [this](const QString& text) { SayEngine(text, true); });
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,

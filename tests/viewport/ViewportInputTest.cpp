@@ -6,6 +6,8 @@
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QJsonArray>
 #include <QMouseEvent>
@@ -319,6 +321,34 @@ class ViewportInputTest : public QObject {
     QCOMPARE(moved.count(), 2);
     QCOMPARE(moved.last().at(0).toBool(), false);
     QCOMPARE(moved.last().at(1).value<Vec3>(), Vec3{});
+  }
+
+  // Over the part the pointer is on the part's own point, not on the ground's hidden
+  // behind it: said once for each new point, and only by a view asked for it.
+  void thePartUnderThePointerIsSaidOnChange() {
+    ViewportWidget view;
+    ShowCube(view);
+    QSignalSpy part(&view, &ViewportWidget::PartPointMoved);
+    const QPoint top = PixelIntOf(view, {20, 20, 40});
+    view.SayGroundUnder(top);
+    QCOMPARE(part.count(), 0);
+    view.SetPartPointWanted(true);
+    view.SayGroundUnder(top);
+    view.SayGroundUnder(top);
+    QCOMPARE(part.count(), 1);
+    QCOMPARE(part.last().at(0).toBool(), true);
+    const Vec3 at = part.last().at(1).value<Vec3>();
+    QCOMPARE(at.z, 40.0f);
+    QVERIFY2(std::fabs(at.x - 20) < 1 && std::fabs(at.y - 20) < 1, qPrintable(QString("%1, %2").arg(at.x).arg(at.y)));
+    view.SayGroundUnder(PixelIntOf(view, {-20, 20, 0}));
+    QCOMPARE(part.count(), 2);
+    QCOMPARE(part.last().at(0).toBool(), false);
+    view.SayGroundUnder(top);
+    QCOMPARE(part.count(), 3);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    QCOMPARE(part.count(), 4);
+    QCOMPARE(part.last().at(0).toBool(), false);
   }
 
   // A pointer that leaves the view (to Finish Sketch, a panel, a menu) is over no ground

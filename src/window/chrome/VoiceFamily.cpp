@@ -210,7 +210,7 @@ void VoiceFamily::NoteEngineRow() {
 void VoiceFamily::RefreshStatus() {
   ViewportWidget* const viewport = window.Viewport();
   // The last point under the pointer in the units chosen now, wherever the pointer is.
-  if (groundPointOn) NoteGroundPoint(true, groundXMm, groundYMm);
+  if (groundPointOn || partPointOn) SayCursorPoint();
   if (viewport && !viewport->verdict.canDraw) {
     // Nothing is drawn: the readouts say so; the info line keeps the verdict that
     // was put there when it arrived.
@@ -277,10 +277,23 @@ void VoiceFamily::NoteGroundPoint(bool on, double xMm, double yMm) {
   groundPointOn = on;
   groundXMm = xMm;
   groundYMm = yMm;
-  cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
-                        .arg(FigureAt(xMm, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
-                             FigureAt(yMm, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
-                  : QStringLiteral("Cursor  X -  Y -");
+  SayCursorPoint();
+}
+
+void VoiceFamily::NotePartPoint(bool on, const Vec3& atMm) {
+  partPointOn = on;
+  partPointMm = on ? atMm : Vec3{};
+  SayCursorPoint();
+}
+
+void VoiceFamily::SayCursorPoint() {
+  const auto mm = [](double value) { return FigureAt(value, QStringLiteral("mm"), 2, Figures::Zeros::Keep); };
+  // Over the part, the ground's point lies hidden behind it: the part's own point is the
+  // one the pointer is on, and its height tells a top edge from a bottom one.
+  cursorText = partPointOn     ? QStringLiteral("Cursor  X %1  Y %2  Z %3")
+                                   .arg(mm(partPointMm.x), mm(partPointMm.y), mm(partPointMm.z))
+               : groundPointOn ? QStringLiteral("Cursor  X %1  Y %2").arg(mm(groundXMm), mm(groundYMm))
+                               : QStringLiteral("Cursor  X -  Y -");
   SayCursorSlot();
 }
 

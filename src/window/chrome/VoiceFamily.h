@@ -5,6 +5,8 @@
 // cursor slot and the title. It reaches the window only
 // through its context; the window keeps the last message, which it reads everywhere.
 
+#include "geometry/Vertex.h"
+
 #include <QFont>
 #include <QJsonObject>
 #include <QObject>
@@ -108,6 +110,12 @@ class VoiceFamily : public QObject {
   bool groundPointOn = false;
   double groundXMm = 0;
   double groundYMm = 0;
+  // The point of the part under the pointer, which the slot says before the ground's
+  // behind it, with its height; off: the pointer is over no part.
+  void NotePartPoint(bool on, const Vec3& atMm);
+  bool partPointOn = false;
+  Vec3 partPointMm;
+  void SayCursorPoint();
 
   // The info line worked out again for its new width.
   bool eventFilter(QObject* watched, QEvent* event) override;

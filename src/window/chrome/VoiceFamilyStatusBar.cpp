@@ -92,7 +92,9 @@ void VoiceFamily::BuildStatusBar() {
   busyMark->hide();
 
   cursorSlot = Item(&host, QStringLiteral("StatusCursor"), QStringLiteral("Cursor  X -  Y -"));
-  cursorSlot->setToolTip(QStringLiteral("The pointer on the ground plane, where Z is 0"));
+  cursorSlot->setToolTip(
+      QStringLiteral("The point under the pointer: on the part where it is over the part, else on the ground "
+                     "plane, where Z is 0"));
   // The grid step is the viewport's; without one the label stays empty.
   gridLabel = Item(&host, QStringLiteral("StatusGrid"), GridSaid());
   selectionLabel = Item(&host, QStringLiteral("StatusSelection"), QStringLiteral("Selected  %1").arg(RecordFields::kNone));

@@ -159,6 +159,26 @@ class MainWindowStatusBarTest : public QObject {
     QCOMPARE(slot->text(), QStringLiteral("Cursor  X -  Y -"));
   }
 
+  // Over the part the slot says the part's point with its height, in the units chosen;
+  // off the part, the ground's point again.
+  void CursorSaysThePointOnThePart() {
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    MainWindow window;
+    QLabel* slot = window.findChild<QLabel*>(QStringLiteral("StatusCursor"));
+    QVERIFY(slot);
+    emit window.viewport->GroundPointMoved(true, Vec3{9.77f, 10.33f, 0});
+    emit window.viewport->PartPointMoved(true, Vec3{9.77f, 0, 10});
+    QCOMPARE(slot->text(), QStringLiteral("Cursor  X 9.77 mm  Y 0.00 mm  Z 10.00 mm"));
+    Figures::Now().system = Figures::System::Inches;
+    window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
+    QCOMPARE(slot->text(), QStringLiteral("Cursor  X 0.3846 in  Y 0.0000 in  Z 0.3937 in"));
+    Figures::Now() = Figures::Setting();
+    emit window.viewport->PartPointMoved(false, Vec3{});
+    QCOMPARE(slot->text(), QStringLiteral("Cursor  X 9.77 mm  Y 10.33 mm"));
+  }
+
   // A window started as the program starts it, with the stand-in beside it and without
   // one: the engine row, the geometry item and the message log after many drawn frames.
   void StartWithAndWithoutTheEngine_data() {
