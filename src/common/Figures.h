@@ -534,7 +534,14 @@ inline int FigureLengthPlaces() {
 // same on the line as beside it.
 inline QString FigureArea(double mm2) { return Figure(mm2, QStringLiteral("mm2"), 4); }
 
+// A count a person reads, with no noun after it ("17,281" in "17,281 nodes, 10,218
+// elements"): grouped as Count groups it, so that a mesh line, a sheet row and a tree row
+// write one count alike.
+namespace Figures {
+inline QString Whole(long long n) { return Grouped(QString::number(n)); }
+}  // namespace Figures
+
 inline QString Count(long long n, const QString& one, const QString& many) {
   const QString noun = n == 1 ? one : (many.isEmpty() ? one + u's' : many);
-  return Figures::Grouped(QString::number(n)) + u' ' + noun;
+  return Figures::Whole(n) + u' ' + noun;
 }

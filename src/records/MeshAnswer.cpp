@@ -171,7 +171,7 @@ bool ReadMeshAnswer(const QString& answerText, const QString& folder, int order,
   field.read = true;
   const QString type = mesh.value(QLatin1String("elementType")).toString().section(QLatin1Char(' '), 0, 0);
   QString said = QStringLiteral("%1 nodes, %2 %3 elements, edges %4")
-                     .arg(QString::number(nodes), QString::number(elements), type,
+                     .arg(Figures::Whole(nodes), Figures::Whole(elements), type,
                           FigureJoined2(edges.value(QLatin1String("min")).toDouble(0),
                                         edges.value(QLatin1String("max")).toDouble(0), QStringLiteral(" to "),
                                         QStringLiteral("mm"), 2, Figures::Zeros::Trim));

@@ -149,7 +149,7 @@ bool ReadSensitivityRecord(const QJsonObject& object, SensitivityRecord& record,
 
 QString SensitivityDesignText(const SensitivityRecord& record) {
   return QStringLiteral("%1 of %2 surface nodes")
-      .arg(QString::number(record.designNodes), QString::number(record.surfaceNodes));
+      .arg(Figures::Whole(record.designNodes), Figures::Whole(record.surfaceNodes));
 }
 
 QString SensitivityRatioText(const SensitivityRecord& record) {
@@ -163,7 +163,7 @@ QString SensitivityRatioText(const SensitivityRecord& record) {
 
 QString SensitivityMeshText(const SensitivityRecord& record) {
   return QStringLiteral("%1 nodes    %2 elements    %3    order %4")
-      .arg(QString::number(record.mesh.nodes), QString::number(record.mesh.elements), record.mesh.elementType,
+      .arg(Figures::Whole(record.mesh.nodes), Figures::Whole(record.mesh.elements), record.mesh.elementType,
            QString::number(record.mesh.order));
 }
 

@@ -156,7 +156,7 @@ QString StudyForceComponents(const StudyTriple& f) {
 QString StudyLimitsSaid(const StudyRecord& record) {
   if (!record.hasConvergence)
     return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2")
-        .arg(QString::number(record.mesh.elements), Millimetres(record.mesh.sizeMm));
+        .arg(Figures::Whole(record.mesh.elements), Millimetres(record.mesh.sizeMm));
   if (record.convergence.singular)
     return QStringLiteral("mesh convergence over %1 meshes: the peak grows with every refinement")
         .arg(record.convergence.meshes);
@@ -169,7 +169,7 @@ QString StudyLoadCaseSaid(const StudyRecord& record) {
   if (record.hasLoad) {
     const StudyTriple& f = record.load.askedForceN;
     parts << QStringLiteral("%1 on %2 nodes")
-                 .arg(StudyForceComponents(f), QString::number(record.load.nodeCount));
+                 .arg(StudyForceComponents(f), Figures::Whole(record.load.nodeCount));
   }
   if (record.load.hasPressure) parts << QStringLiteral("a pressure");
   if (record.load.hasCoupling) parts << QStringLiteral("through a coupling");
@@ -205,7 +205,7 @@ QString StudyContextSaid(const StudyRecord& record) {
     const QString at = StudyContextFaces(record.load.named);
     parts << (!at.isEmpty()                 ? QStringLiteral("%1 at %2").arg(newtons, at)
               : record.load.nodeCount > 0 ? QStringLiteral("%1 on %2 nodes")
-                                                .arg(newtons, Figures::Grouped(QString::number(record.load.nodeCount)))
+                                                .arg(newtons, Figures::Whole(record.load.nodeCount))
                                           : newtons);
   }
   if (record.load.hasPressure) {
@@ -221,7 +221,7 @@ QString StudyContextSaid(const StudyRecord& record) {
   if (!held.isEmpty())
     parts << QStringLiteral("fixed at %1").arg(held.join(QStringLiteral(", ")));
   else if (record.restraint.nodeCount > 0)
-    parts << QStringLiteral("fixed on %1 nodes").arg(Figures::Grouped(QString::number(record.restraint.nodeCount)));
+    parts << QStringLiteral("fixed on %1 nodes").arg(Figures::Whole(record.restraint.nodeCount));
   QStringList materials;
   if (!record.material.name.isEmpty()) materials << MaterialCardShown(record.material.name);
   for (const StudyMaterialRow& row : record.materials) {

@@ -384,7 +384,7 @@ QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature&
 QString ThermalLimitsSaid(const ThermalRecord& record) {
   // The size as it was typed, as the report's and the stress study's lines write it.
   return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2%3")
-      .arg(QString::number(record.meshElements), FigureTyped(record.sizeMm, QStringLiteral("mm")),
+      .arg(Figures::Whole(record.meshElements), FigureTyped(record.sizeMm, QStringLiteral("mm")),
            record.solved ? QString() : QStringLiteral("; not solved"));
 }
 
@@ -407,7 +407,7 @@ QString ThermalLoadCaseSaid(const ThermalRecord& record) {
   if (record.hasPower)
     parts << QStringLiteral("%1 in on %2 nodes")
                  .arg(FigureSignificant(record.askedW, QStringLiteral("W")),
-                      QString::number(record.powerNodeCount));
+                      Figures::Whole(record.powerNodeCount));
   if (!record.fluxes.isEmpty()) parts << ThermalLoadCounted(record.fluxes.size(), "flux", "fluxes");
   if (!record.holds.isEmpty())
     parts << ThermalLoadCounted(record.holds.size(), "held temperature", "held temperatures");

@@ -14,7 +14,7 @@ using SheetRows::kPlain;
 using SheetRows::kRed;
 
 QString Plural(int n, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
+  return Count(n, one, many);
 }
 
 QString Tol(double mm) {

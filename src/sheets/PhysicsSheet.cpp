@@ -64,7 +64,7 @@ const QString PhysicsSheet::WHY_THRUST = QStringLiteral(
 
 // "1 run", "0 runs".
 QString PhysicsSheet::Plural(int n, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
+  return Count(n, one, many);
 }
 
 QString PhysicsSheet::Vec(const std::array<double, 3>& v) {

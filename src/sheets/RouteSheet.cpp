@@ -12,7 +12,7 @@ namespace {
 
 // "1 route", "2 routes".
 QString RoutePlural(int n, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
+  return Count(n, one, many);
 }
 
 QString RouteMm(bool has, double value) {

@@ -90,7 +90,7 @@ void SensitivityPage::DrawTrial(const SensitivityRecord& r) {
   if (trial) {
     ReasonedRow(QStringLiteral("SensitivityStep"), QStringLiteral("step"),
                 QStringLiteral("%1    %2 nodes moved    largest %3")
-                    .arg(SensitivityMm(r.trial.stepMm, "mm"), QString::number(r.trial.movedNodes),
+                    .arg(SensitivityMm(r.trial.stepMm, "mm"), Figures::Whole(r.trial.movedNodes),
                          SensitivityMm(r.trial.largestMoveMm, "mm")),
                 QStringLiteral("every design node moved along its outward normal by at most this. A descent step, "
                                "not a design move"),

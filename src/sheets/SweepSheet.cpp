@@ -96,7 +96,7 @@ SweepSheet::SweepSheet(QWidget* parent)
 SweepSheet::~SweepSheet() = default;
 
 QString SweepSheet::Plural(int n, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
+  return Count(n, one, many);
 }
 
 QLabel* SweepSheet::Heading(const QString& text) {

@@ -65,7 +65,7 @@ bool ThermalSheet::OutOfDateSaid() const { return !staleMark->isHidden(); }
 ThermalSheet::~ThermalSheet() = default;
 
 QString ThermalSheet::Plural(int n, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
+  return Count(n, one, many);
 }
 
 QString ThermalSheet::In(double value, const char* unit) {
@@ -300,7 +300,7 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
     for (const ThermalInterface& interface : record.interfaces)
       shared << QStringLiteral("Body %1 / Body %2: %3")
                     .arg(QString::number(interface.first), QString::number(interface.second),
-                         QString::number(interface.sharedNodes));
+                         Figures::Whole(interface.sharedNodes));
     ReasonedRow(QStringLiteral("ThermalShared"), QStringLiteral("Shared Nodes"), shared.join(QStringLiteral("; ")),
                 QStringLiteral("Mesh nodes on both sides of a shared face."), kThermalNormal);
   } else if (record.meshBodies <= 1) {

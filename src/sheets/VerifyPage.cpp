@@ -1,6 +1,7 @@
 #include "sheets/VerifyPage.h"
 
 #include "common/Explain.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
@@ -76,7 +77,7 @@ QString VerifyStateWord(const CheckerState& state) {
 }
 
 QString VerifyPlural(int count, const QString& one, const QString& many) {
-  return QStringLiteral("%1 %2").arg(QString::number(count), count == 1 ? one : many);
+  return Count(count, one, many);
 }
 
 QString VerifyOrDash(const QString& text) {

@@ -712,12 +712,12 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   if (!record.restraint.regions.isEmpty()) {
     const QStringList held = record.restraint.regions.first().holds;
     openedFixed = QStringLiteral("Fixed: %1 nodes%2")
-                      .arg(QString::number(record.restraint.nodeCount),
+                      .arg(Figures::Whole(record.restraint.nodeCount),
                            !held.isEmpty() && held.size() < 3
                                ? QStringLiteral(", holds %1").arg(held.join(QStringLiteral(", ")))
                                : QString());
   } else if (record.restraint.nodeCount > 0) {
-    openedFixed = QStringLiteral("Fixed: %1 nodes").arg(QString::number(record.restraint.nodeCount));
+    openedFixed = QStringLiteral("Fixed: %1 nodes").arg(Figures::Whole(record.restraint.nodeCount));
   }
   openedLoad.clear();
   openedPressure = record.hasLoad && record.load.hasPressure;
@@ -729,7 +729,7 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
                      .arg(FigureSignificant(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]), QStringLiteral("N")));
   }
   openedMesh = record.mesh.nodes > 0 ? QStringLiteral("%1 nodes, %2 elements")
-                                           .arg(QString::number(record.mesh.nodes), QString::number(record.mesh.elements))
+                                           .arg(Figures::Whole(record.mesh.nodes), Figures::Whole(record.mesh.elements))
                                      : QString();
   NoteWhatCanBeRun();
 }

@@ -261,7 +261,7 @@ QString StudySheet::NamedFacesText(const QList<StudyNamedFace>& faces) {
   for (const StudyNamedFace& face : faces)
     texts << QStringLiteral("%1 %2 %3, %4 nodes%5")
                  .arg(face.ref, face.geometry, FigureSheet(face.areaMm2, QStringLiteral("mm2")),
-                      QString::number(face.nodes),
+                      Figures::Whole(face.nodes),
                       face.relocated ? QStringLiteral(", relocated by geometry") : QString());
   return texts.join(QStringLiteral("; "));
 }

@@ -147,8 +147,8 @@ void StudySheet::ContactRows(const StudyRecord& record) {
     ReasonedRow(
         QStringLiteral("StudyContactNodes%1").arg(n), QString(),
         QStringLiteral("%1 dependent, %2 paired, %3 closed, %4 open")
-            .arg(QString::number(pair.dependentNodes), QString::number(pair.pairedNodes),
-                 QString::number(pair.closedNodes), QString::number(pair.openNodes)),
+            .arg(Figures::Whole(pair.dependentNodes), Figures::Whole(pair.pairedNodes),
+                 Figures::Whole(pair.closedNodes), Figures::Whole(pair.openNodes)),
         QStringLiteral("Dependent: nodes on the slave surface. Paired: nodes with a contact element. Closed: "
                        "nodes under pressure."),
         pair.openNodes > 0 && pair.closedNodes == 0 ? SheetRows::kMuted : SheetRows::kPlain);

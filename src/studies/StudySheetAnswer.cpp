@@ -1,6 +1,7 @@
 // The stress results sheet's rows of the static answer, of the mesh with its field,
 // bodies and restraint, of the materials and of the load cases with their envelope.
 
+#include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "records/StudySentences.h"
 #include "sheets/SheetRows.h"
@@ -221,7 +222,7 @@ void StudySheet::MeshRows(const StudyRecord& record, const FieldRecord& field, c
   const StudyRecord::Mesh& mesh = record.mesh;
   Row(QStringLiteral("Mesh"),
       QStringLiteral("%1 nodes, %2 elements, %3, %4 target, order %5")
-          .arg(QString::number(mesh.nodes), QString::number(mesh.elements), mesh.elementType,
+          .arg(Figures::Whole(mesh.nodes), Figures::Whole(mesh.elements), mesh.elementType,
                In(mesh.sizeMm, "mm"), QString::number(mesh.order)),
       SheetRows::kPlain);
   SheetRows::FieldRows(body, bodyLayout, said, info, QStringLiteral("Study"), record.hasField, field,
@@ -251,14 +252,14 @@ void StudySheet::MeshRows(const StudyRecord& record, const FieldRecord& field, c
   }
 
   const QString loaded = record.hasLoad
-                             ? QStringLiteral("%1 loaded").arg(QString::number(record.load.nodeCount))
+                             ? QStringLiteral("%1 loaded").arg(Figures::Whole(record.load.nodeCount))
                          : record.hasBodyLoads ? QStringLiteral("None loaded; body load only")
                                                : QStringLiteral("No load: modal analysis");
   if (!record.restraint.regions.isEmpty()) {
     QStringList regions;
     for (const StudyRestraintRegion& region : record.restraint.regions) {
       QString text = QStringLiteral("%1 fixed in %2")
-                         .arg(QString::number(region.nodeCount), region.holds.join(QStringLiteral(", ")));
+                         .arg(Figures::Whole(region.nodeCount), region.holds.join(QStringLiteral(", ")));
       if (region.hasAtMm)
         text += QStringLiteral(" on a %1 at %2")
                     .arg(region.kind.isEmpty() ? QStringLiteral("plane") : region.kind,
@@ -271,7 +272,7 @@ void StudySheet::MeshRows(const StudyRecord& record, const FieldRecord& field, c
   } else {
     ReasonedRow(
         QStringLiteral("StudyRestraintNodes"), QStringLiteral("Nodes"),
-        QStringLiteral("%1 fixed in X, Y, Z, %2").arg(QString::number(record.restraint.nodeCount), loaded),
+        QStringLiteral("%1 fixed in X, Y, Z, %2").arg(Figures::Whole(record.restraint.nodeCount), loaded),
         QStringLiteral("Whole plane fixed."), SheetRows::kPlain);
   }
 }
@@ -293,7 +294,7 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                     "nodes, FOS %8")
                     .arg(In(material.youngsModulusMPa, "MPa"), SheetRows::Trimmed(material.poissonsRatio, 3),
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
-                         QString::number(row.elements), In(row.volumeMm3, "mm3"),
+                         Figures::Whole(row.elements), In(row.volumeMm3, "mm3"),
                          In(row.vonMisesMaxMPa, "MPa"), In(row.vonMisesMeanMPa, "MPa"),
                          row.hasFactorOfSafety ? StudyFactorSaid(row.factorOfSafety)
                                                : QStringLiteral("None: no yield strength")),
@@ -311,7 +312,7 @@ void StudySheet::CaseRows(const StudyRecord& record) {
     const StudyCaseRow& row = record.cases[i];
     const QString pushed =
         row.hasLoad ? QStringLiteral("Force %1 on %2 nodes")
-                          .arg(In3(row.load.askedForceN, "N", 4), QString::number(row.load.nodeCount))
+                          .arg(In3(row.load.askedForceN, "N", 4), Figures::Whole(row.load.nodeCount))
                     : QStringLiteral("Body load only");
     ReasonedRow(QStringLiteral("StudyCase%1").arg(i + 1), row.name,
                 QStringLiteral("%1   |   peak %2, displacement %3, equilibrium error %4")

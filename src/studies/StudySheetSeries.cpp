@@ -35,7 +35,7 @@ void StudySheet::ShowSeries(const StudyConverge& series, bool matched) {
         mesh.hasPeakAtMm ? QStringLiteral(" around %1").arg(In3(mesh.peakAtMm, "mm", 3)) : QString();
     const QString value =
         QStringLiteral("%1 nodes, %2 elements, %3 s   |   peak %4%5, mean %6, displacement %7")
-            .arg(QString::number(mesh.nodes), QString::number(mesh.elements),
+            .arg(Figures::Whole(mesh.nodes), Figures::Whole(mesh.elements),
                  SheetRows::Trimmed(mesh.tookSeconds, 1), In(mesh.vonMisesMaxMPa, "MPa"), around,
                  In(mesh.vonMisesMeanMPa, "MPa"), In(mesh.alongLoadMeanMm, "mm"));
     const QString reason =

@@ -1139,7 +1139,7 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   if (settlement.record.solved) {
     solvedPeakShown = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
     QString said = QStringLiteral("Solved: max %1, %2 nodes, %3")
-                       .arg(solvedPeakShown, QString::number(settlement.record.meshNodes), took);
+                       .arg(solvedPeakShown, Figures::Whole(settlement.record.meshNodes), took);
     // A field whose heat does not balance is no settled answer, and the line that says
     // it solved says so too rather than read as a plain success.
     const ThermalRecord& record = settlement.record;

@@ -395,7 +395,7 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
   QString why;
   if (viewport && viewport->ShowAssembly(record, folder, why) && tree) {
     AssemblyRow(tree, QStringLiteral("parts drawn"), QString::number(viewport->Parts().size()));
-    AssemblyRow(tree, QStringLiteral("triangles"), QString::number(viewport->TriangleCount()));
+    AssemblyRow(tree, QStringLiteral("triangles"), Figures::Whole(viewport->TriangleCount()));
   }
   if (tree && !why.isEmpty()) AssemblyRow(tree, QStringLiteral("viewport"), why);
   const QString rigWritten = RecordFields::Text(record, "rig");

@@ -130,6 +130,10 @@ class StudySentencesTest : public QObject {
                                  << "single mesh, not checked for convergence: 2000 elements at 2.5 mm";
     QTest::newRow("single mesh in inches")
         << SingleMesh() << 2 << "single mesh, not checked for convergence: 2000 elements at 0.09843 in";
+    StudyRecord fine = SingleMesh();
+    fine.mesh.elements = 10218;
+    QTest::newRow("a count past four digits grouped")
+        << fine << 0 << "single mesh, not checked for convergence: 10,218 elements at 2.5 mm";
     QTest::newRow("singular") << Converged("settled", true) << 0
                               << "mesh convergence over 3 meshes: the peak grows with every refinement";
     QTest::newRow("settled") << Converged("settled", false) << 0 << "mesh convergence over 3 meshes: settled";
@@ -162,6 +166,9 @@ class StudySentencesTest : public QObject {
     StudyRecord large = sideways;
     large.load.askedForceN = {12000, -0.5, 0};
     QTest::newRow("no thousands commas") << large << 0 << "12000, -0.5, 0 N on 9 nodes";
+    StudyRecord many = sideways;
+    many.load.nodeCount = 17281;
+    QTest::newRow("a node count grouped") << many << 0 << "2000, 0, 0 N on 17,281 nodes";
     StudyRecord all = pressure;
     all.load.hasCoupling = true;
     all.hasBodyLoads = true;

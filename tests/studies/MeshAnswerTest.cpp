@@ -62,6 +62,11 @@ class MeshAnswerTest : public QObject {
     QVERIFY(readInInches);
     QCOMPARE(inInches.said, QString("3372 nodes, 1729 C3D10 elements, edges 0.0472 to 0.1575 in, worst quality 0.31"));
     QCOMPARE(ShortMeshSaid(answer.said), QString("3372 nodes, 1729 elements"));
+    // Counts past four digits are grouped, as every count the window writes.
+    top["mesh"] = QJsonObject{{"nodes", 17281}, {"elements", 10218}, {"elementType", "C3D10 quadratic"}};
+    MeshAnswer fine;
+    QVERIFY(ReadMeshAnswer(QString::fromUtf8(QJsonDocument(top).toJson()), folder.path(), 2, fine, why));
+    QCOMPARE(ShortMeshSaid(fine.said), QString("17,281 nodes, 10,218 elements"));
     QCOMPARE(answer.field.vertices.size(), 12);
     QCOMPARE(answer.field.triangles, (QList<qint32>{0, 1, 2, 0, 1, 3}));
     QCOMPARE(answer.field.sourceRecord, QString("bracket.devarev.json"));

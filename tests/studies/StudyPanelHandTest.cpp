@@ -126,8 +126,8 @@ class StudyPanelHandTest : public QObject {
         "      because: 300 s for gmsh then 300 s for CalculiX; the 300 s is the engine's own and fixed\n"
         "cost: StudyCostRefusedPast  ->  -\n"
         "      because: The engine's limit on a mesh's nodes is a setting of the engine, stated here once it refuses a "
-        "mesh for it. A refused study still takes its meshing time (277495 nodes: 4.84 s).\n"
-        "cost: StudyCostMeasured  ->  41442 nodes 6.9 s 1.03 GB   |   147929 nodes 54.4 s 4.79 GB   |   192585 nodes "
+        "mesh for it. A refused study still takes its meshing time (277,495 nodes: 4.84 s).\n"
+        "cost: StudyCostMeasured  ->  41,442 nodes 6.9 s 1.03 GB   |   147,929 nodes 54.4 s 4.79 GB   |   192,585 nodes "
         "97.2 s 5.40 GB\n"
         "      because: Measured on three studies. Actual cost depends on the part.\n";
     StudyPanel panel;

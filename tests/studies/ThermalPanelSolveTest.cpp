@@ -583,7 +583,7 @@ class ThermalPanelSolveTest : public QObject {
     QVERIFY2(panel.StartMesh(why), qPrintable(why));
     QVERIFY(made.wait(20000));
     QVERIFY2(panel.MeshWhy().contains("more than the 150,000 a mesh may have here"), qPrintable(panel.MeshWhy()));
-    QCOMPARE(limit(), QString("150000 nodes"));
+    QCOMPARE(limit(), QString("150,000 nodes"));
   }
 
   // The instants to strain at: comma pieces, blank ones dropped; one that is not a

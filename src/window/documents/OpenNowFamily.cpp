@@ -163,7 +163,7 @@ void OpenNowFamily::ShowPartInPanels(const QString& path) {
   // file: its location and size are then not known, rather than made up.
   const bool onDisk = file.isFile();
   row(QStringLiteral("location"), onDisk ? file.absoluteFilePath() : RecordFields::kNone);
-  row(QStringLiteral("triangles"), QString::number(viewport ? viewport->TriangleCount() : 0));
+  row(QStringLiteral("triangles"), Figures::Whole(viewport ? viewport->TriangleCount() : 0));
   // Under a kilobyte in bytes: a small file is not one of no size.
   row(QStringLiteral("size"), !onDisk                ? RecordFields::kNone
                               : file.size() < 1024 ? QStringLiteral("%1 B").arg(file.size())

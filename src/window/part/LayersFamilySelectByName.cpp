@@ -144,8 +144,7 @@ void LayersFamily::ShowSelectByName() {
     rows->setUpdatesEnabled(true);
     rows->resizeColumnToContents(0);
     count->setText(QStringLiteral("%1 parts, %2 faces, %3 nodes")
-                       .arg(QString::number(counts.parts), QString::number(counts.faces),
-                            QString::number(counts.nodes)));
+                       .arg(Figures::Whole(counts.parts), Figures::Whole(counts.faces), Figures::Whole(counts.nodes)));
     count->setToolTip(counts.parts + counts.faces + counts.nodes == 0
                           ? QStringLiteral("Nothing is open, so there is no name to choose from.")
                           : QString());

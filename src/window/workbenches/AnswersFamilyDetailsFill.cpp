@@ -105,7 +105,7 @@ void AnswersFamily::ShowBuildInPanels(const QJsonObject& record, const QString& 
   DetailRow(tree, QStringLiteral("Centre of mass"),
             window.ThreeMmTrimmed(measured.value(QLatin1String("centreOfMassMm")).toArray()));
   const ViewportWidget* viewport = window.Viewport();
-  DetailRow(tree, QStringLiteral("Triangles"), QString::number(viewport ? viewport->TriangleCount() : 0));
+  DetailRow(tree, QStringLiteral("Triangles"), Figures::Whole(viewport ? viewport->TriangleCount() : 0));
   // Said as a designer reads them: who built the part, and the short fingerprint of
   // the part file it was built from.
   DetailRow(tree, QStringLiteral("Built by"), RecordFields::Text(record, "engine"));
@@ -380,7 +380,7 @@ void AnswersFamily::ShowPatternInPanels(const QJsonObject& record, const QString
     if (drawn) {
       DetailRow(tree, QStringLiteral("copies drawn"),
                 QStringLiteral("%1 of %2").arg(QString::number(viewport->Parts().size()), QString::number(copies.size())));
-      DetailRow(tree, QStringLiteral("triangles"), QString::number(viewport->TriangleCount()));
+      DetailRow(tree, QStringLiteral("triangles"), Figures::Whole(viewport->TriangleCount()));
     }
     if (!sentence.isEmpty()) DetailRow(tree, QStringLiteral("viewport"), sentence);
   }
