@@ -252,7 +252,7 @@ void VoiceFamily::RefreshStatus() {
   const QString line = window.LastMessage().isEmpty() ? summary : window.LastMessage();
   ShowOnInfoLine(line);
   const qint64 triangles = viewport ? viewport->TriangleCount() : 0;
-  SetTextIfNew(sceneLabel, triangles != 0 ? QStringLiteral("%1 triangles").arg(quint64(triangles)) : QString());
+  SetTextIfNew(sceneLabel, triangles != 0 ? QStringLiteral("%1 triangles").arg(Figures::Whole(triangles)) : QString());
   // A viewport that draws again (a new context) leaves no trace of the refusal.
   SetStyleIfNew(sceneLabel, QStringLiteral("font-size: 11px; color: %1;").arg(kLightGrey.name()));
   if (sceneLabel && !sceneLabel->toolTip().isEmpty()) sceneLabel->setToolTip(QString());

@@ -153,7 +153,7 @@ void AnswersFamily::ShowImportInPanels(const ImportRecord& record, const QString
     ImportRow(tree, QStringLiteral("bytes"), QString::number(record.bytes), QStringLiteral("the bytes that were read"));
     const bool mesh = record.reader == QLatin1String("mesh");
     if (mesh) {
-      ImportRow(tree, QStringLiteral("triangles"), QString::number(record.facets), QString());
+      ImportRow(tree, QStringLiteral("triangles"), Figures::Whole(record.facets), QString());
       ImportRow(tree, QStringLiteral("closed"), record.meshClosed ? QStringLiteral("yes") : QStringLiteral("no"),
                 record.meshClosed ? QStringLiteral("a closed mesh bounds a volume")
                                   : QStringLiteral("an open mesh has a surface and no volume"),

@@ -114,7 +114,7 @@ void BindScanMirrors(ToolRow& row, ScanPanel& panel) {
 
 // What the footer says of a scan that has nothing newer said of it.
 QString ScanOpenedLine(const ScanDoc& doc) {
-  return QStringLiteral("%1  %2 triangles").arg(doc.name, QString::number(qsizetype(doc.mesh.vertices.size()) / 3));
+  return QStringLiteral("%1  %2 triangles").arg(doc.name, Figures::Whole(qsizetype(doc.mesh.vertices.size()) / 3));
 }
 
 }  // namespace
@@ -322,13 +322,13 @@ void ScanFamily::PutScanRows() {
   const qsizetype triangles = qsizetype(doc->mesh.vertices.size()) / 3;
   QTreeWidgetItem* scan =
       row(QStringLiteral("Scan"), QStringLiteral("Scan"),
-          QStringLiteral("reference, not editable: %1, %2 triangles").arg(doc->name, QString::number(triangles)));
+          QStringLiteral("reference, not editable: %1, %2 triangles").arg(doc->name, Figures::Whole(triangles)));
   Vec3 lo{0, 0, 0};
   Vec3 hi{0, 0, 0};
   ScanMeshBox(*doc, lo, hi);
   scan->addChild(row(doc->name, QStringLiteral("Mesh"),
                      QStringLiteral("%1 triangles, %2")
-                         .arg(QString::number(triangles),
+                         .arg(Figures::Whole(triangles),
                               FigureJoined3(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, QStringLiteral(" x "),
                                             QStringLiteral("mm"), 3, Figures::Zeros::Trim))));
   for (const ScanCurve& curve : doc->curves)

@@ -4,6 +4,7 @@
 
 #include "window/workbenches/StudyFamily.h"
 
+#include "common/Figures.h"
 #include "records/MeshAnswer.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -45,7 +46,7 @@ bool StudyFamily::ShowStudyMesh(bool thermal, QString& reason) {
       viewport->ShowSolverMesh(field);
       meshStudyKind = QStringLiteral("Thermal");
       meshOfResult = true;
-      window.SayEngine(QStringLiteral("Solve mesh: %1 surface triangles").arg(viewport->SolverMeshTriangles()), false);
+      window.SayEngine(QStringLiteral("Solve mesh: %1 surface triangles").arg(Figures::Whole(viewport->SolverMeshTriangles())), false);
       return true;
     }
     if (!thermalPanel) {
