@@ -560,9 +560,11 @@ void StudyPanel::NoteTheCost() {
            ? QStringLiteral("%1 nodes maximum. A refused study still takes its meshing time (277,495 nodes: 4.84 s).")
                  .arg(Figures::Whole(nodesAllowed))
            : QStringLiteral("The engine's limit on a mesh's nodes is a setting of the engine, stated here once it "
-                            "refuses a mesh for it. A refused study still takes its meshing time (277,495 nodes: 4.84 s)."));
+                            "refuses a mesh for it. A refused study still takes its meshing time (277,495 nodes: "
+                            "4.84 s)."));
   fact(costMeasured,
-       QStringLiteral("41,442 nodes 6.9 s 1.03 GB   |   147,929 nodes 54.4 s 4.79 GB   |   192,585 nodes 97.2 s 5.40 GB"),
+       QStringLiteral("41,442 nodes 6.9 s 1.03 GB   |   147,929 nodes 54.4 s 4.79 GB   |   192,585 nodes 97.2 s "
+                      "5.40 GB"),
        QStringLiteral("Measured on three studies. Actual cost depends on the part."));
   fact(costWrites, subjectPath.isEmpty() ? QStringLiteral("No part selected") : QStringLiteral("Results saved with the part"),
        subjectPath.isEmpty() ? QStringLiteral("No part selected.") : QStringLiteral("Results are saved with the part."));

@@ -258,9 +258,11 @@ void ThermalPanel::NoteTheCost() {
          QStringLiteral("%1 s meshing, then %1 s solving. Fixed limit.").arg(kEngineEachS));
   // A fixed figure would be false wherever the engine is set otherwise: until a refusal
   // states the limit, the row says none.
-  costValues[2]->setText(nodesAllowed > 0 ? Count(nodesAllowed, QStringLiteral("node"), QString()) : RecordFields::kNone);
+  costValues[2]->setText(nodesAllowed > 0 ? Count(nodesAllowed, QStringLiteral("node"), QString())
+                                          : RecordFields::kNone);
   Reason(QStringLiteral("ThermalCostRefusedPast"),
-         nodesAllowed > 0 ? QStringLiteral("%1 nodes maximum for a structural or thermal study.").arg(Figures::Whole(nodesAllowed))
+         nodesAllowed > 0 ? QStringLiteral("%1 nodes maximum for a structural or thermal study.")
+                                .arg(Figures::Whole(nodesAllowed))
                           : QStringLiteral("The engine's limit on a mesh's nodes is a setting of the engine, stated "
                                            "here once it refuses a mesh for it."));
   const bool part = !subjectPath.isEmpty();

@@ -46,7 +46,9 @@ bool StudyFamily::ShowStudyMesh(bool thermal, QString& reason) {
       viewport->ShowSolverMesh(field);
       meshStudyKind = QStringLiteral("Thermal");
       meshOfResult = true;
-      window.SayEngine(QStringLiteral("Solve mesh: %1 surface triangles").arg(Figures::Whole(viewport->SolverMeshTriangles())), false);
+      window.SayEngine(QStringLiteral("Solve mesh: %1 surface triangles")
+                           .arg(Figures::Whole(viewport->SolverMeshTriangles())),
+                       false);
       return true;
     }
     if (!thermalPanel) {
