@@ -13,4 +13,8 @@ struct PartDrawingWarmth {
   bool wanted = false;
   // This context has drawn on screen in every state the part's first frame draws in.
   bool done = false;
+  // The draws were made with multisampling on, and with it off: a context's first frame
+  // starts with it on, and Qt's painter leaves it as its last hint had it.
+  bool drewMultisampled = false;
+  bool drewSingleSampled = false;
 };

@@ -14,12 +14,30 @@ void ViewportWidget::ReadyPartDrawing() {
   update();
 }
 
+void ViewportWidget::ReadyPartDrawingAside() {
+  for (int frame = 0; frame < 2; ++frame) {
+    ReadyPartDrawing();
+    grabFramebuffer();
+    if (!context() || PartDrawingReadyForNextFrame()) return;
+  }
+}
+
+bool ViewportWidget::PartDrawingReadyForNextFrame() {
+  if (!context()) return false;
+  makeCurrent();
+  const bool multisampled = glIsEnabled(GL_MULTISAMPLE);
+  doneCurrent();
+  return multisampled ? warmth.drewMultisampled : warmth.drewSingleSampled;
+}
+
 void ViewportWidget::ReleaseWarmth() {
   warmth.corners.destroy();
   warmth.indices.destroy();
   warmth.array.destroy();
   warmth.wanted = false;
   warmth.done = false;
+  warmth.drewMultisampled = false;
+  warmth.drewSingleSampled = false;
 }
 
 void ViewportWidget::WarmPartDrawing(const Mat4& view, const Mat4& projection, float ortho) {
@@ -46,6 +64,7 @@ void ViewportWidget::WarmPartDrawing(const Mat4& view, const Mat4& projection, f
   warmth.corners.bind();
   warmth.indices.bind();
 
+  (glIsEnabled(GL_MULTISAMPLE) ? warmth.drewMultisampled : warmth.drewSingleSampled) = true;
   GLint box[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_SCISSOR_BOX, box);
   const bool scissored = glIsEnabled(GL_SCISSOR_TEST);

@@ -179,6 +179,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // there (while a large part is read). Once a context; the picture stays as it was.
   void ReadyPartDrawing();
   bool PartDrawingReady() const { return warmth.done; }
+  // The same while the view is not on screen (behind the start page): it draws until it
+  // has drawn in the state the next frame meets, which its first frame does not leave.
+  void ReadyPartDrawingAside();
+  bool PartDrawingReadyForNextFrame();
 
   // ---- look ----
   static const InkColours& Ink();

@@ -141,14 +141,11 @@ void MainWindow::showEvent(QShowEvent* event) {
     workspaces->Start(workspacesSide().pendingWorkspace);
   // The view behind the start page sets up its drawing once the window is on screen,
   // and draws once as a part's first frame does, so that the first part opened waits
-  // for neither, nor shares the processor with them while it is read. What a software GL
-  // compiles apart for the view on screen is compiled by the part's first frame, while
-  // the part's edges are still being found beside it.
+  // for neither, nor shares the processor with them while it is read.
   if (viewport && !viewport->DrawingWasChecked())
     AfterFirstPaint(viewport, [view = viewport] {
       if (view->DrawingWasChecked() || view->isVisible()) return;
-      view->ReadyPartDrawing();
-      view->grabFramebuffer();
+      view->ReadyPartDrawingAside();
     });
 }
 

@@ -441,6 +441,24 @@ class ViewportDrawTest : public QObject {
     QVERIFY(view->PartDrawingReady());
   }
 
+  // A view readied aside (behind the start page) has drawn in the state its next frame
+  // meets: its first frame starts with multisampling on and Qt's painter of its labels
+  // leaves it off, so a view readied by that frame alone had the part's first frame, after
+  // the read, compile its programs again.
+  void aViewReadiedAsideHasDrawnInTheStateOfItsNextFrame() {
+    QWidget holder;
+    holder.resize(320, 240);
+    auto* view = new ViewportWidget(&holder);
+    view->resize(320, 240);
+    view->hide();
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    view->ReadyPartDrawingAside();
+    QVERIFY2(view->verdict.canDraw, qPrintable(view->verdict.Say()));
+    QVERIFY(view->PartDrawingReadyForNextFrame());
+    QVERIFY(!view->PartDrawingReady());
+  }
+
   // A software renderer's first frame of a large binary STL finds its heap taken as the
   // file's read begins, held until that frame is on screen, and given back once the view
   // rests; a file read to nothing lets it go with its refusal.
