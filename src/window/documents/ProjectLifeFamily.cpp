@@ -319,12 +319,21 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
 void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   window.project().shownItemKey.clear();
   const QScopedValueRollback<bool> back(reopeningProject, true);
-  const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
+  const Project& set = window.project().workingSet;
+  // A record read on a page over a part's tab was seen in that tab: the part is what
+  // comes back in front, as it was left, and the record is no part to open a tab for.
+  QString openKey = set.open;
+  if (const ProjectItem* named = set.Find(openKey); named && ProjectLifeReadOnAPage(named->kind))
+    for (const ProjectItem& item : set.items)
+      if (item.kind == QLatin1String("part")) {
+        openKey = item.key();
+        break;
+      }
+  const ProjectItem* open = set.Find(openKey);
   OpenPartItemsOf(open ? open->key() : QString());
-  open = window.project().workingSet.Find(window.project().workingSet.open);
+  open = set.Find(openKey);
   // A record tab the person closed is not the one put in front either.
-  if (open && ProjectLifeOpensAsRecordTab(open->kind) &&
-      window.project().TabClosed(window.project().workingSet.Resolve(open->path)))
+  if (open && ProjectLifeOpensAsRecordTab(open->kind) && window.project().TabClosed(set.Resolve(open->path)))
     return;
   if (open) {
     const ProjectItem shown = *open;

@@ -18,6 +18,10 @@ struct OpenDocument;
 struct PartOnSession;
 struct ProjectItem;
 
+// A record kind that a run wrote beside a part and that is read on a page over the
+// part's tab, with no tab of its own (a sensitivity study, a surface).
+bool ProjectLifeReadOnAPage(const QString& kind);
+
 class ProjectLifeFamily : public QObject {
   Q_OBJECT
 

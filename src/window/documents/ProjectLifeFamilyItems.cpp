@@ -22,6 +22,7 @@
 #include "window/PartOnSession.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeContext.h"
+#include "window/documents/RecordKinds.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/chrome/ToolbarFamily.h"
 
@@ -66,6 +67,13 @@ QString ProjectLifeKernelFileOf(const Project& set, const ProjectItem& item) {
 
 }  // namespace
 
+bool ProjectLifeReadOnAPage(const QString& kind) {
+  if (ProjectLifeOpensAsRecord(kind) || kind == QLatin1String("cadcam")) return false;
+  for (const RecordDoor& door : RecordDoorTable())
+    if (door.title && kind == QLatin1String(door.suffix)) return true;
+  return false;
+}
+
 bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
   ShowingItemFlag showing(showingItem);
   // A project names the files of its folder; one that leads out of it is never opened.
@@ -78,7 +86,8 @@ bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
   // A scan opens as the scan workbench opens it, in its own tab; a drawing as its record
   // opens, on the sheet page in its own tab.
   if (item.kind == QLatin1String("scan")) return window.OpenScanFile(file, reason);
-  if (ProjectLifeOpensAsRecord(item.kind)) return window.OpenRecordFileByKind(file, reason);
+  if (ProjectLifeOpensAsRecord(item.kind) || ProjectLifeReadOnAPage(item.kind))
+    return window.OpenRecordFileByKind(file, reason);
   // A milling job is shown over the part it mills, in that part's tab: a program is no
   // part of its own.
   if (item.kind == QLatin1String("cadcam")) {

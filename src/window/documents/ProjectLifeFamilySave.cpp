@@ -73,6 +73,7 @@ QString ProjectLifeKindSaid(const QString& kind) {
   if (kind == QLatin1String("caddrawsheet")) return QStringLiteral("drawing");
   if (kind == QLatin1String("cadcam")) return QStringLiteral("cam");
   if (kind == QLatin1String("cadstress") || kind == QLatin1String("cadthermal")) return QStringLiteral("result");
+  if (kind == QLatin1String("cadsensitivity")) return QStringLiteral("sensitivity");
   return kind;
 }
 
@@ -99,6 +100,7 @@ QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<Project
                                      {"cam", "CAM program", "CAM programs"},
                                      {"scan", "scan", "scans"},         {"mesh", "mesh", "meshes"},
                                      {"rig", "rig", "rigs"},            {"result", "study result", "study results"},
+                                     {"sensitivity", "sensitivity study", "sensitivity studies"},
                                      {"", "other file", "other files"}};
   QStringList worded;
   for (const KindWords& words : kWords)

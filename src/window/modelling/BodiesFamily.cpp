@@ -65,23 +65,24 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
   // The session the step belongs to: each undo gives the tab a new one, and so does a
   // part started again after its session stopped.
   const auto owner = w.steps().SessionOfStep(w.Session());
-  const auto ours = [at, owner, name](QString& why) {
+  const auto ours = [at, owner, name](bool back, QString& why) {
     if (owner->session && at->Session() == owner->session) return true;
     why = owner->session
               ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
-              : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
+              : QStringLiteral("%1 is closed, so its edit cannot be %2.")
+                    .arg(name, back ? QStringLiteral("taken back") : QStringLiteral("done again"));
     return false;
   };
   w.PushUserStep(
       title, true,
       [at, owner, ours, folder, name](QString& why) {
-        if (!ours(why)) return false;
-        BodiesBackToEmptyPart(*at, folder, name);
+        if (!ours(true, why)) return false;
+        at->steps().HandStepsReloadOn([at, folder, name] { BodiesBackToEmptyPart(*at, folder, name); });
         owner->session = at->Session();
         return true;
       },
       [at, ours, made, title](QString& why) {
-        if (!ours(why)) return false;
+        if (!ours(false, why)) return false;
         at->KeepViewOnPreview();
         // Drawing the part loaded again puts its name on the info line: what was redone
         // is said once it is drawn.

@@ -186,6 +186,11 @@ QString PartAnswers::HandRefusal() const { return shared.HandRefusal(); }
 void PartAnswers::ClearHandRefusal() { shared.ClearHandRefusal(); }
 void PartAnswers::AskPartSpec(const std::function<void()>& then) { shared.AskPartSpec(then); }
 void PartAnswers::AskPartPreview(const std::function<void()>& then) { shared.AskPartPreview(then); }
+void PartAnswers::ReloadPartAsStep(const QJsonObject& spec, std::function<void()> taken) {
+  window.handChain().frameOnPreview = false;
+  window.handChain().keepViewOnPreview = true;
+  window.handChain().AskPartLoad(spec, true, std::move(taken));
+}
 SpecEditor* PartAnswers::TheSpecEditor() const { return shared.TheSpecEditor(); }
 void PartAnswers::NoteWhatIsOpen(const QString& path, const QString& whyNone) { shared.NoteWhatIsOpen(path, whyNone); }
 ProjectFamily& PartAnswers::project() { return shared.project(); }

@@ -92,6 +92,7 @@ class PartAnswers final : public ColoursContext,
   void ClearHandRefusal() override;
   void AskPartSpec(const std::function<void()>& then) override;
   void AskPartPreview(const std::function<void()>& then) override;
+  void ReloadPartAsStep(const QJsonObject& spec, std::function<void()> taken) override;
   void NoteParametersChanged() override;
   SheetPlanView* DrawingInFront() const override;
   QImage AsDrawn() override;

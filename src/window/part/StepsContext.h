@@ -36,6 +36,9 @@ class StepsContext {
   virtual void ClearHandRefusal() = 0;
   virtual void AskPartSpec(const std::function<void()>& then) = 0;
   virtual void AskPartPreview(const std::function<void()>& then = {}) = 0;
+  // Loads the part in hand as spec, the view kept where it is, as a step done again;
+  // taken runs once the session has taken it.
+  virtual void ReloadPartAsStep(const QJsonObject& spec, std::function<void()> taken) = 0;
 
   // Edit > Undo and Redo brought up to date with the newest steps.
   virtual void RefreshEditMenu() = 0;

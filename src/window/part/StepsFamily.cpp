@@ -405,12 +405,32 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   // session's own history is not this step's to travel.
   const std::shared_ptr<StepSession> made = SessionOfStep(window.Session());
   const QString part = window.PartName();
-  const auto travel = [this, made, part, title, at, rollThen, rollNow, also](bool back, QString& why) {
+  // Where the session stands after this step's edit; and the part as the edit left it,
+  // kept as it is taken back, for a session that has none of the edit to redo.
+  const auto stepAt = std::make_shared<int>(at);
+  const auto after = std::make_shared<QJsonObject>();
+  const auto travel = [this, made, part, title, stepAt, after, rollThen, rollNow, also](bool back, QString& why) {
+    const int at = *stepAt;
     if (window.Session() != made->session) {
       why = made->session
                 ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
-                : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
+                : QStringLiteral("%1 is closed, so its edit cannot be %2.")
+                      .arg(part, back ? QStringLiteral("taken back") : QStringLiteral("done again"));
       return false;
+    }
+    if (made->reloads && !back) {
+      if (after->isEmpty()) {
+        why = QStringLiteral("%1 cannot be done again: the part was not drawn yet when it was taken back.").arg(title);
+        return false;
+      }
+      made->reloads = false;
+      const QPointer<StepsFamily> self(this);
+      window.ReloadPartAsStep(*after, [self, stepAt] {
+        if (self) *stepAt = self->window.PartInHand().historyAt;
+      });
+      window.timeline().PutRoll(rollNow);
+      if (also) also(false);
+      return true;
     }
     if (made->startedAgain) {
       why = QStringLiteral("%1 cannot be %2: %3 was started again on a new geometry session, which holds the "
@@ -428,6 +448,7 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
                 : UndoHandStepMovedOn(title, part, back);
       return false;
     }
+    if (back) *after = window.PartInHand().spec;
     replayingHand = true;
     if (back ? UndoHandEdit(why) : RedoHandEdit(why)) {
       window.timeline().PutRoll(back ? rollThen : rollNow);
@@ -457,6 +478,18 @@ void StepsFamily::HandStepsOn(EngineSession* from, EngineSession* to) {
       step->session = to;
       step->startedAgain = true;
     }
+}
+
+void StepsFamily::HandStepsReloadOn(const std::function<void()>& restart) {
+  EngineSession* from = window.Session();
+  QList<std::shared_ptr<StepSession>> moved;
+  for (const std::weak_ptr<StepSession>& kept : std::as_const(stepSessions))
+    if (const std::shared_ptr<StepSession> step = kept.lock(); step && from && step->session == from) moved << step;
+  restart();
+  for (const std::shared_ptr<StepSession>& step : std::as_const(moved)) {
+    step->session = window.Session();
+    step->reloads = true;
+  }
 }
 
 bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {

@@ -90,12 +90,19 @@ class StepsFamily : public QObject {
   // The part session a step was made on. A part whose session stopped and was started
   // again on its own tab keeps its steps: they are handed on to the new session, which
   // holds the part as it stood but none of the old session's edit history.
+  // A part's first body taken back gives its tab a new session with the empty part: the
+  // steps after that body were all taken back first, and are done again on the new one by
+  // loading the part as each left it (reloads).
   struct StepSession {
     QPointer<EngineSession> session;
     bool startedAgain = false;
+    bool reloads = false;
   };
   std::shared_ptr<StepSession> SessionOfStep(EngineSession* session);
   void HandStepsOn(EngineSession* from, EngineSession* to);
+  // Runs restart, which gives the part in hand a new session, and hands the steps of the
+  // session before it on to the new one, to be done again by reloading.
+  void HandStepsReloadOn(const std::function<void()>& restart);
   bool UndoUserStep(QString& why);
   bool RedoUserStep(QString& why);
   void ForgetUserSteps();

@@ -965,6 +965,50 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(saved.open, QStringLiteral("part:Part1"));
   }
 
+  // The first body of a new part taken back gives the tab its empty part on a new
+  // session; done again with the edit after it, each Redo brings back what it took.
+  void theEditAfterAFirstBodyIsDoneAgain() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.nobodyHere = true;
+    window.projectRoot = dir.path();
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    EmptyPartFinishARectangle(window);
+    EmptyPartExtrudeTheSketch(window);
+    if (QTest::currentTestFailed()) return;
+    const auto height = [&window] {
+      return window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble();
+    };
+    const double made = height();
+    QString why;
+    QVERIFY2(window.nodes().SetPartField("solid.heightMm", "25", why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(height(), 25.0, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QTRY_COMPARE(window.steps().UndoTitleNow(), QStringLiteral("Extrude1 height 25 mm"));
+    QVERIFY2(window.steps().UndoUserStep(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.steps().UndoUserStep(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive &&
+                                 window.partInHand.spec.value("solid").toObject().isEmpty(),
+                             20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.steps().RedoUserStep(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 30000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(window.steps().RedoTitleNow(), QStringLiteral("Extrude1 height 25 mm"));
+    QVERIFY2(window.steps().RedoUserStep(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(height(), 25.0, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(window.steps().UndoTitleNow(), QStringLiteral("Extrude1 height 25 mm"));
+    QCOMPARE(window.steps().RedoTitleNow(), QString());
+    // And taken back again from there, on the session the Redo left.
+    QVERIFY2(window.steps().UndoUserStep(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+  }
+
   // A line drawn in a sketch that no file holds is work the way out asks about, before
   // a save of the project and after it, which leaves the sketch unwritten: the title is
   // marked for it as long, and its mark goes with the sketch.

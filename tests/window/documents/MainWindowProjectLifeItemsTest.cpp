@@ -825,6 +825,53 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY(!again.pages().DrawingSheetPageShowing());
   }
 
+  // A sensitivity study run on a part is read on a page over the part's tab: the project
+  // saved after the run comes back with the part's tab alone, in front and on the part
+  // session, whichever of the two the project names as open; the record is neither a
+  // part nor a tab, so nothing is refused and nothing reads unsaved.
+  void aSensitivityStudyComesBackOverItsPart_data() {
+    QTest::addColumn<QString>("open");
+    QTest::newRow("the study named open, as its run left it") << "cadsensitivity:plate sensitivity";
+    QTest::newRow("the part named open") << "part:plate";
+  }
+  void aSensitivityStudyComesBackOverItsPart() {
+    QFETCH(QString, open);
+    QTemporaryDir folder;
+    WriteItemsMesh(folder.filePath("plate.stl"));
+    WriteItemsFile(folder.filePath("plate.cadspec.json"),
+                   QJsonDocument(QJsonObject{{"name", "plate"},
+                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                       .toJson());
+    const QString record = folder.filePath("plate sensitivity.cadsensitivity.json");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.cadsensitivity.json"), record));
+    ProjectItem part = ItemsItem("plate", "part", "plate.stl");
+    part.spec = QStringLiteral("plate.cadspec.json");
+    ProjectItem study = ItemsItem("plate sensitivity", "cadsensitivity", "plate sensitivity.cadsensitivity.json");
+    study.record = study.path;
+    study.producedBy = QStringLiteral("cad sensitivity");
+    const QString file = WriteItemsProject(folder.path(), {part, study}, open);
+    MainWindow again;
+    QString why;
+    QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QStringList titles;
+    for (const OpenDocument& document : again.docs().documents) titles << document.title;
+    QCOMPARE(titles.filter("sensitivity"), QStringList());
+    QCOMPARE(titles.size(), 1);
+    const OpenDocument* front = again.docs().DocumentInFront();
+    QVERIFY(front);
+    QCOMPARE(front->title, titles.first());
+    QCOMPARE(again.partInHand.name, QStringLiteral("plate"));
+    QVERIFY(!again.pages().SensitivityPageShowing());
+    const QStringList said = ItemsSaid(again);
+    QVERIFY2(said.filter("refused").isEmpty() && said.filter("no solid").isEmpty() &&
+                 said.filter("could not").isEmpty(),
+             qPrintable(said.join('\n')));
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(again.project().workingSet.items.size(), 2);
+  }
+
   // File > Drawing Sheet... on the part of a project just opened, cancelled, leaves the
   // project as it was saved: the part written out for the dialog's edges is no edit of
   // the person's, so no tab or title reads unsaved, the way out asks nothing and no step

@@ -1188,6 +1188,8 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::newRow("a drawing and a CAM program, by their records' kinds")
         << false << true << QStringList{"caddrawsheet", "cadcam", "cadcam"}
         << "1 part, 1 drawing and 2 CAM programs";
+    QTest::newRow("a sensitivity study, by its record's kind")
+        << false << true << QStringList{"cadsensitivity"} << "1 part and 1 sensitivity study";
     QTest::newRow("four files of no kind of their own")
         << false << false << QStringList{"render", "toolpath", "render", "video"}
         << "1 part and 4 other files (item0.json, item1.json and 2 more)";

@@ -108,6 +108,7 @@ class StepsWindow final : public StepsContext {
   void ClearHandRefusal() override {}
   void AskPartSpec(const std::function<void()>&) override {}
   void AskPartPreview(const std::function<void()>&) override {}
+  void ReloadPartAsStep(const QJsonObject&, std::function<void()>) override {}
   void RefreshEditMenu() override { ++menuRefreshed; }
   QString PartName() const override { return QStringLiteral("bracket"); }
   QString ActsOnDocumentInFront() const override { return front; }
