@@ -17,7 +17,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,6 +62,48 @@ QLabel* SetupLine(QWidget* parent, const QString& text) {
   line->setStyleSheet(Style::Ink(kSetupLight, false));
   return line;
 }
+
+}  // namespace
+
+namespace {
+
+// The input a person typed in or chose with stays where it stood in the view round the
+// set-up, under the pointer: what an edit sets going (the rows made anew, the steps and
+// the result marked out of date) changed where the view's last whole row ends, and the
+// area scrolled back to a row above, so that the box moved down by a row or two.
+class SetupHold {
+ public:
+  explicit SetupHold(QWidget* setup) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !setup->isAncestorOf(focused)) return;
+    for (QWidget* up = setup->parentWidget(); up && !area; up = up->parentWidget())
+      area = qobject_cast<QScrollArea*>(up);
+    if (!area) return;
+    input = focused;
+    top = input->mapTo(area->viewport(), QPoint(0, 0)).y();
+  }
+  ~SetupHold() {
+    if (!input) return;
+    Back(area, input, top);
+    // Again once the rows made anew have their places.
+    QTimer::singleShot(0, input, [area = area, input = input, top = top] {
+      for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      Back(area, input, top);
+    });
+  }
+  SetupHold(const SetupHold&) = delete;
+  SetupHold& operator=(const SetupHold&) = delete;
+
+ private:
+  static void Back(const QPointer<QScrollArea>& area, const QPointer<QWidget>& input, int top) {
+    if (!area || !input || !input->isVisible() || !area->widget() || !area->widget()->isAncestorOf(input)) return;
+    const int moved = input->mapTo(area->viewport(), QPoint(0, 0)).y() - top;
+    if (moved != 0) area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + moved);
+  }
+  QPointer<QScrollArea> area;
+  QPointer<QWidget> input;
+  int top = 0;
+};
 
 }  // namespace
 
@@ -132,13 +177,17 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
                          static_cast<QWidget*>(reverseBox), static_cast<QWidget*>(pressureBox)})
     input->hide();
   const auto forceEdited = [this] {
-    if (!filling) emit ForceEdited(forceBox->value(), directionBox->currentIndex(), reverseBox->isChecked());
+    if (filling) return;
+    const SetupHold hold(this);
+    emit ForceEdited(forceBox->value(), directionBox->currentIndex(), reverseBox->isChecked());
   };
   connect(forceBox, &QDoubleSpinBox::valueChanged, this, forceEdited);
   connect(directionBox, &QComboBox::currentIndexChanged, this, forceEdited);
   connect(reverseBox, &QCheckBox::toggled, this, forceEdited);
   connect(pressureBox, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-    if (!filling) emit PressureEdited(value);
+    if (filling) return;
+    const SetupHold hold(this);
+    emit PressureEdited(value);
   });
 }
 

@@ -51,6 +51,7 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
+#include <QAbstractSpinBox>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
@@ -1579,6 +1580,75 @@ void ScreenFitSummaryLeavesTheSetUpItsRows(bool behind) {
 
 }  // namespace
 
+// The force box on a laptop's screen, in a program of its own: the cases before it in
+// another class leave the column's docks at other heights for the next window.
+class MainWindowLaptopForceBoxTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  // A case that stopped half way leaves the next its own units.
+  void cleanup() {
+    QString why;
+    Preferences::The()->SetUnitSystem("mm", why);
+  }
+
+  // Enter in the force box with a result shown, the set-up scrolled to its foot as a
+  // person scrolls to reach the box: the box stays where it was, under the pointer, in
+  // either unit system. The first figure puts the result out of date; the second is
+  // typed beside a result already out of date, where the view scrolled back a row.
+  void TheForceBoxStaysUnderThePointerOnEnter_data() {
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QList<double>>("newtons");
+    QTest::newRow("mm") << "mm" << QStringList{"2000", "500"} << QList<double>{2000, 500};
+    QTest::newRow("in") << "in" << QStringList{"500 N", "200 N"} << QList<double>{500, 200};
+  }
+  void TheForceBoxStaysUnderThePointerOnEnter() {
+    QFETCH(QString, units);
+    QFETCH(QStringList, typed);
+    QFETCH(QList<double>, newtons);
+    QTemporaryDir folder;
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(units, why));
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "block"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 20, 10}}}}}));
+    ScreenFitSolve(window);
+    if (QTest::currentTestFailed()) return;
+    StudyPanel* panel = window.study().studyPanel;
+    auto* setup = panel->findChild<QScrollArea*>("StudySetupArea");
+    auto* box = KeskTest::WithHandId<QAbstractSpinBox>(panel, "study.force-value");
+    QVERIFY(setup && box);
+    QTRY_VERIFY(box->isVisible() && !panel->SolveHereUnderWay());
+    KeskTest::SettleLayout(window);
+    for (qsizetype n = 0; n < typed.size(); ++n) {
+      const QString& figure = typed[n];
+      setup->verticalScrollBar()->setValue(setup->verticalScrollBar()->maximum());
+      KeskTest::SettleLayout(window);
+      const QPoint before = box->mapTo(&window, QPoint(0, 0));
+      const QRect inView(box->mapTo(setup->viewport(), QPoint(0, 0)), box->size());
+      QVERIFY2(setup->viewport()->rect().contains(inView),
+               qPrintable(QString("the box at %1 in a view %2 high").arg(inView.top()).arg(setup->viewport()->height())));
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window));
+      box->setFocus(Qt::MouseFocusReason);
+      QTRY_VERIFY(box->hasFocus());
+      box->selectAll();
+      QTest::keyClicks(box, figure);
+      QTest::keyClick(box, Qt::Key_Return);
+      KeskTest::SettleLayout(window);
+      QTRY_COMPARE(std::round(panel->LoadValuesNow().value("force").toDouble()), newtons[n]);
+      KeskTest::SettleLayout(window);
+      QCOMPARE(box->mapTo(&window, QPoint(0, 0)), before);
+    }
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+  }
+};
+
 // The Result Summary over the Simulation panel on a laptop's screen, each case in a
 // program of its own: the solve it reads needs the window's first part of the run.
 class MainWindowLaptopSummaryTest : public QObject {
@@ -1777,6 +1847,7 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopResultTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopShareTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopForceBoxTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSampleTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
