@@ -65,6 +65,14 @@ Box* SetUpChoice(QWidget& within, const QString& handId) {
   return nullptr;
 }
 
+// The first load case's force, x, y and z, as its rows read.
+QList<double> CaseOneForce(QWidget& panel) {
+  QList<double> force;
+  for (const char* axis : {"x", "y", "z"})
+    force << SetUpChoice<QDoubleSpinBox>(panel, QStringLiteral("study.case-1.f%1").arg(axis))->value();
+  return force;
+}
+
 }  // namespace
 
 class MainWindowStudySetUpSavedTest : public QObject {
@@ -382,6 +390,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QStringList rows;
     QString heldSaid;
     QString pushedSaid;
+    QString directionSaid;
     {
       MainWindow w;
       DocumentsTestKit::ShowPlateOnProject(w, folder);
@@ -416,6 +425,9 @@ class MainWindowStudySetUpSavedTest : public QObject {
       heldSaid = KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText();
       pushedSaid = KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText();
       rows = panel->StepsView()->TreeSaid();
+      // The 500 N typed goes into the +x side, whichever way the side was chosen.
+      QCOMPARE(CaseOneForce(*panel), QList<double>({-500, 0, 0}));
+      directionSaid = SetUpChoice<QComboBox>(*panel, "study.force-direction")->currentText();
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
@@ -431,6 +443,10 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText(), heldSaid, 30000);
     QCOMPARE(KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText(), pushedSaid);
     QTRY_COMPARE_WITH_TIMEOUT(panel->StepsView()->TreeSaid(), rows, 30000);
+    // The force box reads the force the case holds, as it was typed.
+    QCOMPARE(CaseOneForce(*panel), QList<double>({-500, 0, 0}));
+    QCOMPARE(SetUpForceBox(*panel)->value(), 500.0);
+    QCOMPARE(SetUpChoice<QComboBox>(*panel, "study.force-direction")->currentText(), directionSaid);
   }
 
   // A heat set-up whose first boundary is a film and second a held temperature, saved
