@@ -33,6 +33,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -147,14 +150,19 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QTest::addColumn<bool>("solved");
     QTest::addColumn<bool>("meshedFirst");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("-X, square to the face") << 2 << false << 0 << false << false << "-X";
-    QTest::newRow("+X, square to the face") << 1 << false << 1 << false << false << "+X";
-    QTest::newRow("normal to the face") << 0 << false << 1 << false << false << "Normal to face";
-    QTest::newRow("normal, reversed") << 0 << true << 0 << false << false << "Normal to face";
-    QTest::newRow("-Z, along the face") << 6 << false << 1 << false << false << "-Z";
-    QTest::newRow("-X, solved") << 2 << false << 0 << true << false << "-X";
-    QTest::newRow("normal, solved") << 0 << false << 1 << true << false << "Normal to face";
-    QTest::newRow("-X, meshed and solved") << 2 << false << 0 << true << true << "-X";
+    // How the project is saved: 0 by the save the tests share, 1 by File > Save (Ctrl+S),
+    // 2 by Save in the question leaving the window asks.
+    QTest::addColumn<int>("road");
+    QTest::newRow("-X, square to the face") << 2 << false << 0 << false << false << "-X" << 0;
+    QTest::newRow("+X, square to the face") << 1 << false << 1 << false << false << "+X" << 0;
+    QTest::newRow("normal to the face") << 0 << false << 1 << false << false << "Normal to face" << 0;
+    QTest::newRow("normal, reversed") << 0 << true << 0 << false << false << "Normal to face" << 0;
+    QTest::newRow("-Z, along the face") << 6 << false << 1 << false << false << "-Z" << 0;
+    QTest::newRow("-X, solved") << 2 << false << 0 << true << false << "-X" << 0;
+    QTest::newRow("normal, solved") << 0 << false << 1 << true << false << "Normal to face" << 0;
+    QTest::newRow("-X, meshed and solved") << 2 << false << 0 << true << true << "-X" << 0;
+    QTest::newRow("-X, meshed and solved, File > Save") << 2 << false << 0 << true << true << "-X" << 1;
+    QTest::newRow("-X, meshed and solved, Save on leaving") << 2 << false << 0 << true << true << "-X" << 2;
   }
   void theChoicesComeBackAsChosen() {
     QFETCH(int, direction);
@@ -163,6 +171,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QFETCH(bool, solved);
     QFETCH(bool, meshedFirst);
     QFETCH(QString, shown);
+    QFETCH(int, road);
     QTemporaryDir root;
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
@@ -178,6 +187,13 @@ class MainWindowStudySetUpSavedTest : public QObject {
       if (QTest::currentTestFailed()) return;
       panel->MaterialForBody(0, "Steel-S235");
       QString why;
+      if (road != 0) {
+        // Saved first with another force normal to the face: only the road under test
+        // saves the choice made after.
+        QVERIFY2(panel->SetForceValue(400, 0, false, why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+        QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      }
       QVERIFY2(panel->SetForceValue(500, direction, reversed, why), qPrintable(why));
       auto* orderBox = SetUpChoice<QComboBox>(*panel, "study.element-order");
       QVERIFY(orderBox);
@@ -195,7 +211,23 @@ class MainWindowStudySetUpSavedTest : public QObject {
         QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
       }
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      if (road == 0) {
+        QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      } else if (road == 1) {
+        w.projectLife().SaveProjectDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified() && !w.project().unsaved, 60000);
+      } else if (road == 2) {
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &w, [] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (QAbstractButton* save = box->button(QMessageBox::Save)) save->click();
+        });
+        answer.start(10);
+        // A person answers the question this time.
+        w.nobodyHere = false;
+        w.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 60000);
+      }
     }
     const QString studyFile = QDir(folder).filePath("plate.study.json");
     QFile savedStudy(studyFile);
