@@ -484,16 +484,22 @@ class MainWindowStudySetUpSavedTest : public QObject {
   // A heat set-up whose first boundary is a film and second a held temperature, saved
   // and opened again in a window started anew, has its boundaries in the order they were
   // set, not held one first; one set the other way round keeps its order too. Each
-  // condition set on a side reads as that side again, not as a face picked.
+  // condition set on a side reads as that side again, not as a face picked. A first
+  // boundary the person held at just what the panel fills in is theirs all the same: its
+  // row reads without "Default: " after the reopen as before.
   void theHeatBoundariesComeBackInTheirOrder_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("film, then held") << "film" << "hold";
-    QTest::newRow("held, then film") << "hold" << "film";
+    // The held boundary's temperature: 20 °C on the first side is what the panel fills in.
+    QTest::addColumn<double>("heldAt");
+    QTest::newRow("film, then held") << "film" << "hold" << 80.0;
+    QTest::newRow("held, then film") << "hold" << "film" << 80.0;
+    QTest::newRow("held as the panel fills it in, then film") << "hold" << "film" << 20.0;
   }
   void theHeatBoundariesComeBackInTheirOrder() {
     QFETCH(QString, first);
     QFETCH(QString, second);
+    QFETCH(double, heldAt);
     const QString kindOf[2] = {first == "film" ? "Convection" : "Temperature",
                                second == "film" ? "Convection" : "Temperature"};
     QTemporaryDir root;
@@ -523,7 +529,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
         on->setCurrentIndex(b);
         emit on->activated(b);
         auto* figure = KeskTest::WithHandId<QDoubleSpinBox>(heat, id + (roles[b] == "film" ? "film" : "held-at"));
-        figure->setValue(roles[b] == "film" ? 25 : 80);
+        figure->setValue(roles[b] == "film" ? 25 : heldAt);
         emit figure->editingFinished();
         QCOMPARE(kind->currentText(), kindOf[b]);
       }
@@ -555,7 +561,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QCOMPARE(KeskTest::WithHandId<QDoubleSpinBox>(heat, first == "film" ? "thermal.boundary-1.film"
                                                                          : "thermal.boundary-1.held-at")
                  ->value(),
-             first == "film" ? 25.0 : 80.0);
+             first == "film" ? 25.0 : heldAt);
     QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 30000);
   }
 
