@@ -234,6 +234,10 @@ class StudyPanel : public QWidget {
   bool ForceVector(std::array<double, 3>& direction, QString& reason) const;
   // The push into the force's faces along their one normal, not reversed.
   bool PushNormalToTheFaces(std::array<double, 3>& direction, QString& reason) const;
+  // The load pushed on a side chosen on "study.pushed-on", with no faces listed: the
+  // box's direction (an axis, or into the side) and the side's own push; false when the
+  // load is not a force on a chosen side.
+  bool SideForceVector(std::array<double, 3>& direction, std::array<double, 3>& push) const;
   void SetForce(const std::array<double, 3>& forceN, const QString& name);
   void SetHeldPlace(const QString& name);
   bool TakeFace(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,

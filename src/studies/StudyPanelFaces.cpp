@@ -331,7 +331,11 @@ void StudyPanel::ApplyLoadValues() {
     if (pressure) pressure->setValue(pressureValue);
     loadChosen = pressureValue > 0;
   } else {
-    loadChosen = false;
+    // A side chosen for the load holds it as the first case's vector, which stays chosen
+    // whatever figure the force or pressure box was given last.
+    std::array<double, 3> along{};
+    std::array<double, 3> push{};
+    if (!SideForceVector(along, push)) loadChosen = false;
     loadFaceLabel.clear();
   }
   NoteTheForceDirection();
@@ -408,7 +412,16 @@ bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QStri
   forceDirection = direction;
   forceReversed = reversed;
   forceValue = value > 0 ? value : 0;
+  // On a side chosen the load is the first case's vector: the box's figure goes there, so
+  // that the force the box reads is the one solved, saved and read back.
+  std::array<double, 3> along{};
+  std::array<double, 3> push{};
+  const bool onASide = SideForceVector(along, push);
   ApplyLoadValues();
+  if (onASide && forceValue > 0) {
+    SetForce({forceValue * along[0], forceValue * along[1], forceValue * along[2]}, QString());
+    loadChosen = true;
+  }
   NoteTheCost();
   NoteWhatCanBeRun();
   emit LoadsChanged();
@@ -455,6 +468,23 @@ bool StudyPanel::ForceVector(std::array<double, 3>& direction, QString& reason) 
     return true;
   }
   if (!PushNormalToTheFaces(direction, reason)) return false;
+  if (forceReversed)
+    for (double& each : direction) each = -each;
+  return true;
+}
+
+bool StudyPanel::SideForceVector(std::array<double, 3>& direction, std::array<double, 3>& push) const {
+  direction = {0, 0, 0};
+  push = {0, 0, 0};
+  const int side = SideHeld(1);
+  if (side < 0 || !forceFaces.isEmpty() || !pressureFaces.isEmpty() || (loadKind && loadKind->currentIndex() != 0))
+    return false;
+  // The sides run -x, +x, -y, +y, -z, +z: a push into the side is along its axis, inwards.
+  push[size_t(side / 2)] = side % 2 == 0 ? 1 : -1;
+  if (forceDirection >= 1 && forceDirection <= 6)
+    direction[size_t((forceDirection - 1) / 2)] = forceDirection % 2 == 1 ? 1 : -1;
+  else
+    direction = push;
   if (forceReversed)
     for (double& each : direction) each = -each;
   return true;

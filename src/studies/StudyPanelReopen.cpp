@@ -47,7 +47,8 @@ QString StudyPanel::ForceAxisChosen() const {
   std::array<double, 3> along{};
   std::array<double, 3> normal{};
   QString why;
-  if (!ForceVector(along, why) || !PushNormalToTheFaces(normal, why)) return QString();
+  if (!SideForceVector(along, normal) && (!ForceVector(along, why) || !PushNormalToTheFaces(normal, why)))
+    return QString();
   // Either way along the normal reads back as "Normal to face", reversed or not.
   for (const double sign : {1.0, -1.0}) {
     bool same = true;
@@ -352,6 +353,20 @@ void StudyPanel::RestoreTheLoad() {
       for (int i = 0; i < 3; ++i)
         if (caseForces[0][i]) caseForces[0][i]->setValue(force[size_t(i)]);
       loadChosen = size > 0 && !unentered;
+      // A side's force along an axis reads back in the box as it was typed there: into
+      // the side is "Normal to face" (out of it, reversed) unless the axis was the choice.
+      std::array<double, 3> unused{};
+      std::array<double, 3> push{};
+      if (forceFaces.isEmpty() && along >= 0 && loadChosen && SideForceVector(unused, push)) {
+        forceValue = size;
+        forceReversed = false;
+        if (!axisKept && (matches(push, 1) || matches(push, -1))) {
+          forceDirection = 0;
+          forceReversed = !matches(push, 1);
+        } else {
+          forceDirection = 1 + 2 * along + (force[size_t(along)] < 0 ? 1 : 0);
+        }
+      }
     }
   }
   const QStringList holdsGiven = [&restraint] {

@@ -101,6 +101,8 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
     // faces wait for the file to come back.
     const bool revised = !carrying && measured && !subjectPath.isEmpty() && stoodPath == subjectPath &&
                          (path.isEmpty() || path == subjectPath);
+    const bool heldOnSide = restraintFaces.isEmpty() && SideHeld(0) >= 0;
+    const bool pushedOnSide = forceFaces.isEmpty() && pressureFaces.isEmpty() && SideHeld(1) >= 0;
     stoodFaces[0] = revised ? restraintFaces : QList<PickedFace>();
     stoodFaces[1] = revised ? forceFaces : QList<PickedFace>();
     stoodFaces[2] = revised ? pressureFaces : QList<PickedFace>();
@@ -116,8 +118,10 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
     fixedPickedName.clear();
     loadTokens.clear();
     loadPickedName.clear();
-    fixedChosen = false;
-    loadChosen = false;
+    // A role held on a side chosen, beside faces picked for the other, is the person's
+    // still on the revised part: its side stands where it was.
+    fixedChosen = revised && heldOnSide;
+    loadChosen = revised && pushedOnSide;
     fixedFaceLabel.clear();
     loadFaceLabel.clear();
     emit LoadsChanged();

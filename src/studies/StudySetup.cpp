@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -176,6 +177,10 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
   for (QWidget* input : {static_cast<QWidget*>(forceBox), static_cast<QWidget*>(directionBox),
                          static_cast<QWidget*>(reverseBox), static_cast<QWidget*>(pressureBox)})
     input->hide();
+  // Once a figure is entered it is a step of the set-up: Ctrl+Z with the box still
+  // focused undoes that step, as Edit > Undo does, and only typing not yet entered is the
+  // box's own to take back.
+  for (QDoubleSpinBox* box : {forceBox, pressureBox}) box->installEventFilter(this);
   const auto forceEdited = [this] {
     if (filling) return;
     const SetupHold hold(this);
@@ -216,6 +221,21 @@ void StudySetup::Clear(QVBoxLayout* layout) {
     }
     delete item;
   }
+}
+
+bool StudySetup::eventFilter(QObject* watched, QEvent* event) {
+  auto* box = qobject_cast<QDoubleSpinBox*>(watched);
+  if (event->type() == QEvent::ShortcutOverride && box && (box == forceBox || box == pressureBox)) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool undoKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+    const bool entered = box->text() == box->prefix() + box->textFromValue(box->value()) + box->suffix();
+    if (undoKey && entered) {
+      // Not taken by the box: the window's Undo or Redo shortcut has the key.
+      event->ignore();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void StudySetup::Show(const Snapshot& snapshot) {

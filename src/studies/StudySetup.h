@@ -99,6 +99,9 @@ class StudySetup : public QWidget {
   void ForceEdited(double value, int direction, bool reverse);
   void PressureEdited(double value);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   static void Clear(QVBoxLayout* layout);
   void Fill(QVBoxLayout* layout, int role, const Group& group, bool result);

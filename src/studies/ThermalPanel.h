@@ -125,6 +125,11 @@ class ThermalPanel : public QWidget {
   // Whether a part's first boundary is a film and its second a held temperature, as kept
   // beside the project: the spec lists held faces before films whatever the order set.
   void ReadFilmFirstWith(std::function<bool(const QString& part)> kept) { filmFirstKept = std::move(kept); }
+  // Whether the person set the part's first boundary where it reads back as the panel
+  // fills it in (held at its first temperature on the first side): the spec cannot tell.
+  void ReadFirstSetWith(std::function<bool(const QString& part)> kept) { firstSetKept = std::move(kept); }
+  // The first boundary set by the person as the panel fills it in.
+  bool FirstSetAsFilled() const;
   // The roles (0 to 4) whose condition someone set on a whole side of the part; a side's
   // faces are written as the faces a pick of them writes, so only this tells the two apart
   // when the study is read back, as kept beside the project.
@@ -536,6 +541,7 @@ class ThermalPanel : public QWidget {
   std::function<qint64()> runReading;
   std::function<bool(const QString& record)> savedJudge;
   std::function<bool(const QString& part)> filmFirstKept;
+  std::function<bool(const QString& part)> firstSetKept;
   std::function<QList<int>(const QString& part)> sidesKept;
   // The boundaries of a spec in the order they were set: held ones first, unless the
   // part's film is kept as the first.

@@ -216,6 +216,12 @@ int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
   return -1;
 }
 
+bool ThermalPanel::FirstSetAsFilled() const {
+  const ThermalPlan plan = PlanNow();
+  return boundarySet[0] && plan.boundaries[0].kind == 1 && boundaries[0].face &&
+         boundaries[0].face->currentIndex() == 0 && boundaries[0].at && boundaries[0].at->value() == kFirstHeldC;
+}
+
 void ThermalPanel::RestoreTheConditions(const QString& path) {
   const QJsonObject spec = restoringSpec;
   restoringFor.clear();
@@ -249,8 +255,9 @@ void ThermalPanel::RestoreTheConditions(const QString& path) {
   // A first boundary that reads back as the panel fills it in, held at its first
   // temperature on the first side, is one nobody set: the steps still say it is the
   // panel's default.
+  // Unless the person set it so, as the project keeps.
   if (firstHeld && index[0] == 0 && boundaries[0].face && boundaries[0].face->currentIndex() == 0 &&
-      boundaries[0].at->value() == kFirstHeldC)
+      boundaries[0].at->value() == kFirstHeldC && !(firstSetKept && firstSetKept(path)))
     boundarySet[0] = false;
   // The size it was meshed at, typed or fitted; the fitted one stays fitted.
   const QJsonValue size = spec.value(QLatin1String("meshSizeMm"));

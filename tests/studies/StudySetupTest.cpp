@@ -8,6 +8,7 @@
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -388,6 +390,48 @@ class StudySetupTest : public QObject {
     QCOMPARE(force.first(), (QList<QVariant>{300.0, 6, true}));
     StudiesKit::ByHand<QDoubleSpinBox>(setup, "study.pressure-value")->setValue(2);
     QCOMPARE(pressure.first().first().toDouble(), 2.0);
+  }
+
+  // A figure typed into the force or pressure box and entered is a step of the set-up:
+  // Ctrl+Z, the focus still in the box, is the window's Undo. Typing not yet entered is
+  // the box's own to take back, and the window's Undo is not run for it.
+  void ctrlZInABoxIsTheWindowsUndoOnceEntered_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("force") << "study.force-value" << "2000";
+    QTest::newRow("pressure") << "study.pressure-value" << "3";
+  }
+  void ctrlZInABoxIsTheWindowsUndoOnceEntered() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QWidget host;
+    auto* undo = new QAction(&host);
+    undo->setShortcut(QKeySequence::Undo);
+    host.addAction(undo);
+    QSignalSpy undone(undo, &QAction::triggered);
+    auto* setup = new StudySetup(&host);
+    (new QVBoxLayout(&host))->addWidget(setup);
+    StudySetup::Snapshot snapshot;
+    snapshot.forceValue = 1000;
+    snapshot.pressureValue = 1;
+    setup->Show(snapshot);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    auto* value = StudiesKit::ByHand<QDoubleSpinBox>(*setup, box);
+    value->setFocus();
+    QTRY_VERIFY(value->hasFocus());
+    value->selectAll();
+    QTest::keyClicks(value, typed);
+    const QString shownTyped = value->text();
+    QTest::keyClick(value, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(undone.count(), 0);
+    QVERIFY(value->text() != shownTyped);
+    value->selectAll();
+    QTest::keyClicks(value, typed);
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(value->value(), typed.toDouble());
+    QTest::keyClick(value, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(undone.count(), 1);
   }
 
   // A panel in a short dock, scrolled to its top: once faces are taken for a load, the

@@ -206,7 +206,9 @@ QString DocumentsAnswers::ShellSays() const { return window.voice().ShellSays();
 void DocumentsAnswers::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
 void DocumentsAnswers::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
 
-void DocumentsAnswers::ForgetStepsOf(const QString& on) { window.steps().ForgetStepsOf(on); }
+void DocumentsAnswers::ForgetStepsOf(const QString& on, const QString& keptAs) {
+  window.steps().ForgetStepsOf(on, keptAs);
+}
 void DocumentsAnswers::ReadProjectFolders(const std::function<void()>& then) {
   window.runs().ReadProjectFolders(then);
 }

@@ -64,7 +64,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void ParkWindowInto(OpenDocument& record) override;
   void PutBackFrom(OpenDocument& record) override;
   void CloseSessionOf(OpenDocument& record, bool now) override;
-  void ForgetStepsOf(const QString& on) override;
+  void ForgetStepsOf(const QString& on, const QString& keptAs) override;
   void ShowHomePage() override;
   void PutDownResultOfAnotherDocument() override;
   bool HandDrawnUnwritten() const override;

@@ -36,7 +36,8 @@ class DocumentsContext {
   // next turn.
   virtual void CloseSessionOf(OpenDocument& record, bool now) = 0;
   // The person's steps on the document `on` go with it.
-  virtual void ForgetStepsOf(const QString& on) = 0;
+  // The titles of its edits since the last save stay for the way out under keptAs.
+  virtual void ForgetStepsOf(const QString& on, const QString& keptAs) = 0;
   // Home in front, and the window's followers brought up to it.
   virtual void ShowHomePage() = 0;
   // What is open in front (a file, or none with the reason), told to the window's followers.

@@ -55,6 +55,9 @@ QString DocumentsBusy(const OpenDocument& document) {
 // The history's name for a document: ids are never given twice in a window's life.
 QString DocumentsActsOn(int id) { return QStringLiteral("document %1").arg(id); }
 
+// The name under which the steps of a part on no tab (its tab closed) are looked up.
+QString DocumentsActsOnNoTab(const QString& name) { return QStringLiteral("part %1 on no tab").arg(name); }
+
 // Whether a document that shows a part from its files is the part about to be opened on
 // the kernel in folder under name.
 bool DocumentsSamePart(const OpenDocument& document, const QString& name, const QString& folder) {
@@ -116,7 +119,7 @@ QString DocumentsFamily::ActsOnPart(const QString& name) const {
         document.name == name && &document != DocumentInFront())
       return DocumentsActsOn(document.id);
   if (window.PartInHand().name == name) return ActsOnDocumentInFront();
-  return QStringLiteral("part %1 on no tab").arg(name);
+  return DocumentsActsOnNoTab(name);
 }
 
 bool DocumentsFamily::CanLeaveDocument(QString& why) const {
@@ -434,7 +437,9 @@ void DocumentsFamily::RemoveDocumentAt(int tab) {
   window.CloseSessionOf(record, false);
   // The acts done on the part can no longer act, and let go of what they kept for it.
   if (History* history = window.TheHistory()) history->LetGo(DocumentsActsOn(record.id));
-  window.ForgetStepsOf(DocumentsActsOn(record.id));
+  // A part's edits are in its files until the next save: the way out still names them.
+  const bool part = record.kind == QLatin1String("part") || record.kind == kDocumentsPartOnKernel;
+  window.ForgetStepsOf(DocumentsActsOn(record.id), part ? DocumentsActsOnNoTab(record.name) : QString());
   qDeleteAll(record.detailsRows);
   record.detailsRows.clear();
   // What the part held lies free in the heap once its session child and the tab's

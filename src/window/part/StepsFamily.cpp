@@ -154,6 +154,7 @@ void StepsFamily::ForgetUserSteps() {
   userUndo.clear();
   userRedo.clear();
   parkedSteps.clear();
+  closedSinceSave.clear();
   frontOn = window.ActsOnDocumentInFront();
   actsSeen = history ? int(history->undoStack.size()) : 0;
   redoActsSeen = history ? int(history->redoStack.size()) : 0;
@@ -161,8 +162,16 @@ void StepsFamily::ForgetUserSteps() {
   emit StepsChanged();
 }
 
-void StepsFamily::ForgetStepsOf(const QString& on) {
+void StepsFamily::ForgetStepsOf(const QString& on, const QString& keptAs) {
   if (on.isEmpty()) return;
+  if (!keptAs.isEmpty()) {
+    const QList<UserStep>* steps = on == frontOn ? &userUndo : nullptr;
+    if (!steps)
+      if (auto parked = parkedSteps.constFind(on); parked != parkedSteps.cend()) steps = &parked->undo;
+    if (steps)
+      for (const UserStep& step : *steps)
+        if (step.serial >= savedBelow) closedSinceSave[keptAs].append({step.title, step.absorbsActs});
+  }
   bool held = parkedSteps.remove(on);
   if (frontOn == on) {
     held = held || !userUndo.isEmpty() || !userRedo.isEmpty();
@@ -197,7 +206,11 @@ QStringList StepsFamily::TitlesSinceSave(const QString& on, bool handEdits) cons
   if (!steps)
     if (auto parked = parkedSteps.constFind(on); parked != parkedSteps.cend()) steps = &parked->undo;
   QStringList titles;
-  if (!steps) return titles;
+  if (!steps) {
+    for (const auto& [title, edit] : closedSinceSave.value(on))
+      if (!handEdits || edit) titles << title;
+    return titles;
+  }
   for (const UserStep& step : *steps)
     if (step.serial >= savedBelow && (!handEdits || step.absorbsActs)) titles << step.title;
   return titles;

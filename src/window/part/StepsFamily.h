@@ -59,7 +59,10 @@ class StepsFamily : public QObject {
   }
   // The steps in force now are the project's state at a save: the ones made after it are
   // what the person did since, and the way out names them.
-  void NoteSavedPoint() { savedBelow = nextSerial; }
+  void NoteSavedPoint() {
+    savedBelow = nextSerial;
+    closedSinceSave.clear();
+  }
   // The titles of the steps in force on the document `on` that were made since the last
   // save, oldest first; the part's own edits only when `handEdits`.
   QStringList TitlesSinceSave(const QString& on, bool handEdits) const;
@@ -109,7 +112,9 @@ class StepsFamily : public QObject {
   // The document `on` is closed: its steps go, and with them what their undo and redo
   // held of it (its sketches, its bodies' answers). Parked, they were never reached again
   // and kept Undo from the project's acts.
-  void ForgetStepsOf(const QString& on);
+  // The titles of its edits made since the last save are kept under keptAs (when not
+  // empty): its files hold those edits still, and the way out names them.
+  void ForgetStepsOf(const QString& on, const QString& keptAs = QString());
   // Mirrors the history's newest acts as user steps, or folds them into the newest step
   // (a hand edit's own acts, an "Add" or "Update" that goes with it); at every Changed.
   void NoteHistoryStep();
@@ -154,6 +159,9 @@ class StepsFamily : public QObject {
     QList<UserStep> redo;
   };
   QHash<QString, ParkedSteps> parkedSteps;  // by the document they were made on
+  // The titles of a closed document's steps since the last save, each with whether it
+  // is an edit of the part, by the name ForgetStepsOf kept them under.
+  QHash<QString, QList<QPair<QString, bool>>> closedSinceSave;
   QList<std::weak_ptr<StepSession>> stepSessions;
   QString frontOn;                          // the document userUndo and userRedo belong to
   quint64 nextSerial = 1;

@@ -232,6 +232,12 @@ void StudyFamily::EnsureStudyPanels() {
       window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("filmBeforeHold"),
                              filmFirst ? QJsonValue(true) : QJsonValue());
       window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("heatOnSides"), StudyRolesKept(heat->RolesOnSides()));
+      window.KeepStudyChoice(heat->SubjectPath(), QStringLiteral("firstBoundarySet"),
+                             heat->FirstSetAsFilled() ? QJsonValue(true) : QJsonValue());
+    });
+    // So is a first boundary set to what the panel fills in, which would read "Default: ".
+    heat->ReadFirstSetWith([this](const QString& part) {
+      return window.StudyChoiceKept(part, QStringLiteral("firstBoundarySet")).toBool();
     });
     heat->ReadSidesWith([this](const QString& part) {
       return StudyRolesRead(window.StudyChoiceKept(part, QStringLiteral("heatOnSides")));

@@ -1265,27 +1265,33 @@ class MainWindowProjectLifeTest : public QObject {
   void theQuestionSaysWhatChangedInThePart_data() {
     QTest::addColumn<QList<double>>("heights");  // added to the saved height, in turn
     QTest::addColumn<bool>("homeInFront");       // asked with Home in front of the part's tab
+    QTest::addColumn<bool>("tabClosed");         // asked once the part's tab is closed
     QTest::addColumn<QString>("said");
     const QString counted = "1 part in this project.\nSaving writes bench.keskproj.json, in bench.";
-    QTest::newRow("made deeper") << QList<double>{15} << false
+    QTest::newRow("made deeper") << QList<double>{15} << false << false
                                  << counted + "\nBracket changed since the last save: Extrude1 height 35 mm; Save "
                                               "keeps the change.";
-    QTest::newRow("two edits") << QList<double>{15, 20} << false
+    QTest::newRow("two edits") << QList<double>{15, 20} << false << false
                                << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and "
                                             "Extrude1 height 40 mm; Save keeps the changes.";
     QTest::newRow("two edits, Home in front")
-        << QList<double>{15, 20} << true
+        << QList<double>{15, 20} << true << false
+        << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and Extrude1 height 40 mm; Save "
+                     "keeps the changes.";
+    QTest::newRow("two edits, the tab closed")
+        << QList<double>{15, 20} << false << true
         << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and Extrude1 height 40 mm; Save "
                      "keeps the changes.";
     QTest::newRow("four edits, two named")
-        << QList<double>{15, 20, 5, 1} << false
+        << QList<double>{15, 20, 5, 1} << false << false
         << counted + "\nBracket changed since the last save: Extrude1 height 35 mm, Extrude1 height 40 mm and 2 "
                      "more; Save keeps the changes.";
-    QTest::newRow("made deeper and set back") << QList<double>{15, 0} << false << counted;
+    QTest::newRow("made deeper and set back") << QList<double>{15, 0} << false << false << counted;
   }
   void theQuestionSaysWhatChangedInThePart() {
     QFETCH(QList<double>, heights);
     QFETCH(bool, homeInFront);
+    QFETCH(bool, tabClosed);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
@@ -1311,6 +1317,11 @@ class MainWindowProjectLifeTest : public QObject {
     if (homeInFront) {
       QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
       QCOMPARE(window.docs().CurrentDocument(), 0);
+    }
+    if (tabClosed) {
+      // Its files hold the edits: the tab goes without a question, and its steps with it.
+      QVERIFY2(window.docs().CloseDocument(window.docs().CurrentDocument(), why, false), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 1, 20000);
     }
     QVERIFY(window.project().unsaved);
     QString informative;

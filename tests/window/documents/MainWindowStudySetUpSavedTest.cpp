@@ -33,6 +33,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,6 +66,14 @@ Box* SetUpChoice(QWidget& within, const QString& handId) {
   for (Box* box : within.findChildren<Box*>())
     if (box->property("handId").toString() == handId) return box;
   return nullptr;
+}
+
+// The first load case's force, x, y and z, as its rows read.
+QList<double> CaseOneForce(QWidget& panel) {
+  QList<double> force;
+  for (const char* axis : {"x", "y", "z"})
+    force << SetUpChoice<QDoubleSpinBox>(panel, QStringLiteral("study.case-1.f%1").arg(axis))->value();
+  return force;
 }
 
 }  // namespace
@@ -139,14 +150,19 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QTest::addColumn<bool>("solved");
     QTest::addColumn<bool>("meshedFirst");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("-X, square to the face") << 2 << false << 0 << false << false << "-X";
-    QTest::newRow("+X, square to the face") << 1 << false << 1 << false << false << "+X";
-    QTest::newRow("normal to the face") << 0 << false << 1 << false << false << "Normal to face";
-    QTest::newRow("normal, reversed") << 0 << true << 0 << false << false << "Normal to face";
-    QTest::newRow("-Z, along the face") << 6 << false << 1 << false << false << "-Z";
-    QTest::newRow("-X, solved") << 2 << false << 0 << true << false << "-X";
-    QTest::newRow("normal, solved") << 0 << false << 1 << true << false << "Normal to face";
-    QTest::newRow("-X, meshed and solved") << 2 << false << 0 << true << true << "-X";
+    // How the project is saved: 0 by the save the tests share, 1 by File > Save (Ctrl+S),
+    // 2 by Save in the question leaving the window asks.
+    QTest::addColumn<int>("road");
+    QTest::newRow("-X, square to the face") << 2 << false << 0 << false << false << "-X" << 0;
+    QTest::newRow("+X, square to the face") << 1 << false << 1 << false << false << "+X" << 0;
+    QTest::newRow("normal to the face") << 0 << false << 1 << false << false << "Normal to face" << 0;
+    QTest::newRow("normal, reversed") << 0 << true << 0 << false << false << "Normal to face" << 0;
+    QTest::newRow("-Z, along the face") << 6 << false << 1 << false << false << "-Z" << 0;
+    QTest::newRow("-X, solved") << 2 << false << 0 << true << false << "-X" << 0;
+    QTest::newRow("normal, solved") << 0 << false << 1 << true << false << "Normal to face" << 0;
+    QTest::newRow("-X, meshed and solved") << 2 << false << 0 << true << true << "-X" << 0;
+    QTest::newRow("-X, meshed and solved, File > Save") << 2 << false << 0 << true << true << "-X" << 1;
+    QTest::newRow("-X, meshed and solved, Save on leaving") << 2 << false << 0 << true << true << "-X" << 2;
   }
   void theChoicesComeBackAsChosen() {
     QFETCH(int, direction);
@@ -155,6 +171,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QFETCH(bool, solved);
     QFETCH(bool, meshedFirst);
     QFETCH(QString, shown);
+    QFETCH(int, road);
     QTemporaryDir root;
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
@@ -170,6 +187,13 @@ class MainWindowStudySetUpSavedTest : public QObject {
       if (QTest::currentTestFailed()) return;
       panel->MaterialForBody(0, "Steel-S235");
       QString why;
+      if (road != 0) {
+        // Saved first with another force normal to the face: only the road under test
+        // saves the choice made after.
+        QVERIFY2(panel->SetForceValue(400, 0, false, why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+        QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      }
       QVERIFY2(panel->SetForceValue(500, direction, reversed, why), qPrintable(why));
       auto* orderBox = SetUpChoice<QComboBox>(*panel, "study.element-order");
       QVERIFY(orderBox);
@@ -187,7 +211,23 @@ class MainWindowStudySetUpSavedTest : public QObject {
         QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
       }
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      if (road == 0) {
+        QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      } else if (road == 1) {
+        w.projectLife().SaveProjectDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified() && !w.project().unsaved, 60000);
+      } else if (road == 2) {
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, &w, [] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (QAbstractButton* save = box->button(QMessageBox::Save)) save->click();
+        });
+        answer.start(10);
+        // A person answers the question this time.
+        w.nobodyHere = false;
+        w.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 60000);
+      }
     }
     const QString studyFile = QDir(folder).filePath("plate.study.json");
     QFile savedStudy(studyFile);
@@ -382,6 +422,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QStringList rows;
     QString heldSaid;
     QString pushedSaid;
+    QString directionSaid;
     {
       MainWindow w;
       DocumentsTestKit::ShowPlateOnProject(w, folder);
@@ -416,6 +457,9 @@ class MainWindowStudySetUpSavedTest : public QObject {
       heldSaid = KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText();
       pushedSaid = KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText();
       rows = panel->StepsView()->TreeSaid();
+      // The 500 N typed goes into the +x side, whichever way the side was chosen.
+      QCOMPARE(CaseOneForce(*panel), QList<double>({-500, 0, 0}));
+      directionSaid = SetUpChoice<QComboBox>(*panel, "study.force-direction")->currentText();
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
@@ -431,21 +475,31 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText(), heldSaid, 30000);
     QCOMPARE(KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText(), pushedSaid);
     QTRY_COMPARE_WITH_TIMEOUT(panel->StepsView()->TreeSaid(), rows, 30000);
+    // The force box reads the force the case holds, as it was typed.
+    QCOMPARE(CaseOneForce(*panel), QList<double>({-500, 0, 0}));
+    QCOMPARE(SetUpForceBox(*panel)->value(), 500.0);
+    QCOMPARE(SetUpChoice<QComboBox>(*panel, "study.force-direction")->currentText(), directionSaid);
   }
 
   // A heat set-up whose first boundary is a film and second a held temperature, saved
   // and opened again in a window started anew, has its boundaries in the order they were
   // set, not held one first; one set the other way round keeps its order too. Each
-  // condition set on a side reads as that side again, not as a face picked.
+  // condition set on a side reads as that side again, not as a face picked. A first
+  // boundary the person held at just what the panel fills in is theirs all the same: its
+  // row reads without "Default: " after the reopen as before.
   void theHeatBoundariesComeBackInTheirOrder_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("film, then held") << "film" << "hold";
-    QTest::newRow("held, then film") << "hold" << "film";
+    // The held boundary's temperature: 20 °C on the first side is what the panel fills in.
+    QTest::addColumn<double>("heldAt");
+    QTest::newRow("film, then held") << "film" << "hold" << 80.0;
+    QTest::newRow("held, then film") << "hold" << "film" << 80.0;
+    QTest::newRow("held as the panel fills it in, then film") << "hold" << "film" << 20.0;
   }
   void theHeatBoundariesComeBackInTheirOrder() {
     QFETCH(QString, first);
     QFETCH(QString, second);
+    QFETCH(double, heldAt);
     const QString kindOf[2] = {first == "film" ? "Convection" : "Temperature",
                                second == "film" ? "Convection" : "Temperature"};
     QTemporaryDir root;
@@ -475,7 +529,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
         on->setCurrentIndex(b);
         emit on->activated(b);
         auto* figure = KeskTest::WithHandId<QDoubleSpinBox>(heat, id + (roles[b] == "film" ? "film" : "held-at"));
-        figure->setValue(roles[b] == "film" ? 25 : 80);
+        figure->setValue(roles[b] == "film" ? 25 : heldAt);
         emit figure->editingFinished();
         QCOMPARE(kind->currentText(), kindOf[b]);
       }
@@ -507,7 +561,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QCOMPARE(KeskTest::WithHandId<QDoubleSpinBox>(heat, first == "film" ? "thermal.boundary-1.film"
                                                                          : "thermal.boundary-1.held-at")
                  ->value(),
-             first == "film" ? 25.0 : 80.0);
+             first == "film" ? 25.0 : heldAt);
     QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 30000);
   }
 
