@@ -444,7 +444,7 @@ QString CamWorkspace::PostedSaid() const {
   // Out of date, the figures are those of a cut this part would not get.
   QString said = (programStale.isEmpty() ? QStringLiteral("Posted %1: %2 %3, %4 passes, %5 cut")
                                          : QStringLiteral("Posted %1 (out of date): %2 %3, %4 passes, %5 cut"))
-                     .arg(QFileInfo(program.gcodePath).fileName(), CamSize(record.toolDiameterMm),
+                     .arg(QFileInfo(program.gcodePath).fileName(), Cam::ToolSizeName(record.toolDiameterMm),
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
                           QString::number(record.passes), CamLengthRead(record.cutMm));
@@ -469,7 +469,7 @@ void CamWorkspace::FillProgram() {
                           QStringLiteral("%1, %2 lines")
                               .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));
   figures += CamFigureRow(QStringLiteral("Tool"), QStringLiteral("%1 end mill, %2 rpm")
-                                                      .arg(CamSize(record.toolDiameterMm), CamFigure(record.rpm)));
+                                                      .arg(Cam::ToolSizeName(record.toolDiameterMm), CamFigure(record.rpm)));
   // The program's unit is the machine's business, whatever unit the window shows.
   const QString programUnit = record.units == QLatin1String("inch") ? QStringLiteral("inches") : record.units;
   figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 margin, zero at %2, program in %3")

@@ -167,6 +167,17 @@ QString FigureBox::NumberText(const QString& input) const {
 QString FigureBox::textFromValue(double value) const {
   if (!converting && !followsFiguresAlways) return QDoubleSpinBox::textFromValue(value);
   const double shown = converting ? Shown(value) : value;
+  // A converted length of a panel reads as the panel's sentences and Properties write
+  // lengths: four significant figures ("0.03937 in", "0.003937 in"), nothing as "0 in",
+  // or the places chosen. Fixed places would read 1 mm as "0.0394 in" beside
+  // "0.03937 in" and a small offset as "0.0000 in".
+  if (lengthAsPanels && converting && unit == QLatin1String("mm")) {
+    const int chosen = Figures::Now().decimals;
+    QString text = chosen >= 0 ? Figures::Places(shown, chosen, Figures::Zeros::Keep)
+                               : Figures::Internal::ExactZerosTrimmed(Figures::Internal::RecordNumber(shown), shown);
+    if (!isGroupSeparatorShown()) text.remove(u',');
+    return text;
+  }
   // A box that follows the figure setting shows the places chosen, or the four
   // significant digits the window's sentences show, never past the precision it keeps.
   const int decimals = Figures::Now().decimals;

@@ -197,15 +197,20 @@ void JudgeSpecFigures(QDialog* dialog, QLabel* said, QDialogButtonBox* buttons,
   for (const SpecFigureRowJudged& judged : rows)
     QObject::connect(judged.row, &QLineEdit::textChanged, dialog, judge);
   // A box goes back to what it held when it refuses a figure: the sentence says why,
-  // beside the box's own tip, which goes with the next move of the pointer.
+  // beside the box's own tip, which goes with the next move of the pointer. The figure
+  // it went back to is not one the person gave, so the accept button waits until they
+  // type again; a press of it that took the focus from the box is not taken either.
   const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
   for (FigureBox* box : dialog->findChildren<FigureBox*>()) {
     const auto caption =
         std::find_if(labels.cbegin(), labels.cend(), [box](QLabel* label) { return label->buddy() == box; });
     const QPointer<QLabel> named = caption == labels.cend() ? nullptr : *caption;
-    QObject::connect(box, &FigureBox::Refused, dialog, [said, named](const QString& why) {
+    QObject::connect(box, &FigureBox::Refused, dialog, [said, named, accept](const QString& why) {
       said->setText(named ? QStringLiteral("%1  %2").arg(named->text().remove(QChar(0x2060)), why) : why);
       said->show();
+      if (!accept) return;
+      accept->setEnabled(false);
+      accept->setToolTip(said->text());
     });
     // Typing again takes the sentence away; the box going back to its figure does not.
     if (auto* edit = box->findChild<QLineEdit*>())

@@ -94,11 +94,13 @@ QString InstallCounted(int count, const QString& one, const QString& many) {
 }
 
 // A finding's kind as a person reads it: the engine's alert, warn and info.
+// A finding's label, capitalised as every other label of the page; a severity the page
+// does not know is shown as the engine gave it.
 QString InstallSeverityWord(const QString& severity) {
-  if (severity == QLatin1String("alert")) return QStringLiteral("alert");
-  if (severity == QLatin1String("warn")) return QStringLiteral("warning");
-  if (severity == QLatin1String("info")) return QStringLiteral("note");
-  return severity;
+  if (severity == QLatin1String("alert")) return QStringLiteral("Alert");
+  if (severity == QLatin1String("warn")) return QStringLiteral("Warning");
+  if (severity == QLatin1String("info")) return QStringLiteral("Note");
+  return severity.isEmpty() ? QStringLiteral("Finding") : severity;
 }
 
 // "a, b and c": the checks that ran, for the reason beside each.
@@ -687,14 +689,16 @@ void InstallPage::DrawDoctor() {
   int n = 0;
   for (const DoctorFinding& finding : d.checks) {
     const QString number = QString::number(++n);
-    // The kind of finding and where it is; the engine's id only where it says more than
-    // the area does.
+    // The kind of finding and what it is about, read as one phrase ("Note  about the
+    // engine"); the engine's id only where it says more than the area does.
     QString where = finding.area;
     where.replace(u'-', u' ');
     QString what = finding.id;
     what.replace(u'-', u' ');
+    const QString about = where.isEmpty() ? what : QStringLiteral("about the %1").arg(where);
     ReasonedRow(QStringLiteral("DoctorFinding%1").arg(number), InstallSeverityWord(finding.severity),
-                what == where ? where : QStringLiteral("%1, %2").arg(where, what), WHY_SEVERITY,
+                what == where || what.isEmpty() || where.isEmpty() ? about : QStringLiteral("%1, %2").arg(about, what),
+                WHY_SEVERITY,
                 finding.severity == QLatin1String("alert") ? kInstallAlarm : kInstallDim);
     ReasonedRow(QStringLiteral("DoctorFindingMessage%1").arg(number), QString(), finding.message,
                 SheetRows::kEngineSentenceUnchanged, kInstallBright);

@@ -112,10 +112,11 @@ int NextToolNumber(const QList<Tool>& tools) {
 }
 
 QString ToolLabel(const Tool& tool) {
-  return QStringLiteral("T%1 %2 %3")
-      .arg(QString::number(tool.number), CamSizeConverted() ? FigureLength(tool.diameterMm)
-                                                            : FigureWith(tool.diameterMm, QStringLiteral("mm"), CamFigure),
-           KindName(tool.kind));
+  return QStringLiteral("T%1 %2 %3").arg(QString::number(tool.number), ToolSizeName(tool.diameterMm), KindName(tool.kind));
+}
+
+QString ToolSizeName(double mm) {
+  return QStringLiteral("%1 mm").arg(CamFigure(mm));
 }
 
 QString SizeText(double mm) {

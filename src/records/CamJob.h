@@ -42,8 +42,11 @@ double ChipLoadMm(const Tool& tool);
 double SurfaceSpeedMPerMin(const Tool& tool);
 // The lowest number from 1 up that no tool of the list carries.
 int NextToolNumber(const QList<Tool>& tools);
-// "T1 6 mm end mill", its diameter in the chosen unit system.
+// "T1 6 mm end mill" in every unit system: the name a tool was made with, which a
+// conversion would turn into another tool's ("0.2362 in end mill").
 QString ToolLabel(const Tool& tool);
+// The diameter as a tool's name gives it: "6 mm", "3.175 mm", "1.23457 mm".
+QString ToolSizeName(double mm);
 // A size of a tool or a job in the chosen unit system with its unit, to six places of
 // that unit: "1.23457 mm", "0.23622 in".
 QString SizeText(double mm);

@@ -139,6 +139,7 @@ FaceCarried CarriedOnto(int state, const QJsonObject& chosen, const PartSubshape
   // Named as a pick of the face is named; a face the token numbers not goes by its ref.
   const QString ref =
       chosenShape.index > 0 ? FaceWords(chosenShape.index) : chosen.value(QLatin1String("ref")).toString();
+  carried.ref = ref;
   carried.name = QStringLiteral("%1, %2, %3")
                      .arg(ref, chosen.value(QLatin1String("geometry")).toString(),
                           Figure(chosen.value(QLatin1String("sizeMm")).toDouble(), QStringLiteral("mm2"), 4));
@@ -171,6 +172,11 @@ QString CarriedSentence(const QString& label, const QString& oldName, const Face
     case FaceCarried::Kept:
       return QStringLiteral("%1: kept on the picked face, %2").arg(label, carried.name);
     case FaceCarried::Moved:
+      // The nearest face may be the one picked, grown or shifted with the part: "moved
+      // from Face 3 to Face 3" would say it went somewhere.
+      if (!carried.ref.isEmpty() && (oldName == carried.ref || oldName.startsWith(carried.ref + QStringLiteral(", "))))
+        return QStringLiteral("%1: kept on the picked face, %2, its centre now %3 from where it was")
+            .arg(label, carried.name, Figure(carried.distance, QStringLiteral("mm"), 4));
       return QStringLiteral(
                  "%1: moved from %2 to %3, the nearest face of that geometry and direction, its centre %4 from the old "
                  "one")

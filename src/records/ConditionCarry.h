@@ -38,6 +38,7 @@ struct FaceCarried {
   int state = NotKept;
   QString token;  // the face's token on the revised part
   QString name;   // "Face 2, Plane, 200.0 mm²": the face, its geometry and area
+  QString ref;    // "Face 2": the face alone, as a pick of it is named
   std::array<double, 3> centre{};
   bool plane = false;
   std::array<double, 3> normal{0, 0, 1};  // a plane's axis, else (0, 0, 1)

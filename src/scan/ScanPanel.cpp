@@ -135,9 +135,11 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   boxes->setContentsMargins(0, 4, 0, 0);
   boxes->setHorizontalSpacing(6);
   boxes->setVerticalSpacing(4);
-  // The two lengths are kept in millimetres and read and typed in the units chosen.
+  // The two lengths are kept in millimetres and read and typed in the units chosen, and
+  // read as the window writes every length.
   auto* toleranceBox = FigureBox::WithUnit(QStringLiteral("mm"), 0.001, 10, 3, this);
   toleranceBox->SetStep(0.05);
+  toleranceBox->SetLengthAsPanels(true);
   tolerance = toleranceBox;
   tolerance->setValue(0.1);
   HandId(tolerance, QStringLiteral("scan-panel.tolerance"));
@@ -150,7 +152,9 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   axis = new QComboBox(this);
   for (const QString& word : {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}) axis->addItem(word, word);
   HandId(axis, QStringLiteral("scan-panel.section-axis"));
-  offset = FigureBox::WithUnit(QStringLiteral("mm"), -100000, 100000, 2, this);
+  auto* offsetBox = FigureBox::WithUnit(QStringLiteral("mm"), -100000, 100000, 2, this);
+  offsetBox->SetLengthAsPanels(true);
+  offset = offsetBox;
   offset->setValue(0);
   HandId(offset, QStringLiteral("scan-panel.section-offset"));
   boxes->addWidget(new QLabel(QStringLiteral("Tolerance"), this), 0, 0);

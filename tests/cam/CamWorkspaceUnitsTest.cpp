@@ -64,12 +64,12 @@ class CamWorkspaceUnitsTest : public QObject {
     QTest::newRow("tool diameter") << "cam.tool.diameter" << "0.2362 in" << "0.25" << 6.35 << "6.350 mm";
     QTest::newRow("tool feed") << "cam.tool.feed" << "23.62 in/min" << "10" << 254.0 << "254 mm/min";
     QTest::newRow("tool plunge") << "cam.tool.plunge" << "7.87 in/min" << "5" << 127.0 << "127 mm/min";
-    QTest::newRow("stock margin") << "cam.job.margin" << "0.0394 in" << "0.1" << 2.54 << "2.540 mm";
+    QTest::newRow("stock margin") << "cam.job.margin" << "0.03937 in" << "0.1" << 2.54 << "2.540 mm";
     QTest::newRow("rapid") << "cam.job.rapid" << "118.1 in/min" << "100" << 2540.0 << "2540 mm/min";
     QTest::newRow("hole size") << "cam.drill.hole-size" << "0.1969 in" << "0.5" << 12.7 << "12.700 mm";
-    QTest::newRow("step down") << "cam.profile.step-down" << "0.0984 in" << "0.05" << 1.27 << "1.270 mm";
-    QTest::newRow("peck depth") << "cam.drill.peck-depth" << "0.0787 in" << "0.125" << 3.175 << "3.175 mm";
-    QTest::newRow("final depth, below zero") << "cam.profile.final-depth" << "0.0000 in" << "-0.2" << -5.08
+    QTest::newRow("step down") << "cam.profile.step-down" << "0.09843 in" << "0.05" << 1.27 << "1.270 mm";
+    QTest::newRow("peck depth") << "cam.drill.peck-depth" << "0.07874 in" << "0.125" << 3.175 << "3.175 mm";
+    QTest::newRow("final depth, below zero") << "cam.profile.final-depth" << "0 in" << "-0.2" << -5.08
                                              << "-5.080 mm";
   }
   void BoxesShowAndTakeTheChosenUnits() {
@@ -157,8 +157,9 @@ class CamWorkspaceUnitsTest : public QObject {
     CamUnitsChosen in(QStringLiteral("in"));
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
     QVERIFY2(w.toolTable->topLevelItem(0)->text(2).endsWith(" in"), qPrintable(w.toolTable->topLevelItem(0)->text(2)));
-    QVERIFY2(w.opTool->itemText(0).contains(" in "), qPrintable(w.opTool->itemText(0)));
-    QVERIFY2(w.programFigures->text().contains("0.2362 in end mill") &&
+    // A tool is named as it was made, whatever the unit its lengths are read in.
+    QCOMPARE(w.opTool->itemText(0), QString("T1 6 mm end mill"));
+    QVERIFY2(w.programFigures->text().contains("6 mm end mill") &&
                  w.programFigures->text().contains("0.03937 in margin"),
              qPrintable(w.programFigures->text()));
     QCOMPARE(w.Scrubbed(), 1);

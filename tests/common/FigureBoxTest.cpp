@@ -96,7 +96,7 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.value(), 0.01);
     // A panel's box of lengths shows them as the panel writes them, and keeps them whole.
     box.SetLengthAsPanels(true);
-    QCOMPARE(box.text(), QString("0.0004 in"));
+    QCOMPARE(box.text(), QString("0.0003937 in"));
     QTest::keyClick(&box, Qt::Key_Return);
     QCOMPARE(box.value(), 0.01);
     // A figure typed is taken as typed, the one shown among them.

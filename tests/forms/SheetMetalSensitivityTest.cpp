@@ -421,6 +421,12 @@ class SheetMetalSensitivityTest : public QObject {
                                                 << "trialStepMm"
                                                 << "[0.1]"
                                                 << "Trial step, mm  \"5 N\" is a force, and " + length;
+    QTest::newRow("trial step refuses zero") << "sensitivity" << mm << "trial-step"
+                                             << "0"
+                                             << "trialStepMm"
+                                             << "[0.1]"
+                                             << "Trial step, mm  \"0\" is outside what this box takes, 0.0001 mm to "
+                                                "100 mm";
   }
   void TypedUnits() {
     QFETCH(QString, kind);
@@ -467,7 +473,33 @@ class SheetMetalSensitivityTest : public QObject {
     auto* refused = Hand<QLabel>(dialog.get(), prefix + ".refused");
     QVERIFY2(refused, "no sentence under the form");
     QCOMPARE(refused->isVisibleTo(dialog.get()) ? refused->text() : QString(), said);
-    QCOMPARE(Hand<QPushButton>(dialog.get(), prefix + ".ok")->isEnabled(), box || said.isEmpty());
+    // A figure refused is not one the person gave: Solve waits until they type again.
+    QPushButton* ok = Hand<QPushButton>(dialog.get(), prefix + ".ok");
+    QCOMPARE(ok->isEnabled(), said.isEmpty());
+    if (!box || said.isEmpty()) return;
+    QCOMPARE(ok->toolTip(), said);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "0.2");
+    QVERIFY(ok->isEnabled());
+  }
+
+  // Solve pressed straight from a box holding a figure it refuses leaves the dialog up
+  // with the sentence: the figure the box went back to is not one the person gave.
+  void SolveFromARefusedBoxDoesNotRun() {
+    std::unique_ptr<QDialog> dialog(SpecDialogForShot(nullptr, "sensitivity", "/p/bracket.json", SpecPartBounds()));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* box = Hand<QDoubleSpinBox>(dialog.get(), "sensitivity.trial-step");
+    QVERIFY(box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "0");
+    QTest::mouseClick(Hand<QPushButton>(dialog.get(), "sensitivity.ok"), Qt::LeftButton);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    QCOMPARE(Hand<QLabel>(dialog.get(), "sensitivity.refused")->text(),
+             QString("Trial step, mm  \"0\" is outside what this box takes, 0.0001 mm to 100 mm"));
   }
 
   // In inches the captions and the starting figures read in inches, and a start left

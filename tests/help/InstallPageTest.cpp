@@ -369,15 +369,15 @@ class InstallPageTest : public QObject {
                                    << "no alert   1 warning   no note" << dim;
     QTest::newRow("warnings only exit") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorExit" << "nothing stops work here"
                                         << bright;
-    QTest::newRow("a warning finding") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFinding1" << "disk, d"
+    QTest::newRow("a warning finding") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFinding1" << "about the disk, d"
                                        << dim;
     QTest::newRow("an alert finding") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorFinding1"
-                                      << "render, gpu" << alarm;
+                                      << "about the render, gpu" << alarm;
     QTest::newRow("one alert counted") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorFound"
                                        << "1 alert   no warning   no note" << alarm;
     const QByteArray sameWords = R"([{"id": "engine", "area": "engine", "severity": "info", "message": "m", "fix": "f"}])";
     QTest::newRow("an id that is its area") << "doctor" << InstallDoctor(sameWords) << 0 << "DoctorFinding1"
-                                            << "engine" << dim;
+                                            << "about the engine" << dim;
     QTest::newRow("machine figures") << "doctor" << InstallDoctor("[]") << 0 << "=Machine"
                                      << "linux arm64   c   4 cores   16 GB" << bright;
     QByteArray unmeasured = InstallDoctor("[]");
@@ -518,7 +518,7 @@ class InstallPageTest : public QObject {
             {"id": "b", "area": "y", "severity": "info", "message": "n", "fix": "g", "path": "/p", "extra": 2}])",
         R"([{"name": "e", "envVar": "KESK_E", "extra": 3}])")));
     QCOMPARE(InstallPageBlock(page, QStringLiteral("Findings"), QStringLiteral("Settings in force")),
-             QStringList({"warning  x, a", "m", "f", "note  y, b", "n", "g", "/p"}));
+             QStringList({"Warning  about the x, a", "m", "f", "Note  about the y, b", "n", "g", "/p"}));
     page.TookTakeout(InstallPageReply(R"({"dest": "/d", "copied": [{"what": "w", "x": 1}, {"what": "v", "x": 2}]})"));
     page.TookConfig(InstallPageReply(R"([{"key": "a", "note": 1}, {"key": "b", "note": 2}])"));
     // Fields the page has no row for are left out, never listed by their keys.

@@ -227,13 +227,16 @@ class ScanPanelTest : public QObject {
     QCOMPARE(tolerance->text(), QStringLiteral("0.100 mm"));
     {
       UnitsChosen inches;
-      QCOMPARE(tolerance->text(), QStringLiteral("0.00394 in"));
-      QCOMPARE(offset->text(), QStringLiteral("0.0000 in"));
+      // Lengths in inches read as the window writes them: four figures, nothing as 0.
+      QCOMPARE(tolerance->text(), QStringLiteral("0.003937 in"));
+      QCOMPARE(offset->text(), QStringLiteral("0 in"));
       for (auto [box, typed] : {std::pair<QDoubleSpinBox*, QString>{tolerance, "0.01"}, {offset, "2"}}) {
         box->selectAll();
         QTest::keyClicks(box, typed);
         box->interpretText();
       }
+      QCOMPARE(tolerance->text(), QStringLiteral("0.01 in"));
+      QCOMPARE(offset->text(), QStringLiteral("2 in"));
       QVERIFY2(std::fabs(panel->ToleranceMm() - 0.254) < 1e-12, qPrintable(QString::number(panel->ToleranceMm(), 'g', 17)));
       QVERIFY2(std::fabs(panel->SectionOffsetMm() - 50.8) < 1e-12, qPrintable(QString::number(panel->SectionOffsetMm(), 'g', 17)));
     }

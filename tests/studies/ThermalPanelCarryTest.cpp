@@ -156,6 +156,24 @@ class ThermalPanelCarryTest : public QObject {
     QVERIFY(ThermalAfterTheEdit(panel).isEmpty());
   }
 
+  // A face picked in the window is named by its number; the nearest face on the revised
+  // part is that same face, grown with the part, and is said to be kept, not moved onto
+  // itself.
+  void theSameFaceShiftedIsKept() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    ThermalPanel panel;
+    QString reason;
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5") && ThermalCarryMeasured(panel, part));
+    QVERIFY2(panel.TakeFace("power", kThermalCarryTop, "Face 2", {10, 5, 5}, {0, 0, 1}, reason), qPrintable(reason));
+    QVERIFY(ThermalCarryRevised(panel, part, "20 x 10 x 7.5"));
+    const QStringList said = ThermalAfterTheEdit(panel).split('\n');
+    QVERIFY2(said.contains("Heat Flow face: kept on the picked face, Face 2, Plane, 200.0 mm², its centre now 2.500 mm "
+                           "from where it was"),
+             qPrintable(said.join(" | ")));
+    QCOMPARE(panel.PickedFor(1).token, QString("face:Plane:200:10,5,7.5:0,0,1:-:2"));
+  }
+
   // Saved with the box taller: the heat flow face moved with the top, a cylinder the box
   // never had is lost and holds the run until a face is taken again.
   void facesMovedOrLost() {

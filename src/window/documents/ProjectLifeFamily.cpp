@@ -410,7 +410,9 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   for (int tab = int(window.docs().documents.size()); tab >= 1; --tab) {
     QString why;
     const OpenDocument& record = window.docs().documents.at(tab - 1);
-    const QString named = record.name.isEmpty() ? record.title : record.name;
+    // Named as its tab reads, which tells two tabs of one part apart and a record's tab
+    // by its study rather than by its file.
+    const QString named = record.title;
     const int id = record.id;
     window.docs().CloseDocument(tab, why, answered == TabsOnLeaving::Discard);
     if (!window.docs().DocumentById(id)) closed.prepend(named);

@@ -83,7 +83,18 @@ void SamplesFamily::NoteSampleState() {
       sample->id == QLatin1String("bracket")
           ? TenMinuteRows(facts)
           : SampleActionRows(*sample, currentSampleFolder, facts.engineFound, sampleRunning);
-  sampleDock->Show(*sample, currentSampleFolder, rows, sampleSaid, sampleWarned);
+  // "Answered" beside Solve would read as a result that still holds.
+  const bool stale = !sampleRunning && !staleStressRecord.isEmpty() &&
+                     staleStressRecord == QFileInfo(QDir(SampleFolderFor(*sample)).filePath(sample->answer)).absoluteFilePath();
+  sampleDock->Show(*sample, currentSampleFolder, rows, stale ? QStringLiteral("Out of date - Solve again") : sampleSaid,
+                   stale ? false : sampleWarned);
+}
+
+void SamplesFamily::NoteAnswerOutOfDate(const QString& recordPath, bool outOfDate) {
+  const QString stale = outOfDate && !recordPath.isEmpty() ? QFileInfo(recordPath).absoluteFilePath() : QString();
+  if (stale == staleStressRecord) return;
+  staleStressRecord = stale;
+  NoteSampleState();
 }
 
 void SamplesFamily::OpenSample(const QString& id) {

@@ -35,6 +35,9 @@ class SamplesFamily : public QObject {
   // A record left by a solve the sample's own step did not start: when it is the open
   // sample's answer, the dock says so as it does after that step.
   void TakeStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches, const QString& said);
+  // The stress record shown now, out of date or not: when it is the open sample's answer
+  // and out of date, the dock says so where it would say the sample answered.
+  void NoteAnswerOutOfDate(const QString& recordPath, bool outOfDate);
   // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
   void SampleStep(const QString& step);
   bool ShowManualAt(const QString& file, const QString& heading, QString& why);
@@ -51,6 +54,10 @@ class SamplesFamily : public QObject {
   // The Sample dock's last sentence about the sample, and whether it tells a failure.
   QString sampleSaid;
   bool sampleWarned = false;
+  // The stress record shown while it is out of date beside the part in hand; empty while
+  // the one shown holds. Kept whichever sample is open, so that a sample recognised after
+  // its record was judged still hears of it.
+  QString staleStressRecord;
   // A sample's build, assembly or verb is under way: one at a time in the whole window.
   bool sampleRunning = false;
   // The Sample dock was put away because the workspace left Strength and Thermal.

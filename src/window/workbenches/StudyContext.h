@@ -147,4 +147,7 @@ class StudyContext {
   // is takes it as it takes its own run's (said: what the solve said when it did not answer).
   virtual void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
                                const QString& said) = 0;
+  // The stress record shown now and whether it is out of date beside the part and set-up
+  // in hand: a sample whose answer it is says so beside its Solve.
+  virtual void NoteStudyRecordOutOfDate(const QString& recordPath, bool outOfDate) = 0;
 };

@@ -970,6 +970,7 @@ void StudyFamily::NoteResultContext() {
   const bool stale = studyPanel && studyPanel->StepsView() && studyPanel->StepsView()->OutOfDate();
   const ThermalPanel* heat = thermalPanel.Made();
   const bool heatStale = heat && heat->StepsView() && heat->StepsView()->OutOfDate();
+  window.NoteStudyRecordOutOfDate(stressRecordPath, stale);
   ResultPanel* resultPanel = window.TheResultPanel();
   if (resultPanel) resultPanel->SetOutOfDate(stale);
   if (resultPanel) resultPanel->SetThermalOutOfDate(heatStale);

@@ -112,6 +112,9 @@ void WorkbenchesAnswers::NoteStudyAnswer(const QString& recordPath, bool answere
                                          const QString& said) {
   window.samples().TakeStudyAnswer(recordPath, answered, mismatches, said);
 }
+void WorkbenchesAnswers::NoteStudyRecordOutOfDate(const QString& recordPath, bool outOfDate) {
+  window.samples().NoteAnswerOutOfDate(recordPath, outOfDate);
+}
 void WorkbenchesAnswers::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 bool WorkbenchesAnswers::ViewFile(const QString& path) {
   return window.bar().menuAsk.view ? window.bar().menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));

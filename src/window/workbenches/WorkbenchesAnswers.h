@@ -98,6 +98,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void PutTheFieldAway(int column) override;
   void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
                        const QString& said) override;
+  void NoteStudyRecordOutOfDate(const QString& recordPath, bool outOfDate) override;
   bool ExportBusy() const override;
   void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) override;
   bool SetPartField(const QString& field, const QString& value, QString& reason) override;

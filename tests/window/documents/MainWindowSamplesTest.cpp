@@ -911,7 +911,7 @@ class MainWindowShippedSamplesTest : public QObject {
 
   // The rod solved from its dock, its answer opened in a tab of its own and the part's
   // tab brought forward again: nothing was changed, so the result is the part's as it
-  // stands, and is not called out of date.
+  // stands, and is not called out of date, in the steps or in the dock.
   void theRodsFreshAnswerIsNotOutOfDateOnItsPart() {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
@@ -929,11 +929,20 @@ class MainWindowShippedSamplesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     KeskTest::SettleLayout(w);
     QVERIFY2(!panel->StepsView()->OutOfDate(), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
-    // Another load is another set-up: its result is out of date until the load is back.
+    // Another load is another set-up: its result is out of date until the load is back,
+    // and the dock says so beside Solve rather than that the sample answered.
+    const auto dockSaid = [&w] {
+      for (const QString& line : w.samples().sampleDock->WhatItSays().split('\n'))
+        if (line.startsWith("said  ")) return line;
+      return QString("no said line");
+    };
+    QCOMPARE(dockSaid(), QString("said  Answered"));
     QVERIFY2(panel->SetForceValue(2500, 1, false, why), qPrintable(why));
     QVERIFY(panel->StepsView()->OutOfDate());
+    QCOMPARE(dockSaid(), QString("said  Out of date - Solve again"));
     QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
     QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(dockSaid(), QString("said  Answered"));
   }
 
   // Tabbed with the study panel under Strength, the Sample dock stands alone under

@@ -716,8 +716,17 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY(window.project().unsaved);
   }
 
-  // Another project taken up closes the tabs of the one left, and the window says which.
+  // Another project taken up closes the tabs of the one left, and the window says which,
+  // by the titles the tabs showed: a record's tab by its study, not by its file's name.
+  void theTabsOfTheProjectLeftAreNamed_data() {
+    QTest::addColumn<bool>("withRecord");
+    QTest::addColumn<QString>("tabs");
+    QTest::newRow("the part alone") << false << "tab lever";
+    QTest::newRow("the part and a stress record") << true << "tabs lever and lever stress";
+  }
   void theTabsOfTheProjectLeftAreNamed() {
+    QFETCH(bool, withRecord);
+    QFETCH(QString, tabs);
     QTemporaryDir folder;
     QTemporaryDir next;
     MainWindow window;
@@ -731,10 +740,18 @@ class MainWindowStudyStepsTest : public QObject {
     // written out for its study: the project is taken up once that is done.
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(window.docs().documents.size(), qsizetype(1));
+    if (withRecord) {
+      QString why;
+      QVERIFY2(window.docs().BeginDocument("study", "lever.cadstress.json", folder.filePath("lever.cadstress.json"), why),
+               qPrintable(why));
+      QCOMPARE(window.docs().documents.constLast().title, QString("lever stress"));
+      // Behind the part's tab: a record in front goes with its result, before the tabs.
+      QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    }
     window.projectRoot = folder.path();
     window.projectLife().LoadProject(next.path());
     QCOMPARE(window.docs().documents.size(), qsizetype(0));
-    const QString said = QString("Closed the tab lever to open %1.").arg(QDir(next.path()).dirName());
+    const QString said = QString("Closed the %1 to open %2.").arg(tabs, QDir(next.path()).dirName());
     QDialog* messages = Feedback::For(&window)->ShowList(&window);
     auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
     QVERIFY(list);
