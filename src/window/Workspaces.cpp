@@ -181,6 +181,7 @@ void Workspaces::Load() {
   const bool everWritten = StoreEverWritten(settings);
   workspaces.clear();
   rooms.clear();
+  keptShown.clear();
   settings.beginGroup(kGroup);
   const int size = settings.beginReadArray(QStringLiteral("kept"));
   for (int i = 0; i < size; ++i) {
@@ -191,6 +192,8 @@ void Workspaces::Load() {
     workspace.docks = settings.value(QStringLiteral("docks")).toByteArray();
     workspace.tab = settings.value(QStringLiteral("tab"), -1).toInt();
     workspace.builtIn = settings.value(QStringLiteral("builtIn"), false).toBool();
+    if (const QStringList shown = settings.value(QStringLiteral("shown")).toStringList(); !shown.isEmpty())
+      keptShown[workspace.name] = shown;
     if (const QRect room = settings.value(QStringLiteral("room")).toRect(); room.isValid()) rooms[workspace.name] = room;
     workspaces.append(workspace);
   }
@@ -223,6 +226,10 @@ void Workspaces::Store() const {
     settings.setValue(QStringLiteral("docks"), workspaces[i].docks);
     settings.setValue(QStringLiteral("tab"), workspaces[i].tab);
     settings.setValue(QStringLiteral("builtIn"), workspaces[i].builtIn);
+    if (workspaces[i].docks.isEmpty() || keptShown.value(workspaces[i].name).isEmpty())
+      settings.remove(QStringLiteral("shown"));
+    else
+      settings.setValue(QStringLiteral("shown"), keptShown.value(workspaces[i].name));
     if (rooms.value(workspaces[i].name).isValid())
       settings.setValue(QStringLiteral("room"), rooms.value(workspaces[i].name));
     else
@@ -322,6 +329,7 @@ void Workspaces::Capture() {
   if (layoutAside && layoutAside()) return;
   emit AboutToKeep();
   workspace->docks = window->saveState(0);
+  keptShown[workspace->name] = DocksShown();
   rooms[workspace->name] = DockRoom();
   // What stands now is what is kept: a restore still waiting for its column is dropped.
   pendingDocks.clear();
@@ -340,6 +348,7 @@ bool Workspaces::SaveAs(const QString& name, QString& reason) {
   Capture();
   emit AboutToKeep();
   workspaces.append({trimmed, window ? window->saveState(0) : QByteArray(), viewportTab, false});
+  keptShown[trimmed] = DocksShown();
   rooms[trimmed] = DockRoom();
   current = trimmed;
   Store();
@@ -383,6 +392,7 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
     return false;
   }
   workspace->docks.clear();
+  keptShown.remove(name);
   rooms.remove(name);
   workspace->tab = recipe->tab;
   if (name == current) pendingDocks.clear();
@@ -411,14 +421,6 @@ void Workspaces::Apply(const Workspace& workspace) {
   if (!fromRecipe) {
     if (window->restoreState(workspace.docks, 0)) {
       fromRecipe = !RoomIsEnough(reason);
-      // Qt shares a taller or shorter column out unevenly, and the next keep would take
-      // that as the person's: the layout is laid again once the column is as it was kept.
-      const QRect kept = rooms.value(workspace.name);
-      if (!fromRecipe && kept.isValid() && DockRoom() != kept) {
-        pendingDocks = workspace.docks;
-        pendingRoom = kept;
-        if (QWidget* middle = window->centralWidget()) middle->installEventFilter(this);
-      }
     } else {
       fromRecipe = true;
       reason = QStringLiteral("%1 could not be restored, so its starting shape was used instead").arg(workspace.name);
@@ -440,6 +442,26 @@ void Workspaces::Apply(const Workspace& workspace) {
   }
 
   pendingShown = DocksShown();
+  if (!fromRecipe) {
+    // Qt shares a taller or shorter column out unevenly, and gives a dock shown after the
+    // restore whatever room its neighbours leave: the next keep would take either as the
+    // person's. The layout is laid again once the column is as it was kept and the docks
+    // it was kept with stand again.
+    const QRect kept = rooms.value(workspace.name);
+    const bool otherRoom = kept.isValid() && DockRoom() != kept;
+    const QStringList keptWith = keptShown.value(workspace.name);
+    // Even a dock that stands at once may be hidden and shown again by what the
+    // workspace brings (the Sample dock until its project is read).
+    const bool docksOwed = !keptWith.isEmpty();
+    if (otherRoom || docksOwed) {
+      pendingDocks = workspace.docks;
+      pendingRoom = kept;
+      if (!keptWith.isEmpty()) pendingShown = keptWith;
+      if (QWidget* middle = window->centralWidget()) middle->installEventFilter(this);
+      for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        dock->installEventFilter(this);
+    }
+  }
 
   UndoGrowth(window, w0, h0);
   QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), w0, h0] { UndoGrowth(guarded, w0, h0); });
@@ -497,8 +519,10 @@ QRect Workspaces::DockRoom() const {
 
 QStringList Workspaces::DocksShown() const {
   QStringList shown;
-  for (const QPointer<QDockWidget>& dock : managedDocks)
-    if (dock && !dock->isHidden()) shown << dock->objectName();
+  if (!window) return shown;
+  for (const QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (!dock->isHidden()) shown << dock->objectName();
+  shown.sort();
   return shown;
 }
 
@@ -605,22 +629,36 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
 bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // The type is asked before the guard: see below.
-  if ((type == QEvent::Resize || type == QEvent::Move) && !pendingDocks.isEmpty() && !pendingCheck && window &&
+  const bool dockOfWindow = window && watched->parent() == window && qobject_cast<QDockWidget*>(watched);
+  // A separator dragged while the layout waits makes the person's layout from then on.
+  if (type == QEvent::Resize && dockOfWindow && !pendingDocks.isEmpty() && !applying &&
+      QGuiApplication::mouseButtons() != Qt::NoButton)
+    pendingDocks.clear();
+  if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide) &&
+      !pendingDocks.isEmpty() && !pendingCheck && window &&
       ((watched == window && type == QEvent::Resize) ||
-       (watched == window->centralWidget() && (type == QEvent::Move || type == QEvent::Resize)))) {
+       (watched == window->centralWidget() && (type == QEvent::Move || type == QEvent::Resize)) ||
+       (dockOfWindow && (type == QEvent::Show || type == QEvent::Hide)))) {
     pendingCheck = true;
     // The column is measured once the window has laid itself out after this event.
     QTimer::singleShot(0, this, [this] {
       pendingCheck = false;
-      if (pendingDocks.isEmpty() || !window || applying || DockRoom() != pendingRoom) return;
-      // A separator being dragged, or a panel opened or closed since, is the person's
-      // layout from now on.
-      if (QGuiApplication::mouseButtons() != Qt::NoButton || DocksShown() != pendingShown) {
+      if (pendingDocks.isEmpty() || !window || applying) return;
+      // A separator being dragged, or a panel opened that the layout was not kept with,
+      // is the person's layout from now on.
+      const QStringList shown = DocksShown();
+      const bool another = std::any_of(shown.begin(), shown.end(), [this](const QString& name) {
+        return !pendingShown.contains(name);
+      });
+      if (QGuiApplication::mouseButtons() != Qt::NoButton || another) {
         pendingDocks.clear();
         return;
       }
+      if ((pendingRoom.isValid() && DockRoom() != pendingRoom) || shown != pendingShown) return;
+      // Laid again each time they stand so, until the person makes a layout of their own:
+      // what opens a project hides a dock and shows it again after the first time.
+      if (window->saveState(0) == pendingDocks) return;
       const QByteArray docks = pendingDocks;
-      pendingDocks.clear();
       applying = true;
       window->restoreState(docks, 0);
       for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks))
