@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -300,7 +302,9 @@ void Workspaces::Start(const QString& wanted) {
   // A copy: the handlers of the signals that applying sends may change the list.
   if (const Workspace* workspace = Find(current)) {
     const Workspace target = *workspace;
+    starting = true;
     Apply(target);
+    starting = false;
   }
   emit Changed();
 }
@@ -408,6 +412,39 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
 
 // ---- Laying out ----
 
+namespace {
+
+// Tells once of the first key or button the person presses anywhere in the program.
+class FirstPressWatch final : public QObject {
+ public:
+  FirstPressWatch(QObject* parent, std::function<void()> pressed) : QObject(parent), pressed(std::move(pressed)) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (pressed && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) {
+      const std::function<void()> once = std::exchange(pressed, nullptr);
+      deleteLater();
+      once();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> pressed;
+};
+
+}  // namespace
+
+void Workspaces::WatchFirstPress() {
+  if (findChild<FirstPressWatch*>(QString(), Qt::FindDirectChildrenOnly)) return;
+  new FirstPressWatch(this, [this] {
+    if (!pendingStays) return;
+    pendingStays = false;
+    pendingDocks.clear();
+  });
+}
+
 void Workspaces::Apply(const Workspace& workspace) {
   if (!window) return;
   const OneColumnPass once(MiddleOf(window), PagesOf(window));
@@ -449,14 +486,17 @@ void Workspaces::Apply(const Workspace& workspace) {
     // it was kept with stand again.
     const QRect kept = rooms.value(workspace.name);
     const bool otherRoom = kept.isValid() && DockRoom() != kept;
-    const QStringList keptWith = keptShown.value(workspace.name);
-    // Even a dock that stands at once may be hidden and shown again by what the
-    // workspace brings (the Sample dock until its project is read).
-    const bool docksOwed = !keptWith.isEmpty();
-    if (otherRoom || docksOwed) {
+    // At the start, even a dock that stands at once may be hidden and shown again by
+    // what opens the project (the Sample dock until its project is read).
+    const QStringList keptWith = starting ? keptShown.value(workspace.name) : QStringList();
+    pendingStays = !keptWith.isEmpty();
+    if (otherRoom || pendingStays) {
       pendingDocks = workspace.docks;
       pendingRoom = kept;
-      if (!keptWith.isEmpty()) pendingShown = keptWith;
+      if (pendingStays) {
+        pendingShown = keptWith;
+        WatchFirstPress();
+      }
       if (QWidget* middle = window->centralWidget()) middle->installEventFilter(this);
       for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
         dock->installEventFilter(this);
@@ -638,7 +678,7 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
       !pendingDocks.isEmpty() && !pendingCheck && window &&
       ((watched == window && type == QEvent::Resize) ||
        (watched == window->centralWidget() && (type == QEvent::Move || type == QEvent::Resize)) ||
-       (dockOfWindow && (type == QEvent::Show || type == QEvent::Hide)))) {
+       (pendingStays && dockOfWindow && (type == QEvent::Show || type == QEvent::Hide)))) {
     pendingCheck = true;
     // The column is measured once the window has laid itself out after this event.
     QTimer::singleShot(0, this, [this] {
@@ -655,10 +695,9 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
         return;
       }
       if ((pendingRoom.isValid() && DockRoom() != pendingRoom) || shown != pendingShown) return;
-      // Laid again each time they stand so, until the person makes a layout of their own:
-      // what opens a project hides a dock and shows it again after the first time.
-      if (window->saveState(0) == pendingDocks) return;
       const QByteArray docks = pendingDocks;
+      if (!pendingStays) pendingDocks.clear();
+      if (window->saveState(0) == docks) return;
       applying = true;
       window->restoreState(docks, 0);
       for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks))
