@@ -928,6 +928,31 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(w.project().unsaved, button == "Discard");
   }
 
+  // The project open now, opened again after its part's tab was closed, brings the part
+  // back in a tab of its own, in front, as the project holds it, edits and all; a tab
+  // still open is not opened a second time.
+  void openingTheOpenProjectAgainBringsBackItsClosedPart() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QString why;
+    QVERIFY2(CloseTabEditedPlateOfProject(w, folder, why), qPrintable(why));
+    AnswerDocumentBox("Discard", nullptr, nullptr);
+    emit w.docs().documentTabs->CloseWanted(2);
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"});
+    w.projectLife().LoadProject(folder.path());
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "plate" &&
+                                 w.docs().DocumentInFront()->kind == "part on the kernel",
+                             20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("sizeMm"),
+                              QJsonValue(QJsonArray{70, 28, 10}), 20000);
+    // Once more, with every part of the project on a tab, nothing new opens.
+    w.projectLife().LoadProject(folder.path());
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+  }
+
   // The tab before a closed front tab comes to the front, Home after the first.
   void closingTheFrontTabShowsTheOneBefore() {
     MainWindow window;
