@@ -11,6 +11,7 @@
 #include "projectfiles/Sketch.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
+#include "studies/StudyPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/workbenches/CamFamily.h"
@@ -29,6 +30,7 @@
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/ScanFamily.h"
@@ -38,6 +40,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -951,6 +954,49 @@ class MainWindowDocumentsTest : public QObject {
     w.projectLife().LoadProject(folder.path());
     QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
     QCOMPARE(w.docs().CurrentDocument(), 2);
+  }
+
+  // A part whose study's force changed since the save asks on closing too; the scan that
+  // comes forward in the Strength workspace is shown as it is, unmarked.
+  void aStudyEditAsksAndTheTabComingForwardIsUnmarked() {
+    QTemporaryDir folder;
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    QString why;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+    const QString cube = folder.filePath("cube.stl");
+    QFile stl(cube);
+    QVERIFY(stl.open(QIODevice::WriteOnly));
+    stl.write("solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 10 10 0\n"
+              "endloop\nendfacet\nendsolid cube\n");
+    stl.close();
+    QVERIFY2(w.scan().ImportScanFile(cube, why), qPrintable(why));
+    const QString plate = folder.filePath("plate.cadspec.json");
+    QFile spec(plate);
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                   .toJson());
+    spec.close();
+    w.partSession().HandmakePart(plate);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    DocumentsTestKit::HoldAndPushBox(w, *panel);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(DocumentsTestKit::SavedWhole(w, folder.filePath("Block.keskproj.json")));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 20000);
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(600);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().documentTabs->Unsaved(2), 20000);
+    QString text;
+    AnswerDocumentBox("Discard", &text, nullptr);
+    emit w.docs().documentTabs->CloseWanted(2);
+    QCOMPARE(text, QStringLiteral("Unsaved edits on plate"));
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"});
+    QCOMPARE(w.docs().CurrentDocument(), 1);
+    QVERIFY(!w.docs().documentTabs->Unsaved(1));
   }
 
   // The tab before a closed front tab comes to the front, Home after the first.
