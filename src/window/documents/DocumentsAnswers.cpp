@@ -135,6 +135,13 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
   window.runs().ReadProjectFolders(nullptr);
 }
 void DocumentsAnswers::SaveHandPart(std::function<void(bool keptWhole)> then) {
+  // A part of a saved project is saved with it: the project's file is what names the part
+  // as it now stands and opens it so again, and its save writes the part first. Leaving
+  // the project after its own question was answered Save, the project is being saved.
+  if (!window.project().workingSet.path.isEmpty() && !window.docs().saveUnasked) {
+    window.projectLife().SaveProjectAt(QString(), std::move(then));
+    return;
+  }
   QPointer<MainWindow> alive(&window);
   window.exporter().ExportHandPart(window.exporter().KeptByPerson([alive, then = std::move(then)](const QString&) {
     if (!alive) return;

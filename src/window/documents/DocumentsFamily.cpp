@@ -294,6 +294,13 @@ void DocumentsFamily::NoteDocumentState() {
   const PartOnSession& hand = window.PartInHand();
   const bool openedEmpty = hand.specFile.isEmpty() && hand.paddedSketch.isEmpty();
   if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = openedEmpty ? 0 : hand.historyAt;
+  documentTabs->SetUnsaved(CurrentDocument(), FrontTabUnsaved());
+  NoteWindowMark(projectUnsavedSaid);
+}
+
+bool DocumentsFamily::FrontTabUnsaved() const {
+  const OpenDocument* front = DocumentInFront();
+  if (!front) return false;
   // The project's list naming the part otherwise than its file is the project's unsaved
   // work, which the way out asks about with the part's own; so is the sketch drawn on the
   // part in this tab that no file holds yet.
@@ -305,9 +312,8 @@ void DocumentsFamily::NoteDocumentState() {
                                         [this](const QString& part) {
                                           return window.project().StudyChoicesChanged(part);
                                         });
-  documentTabs->SetUnsaved(CurrentDocument(), FrontPartUnwritten() || ListedUnsaved(*front, hand) ||
-                                                  window.sketch().SketchPiecesUnwritten() > 0 || setUpUnsaved);
-  NoteWindowMark(projectUnsavedSaid);
+  return FrontPartUnwritten() || ListedUnsaved(*front, window.PartInHand()) ||
+         window.sketch().SketchPiecesUnwritten() > 0 || setUpUnsaved;
 }
 
 void DocumentsFamily::NoteSetUpWritten(const QString& path) {
@@ -472,10 +478,11 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
   const PartOnSession& hand = front ? window.PartInHand() : document.partSession;
   // A part drawn in the tab that no file holds yet is unsaved whatever its history says.
   const bool drawnUnwritten = front && window.HandDrawnUnwritten();
-  // The question is asked when the part's own work is in no file; the project's list
-  // stays with the project when the tab goes.
-  const bool unwritten =
-      front ? FrontPartUnwritten() : document.kind == kDocumentsPartOnKernel && documentTabs->Unsaved(tab);
+  // The question is asked of a part whose tab is marked: its work is in no file that the
+  // person keeps, be it the part's own or the project's that names it as it now is: its
+  // own files, written as an edit is answered, do not make the project's file hold it.
+  const bool unwritten = front ? FrontPartUnwritten() || (document.kind == kDocumentsPartOnKernel && FrontTabUnsaved())
+                               : document.kind == kDocumentsPartOnKernel && documentTabs->Unsaved(tab);
   bool remove = withoutQuestion || !unwritten;
 
   if (!remove) {

@@ -126,6 +126,10 @@ class DocumentsFamily : public QObject {
   // Marks the tab in front with FrontPartUnwritten, or a revision of its part that only
   // the project's list names; then the window's title mark.
   void NoteDocumentState();
+  // The mark NoteDocumentState gives the tab in front: its part's work in no file, its
+  // project's list naming it as no saved project does, or a study set-up or choice of it
+  // that no file holds as it is now.
+  bool FrontTabUnsaved() const;
   // A study set-up was written beside the part in front as the person edited it.
   void NoteSetUpWritten(const QString& path);
   // A choice of a study of the part in front was kept with the project.

@@ -220,6 +220,14 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
       reason = QStringLiteral("Nothing of %1 can be shown: %2").arg(name, because);
       return false;
     }
+    // A part whose tab was closed comes back: opening its project is how a person gets
+    // at it again, and the tabs left open say nothing of it.
+    QString partWhy;
+    if (!window.docs().documents.isEmpty() && PutUpPartsWithoutTab(partWhy)) {
+      RememberLastProject(file);
+      return true;
+    }
+    if (!partWhy.isEmpty()) window.SayRefused(QStringLiteral("Opening the project's parts"), partWhy);
     BringTheOpenProjectForward();
     RememberLastProject(file);
     return true;

@@ -66,6 +66,10 @@ class ProjectLifeFamily : public QObject {
   // Part items of the project and what the assistant and the part session are told
   // of them.
   bool ShowPartItem(const ProjectItem& item, QString& reason);
+  // Puts up a tab for each part of the open project that has none, the part the project
+  // names as open in front and on its part session; false when every part has a tab or
+  // none could be shown (why then says the first refusal).
+  bool PutUpPartsWithoutTab(QString& why);
   // A document tab for every other part or scan item whose file is on disk.
   void OpenPartItemsOf(const QString& shownKey);
   // Notes the item's solid as what is open when it is on disk, else nothing.

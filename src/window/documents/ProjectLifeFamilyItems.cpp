@@ -32,9 +32,11 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -291,6 +293,44 @@ void ProjectLifeFamily::OpenShownPartOnKernel() {
   if (file.isEmpty()) return;
   kernelOpenedFor = projectFile;
   window.HandmakePart(file);
+}
+
+bool ProjectLifeFamily::PutUpPartsWithoutTab(QString& why) {
+  const Project& set = window.project().workingSet;
+  QList<ProjectItem> missing;
+  for (const ProjectItem& item : set.items) {
+    if (item.kind != QLatin1String("part") || item.path.isEmpty()) continue;
+    const auto onTab = [this, &item](const OpenDocument& document) {
+      const ProjectItem* of = PartItemOf(document);
+      return of && of->key() == item.key();
+    };
+    if (std::none_of(window.docs().documents.cbegin(), window.docs().documents.cend(), onTab)) missing << item;
+  }
+  if (missing.isEmpty()) return false;
+  // The part the project names as open comes up last, in front; else the first of them.
+  const auto open = std::find_if(missing.begin(), missing.end(),
+                                 [&set](const ProjectItem& item) { return item.key() == set.open; });
+  if (open != missing.end()) std::rotate(open, open + 1, missing.end());
+  else std::rotate(missing.begin(), missing.begin() + 1, missing.end());
+  const QScopedValueRollback<bool> back(reopeningProject, true);
+  bool shown = false;
+  for (const ProjectItem& item : std::as_const(missing)) {
+    QString refused;
+    if (ShowItem(item, refused)) {
+      shown = true;
+      continue;
+    }
+    if (why.isEmpty()) why = refused;
+  }
+  if (!shown) return false;
+  // The part in front goes back on its part session, as when the project opens.
+  const ProjectItem& front = missing.constLast();
+  const QString file = ProjectLifeKernelFileOf(set, front);
+  if (!file.isEmpty()) {
+    window.project().shownItemKey = front.key();
+    window.HandmakePart(file);
+  }
+  return true;
 }
 
 const ProjectItem* ProjectLifeFamily::PartItemOf(const OpenDocument& document) const {

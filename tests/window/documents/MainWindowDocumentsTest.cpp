@@ -11,6 +11,7 @@
 #include "projectfiles/Sketch.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
+#include "studies/StudyPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/workbenches/CamFamily.h"
@@ -21,6 +22,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/part/HandChainFamily.h"
+#include "window/part/NodesFamily.h"
 #include "window/MainWindow.h"
 #include "window/CentreStack.h"
 #include "window/documents/RecordOpenersFamily.h"
@@ -28,6 +30,7 @@
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/ScanFamily.h"
@@ -37,6 +40,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -238,6 +242,54 @@ void DocumentsPlateKinds() {
   QTest::addColumn<QString>("name");
   QTest::newRow("a mesh") << "plate.stl";
   QTest::newRow("a solid") << "plate.step";
+}
+
+// A saved project of a scan and, behind it, a 70 x 28 x 15 mm plate on its part session,
+// the plate then made 10 mm high and left in front; false with what did not come.
+bool CloseTabEditedPlateOfProject(MainWindow& w, const QTemporaryDir& folder, QString& why) {
+  if (!DocumentsTestKit::ShowOnProject(w, folder.path())) {
+    why = "the project never opened";
+    return false;
+  }
+  const QString cube = folder.filePath("cube.stl");
+  QFile stl(cube);
+  if (!stl.open(QIODevice::WriteOnly)) return false;
+  stl.write("solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 10 10 0\n"
+            "endloop\nendfacet\nendsolid cube\n");
+  stl.close();
+  if (!w.scan().ImportScanFile(cube, why)) return false;
+  const QString plate = folder.filePath("plate.cadspec.json");
+  QFile spec(plate);
+  if (!spec.open(QIODevice::WriteOnly)) return false;
+  spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                 .toJson());
+  spec.close();
+  w.partSession().HandmakePart(plate);
+  const auto settled = [&w] {
+    QString busy;
+    return w.session && w.session->alive && w.docs().CanLeaveDocument(busy) && !w.partInHand.committing;
+  };
+  if (!QTest::qWaitFor([&] { return settled() && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0; }, 60000)) {
+    why = "the plate never came on its session";
+    return false;
+  }
+  if (!DocumentsTestKit::SavedWhole(w, folder.filePath("Block.keskproj.json"))) {
+    why = "the project was not saved whole";
+    return false;
+  }
+  if (!QTest::qWaitFor([&] { return settled() && !w.isWindowModified(); }, 20000)) {
+    why = "the saved project stayed marked";
+    return false;
+  }
+  if (!w.nodes().SetPartField("solid.sizeMm", "70, 28, 10", why)) return false;
+  if (!QTest::qWaitFor([&] { return settled() && w.partInHand.spec.value("solid").toObject().value("sizeMm") ==
+                                                     QJsonArray{70, 28, 10}; },
+                       20000)) {
+    why = "the edit never settled";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -839,6 +891,114 @@ class MainWindowDocumentsTest : public QObject {
     }
   }
 
+  // An edited part of a saved project asks before its tab goes, closed with its tab's
+  // own button: Cancel keeps it, Discard closes it with the edit still the project's
+  // unsaved work, and Save keeps the part and its project as they now stand.
+  void closingAnEditedPartOfASavedProjectAsks_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("cancel") << "Cancel";
+    QTest::newRow("discard") << "Discard";
+    QTest::newRow("save") << "Save";
+  }
+
+  void closingAnEditedPartOfASavedProjectAsks() {
+    QFETCH(QString, button);
+    QTemporaryDir folder;
+    MainWindow w;
+    QString why;
+    QVERIFY2(CloseTabEditedPlateOfProject(w, folder, why), qPrintable(why));
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    QVERIFY(w.docs().documentTabs->Unsaved(2));
+    QString text;
+    QString informative;
+    AnswerDocumentBox(button, &text, &informative);
+    emit w.docs().documentTabs->CloseWanted(2);
+    QCOMPARE(text, QStringLiteral("Unsaved edits on plate"));
+    QCOMPARE(informative, QStringLiteral("plate has edits since it was last saved that no file holds yet. Save writes "
+                                         "the part and its spec into the project folder; Discard closes the tab "
+                                         "without saving."));
+    if (button == "Cancel") {
+      QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
+      QVERIFY(w.docs().documentTabs->Unsaved(2));
+      return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"}, 20000);
+    // The tab that comes forward is shown as it is: the scan holds nothing unsaved.
+    QCOMPARE(w.docs().CurrentDocument(), 1);
+    QVERIFY(!w.docs().documentTabs->Unsaved(1));
+    QTRY_COMPARE_WITH_TIMEOUT(w.isWindowModified(), button == "Discard", 20000);
+    QCOMPARE(w.project().unsaved, button == "Discard");
+  }
+
+  // The project open now, opened again after its part's tab was closed, brings the part
+  // back in a tab of its own, in front, as the project holds it, edits and all; a tab
+  // still open is not opened a second time.
+  void openingTheOpenProjectAgainBringsBackItsClosedPart() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QString why;
+    QVERIFY2(CloseTabEditedPlateOfProject(w, folder, why), qPrintable(why));
+    AnswerDocumentBox("Discard", nullptr, nullptr);
+    emit w.docs().documentTabs->CloseWanted(2);
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"});
+    w.projectLife().LoadProject(folder.path());
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "plate" &&
+                                 w.docs().DocumentInFront()->kind == "part on the kernel",
+                             20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("sizeMm"),
+                              QJsonValue(QJsonArray{70, 28, 10}), 20000);
+    // Once more, with every part of the project on a tab, nothing new opens.
+    w.projectLife().LoadProject(folder.path());
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+  }
+
+  // A part whose study's force changed since the save asks on closing too; the scan that
+  // comes forward in the Strength workspace is shown as it is, unmarked.
+  void aStudyEditAsksAndTheTabComingForwardIsUnmarked() {
+    QTemporaryDir folder;
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    QString why;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+    const QString cube = folder.filePath("cube.stl");
+    QFile stl(cube);
+    QVERIFY(stl.open(QIODevice::WriteOnly));
+    stl.write("solid cube\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 10 10 0\n"
+              "endloop\nendfacet\nendsolid cube\n");
+    stl.close();
+    QVERIFY2(w.scan().ImportScanFile(cube, why), qPrintable(why));
+    const QString plate = folder.filePath("plate.cadspec.json");
+    QFile spec(plate);
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                   .toJson());
+    spec.close();
+    w.partSession().HandmakePart(plate);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    DocumentsTestKit::HoldAndPushBox(w, *panel);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(DocumentsTestKit::SavedWhole(w, folder.filePath("Block.keskproj.json")));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 20000);
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(600);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().documentTabs->Unsaved(2), 20000);
+    QString text;
+    AnswerDocumentBox("Discard", &text, nullptr);
+    emit w.docs().documentTabs->CloseWanted(2);
+    QCOMPARE(text, QStringLiteral("Unsaved edits on plate"));
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"});
+    QCOMPARE(w.docs().CurrentDocument(), 1);
+    QVERIFY(!w.docs().documentTabs->Unsaved(1));
+  }
+
   // The tab before a closed front tab comes to the front, Home after the first.
   void closingTheFrontTabShowsTheOneBefore() {
     MainWindow window;
@@ -963,7 +1123,11 @@ class MainWindowDocumentsTest : public QObject {
       // The part's files hold it; the tab is marked only while the project's list names
       // its new revision where no project file does.
       QCOMPARE(window.docs().documentTabs->Unsaved(1), window.project().unsaved);
+      // Marked, it asks before it goes, as every marked part does.
+      QString asked;
+      AnswerDocumentBox("Discard", &asked, nullptr);
       QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+      QCOMPARE(asked, window.project().unsaved ? QStringLiteral("Unsaved edits on bracket") : QString());
     } else {
       AnswerDocumentBox("Save", nullptr, nullptr);
       QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
