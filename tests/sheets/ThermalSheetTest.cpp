@@ -141,7 +141,7 @@ class ThermalSheetTest : public QObject {
         "Solver  kesk thermal 0.9",
         "Solved  2026-12-17T11:00:00Z",
         "Not Shown",
-        "Not Shown  askedFor, mismatches, ranOn, stress.displacement",
+        "Not Shown  askedFor, ranOn, stress.displacement",
     };
     QCOMPARE(sheet.WhatItSays().split(u'\n'), expected);
     QVERIFY(sheet.recordShown);
@@ -166,6 +166,27 @@ class ThermalSheetTest : public QObject {
     QVERIFY(!sheet.findChild<QWidget*>("ThermalPowerMean"));
     QCOMPARE(ThermalValueCell(sheet, "ThermalPower")->styleSheet(), SheetRows::Ink(kThermalTestMuted));
     QCOMPARE(ThermalReasonOf(sheet, "ThermalShared"), QString("Single body."));
+  }
+
+  // A record that did not solve shows no temperature, heat or mesh figure (the reader
+  // leaves them 0, which would read 32 °F in inches): the page says the solve failed
+  // and why, and what it was run on.
+  void ARecordNotSolvedShowsNoFigure() {
+    Figures::Now().system = Figures::System::Inches;
+    const QJsonObject failed = With(
+        With(ThermalPlate(), "solved", false), "mismatches",
+        QJsonArray{"the face face:Plane:480:60,20,6:1,0,0:-:4 is not a face of plate.step, so nothing was put on it",
+                   "a boundary found no nodes on the faces it names"});
+    ThermalSheet sheet;
+    sheet.Show(ThermalRead(failed), FieldRecord(), QString());
+    QCOMPARE(sheet.WhatItSays().split(u'\n'),
+             QStringList({"Not solved",
+                          "Solve Failed  Face 4 is no longer a face of plate: the part changed after it was chosen, "
+                          "so no boundary was put on it. Choose the face again, then solve.",
+                          "Details", "Name  plate", "Part  plate", "Solver  kesk thermal 0.9", "Solved  no",
+                          "Not Shown", "Not Shown  askedFor, ranOn, stress.displacement"}));
+    sheet.SetOutOfDate(true);
+    QVERIFY(!sheet.OutOfDateSaid());
   }
 
   // The heat source and balance rows stand under Transient when there is one; the points
@@ -351,7 +372,7 @@ class ThermalSheetTest : public QObject {
                                 << "Lists the mismatches that prevented a solution.";
     QTest::newRow("not shown by character code")
         << With(With(With(plate, "Zeta", 1), "mesh.quality", 0.5), "stress.units", "MPa") << "ThermalUnshown"
-        << "Zeta, askedFor, mesh.quality, mismatches, ranOn, stress.displacement, stress.units"
+        << "Zeta, askedFor, mesh.quality, ranOn, stress.displacement, stress.units"
         << kThermalTestQualification << "Result fields without a row on this page.";
     QJsonObject everyShown = Without(plate, "stress.displacement");
     for (const char* member : {"ranOn", "askedFor", "mismatches"}) everyShown.remove(QLatin1String(member));
