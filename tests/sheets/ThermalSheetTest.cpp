@@ -613,6 +613,62 @@ class ThermalSheetTest : public QObject {
     QVERIFY(!mark->isHidden());
   }
 
+  // The info strip that comes under the rows as a reason is read leaves no row cut in
+  // half above it, at any height of a short dock and wherever the rows are scrolled to.
+  void TheStripLeavesEveryRowWhole_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("scrolled");
+    for (int height = 110; height <= 180; height += 7) {
+      QTest::addRow("%d px, at the top", height) << height << 0;
+      QTest::addRow("%d px, scrolled 40 px", height) << height << 40;
+    }
+  }
+  void TheStripLeavesEveryRowWhole() {
+    QFETCH(int, height);
+    QFETCH(int, scrolled);
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* sheet = new ThermalSheet(&host);
+    layout->addWidget(sheet, 1);
+    auto* bar = new QWidget(&host);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget* strip = sheet->TakeStrip();
+    QVERIFY(strip);
+    strip->setParent(bar);
+    barLayout->addWidget(strip, 1);
+    layout->addWidget(bar, 0);
+    host.resize(990, height);
+    sheet->Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto* scroll = sheet->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(scrolled);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&host, &enter);
+    QVERIFY(!strip->isHidden());
+    QTRY_VERIFY(scroll->viewport()->height() + strip->height() <= height);
+    QCoreApplication::processEvents();
+    // What shows of the rows: the view above the veil over a row its edge cuts.
+    QRect view = scroll->viewport()->rect();
+    const QWidget* veil = scroll->viewport()->findChild<QWidget*>("SheetRowsVeil");
+    if (veil && !veil->isHidden()) view.setBottom(veil->y() - 1);
+    const QWidget* body = scroll->widget();
+    int seen = 0;
+    for (const QWidget* row : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (row->isHidden()) continue;
+      const QRect at(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+      if (!at.intersects(view) || at.top() < view.top()) continue;
+      ++seen;
+      QVERIFY2(at.bottom() <= view.bottom(), qPrintable(QStringLiteral("a row %1 to %2 is cut at %3")
+                                                            .arg(at.top()).arg(at.bottom()).arg(view.bottom())));
+    }
+    QVERIFY(seen > 0);
+  }
+
   void TakeStripHandsOverTheInfoStrip() {
     ThermalSheet sheet;
     auto* info = sheet.findChild<QLabel*>("ThermalSheetInfo");
