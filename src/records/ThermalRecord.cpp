@@ -5,8 +5,10 @@
 #include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -218,6 +220,7 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
   // A record that states no balance has none to show: it is not a balance of 0.
   record.hasBalanceOffW = MaybeNumber(json, "balanceOffW", record.balanceOffW);
   record.solved = Bool(json, "solved");
+  record.mismatches = RecordFields::Sentences(json, "mismatches");
 
   const QJsonObject temperature = ObjectAt(json, "temperature");
   ThermalField& field = record.temperature;
@@ -299,6 +302,7 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
                                         QStringLiteral("radiations"),
                                         QStringLiteral("balanceOffW"),
                                         QStringLiteral("solved"),
+                                        QStringLiteral("mismatches"),
                                         QStringLiteral("temperature"),
                                         QStringLiteral("transient"),
                                         QStringLiteral("stress"),
@@ -306,6 +310,63 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
   record.notDrawn = RecordFields::Extra(json, drawn);
   record.isRead = true;
   return true;
+}
+
+namespace {
+
+// A face as the window's choosers name it: the engine's token ends in the face's number.
+QString ThermalFaceWords(const QString& token) {
+  const QString number = token.section(u':', -1).remove(QRegularExpression(QStringLiteral("^[A-Za-z]+")));
+  return number.isEmpty() ? token : QStringLiteral("Face %1").arg(number);
+}
+
+QString ThermalAnd(const QStringList& items) {
+  if (items.size() < 2) return items.join(QString());
+  return QStringLiteral("%1 and %2").arg(items.mid(0, items.size() - 1).join(QStringLiteral(", ")), items.last());
+}
+
+}  // namespace
+
+QStringList ThermalWhyNotSolved(const ThermalRecord& record) {
+  if (record.solved) return {};
+  static const QRegularExpression gone(QStringLiteral("^the face (\\S+) is not a face of .+, so nothing was put on it$"));
+  QStringList faces;
+  QStringList others;
+  bool emptyBoundary = false;
+  for (const QString& sentence : record.mismatches) {
+    const QRegularExpressionMatch match = gone.match(sentence.trimmed());
+    if (match.hasMatch()) {
+      const QString face = ThermalFaceWords(match.captured(1));
+      if (!faces.contains(face)) faces << face;
+    } else if (sentence.trimmed() == QLatin1String("a boundary found no nodes on the faces it names")) {
+      emptyBoundary = true;
+    } else if (!sentence.trimmed().isEmpty()) {
+      QString own = sentence.trimmed();
+      own[0] = own[0].toUpper();
+      if (!own.endsWith(u'.')) own += u'.';
+      others << own;
+    }
+  }
+  QStringList why;
+  const QString part = QFileInfo(record.ofPath).completeBaseName();
+  const QString ofPart = part.isEmpty() ? QStringLiteral("the part") : part;
+  if (!faces.isEmpty()) {
+    // The engine finds a face by its shape: one it cannot find was chosen on the part as
+    // it was before an edit, and only choosing it again mends that.
+    why << (faces.size() == 1
+                ? QStringLiteral("%1 is no longer a face of %2: the part changed after it was chosen, so no boundary "
+                                 "was put on it. Choose the face again, then solve.")
+                      .arg(faces.first(), ofPart)
+                : QStringLiteral("%1 are no longer faces of %2: the part changed after they were chosen, so no "
+                                 "boundary was put on them. Choose the faces again, then solve.")
+                      .arg(ThermalAnd(faces), ofPart));
+  } else if (emptyBoundary) {
+    why << QStringLiteral("A boundary's faces hold no node of the mesh, so it held nothing. Choose its faces again, "
+                          "then solve.");
+  }
+  why << others;
+  if (why.isEmpty()) why << QStringLiteral("The engine says the solve did not stand and gives no reason.");
+  return why;
 }
 
 QString ThermalPeakQualifier(const ThermalField& field) {

@@ -164,6 +164,8 @@ struct ThermalRecord {
   bool hasBalanceOffW = false;
   double balanceOffW = 0;
   bool solved = false;
+  // The engine's own sentences on what kept the solve from standing, in its order.
+  QStringList mismatches;
   ThermalField temperature;
   bool hasTransient = false;
   double seconds = 0;
@@ -185,6 +187,11 @@ struct ThermalRecord {
 // that the engine's thermal writer always writes is missing, or a saved time carries
 // no peak; isRead then stays false and the record must not be shown.
 bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QString& why);
+
+// Why a record that did not solve has no temperatures, in sentences a designer reads:
+// faces the part no longer has are named as the window names them, and a record that
+// gives no reason says so. Empty for a solved record.
+QStringList ThermalWhyNotSolved(const ThermalRecord& record);
 
 // Where the peak temperature sits, and whether the solver found it or was given it.
 QString ThermalPeakQualifier(const ThermalField& field);

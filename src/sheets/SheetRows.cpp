@@ -25,6 +25,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -524,13 +525,19 @@ QLabel* QualificationRow(QWidget* body, QVBoxLayout* rows, QStringList& said, co
 // ---- field rows ----
 
 AskedStrip::AskedStrip(QWidget* strip, QLabel* info, QWidget* host, QLayout* rows)
-    : QObject(strip), strip(strip), info(info), host(host) {
+    : QObject(strip), strip(strip), info(info), host(host), rows(rows) {
   if (rows) {
     QMargins room = rows->contentsMargins();
     room.setBottom(room.bottom() + strip->sizeHint().height());
     rows->setContentsMargins(room);
+    for (QWidget* up = rows->parentWidget(); up && !scroll; up = up->parentWidget())
+      scroll = qobject_cast<QScrollArea*>(up);
   }
   host->installEventFilter(this);
+  if (scroll) {
+    scroll->viewport()->installEventFilter(this);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AskedStrip::KeepRowsWhole);
+  }
   connect(qApp, &QApplication::focusChanged, this, &AskedStrip::Fit);
   FitTo(false);
 }
@@ -542,6 +549,7 @@ void AskedStrip::Fit() { FitTo(host->underMouse()); }
 bool AskedStrip::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
     FitTo(event->type() == QEvent::Enter);
+  if (scroll && watched == scroll->viewport() && event->type() == QEvent::Resize) KeepRowsWhole();
   return QObject::eventFilter(watched, event);
 }
 
@@ -549,6 +557,41 @@ void AskedStrip::FitTo(bool pointerIn) {
   const QWidget* focus = QApplication::focusWidget();
   const bool asked = pointerIn || (focus && host->isAncestorOf(focus)) || !info->text().isEmpty();
   if (asked == strip->isHidden()) strip->setVisible(asked);
+  KeepRowsWhole();
+}
+
+void AskedStrip::KeepRowsWhole() {
+  if (!scroll || !rows) return;
+  const int edge = scroll->viewport()->height();
+  int take = 0;
+  if (!strip->isHidden()) {
+    for (int i = 0; i < rows->count(); ++i) {
+      const QWidget* row = rows->itemAt(i)->widget();
+      if (!row || row->isHidden()) continue;
+      const int top = row->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+      if (top >= edge) break;
+      // A row cut by the edge is veiled whole; one taller than half the room stays cut,
+      // as it would be without the strip.
+      if (top + row->height() > edge) {
+        if (top > edge / 2) take = edge - top;
+        break;
+      }
+    }
+  }
+  if (take <= 0) {
+    if (veil) veil->hide();
+    return;
+  }
+  if (!veil) {
+    // Over the rows, not among them: moving no row, it cannot move the edge it covers to.
+    veil = new QWidget(scroll->viewport());
+    veil->setObjectName(QStringLiteral("SheetRowsVeil"));
+    veil->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    FillBackground(veil, kStrip);
+  }
+  veil->setGeometry(0, edge - take, scroll->viewport()->width(), take);
+  veil->show();
+  veil->raise();
 }
 
 FieldPick::FieldPick(QObject* parent) : QObject(parent) {}

@@ -117,7 +117,9 @@ QString Trimmed(double value, int places);
 // empty strip took a third of a short dock. The host holds the page over its bar, so the
 // strip's coming and going under the pointer moves neither out from under it. The rows'
 // end leaves the strip's room below the last row: the strip that comes while the rows are
-// scrolled to their end stands under the last row rather than over it.
+// scrolled to their end stands under the last row rather than over it. While it shows,
+// the rows above it end on a whole row: a row its edge would cut in half is veiled in
+// the strip's colour, so that no line of the page is shown cut.
 class AskedStrip : public QObject {
  public:
   AskedStrip(QWidget* strip, QLabel* info, QWidget* host, QLayout* rows);
@@ -129,9 +131,13 @@ class AskedStrip : public QObject {
 
  private:
   void FitTo(bool pointerIn);
+  void KeepRowsWhole();
   QWidget* strip;
   QLabel* info;
   QWidget* host;
+  QLayout* rows = nullptr;
+  QScrollArea* scroll = nullptr;
+  QWidget* veil = nullptr;  // over a row cut by the edge above the strip
 };
 
 // ---- qualification, field and file rows ----

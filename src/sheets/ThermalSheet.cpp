@@ -52,9 +52,9 @@ ThermalSheet::ThermalSheet(QWidget* parent) : QWidget(parent) {
 }
 
 void ThermalSheet::SetOutOfDate(bool outOfDate) {
-  const bool news = outOfDate && !stale && recordShown;
+  const bool news = outOfDate && !stale && recordShown && solvedShown;
   stale = outOfDate;
-  staleMark->setVisible(stale && recordShown);
+  staleMark->setVisible(stale && recordShown && solvedShown);
   // The mark scrolls with the rows it heads: a result that has just gone out of date
   // is shown from its top, where the mark says so.
   if (news && scroll) scroll->verticalScrollBar()->setValue(0);
@@ -98,6 +98,7 @@ void ThermalSheet::ReasonedRow(const QString& rowName, const QString& name, cons
 void ThermalSheet::Clear() {
   said.clear();
   recordShown = false;
+  solvedShown = false;
   if (staleMark) staleMark->hide();
   // The mark belongs to the page, not to one record.
   SheetRows::ClearRowsBut(rows, info, staleMark);
@@ -137,9 +138,22 @@ void ThermalSheet::SayStopped(const QString& title, const QString& why) {
 void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& fieldShown, const QString& whyNoField) {
   Clear();
   recordShown = true;
+  solvedShown = record.solved;
   staleMark->setVisible(stale && record.solved);
   field = fieldShown;
   fieldWhy = whyNoField;
+  if (!record.solved) {
+    // A field that never came has no temperatures to show: what the reader filled is
+    // zeros. The page says the run failed and why, and what it was run on.
+    Heading(QStringLiteral("Not solved"));
+    ReasonedRow(QStringLiteral("ThermalNotSolved"), QStringLiteral("Solve Failed"),
+                ThermalWhyNotSolved(record).join(u' '),
+                QStringLiteral("Why the solve did not stand, from the engine's record."), kThermalMuted);
+    DrawDetails(record);
+    DrawUnshown(record);
+    rows->addStretch(1);
+    return;
+  }
   DrawSummary(record);
   DrawTemperature(record);
   DrawTransient(record);

@@ -96,5 +96,6 @@ class ThermalSheet : public QWidget {
   QLabel* staleMark = nullptr;
   QScrollArea* scroll = nullptr;
   bool stale = false;
+  bool solvedShown = false;  // a record whose solve did not stand has no figures to be out of date
   QPointer<SheetRows::AskedStrip> asked;
 };

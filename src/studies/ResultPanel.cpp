@@ -516,6 +516,21 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   emptyState->hide();
   title->setText(TitleOf(record));
   SetContext(ThermalContextSaid(record));
+  thermalSolved = record.solved;
+  if (!record.solved) {
+    // What the reader filled of a field that never came is no temperature: the run is
+    // said to have failed, and why, in place of any figure.
+    auto* heading = new QLabel(QStringLiteral("Not solved"), this);
+    heading->setObjectName(QStringLiteral("ResultNotSolved"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultFailedRed));
+    figures->addWidget(heading);
+    said << heading->text();
+    for (const QString& sentence : ThermalWhyNotSolved(record)) Instead(sentence);
+    animateButton->setEnabled(false);
+    exportButton->setEnabled(false);
+    return;
+  }
 
   const QString celsius = QStringLiteral("C");
   const ThermalField& field = record.temperature;
@@ -638,7 +653,7 @@ void ResultPanel::SetContext(const QString& text) {
 }
 
 bool ResultPanel::StaleShown() const {
-  return (strengthStale && strengthSolved && shownKind == 0) || (thermalStale && shownKind == 1);
+  return (strengthStale && strengthSolved && shownKind == 0) || (thermalStale && thermalSolved && shownKind == 1);
 }
 
 void ResultPanel::SetOutOfDate(bool outOfDate) {

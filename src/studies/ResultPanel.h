@@ -96,6 +96,7 @@ class ResultPanel : public QWidget {
   QLabel* staleLine = nullptr;
   bool strengthStale = false;
   bool strengthSolved = false;  // a record whose solve did not stand has no figures to be out of date
+  bool thermalSolved = false;
   bool thermalStale = false;
   bool StaleShown() const;
   QLabel* emptyState = nullptr;

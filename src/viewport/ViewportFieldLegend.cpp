@@ -247,6 +247,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
   const FieldColumn* shown = FieldShown();
   if (!shown) return;
   fieldMarkLabels = {QRectF(), QRectF()};
+  fieldMarkLeaders = {QLineF(), QLineF()};
   if (fieldMarkers && !shown->values.isEmpty()) {
     QFont font = painter.font();
     font.setPixelSize(11);
@@ -258,53 +259,95 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
     int low = -1, high = -1;
     FieldExtremes(*shown, low, high);
     const Style::FieldScale scaleOf = FieldScaleOf(*shown);
-    QRectF minimumLabel;
-    bool minimumDrawn = false;
+    // Both points are found first: each figure is placed beside its own point, clear of
+    // the other point, the other figure and its leader.
+    struct Mark {
+      bool shown = false;
+      QPointF at;
+      QString text;
+      double w = 0;
+      QRectF label;
+      QPointF leaderEnd;
+    };
+    std::array<Mark, 2> marks;
     for (int which = 0; which < 2; ++which) {
       const bool largest = which == 1;
       const int node = largest ? high : low;
-      QPointF p;
-      if (node < 0 || !FieldVertexPixel(node, p)) continue;
+      Mark& mark = marks[which];
+      if (node < 0 || !FieldVertexPixel(node, mark.at)) continue;
       // A still field says its column's extremes, which the legend says too (a thermal
       // column's reach the record's peak); a playing one says the frame's own values.
       const double value =
           animationKind == 0 ? (largest ? shown->max : shown->min) : LegendValueOf(*shown, node);
-      const QString text = QStringLiteral("%1 %2").arg(largest ? QStringLiteral("max") : QStringLiteral("min"),
-                                                        Figure(value, shown->unit, 4));
-      const double w = metrics.horizontalAdvance(text) + 4;
-      QPointF leaderEnd(p.x() + 16, p.y() - 16);
-      QRectF label(p.x() + 18, p.y() - 16 - h / 2.0, w, h);
-      if (label.toRect().intersects(legendRect) || label.right() > width()) {
-        leaderEnd = QPointF(p.x() - 16, p.y() - 16);
-        label.moveLeft(p.x() - 16 - 2 - w);
-      }
-      if (largest && minimumDrawn && label.intersects(minimumLabel)) {
-        leaderEnd.setY(p.y() + 16);
-        label.moveTop(p.y() + 16 - h / 2.0);
-        if (label.intersects(minimumLabel)) label.moveTop(minimumLabel.bottom() + 2);
-      }
-      // A support's or a load's label keeps its place: the figure takes the first corner
-      // round its point that leaves it, the legend and the other figure clear.
-      const auto overGlyph = [this](const QRectF& r) {
-        const auto crosses = [&r](const QRectF& g) { return r.intersects(g); };
-        return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(), crosses) ||
-               std::any_of(studyGlyphsDrawn.cbegin(), studyGlyphsDrawn.cend(), crosses) ||
-               std::any_of(studyArrowsDrawn.cbegin(), studyArrowsDrawn.cend(),
-                           [&r](const QLineF& arrow) { return FieldLegendArrowCrosses(arrow, r); });
+      mark.text = QStringLiteral("%1 %2").arg(largest ? QStringLiteral("max") : QStringLiteral("min"),
+                                              Figure(value, shown->unit, 4));
+      mark.w = metrics.horizontalAdvance(mark.text) + 4;
+      mark.shown = true;
+    }
+    // A support's or a load's label keeps its place: the figure takes the first corner
+    // round its point that leaves it, the legend and the other figure clear.
+    const auto overGlyph = [this](const QRectF& r) {
+      const auto crosses = [&r](const QRectF& g) { return r.intersects(g); };
+      return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(), crosses) ||
+             std::any_of(studyGlyphsDrawn.cbegin(), studyGlyphsDrawn.cend(), crosses) ||
+             std::any_of(studyArrowsDrawn.cbegin(), studyArrowsDrawn.cend(),
+                         [&r](const QLineF& arrow) { return FieldLegendArrowCrosses(arrow, r); });
+    };
+    const auto distanceTo = [](const QRectF& r, const QPointF& q) {
+      const double dx = std::max({r.left() - q.x(), 0.0, q.x() - r.right()});
+      const double dy = std::max({r.top() - q.y(), 0.0, q.y() - r.bottom()});
+      return std::hypot(dx, dy);
+    };
+    for (int which = 0; which < 2; ++which) {
+      Mark& mark = marks[which];
+      if (!mark.shown) continue;
+      const Mark& other = marks[1 - which];
+      const bool otherPlaced = which == 1 && other.shown;
+      const QPointF p = mark.at;
+      const double w = mark.w;
+      // Two points a few pixels apart share every leader's start: only the figures keep apart.
+      const bool apart = other.shown && QLineF(p, other.at).length() > 4;
+      // Beside its own point: never over or against the other one, and its leader never
+      // crosses the other's; where it can, nearer its own point than the other.
+      const auto besideItsOwn = [&](const QRectF& r, const QPointF& end, bool nearer) {
+        if (!other.shown || !apart) return true;
+        if (r.adjusted(-8, -8, 8, 8).contains(other.at)) return false;
+        if (nearer && distanceTo(r, other.at) + 1 < distanceTo(r, p)) return false;
+        if (!otherPlaced) return true;
+        if (QLineF(p, end).intersects(QLineF(other.at, other.leaderEnd), nullptr) == QLineF::BoundedIntersection)
+          return false;
+        return !FieldLegendArrowCrosses(QLineF(p, end), other.label.adjusted(4, 4, -4, -4)) &&
+               !FieldLegendArrowCrosses(QLineF(other.at, other.leaderEnd), r.adjusted(4, 4, -4, -4));
       };
-      // A label that sits round the point itself (a bore held as a whole) leaves every
-      // near corner covered: the figure is then led out further, corner by corner.
-      if (overGlyph(label)) {
-        bool placed = false;
+      const auto clearOfTheOther = [&](const QRectF& r) {
+        return !otherPlaced || !r.adjusted(-2, -1, 2, 1).intersects(other.label);
+      };
+      QRectF label(p.x() + 18, p.y() - 16 - h / 2.0, w, h);
+      QPointF leaderEnd(p.x() + 16, p.y() - 16);
+      // The first corner round the point, nearest first, that every rule leaves free; a
+      // label that sits round the point itself (a bore held as a whole) leaves every near
+      // corner covered, and the figure is then led out further, corner by corner.
+      // The largest's figure steps below the smallest's first: the two read as a pair.
+      using Corner = std::pair<int, int>;
+      const std::array<Corner, 4> corners = which == 0 ? std::array<Corner, 4>{Corner{1, -1}, Corner{-1, -1},
+                                                                               Corner{1, 1}, Corner{-1, 1}}
+                                                       : std::array<Corner, 4>{Corner{1, -1}, Corner{1, 1},
+                                                                               Corner{-1, -1}, Corner{-1, 1}};
+      // Each pass lets one rule go: first nearer its own point than the other, then clear
+      // of the glyphs; the figures apart and whole in the view always hold.
+      bool placed = false;
+      for (int relaxed = 0; relaxed < 3 && !placed; ++relaxed) {
         for (const double reach : {16.0, 32.0, 48.0, 64.0, 96.0}) {
-          for (const auto& [sx, sy] : {std::pair{1, -1}, std::pair{-1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
-            QRectF tried(sx > 0 ? p.x() + reach + 2 : p.x() - reach - 2 - w, p.y() + reach * sy - h / 2.0, w, h);
-            if (overGlyph(tried) || tried.toRect().intersects(legendRect) || tried.left() < 0 ||
-                tried.right() > width() || tried.top() < 0 || tried.bottom() > height() ||
-                (largest && minimumDrawn && tried.intersects(minimumLabel)))
+          for (const auto& [sx, sy] : corners) {
+            const QRectF tried(sx > 0 ? p.x() + reach + 2 : p.x() - reach - 2 - w, p.y() + reach * sy - h / 2.0, w,
+                               h);
+            const QPointF end(p.x() + reach * sx, p.y() + reach * sy);
+            if (tried.toRect().intersects(legendRect) || tried.left() < 0 || tried.right() > width() ||
+                tried.top() < 0 || tried.bottom() > height() || !clearOfTheOther(tried))
               continue;
+            if (relaxed < 2 && (overGlyph(tried) || !besideItsOwn(tried, end, relaxed == 0))) continue;
             label = tried;
-            leaderEnd = QPointF(p.x() + reach * sx, p.y() + reach * sy);
+            leaderEnd = end;
             placed = true;
             break;
           }
@@ -334,11 +377,20 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
         leaderEnd = QPointF(std::clamp(leaderEnd.x(), label.left() - 2, label.right() + 2),
                             std::clamp(leaderEnd.y(), label.top(), label.bottom()));
       }
-      fieldMarkLabels[largest ? 1 : 0] = label;
+      mark.label = label;
+      mark.leaderEnd = leaderEnd;
+    }
+    for (int which = 0; which < 2; ++which) {
+      const Mark& mark = marks[which];
+      if (!mark.shown) continue;
+      const bool largest = which == 1;
+      const QPointF p = mark.at;
+      fieldMarkLabels[which] = mark.label;
+      fieldMarkLeaders[which] = QLineF(p, mark.leaderEnd);
       painter.setPen(QPen(kDark, 3));
-      painter.drawLine(p, leaderEnd);
+      painter.drawLine(p, mark.leaderEnd);
       painter.setPen(QPen(kTickGrey, 1));
-      painter.drawLine(p, leaderEnd);
+      painter.drawLine(p, mark.leaderEnd);
       painter.setBrush(Style::FieldColourAt(largest ? 1.0 : 0.0, scaleOf));
       painter.setPen(QPen(largest ? kDark : kWhite, 1.5));
       painter.drawEllipse(p, 3.0, 3.0);
@@ -347,13 +399,9 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       // half on the ground.
       painter.setPen(Qt::NoPen);
       painter.setBrush(QColor(kDark.red(), kDark.green(), kDark.blue(), 170));
-      painter.drawRoundedRect(label.adjusted(-2, 0, 2, 0), 3, 3);
+      painter.drawRoundedRect(mark.label.adjusted(-2, 0, 2, 0), 3, 3);
       painter.setBrush(Qt::NoBrush);
-      HaloText(painter, label, Qt::AlignLeft | Qt::AlignVCenter, text, kWhite);
-      if (!largest) {
-        minimumLabel = label;
-        minimumDrawn = true;
-      }
+      HaloText(painter, mark.label, Qt::AlignLeft | Qt::AlignVCenter, mark.text, kWhite);
     }
   }
   QPointF p;

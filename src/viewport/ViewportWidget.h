@@ -796,6 +796,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // Where the smallest and the largest value's figures were drawn this frame (empty
   // when not drawn).
   std::array<QRectF, 2> fieldMarkLabels;
+  // And their leaders, from the point to the figure.
+  std::array<QLineF, 2> fieldMarkLeaders;
   QStringList FieldLegendSaid() const;
   // The frame drawn afresh with nothing picked, hovered or selected on it, then drawn
   // again as it was: a picture of a result shows the result, not what was clicked last.

@@ -75,7 +75,9 @@ class ThermalRecordTest : public QObject {
     QVERIFY(r.temperature.peakOnPower && r.temperature.hasMeanC);
     QVERIFY(r.hasStress && r.hasFactorOfSafety);
     QCOMPARE(r.factorOfSafetyAtTemperature.yieldThereMPa, 61.5);
-    QCOMPARE(r.notDrawn, QStringList({"askedFor", "mismatches", "ranOn"}));
+    // The engine's sentences on what did not match are kept; an item that is no text is not.
+    QCOMPARE(r.mismatches, QStringList{"the balance is off by 0.00012 W"});
+    QCOMPARE(r.notDrawn, QStringList({"askedFor", "ranOn"}));
     QCOMPARE(r.meshNotDrawn, QStringList());
     QCOMPARE(r.stressNotDrawn, QStringList({"displacement"}));
   }
@@ -158,7 +160,48 @@ class ThermalRecordTest : public QObject {
     // A balance that is not a number is none: not a balance of 0.
     QVERIFY(!r.hasBalanceOffW);
     QCOMPARE(r.balanceOffW, 0.0);
-    QCOMPARE(r.notDrawn, QStringList({"Zeta", "askedFor", "mismatches", "ranOn", "solver"}));
+    QCOMPARE(r.notDrawn, QStringList({"Zeta", "askedFor", "ranOn", "solver"}));
+  }
+
+  // A record that did not solve says why in the window's words: faces the changed part no
+  // longer has by the names the choosers gave them, and the boundary left empty by them
+  // not said twice.
+  void WhyNotSolved_data() {
+    QTest::addColumn<bool>("solved");
+    QTest::addColumn<QStringList>("mismatches");
+    QTest::addColumn<QStringList>("why");
+    const QString gone4 =
+        QStringLiteral("the face face:Plane:480:60,20,6:1,0,0:-:4 is not a face of Part1.step, so nothing was put on it");
+    const QString gone2 =
+        QStringLiteral("the face face:Plane:480:0,20,6:-1,0,0:-:2 is not a face of Part1.step, so nothing was put on it");
+    const QString empty = QStringLiteral("a boundary found no nodes on the faces it names");
+    QTest::newRow("two faces gone") << false << QStringList{gone4, gone2, empty}
+                                    << QStringList{"Face 4 and Face 2 are no longer faces of Part1: the part changed "
+                                                   "after they were chosen, so no boundary was put on them. Choose "
+                                                   "the faces again, then solve."};
+    QTest::newRow("one face gone, said twice")
+        << false << QStringList{gone4, gone4}
+        << QStringList{"Face 4 is no longer a face of Part1: the part changed after it was chosen, so no boundary "
+                       "was put on it. Choose the face again, then solve."};
+    QTest::newRow("an empty boundary alone")
+        << false << QStringList{empty}
+        << QStringList{"A boundary's faces hold no node of the mesh, so it held nothing. Choose its faces again, "
+                       "then solve."};
+    QTest::newRow("another sentence") << false << QStringList{"ccx stopped: singular matrix"}
+                                      << QStringList{"Ccx stopped: singular matrix."};
+    QTest::newRow("no reason given") << false << QStringList()
+                                     << QStringList{"The engine says the solve did not stand and gives no reason."};
+    QTest::newRow("solved") << true << QStringList{gone4} << QStringList();
+  }
+  void WhyNotSolved() {
+    QFETCH(bool, solved);
+    QFETCH(QStringList, mismatches);
+    QFETCH(QStringList, why);
+    ThermalRecord record;
+    record.ofPath = QStringLiteral("Part1.step");
+    record.solved = solved;
+    record.mismatches = mismatches;
+    QCOMPARE(ThermalWhyNotSolved(record), why);
   }
 
   void PeakQualifier_data() {

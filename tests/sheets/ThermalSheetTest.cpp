@@ -141,7 +141,7 @@ class ThermalSheetTest : public QObject {
         "Solver  kesk thermal 0.9",
         "Solved  2026-12-17T11:00:00Z",
         "Not Shown",
-        "Not Shown  askedFor, mismatches, ranOn, stress.displacement",
+        "Not Shown  askedFor, ranOn, stress.displacement",
     };
     QCOMPARE(sheet.WhatItSays().split(u'\n'), expected);
     QVERIFY(sheet.recordShown);
@@ -166,6 +166,27 @@ class ThermalSheetTest : public QObject {
     QVERIFY(!sheet.findChild<QWidget*>("ThermalPowerMean"));
     QCOMPARE(ThermalValueCell(sheet, "ThermalPower")->styleSheet(), SheetRows::Ink(kThermalTestMuted));
     QCOMPARE(ThermalReasonOf(sheet, "ThermalShared"), QString("Single body."));
+  }
+
+  // A record that did not solve shows no temperature, heat or mesh figure (the reader
+  // leaves them 0, which would read 32 °F in inches): the page says the solve failed
+  // and why, and what it was run on.
+  void ARecordNotSolvedShowsNoFigure() {
+    Figures::Now().system = Figures::System::Inches;
+    const QJsonObject failed = With(
+        With(ThermalPlate(), "solved", false), "mismatches",
+        QJsonArray{"the face face:Plane:480:60,20,6:1,0,0:-:4 is not a face of plate.step, so nothing was put on it",
+                   "a boundary found no nodes on the faces it names"});
+    ThermalSheet sheet;
+    sheet.Show(ThermalRead(failed), FieldRecord(), QString());
+    QCOMPARE(sheet.WhatItSays().split(u'\n'),
+             QStringList({"Not solved",
+                          "Solve Failed  Face 4 is no longer a face of plate: the part changed after it was chosen, "
+                          "so no boundary was put on it. Choose the face again, then solve.",
+                          "Details", "Name  plate", "Part  plate", "Solver  kesk thermal 0.9", "Solved  no",
+                          "Not Shown", "Not Shown  askedFor, ranOn, stress.displacement"}));
+    sheet.SetOutOfDate(true);
+    QVERIFY(!sheet.OutOfDateSaid());
   }
 
   // The heat source and balance rows stand under Transient when there is one; the points
@@ -351,7 +372,7 @@ class ThermalSheetTest : public QObject {
                                 << "Lists the mismatches that prevented a solution.";
     QTest::newRow("not shown by character code")
         << With(With(With(plate, "Zeta", 1), "mesh.quality", 0.5), "stress.units", "MPa") << "ThermalUnshown"
-        << "Zeta, askedFor, mesh.quality, mismatches, ranOn, stress.displacement, stress.units"
+        << "Zeta, askedFor, mesh.quality, ranOn, stress.displacement, stress.units"
         << kThermalTestQualification << "Result fields without a row on this page.";
     QJsonObject everyShown = Without(plate, "stress.displacement");
     for (const char* member : {"ranOn", "askedFor", "mismatches"}) everyShown.remove(QLatin1String(member));
@@ -590,6 +611,62 @@ class ThermalSheetTest : public QObject {
     QVERIFY(placed(mark).bottom() <= placed(scroll->viewport()).bottom());
     sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
     QVERIFY(!mark->isHidden());
+  }
+
+  // The info strip that comes under the rows as a reason is read leaves no row cut in
+  // half above it, at any height of a short dock and wherever the rows are scrolled to.
+  void TheStripLeavesEveryRowWhole_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("scrolled");
+    for (int height = 110; height <= 180; height += 7) {
+      QTest::addRow("%d px, at the top", height) << height << 0;
+      QTest::addRow("%d px, scrolled 40 px", height) << height << 40;
+    }
+  }
+  void TheStripLeavesEveryRowWhole() {
+    QFETCH(int, height);
+    QFETCH(int, scrolled);
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* sheet = new ThermalSheet(&host);
+    layout->addWidget(sheet, 1);
+    auto* bar = new QWidget(&host);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget* strip = sheet->TakeStrip();
+    QVERIFY(strip);
+    strip->setParent(bar);
+    barLayout->addWidget(strip, 1);
+    layout->addWidget(bar, 0);
+    host.resize(990, height);
+    sheet->Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    auto* scroll = sheet->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(scrolled);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&host, &enter);
+    QVERIFY(!strip->isHidden());
+    QTRY_VERIFY(scroll->viewport()->height() + strip->height() <= height);
+    QCoreApplication::processEvents();
+    // What shows of the rows: the view above the veil over a row its edge cuts.
+    QRect view = scroll->viewport()->rect();
+    const QWidget* veil = scroll->viewport()->findChild<QWidget*>("SheetRowsVeil");
+    if (veil && !veil->isHidden()) view.setBottom(veil->y() - 1);
+    const QWidget* body = scroll->widget();
+    int seen = 0;
+    for (const QWidget* row : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (row->isHidden()) continue;
+      const QRect at(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+      if (!at.intersects(view) || at.top() < view.top()) continue;
+      ++seen;
+      QVERIFY2(at.bottom() <= view.bottom(), qPrintable(QStringLiteral("a row %1 to %2 is cut at %3")
+                                                            .arg(at.top()).arg(at.bottom()).arg(view.bottom())));
+    }
+    QVERIFY(seen > 0);
   }
 
   void TakeStripHandsOverTheInfoStrip() {

@@ -739,6 +739,57 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(!lit(high, highDx, -highDy));
   }
 
+  // Each figure stands beside its own point, wherever the other point and the glyphs
+  // stand: never over or against the other point, the two figures apart, and their
+  // leaders never crossing. A glyph over every corner right of the smallest value's point
+  // led its figure onto the largest value's point.
+  void markersBesideTheirOwnPoints_data() {
+    QTest::addColumn<float>("lowX");
+    QTest::addColumn<float>("highX");
+    QTest::addColumn<float>("highY");
+    QTest::addColumn<bool>("glyphRightOfLow");
+    QTest::newRow("the largest just left of the smallest, its right side taken") << 20.0f << 4.0f << 0.0f << true;
+    QTest::newRow("the largest up and left, its right side taken") << 20.0f << 6.0f << 4.0f << true;
+    QTest::newRow("the largest just right of the smallest") << 0.0f << 12.0f << 0.0f << false;
+    QTest::newRow("the largest just above the smallest") << 0.0f << 0.0f << 5.0f << false;
+    QTest::newRow("apart") << -40.0f << 40.0f << 0.0f << false;
+  }
+  void markersBesideTheirOwnPoints() {
+    QFETCH(float, lowX);
+    QFETCH(float, highX);
+    QFETCH(float, highY);
+    QFETCH(bool, glyphRightOfLow);
+    ViewportWidget view;
+    view.resize(400, 300);
+    QString why;
+    QVERIFY(MarkerFieldFromAbove(view, {lowX, 0, 0, highX, highY, 0, 0, 60, 0, 0, -60, 0}, why));
+    int node = -1;
+    QPointF low, high;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    QVERIFY(view.FieldMarkerAt(true, node, high));
+    if (glyphRightOfLow) view.studyGlyphsDrawn = {QRectF(low.x() + 6, 0, 400, 300)};
+    MarkerMarksOnBlack(view);
+    const QRectF lowLabel = view.fieldMarkLabels[0];
+    const QRectF highLabel = view.fieldMarkLabels[1];
+    QVERIFY(!lowLabel.isEmpty() && !highLabel.isEmpty());
+    const auto at = [](const QRectF& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const QString where = QStringLiteral("min %1 at %2,%3; max %4 at %5,%6")
+                              .arg(at(lowLabel)).arg(low.x()).arg(low.y())
+                              .arg(at(highLabel)).arg(high.x()).arg(high.y());
+    QVERIFY2(!lowLabel.intersects(highLabel), qPrintable(where));
+    const auto distance = [](const QRectF& r, const QPointF& q) {
+      const double dx = std::max({r.left() - q.x(), 0.0, q.x() - r.right()});
+      const double dy = std::max({r.top() - q.y(), 0.0, q.y() - r.bottom()});
+      return std::hypot(dx, dy);
+    };
+    QVERIFY2(distance(lowLabel, high) >= 8 && distance(highLabel, low) >= 8, qPrintable(where));
+    QVERIFY2(view.fieldMarkLeaders[0].intersects(view.fieldMarkLeaders[1], nullptr) != QLineF::BoundedIntersection,
+             qPrintable(where));
+    if (glyphRightOfLow) QVERIFY2(!lowLabel.intersects(view.studyGlyphsDrawn.front()), qPrintable(where));
+  }
+
   // A support's label round the smallest value's point itself, as at a bore held whole,
   // covers every near corner: the figure is led out further, clear of it and of the
   // view's edges, wherever the point stands.

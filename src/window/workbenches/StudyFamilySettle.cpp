@@ -445,7 +445,9 @@ void StudyFamily::ThermalStudySettled() {
     thermalLineSaid = window.LastMessage();
     return;
   }
-  const ThermalRecord& record = settled.record;
+  // A failed run's record is never shown as figures, whatever the reader filled.
+  ThermalRecord record = settled.record;
+  if (outcome == ThermalPanel::Failed) record.solved = false;
   // A result read back from beside its part was solved on the part as it was saved then:
   // its record's bodies and its field tell that shape. One solved here is of the part now.
   // Noted before the new field is weighed against the part: the shape of the result it

@@ -839,7 +839,7 @@ class MainWindowStudySettleTest : public QObject {
     const QString notSolved = QStringLiteral("Results\tNot solved");
     QTest::newRow("solved") << int(ThermalPanel::Solved) << "Summary"
                             << "Results\t\nMax Temperature\t61.25 \u00B0C\nMin Temperature\t20.00 \u00B0C";
-    QTest::newRow("failed") << int(ThermalPanel::Failed) << "Summary" << notSolved;
+    QTest::newRow("failed") << int(ThermalPanel::Failed) << "Not solved" << notSolved;
     QTest::newRow("refused") << int(ThermalPanel::Refused) << "Solve failed\nSolve Failed  said it" << notSolved;
     QTest::newRow("stopped") << int(ThermalPanel::Stopped) << "Study stopped\nStopped  said it" << notSolved;
     QTest::newRow("stopped at the limit") << int(ThermalPanel::TimedOut)
@@ -877,6 +877,12 @@ class MainWindowStudySettleTest : public QObject {
     else
       QCOMPARE(window.study().thermalSheet->WhatItSays(), sheet);
     QCOMPARE(fromResults(), results);
+    // The Result Summary shows no figure of a run that failed, and says why.
+    if (outcome == ThermalPanel::Failed)
+      QCOMPARE(window.resultPanels().resultPanel.Made()->WhatItSays(),
+               QStringList({": fin", "Not solved", "The engine says the solve did not stand and gives no reason.",
+                            "Close Result  live", "Animate  Export Video  greyed", "Renderer  Viewport",
+                            "probe  node -  at -  value -"}));
   }
 
   // A new unit system rewrites the figures of a result on show at once: the steps'
