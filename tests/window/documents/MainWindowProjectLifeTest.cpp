@@ -1319,7 +1319,14 @@ class MainWindowProjectLifeTest : public QObject {
       QCOMPARE(window.docs().CurrentDocument(), 0);
     }
     if (tabClosed) {
-      // Its files hold the edits: the tab goes without a question, and its steps with it.
+      // Its files hold the edits, the project's file does not: the tab asks, Discard takes
+      // the tab away, and its steps with it.
+      QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* each : box->buttons())
+          if (KeskTest::HandIdOf(each) == "documents.close.discard") each->click();
+      });
       QVERIFY2(window.docs().CloseDocument(window.docs().CurrentDocument(), why, false), qPrintable(why));
       QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 1, 20000);
     }
