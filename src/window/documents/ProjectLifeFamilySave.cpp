@@ -87,6 +87,18 @@ QString ProjectLifeFewSaid(const QStringList& all) {
   return names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
 }
 
+QString ProjectLifeSetUpsSaid(const QString& part, QStringList kinds, const QStringList& done) {
+  kinds.sort();
+  const bool both = kinds.size() > 1;
+  const QString studies = both ? QStringLiteral("The set-ups of the %1 and %2 studies of %3")
+                                     .arg(kinds.mid(0, kinds.size() - 1).join(QStringLiteral(", ")), kinds.last(), part)
+                               : QStringLiteral("The set-up of the %1 study of %2").arg(kinds.value(0), part);
+  const bool many = both || done.size() > 1;
+  const QString keeps = many ? QStringLiteral("Save keeps the changes.") : QStringLiteral("Save keeps the change.");
+  if (done.isEmpty()) return QStringLiteral("%1 changed since the last save; %2").arg(studies, keeps);
+  return QStringLiteral("%1 changed since the last save: %2; %3").arg(studies, ProjectLifeFewSaid(done), keeps);
+}
+
 QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
   QStringList kinds;
   for (const QString& kind : listedKinds) kinds << ProjectLifeKindSaid(kind);
@@ -815,32 +827,29 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // A study set up since the last save is written beside its part as it is edited: the
   // question names it, as the title's mark and the part's tab count it, with the edits
   // of its set-up since the save in their Edit > Undo words, as a part's are said.
-  QStringList studies;
-  QMap<QString, QStringList> studiesDone;
+  // One sentence for each part, both its studies in it where both changed, with their
+  // edits in the order they were made.
+  struct SetUpsOfAPart {
+    QStringList kinds;
+    QStringList keys;
+  };
+  QMap<QString, SetUpsOfAPart> setUpsByPart;
   const QHash<QString, QString> setUps = window.project().SetUpsChanged();
   for (auto each = setUps.cbegin(); each != setUps.cend(); ++each) {
     const bool heat = each.key().endsWith(QLatin1String(".thermalstudy.json"));
     const QString kind = heat ? QStringLiteral("Thermal") : QStringLiteral("Static Stress");
     const QString part = each.value().isEmpty() ? QFileInfo(each.key()).completeBaseName().section(QLatin1Char('.'), 0, 0)
                                                 : QFileInfo(each.value()).completeBaseName();
-    const QString study = QStringLiteral("the %1 study of %2").arg(kind, part);
-    const QStringList done = window.steps().SetUpTitlesSinceSave(StepsFamily::SetUpKey(heat, each.value()));
-    if (done.isEmpty())
-      studies << study;
-    else if (!studiesDone.contains(study))
-      studiesDone.insert(study, done);
+    SetUpsOfAPart& ofPart = setUpsByPart[part];
+    if (!ofPart.kinds.contains(kind)) ofPart.kinds << kind;
+    const QString key = StepsFamily::SetUpKey(heat, each.value());
+    if (!key.isEmpty() && !ofPart.keys.contains(key)) ofPart.keys << key;
   }
-  studies.sort();
-  studies.removeDuplicates();
-  studies.removeIf([&studiesDone](const QString& study) { return studiesDone.contains(study); });
   QString studyLine;
-  for (auto each = studiesDone.cbegin(); each != studiesDone.cend(); ++each)
-    studyLine += QStringLiteral("\nThe set-up of %1 changed since the last save: %2; Save keeps the %3.")
-                     .arg(each.key(), ProjectLifeFewSaid(each.value()),
-                          each.value().size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
-  if (!studies.isEmpty())
-    studyLine += QStringLiteral("\nThe set-up of %1 changed since the last save; Save keeps the change.")
-                     .arg(studies.join(QStringLiteral(", ")));
+  for (auto each = setUpsByPart.begin(); each != setUpsByPart.end(); ++each) {
+    const QStringList done = window.steps().SetUpTitlesSinceSave(each->keys);
+    studyLine += QLatin1Char('\n') + ProjectLifeSetUpsSaid(each.key(), each->kinds, done);
+  }
   // A solve since the last save is in its files already, and asks nothing by itself; but
   // Discard takes it back with the set-up it answered, so the question says so.
   QStringList results = window.project().ResultsChanged();
