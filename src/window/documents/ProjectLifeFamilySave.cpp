@@ -7,6 +7,7 @@
 #include "window/documents/SamplesFamily.h"
 
 #include "assist/AssistPage.h"
+#include "common/Figures.h"
 #include "common/MessageBoxWidth.h"
 #include "common/FileNames.h"
 #include "common/LayoutStore.h"
@@ -85,6 +86,24 @@ QString ProjectLifeFewSaid(const QStringList& all) {
   if (names.isEmpty()) return QString();
   const QString last = names.takeLast();
   return names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+}
+
+// Steps' titles as the question names them: in the units shown now, whatever they were
+// when the edit was made, and each change once: a choice that a later step of the same
+// words says more fully ("Second boundary Temperature" before "Second boundary
+// temperature 100 °C") is left to that step.
+QStringList ProjectLifeStepsSaid(const QStringList& titles) {
+  QStringList said;
+  for (const QString& title : titles) said << FiguresSaidNow(title);
+  QStringList kept;
+  for (qsizetype i = 0; i < said.size(); ++i) {
+    const QString lead = said.at(i) + QLatin1Char(' ');
+    bool saidLater = false;
+    for (qsizetype j = i + 1; j < said.size() && !saidLater; ++j)
+      saidLater = said.at(j).startsWith(lead, Qt::CaseInsensitive);
+    if (!saidLater) kept << said.at(i);
+  }
+  return kept;
 }
 
 QString ProjectLifeSetUpsSaid(const QString& part, QStringList kinds, const QStringList& done) {
@@ -811,7 +830,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   QString partLine;
   QStringList partsOnlyNamed;
   for (const QString& part : std::as_const(partsChanged)) {
-    const QStringList done = window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true);
+    const QStringList done =
+        ProjectLifeStepsSaid(window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true));
     if (done.isEmpty()) {
       partsOnlyNamed << part;
       continue;
@@ -847,7 +867,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   }
   QString studyLine;
   for (auto each = setUpsByPart.begin(); each != setUpsByPart.end(); ++each) {
-    const QStringList done = window.steps().SetUpTitlesSinceSave(each->keys);
+    const QStringList done = ProjectLifeStepsSaid(window.steps().SetUpTitlesSinceSave(each->keys));
     studyLine += QLatin1Char('\n') + ProjectLifeSetUpsSaid(each.key(), each->kinds, done);
   }
   // A solve since the last save is in its files already, and asks nothing by itself; but
@@ -886,7 +906,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   const bool savedBefore =
       (!file.isEmpty() && QFileInfo::exists(file)) || !window.samples().currentSampleId.isEmpty();
   const QStringList doneSince =
-      saidChanged.isEmpty() && savedBefore ? window.steps().ActsSinceSave() : QStringList();
+      saidChanged.isEmpty() && savedBefore ? ProjectLifeStepsSaid(window.steps().ActsSinceSave()) : QStringList();
   const QString doneLine =
       doneSince.isEmpty() ? QString()
                           : QStringLiteral("\nDone since the last save: %1; Save keeps %2.")

@@ -2,6 +2,7 @@
 
 #include "BodiesTestKit.h"
 #include "commands/Feedback.h"
+#include "common/Figures.h"
 #include "common/Samples.h"
 #include "engine/EngineInternal.h"
 #include "project/HistoryWindow.h"
@@ -592,7 +593,9 @@ class MainWindowStudyStepsTest : public QObject {
   // and both studies of one part are said in one sentence.
   void theWayOutSaysWhatChangedInAStudy_data() {
     QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
-    QTest::addColumn<QStringList>("edits");  // "force=N", "direction=index", "reverse", "heat=W"
+    // "force=N", "direction=index", "reverse", "heat=W", "second held", "second at=C", and
+    // "inches" for the units chosen after the edits before it
+    QTest::addColumn<QStringList>("edits");
     QTest::addColumn<bool>("apart");         // each edit an hour after the one before; at once otherwise
     QTest::addColumn<QString>("said");
     const QString study = "\nThe set-up of the Static Stress study of bracket changed since the last save: ";
@@ -613,12 +616,18 @@ class MainWindowStudyStepsTest : public QObject {
         << 0.0 << QStringList{"force=600", "heat=12"} << true
         << QString("\nThe set-ups of the Static Stress and Thermal studies of bracket changed since the last save: "
                    "Force 600 N and Heat Source 12 W; Save keeps the changes.");
+    // The kind chosen and then the figure are said once, in the units shown now.
+    QTest::newRow("a boundary held, then inches")
+        << 0.0 << QStringList{"second held", "second at=90", "force=600", "inches"} << true
+        << QString("\nThe set-ups of the Static Stress and Thermal studies of bracket changed since the last save: "
+                   "Second boundary temperature 194 \u00b0F and Force 134.9 lbf; Save keeps the changes.");
   }
   void theWayOutSaysWhatChangedInAStudy() {
     QFETCH(double, beforeSave);
     QFETCH(QStringList, edits);
     QFETCH(bool, apart);
     QFETCH(QString, said);
+    const auto units = qScopeGuard([] { Figures::Now() = Figures::Setting{}; });
     QTemporaryDir folder;
     MainWindow window;
     // Edits an hour apart, none folded into the one before, or all at one moment.
@@ -640,15 +649,25 @@ class MainWindowStudyStepsTest : public QObject {
       if (edit.startsWith("force=")) force->setValue(value);
       if (edit.startsWith("direction=")) direction->setCurrentIndex(int(value));
       if (edit == "reverse") reverse->setChecked(true);
+      if (edit == "inches") Figures::Now().system = Figures::System::Inches;
+      if (!edit.startsWith("heat=") && !edit.startsWith("second ")) continue;
+      window.workspacesSide().workspaces->SwitchTo("Thermal");
+      ThermalPanel* heat = window.study().thermalPanel.Get();
+      QVERIFY(heat);
+      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 20000);
+      auto* power = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power");
+      auto* kind = KeskTest::WithHandId<QComboBox>(heat, "thermal.boundary-2.kind");
+      auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-2.held-at");
+      QVERIFY(power && kind && heldAt);
       if (edit.startsWith("heat=")) {
-        window.workspacesSide().workspaces->SwitchTo("Thermal");
-        ThermalPanel* heat = window.study().thermalPanel.Get();
-        QVERIFY(heat);
-        QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 20000);
-        auto* power = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power");
-        QVERIFY(power);
         power->setFocus();
         power->setValue(value);
+      } else if (edit == "second held") {
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+      } else {
+        heldAt->setFocus();
+        heldAt->setValue(value);
       }
     }
     QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 20000);
