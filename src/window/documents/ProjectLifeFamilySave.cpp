@@ -897,8 +897,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           : QStringLiteral("\nOther tabs with edits no file holds: %1. Save writes each of them too; Discard "
                            "leaves them too.")
                 .arg(behind.join(QStringLiteral(", ")));
-  // Where no line above says what changed (a program posted, a file brought in), the acts
-  // done since the save say it, in the History's own words.
+  // What the lines above do not say (a drawing made, a program posted, a scan brought
+  // in) the acts done since the save say, in the History's own words: the count of the
+  // project's items names no act.
   const QString saidChanged = sketchLine + keptLine + editorLine + handLine + partLine + studyLine + resultLine +
                               newLine + behindLine;
   // "Since the last save" needs one: a project file on disk, or the sample as it shipped;
@@ -906,7 +907,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   const bool savedBefore =
       (!file.isEmpty() && QFileInfo::exists(file)) || !window.samples().currentSampleId.isEmpty();
   const QStringList doneSince =
-      saidChanged.isEmpty() && savedBefore ? ProjectLifeStepsSaid(window.steps().ActsSinceSave()) : QStringList();
+      savedBefore ? ProjectLifeStepsSaid(window.steps().ActsSinceSave()) : QStringList();
   const QString doneLine =
       doneSince.isEmpty() ? QString()
                           : QStringLiteral("\nDone since the last save: %1; Save keeps %2.")
