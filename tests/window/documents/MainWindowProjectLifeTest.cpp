@@ -1335,8 +1335,8 @@ class MainWindowProjectLifeTest : public QObject {
                           "since the last save; Save keeps the change.");
   }
 
-  // Where no other line says what changed, the acts since the save are named in the
-  // History's words; a project never saved has no "since" to say.
+  // The acts since the save are named in the History's words; a project never saved has
+  // no "since" to say.
   void theQuestionNamesTheActsNoLineSays_data() {
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QStringList>("added");  // meshes brought in after the save
