@@ -106,6 +106,8 @@ QStringList ProjectLifeStepsSaid(const QStringList& titles) {
   return kept;
 }
 
+// The changed set-ups of one part's studies in one sentence, with their edits since the
+// save where steps name them.
 QString ProjectLifeSetUpsSaid(const QString& part, QStringList kinds, const QStringList& done) {
   kinds.sort();
   const bool both = kinds.size() > 1;
