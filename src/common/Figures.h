@@ -386,6 +386,44 @@ inline QString FigureSignificant(double value, const QString& unit) {
   return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
+// A sentence written once and read later (a step's title, made when the edit was), its
+// figures said again in the system chosen now: "Second boundary temperature 100 °C"
+// reads "…212 °F" under inches, "Extrude1 height 0.3937 in" reads "…10 mm" in millimetres.
+// Only the units of temperature, length, force and stress are read back; a grouped
+// figure ("18,400 mm") and a unit already the system's are left as written.
+inline QString FiguresSaidNow(const QString& text) {
+  struct Written {
+    const char* shown;
+    const char* unit;
+    Figures::System by;
+  };
+  static const Written kWritten[] = {{"\u00B0C", "C", Figures::System::Millimetres}, {"\u00B0F", "C", Figures::System::Inches},
+                                     {"mm", "mm", Figures::System::Millimetres},     {"in", "mm", Figures::System::Inches},
+                                     {"N", "N", Figures::System::Millimetres},       {"lbf", "N", Figures::System::Inches},
+                                     {"MPa", "MPa", Figures::System::Millimetres},   {"psi", "MPa", Figures::System::Inches}};
+  static const QRegularExpression figure(
+      QStringLiteral("(?<![\\d,.])(-?\\d+(?:\\.\\d+)?) (\u00B0C|\u00B0F|mm|in|N|lbf|MPa|psi)(?![\\w\u00B2\u00B3/])"));
+  const Figures::System now = Figures::Now().system;
+  QString out;
+  qsizetype last = 0;
+  for (auto it = figure.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    const QString shown = match.captured(2);
+    for (const Written& written : kWritten) {
+      if (shown != QString::fromUtf8(written.shown)) continue;
+      const QString unit = QString::fromLatin1(written.unit);
+      // The system now says this unit as it was written: nothing to say again.
+      if (Figures::InPrint(Figures::DisplayUnit(Figures::InSystem(0, unit, now).unit)) == shown) break;
+      const double value = Figures::FromSystem(match.captured(1).toDouble(), unit, written.by);
+      out += text.mid(last, match.capturedStart() - last);
+      out += FigureSignificant(value, unit);
+      last = match.capturedEnd();
+      break;
+    }
+  }
+  return out + text.mid(last);
+}
+
 // A figure to that many significant digits written plainly at any size: a small peak a
 // designer reads beside others in a line (the displacement of a stiff part, 0.00002218 in)
 // reads as a figure, never in exponent form; or the fixed places chosen.

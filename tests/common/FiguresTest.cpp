@@ -619,6 +619,36 @@ class FiguresTest : public QObject {
     QCOMPARE(FigureWith(0.0254, Figures::kKeptMetres(), threePlaces), "1 in");
   }
 
+  // A sentence written under one system, read under another, says its figures in the one
+  // chosen now; what that system writes the same, and what it cannot read back, is left.
+  void figuresSaidNow_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("temperature into inches")
+        << QString("Second boundary temperature 100 \u00b0C") << System::Inches
+        << QString("Second boundary temperature 212 \u00b0F");
+    QTest::newRow("length into inches") << QString("Extrude1 height 10 mm") << System::Inches
+                                        << QString("Extrude1 height 0.3937 in");
+    QTest::newRow("force back from inches") << QString("Force 112.4 lbf") << System::Millimetres
+                                            << QString("Force 500 N");
+    QTest::newRow("stress and a negative length")
+        << QString("Yield 250 MPa, Offset -2 mm") << System::Inches << QString("Yield 36,259 psi, Offset -0.07874 in");
+    QTest::newRow("metres keep a force") << QString("Force 600 N") << System::Metres << QString("Force 600 N");
+    QTest::newRow("the system's own unit") << QString("Element size 3 mm") << System::Millimetres
+                                           << QString("Element size 3 mm");
+    QTest::newRow("grouped, squared, a word") << QString("Area 18,400 mm, 12 mm\u00b2, Face 4 inside")
+                                              << System::Inches
+                                              << QString("Area 18,400 mm, 12 mm\u00b2, Face 4 inside");
+  }
+  void figuresSaidNow() {
+    QFETCH(QString, written);
+    QFETCH(System, system);
+    QFETCH(QString, said);
+    Use(system, -1);
+    QCOMPARE(FiguresSaidNow(written), said);
+  }
+
   void settingChangeShowsInNextFigure() {
     QCOMPARE(Figure(25.4, "mm", 4), "25.40 mm");
     Figures::Now().system = System::Inches;

@@ -7,6 +7,7 @@
 #include "window/documents/SamplesFamily.h"
 
 #include "assist/AssistPage.h"
+#include "common/Figures.h"
 #include "common/MessageBoxWidth.h"
 #include "common/FileNames.h"
 #include "common/LayoutStore.h"
@@ -85,6 +86,38 @@ QString ProjectLifeFewSaid(const QStringList& all) {
   if (names.isEmpty()) return QString();
   const QString last = names.takeLast();
   return names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+}
+
+// Steps' titles as the question names them: in the units shown now, whatever they were
+// when the edit was made, and each change once: a choice that a later step of the same
+// words says more fully ("Second boundary Temperature" before "Second boundary
+// temperature 100 °C") is left to that step.
+QStringList ProjectLifeStepsSaid(const QStringList& titles) {
+  QStringList said;
+  for (const QString& title : titles) said << FiguresSaidNow(title);
+  QStringList kept;
+  for (qsizetype i = 0; i < said.size(); ++i) {
+    const QString lead = said.at(i) + QLatin1Char(' ');
+    bool saidLater = false;
+    for (qsizetype j = i + 1; j < said.size() && !saidLater; ++j)
+      saidLater = said.at(j).startsWith(lead, Qt::CaseInsensitive);
+    if (!saidLater) kept << said.at(i);
+  }
+  return kept;
+}
+
+// The changed set-ups of one part's studies in one sentence, with their edits since the
+// save where steps name them.
+QString ProjectLifeSetUpsSaid(const QString& part, QStringList kinds, const QStringList& done) {
+  kinds.sort();
+  const bool both = kinds.size() > 1;
+  const QString studies = both ? QStringLiteral("The set-ups of the %1 and %2 studies of %3")
+                                     .arg(kinds.mid(0, kinds.size() - 1).join(QStringLiteral(", ")), kinds.last(), part)
+                               : QStringLiteral("The set-up of the %1 study of %2").arg(kinds.value(0), part);
+  const bool many = both || done.size() > 1;
+  const QString keeps = many ? QStringLiteral("Save keeps the changes.") : QStringLiteral("Save keeps the change.");
+  if (done.isEmpty()) return QStringLiteral("%1 changed since the last save; %2").arg(studies, keeps);
+  return QStringLiteral("%1 changed since the last save: %2; %3").arg(studies, ProjectLifeFewSaid(done), keeps);
 }
 
 QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
@@ -799,7 +832,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   QString partLine;
   QStringList partsOnlyNamed;
   for (const QString& part : std::as_const(partsChanged)) {
-    const QStringList done = window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true);
+    const QStringList done =
+        ProjectLifeStepsSaid(window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true));
     if (done.isEmpty()) {
       partsOnlyNamed << part;
       continue;
@@ -815,32 +849,29 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // A study set up since the last save is written beside its part as it is edited: the
   // question names it, as the title's mark and the part's tab count it, with the edits
   // of its set-up since the save in their Edit > Undo words, as a part's are said.
-  QStringList studies;
-  QMap<QString, QStringList> studiesDone;
+  // One sentence for each part, both its studies in it where both changed, with their
+  // edits in the order they were made.
+  struct SetUpsOfAPart {
+    QStringList kinds;
+    QStringList keys;
+  };
+  QMap<QString, SetUpsOfAPart> setUpsByPart;
   const QHash<QString, QString> setUps = window.project().SetUpsChanged();
   for (auto each = setUps.cbegin(); each != setUps.cend(); ++each) {
     const bool heat = each.key().endsWith(QLatin1String(".thermalstudy.json"));
     const QString kind = heat ? QStringLiteral("Thermal") : QStringLiteral("Static Stress");
     const QString part = each.value().isEmpty() ? QFileInfo(each.key()).completeBaseName().section(QLatin1Char('.'), 0, 0)
                                                 : QFileInfo(each.value()).completeBaseName();
-    const QString study = QStringLiteral("the %1 study of %2").arg(kind, part);
-    const QStringList done = window.steps().SetUpTitlesSinceSave(StepsFamily::SetUpKey(heat, each.value()));
-    if (done.isEmpty())
-      studies << study;
-    else if (!studiesDone.contains(study))
-      studiesDone.insert(study, done);
+    SetUpsOfAPart& ofPart = setUpsByPart[part];
+    if (!ofPart.kinds.contains(kind)) ofPart.kinds << kind;
+    const QString key = StepsFamily::SetUpKey(heat, each.value());
+    if (!key.isEmpty() && !ofPart.keys.contains(key)) ofPart.keys << key;
   }
-  studies.sort();
-  studies.removeDuplicates();
-  studies.removeIf([&studiesDone](const QString& study) { return studiesDone.contains(study); });
   QString studyLine;
-  for (auto each = studiesDone.cbegin(); each != studiesDone.cend(); ++each)
-    studyLine += QStringLiteral("\nThe set-up of %1 changed since the last save: %2; Save keeps the %3.")
-                     .arg(each.key(), ProjectLifeFewSaid(each.value()),
-                          each.value().size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
-  if (!studies.isEmpty())
-    studyLine += QStringLiteral("\nThe set-up of %1 changed since the last save; Save keeps the change.")
-                     .arg(studies.join(QStringLiteral(", ")));
+  for (auto each = setUpsByPart.begin(); each != setUpsByPart.end(); ++each) {
+    const QStringList done = ProjectLifeStepsSaid(window.steps().SetUpTitlesSinceSave(each->keys));
+    studyLine += QLatin1Char('\n') + ProjectLifeSetUpsSaid(each.key(), each->kinds, done);
+  }
   // A solve since the last save is in its files already, and asks nothing by itself; but
   // Discard takes it back with the set-up it answered, so the question says so.
   QStringList results = window.project().ResultsChanged();
@@ -868,8 +899,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           : QStringLiteral("\nOther tabs with edits no file holds: %1. Save writes each of them too; Discard "
                            "leaves them too.")
                 .arg(behind.join(QStringLiteral(", ")));
-  // Where no line above says what changed (a program posted, a file brought in), the acts
-  // done since the save say it, in the History's own words.
+  // What the lines above do not say (a drawing made, a program posted, a scan brought
+  // in) the acts done since the save say, in the History's own words: the count of the
+  // project's items names no act.
   const QString saidChanged = sketchLine + keptLine + editorLine + handLine + partLine + studyLine + resultLine +
                               newLine + behindLine;
   // "Since the last save" needs one: a project file on disk, or the sample as it shipped;
@@ -877,7 +909,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   const bool savedBefore =
       (!file.isEmpty() && QFileInfo::exists(file)) || !window.samples().currentSampleId.isEmpty();
   const QStringList doneSince =
-      saidChanged.isEmpty() && savedBefore ? window.steps().ActsSinceSave() : QStringList();
+      savedBefore ? ProjectLifeStepsSaid(window.steps().ActsSinceSave()) : QStringList();
   const QString doneLine =
       doneSince.isEmpty() ? QString()
                           : QStringLiteral("\nDone since the last save: %1; Save keeps %2.")

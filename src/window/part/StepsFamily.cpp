@@ -242,9 +242,10 @@ QString StepsFamily::SetUpKey(bool heat, const QString& subject) {
                                               QDir::cleanPath(subject));
 }
 
-QStringList StepsFamily::SetUpTitlesSinceSave(const QString& setUpOf) const {
-  if (setUpOf.isEmpty()) return {};
-  return TitlesSinceSaveWhere([&setUpOf](const UserStep& step) { return step.setUpOf == setUpOf; });
+QStringList StepsFamily::SetUpTitlesSinceSave(const QStringList& setUpsOf) const {
+  if (setUpsOf.isEmpty()) return {};
+  return TitlesSinceSaveWhere(
+      [&setUpsOf](const UserStep& step) { return !step.setUpOf.isEmpty() && setUpsOf.contains(step.setUpOf); });
 }
 
 bool StepsFamily::ShowsAct(int index) const {

@@ -71,9 +71,9 @@ class StepsFamily : public QObject {
   QStringList ActsSinceSave() const;
   // The study of the part whose spec is subject, as the steps that edit its set-up are marked.
   static QString SetUpKey(bool heat, const QString& subject);
-  // The titles of the steps in force that edit the set-up `setUpOf` and were made since
-  // the last save, on every document, oldest first.
-  QStringList SetUpTitlesSinceSave(const QString& setUpOf) const;
+  // The titles of the steps in force that edit one of the set-ups `setUpsOf` and were
+  // made since the last save, on every document, oldest first.
+  QStringList SetUpTitlesSinceSave(const QStringList& setUpsOf) const;
   // Whether the history's act at `index` is the document in front's to show: not one that
   // a step of another document stands for.
   bool ShowsAct(int index) const;

@@ -92,6 +92,14 @@ void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, c
       StepsFamily::SetUpKey(std::is_same_v<Panel, ThermalPanel>, subject));
 }
 
+// A force's direction as its chooser offers it, in a step's words.
+QString StudyForceDirectionSaid(int direction) {
+  static const QStringList axes{QStringLiteral("+X"), QStringLiteral("-X"), QStringLiteral("+Y"),
+                                QStringLiteral("-Y"), QStringLiteral("+Z"), QStringLiteral("-Z")};
+  if (direction >= 1 && direction <= 6) return QStringLiteral("Force direction %1").arg(axes.at(direction - 1));
+  return QStringLiteral("Force normal to face");
+}
+
 // The roles of a study that stand on a side, as kept with the project: none is no entry.
 QJsonValue StudyRolesKept(const QList<int>& roles) {
   QJsonArray kept;
@@ -322,9 +330,15 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
       return QStringLiteral("%1 %2").arg(QString::number(value), unit);
     return Figure(value, unit, 4);
   };
-  const QString title =
-      pressure ? QStringLiteral("Pressure %1").arg(shown(after.value(QLatin1String("pressure")).toDouble(), "MPa"))
-               : QStringLiteral("Force %1").arg(shown(after.value(QLatin1String("force")).toDouble(), "N"));
+  // The step names what the edit changed: a direction chosen alone leaves the figure as
+  // it was, and "Force 449.6 lbf" would name a value nobody touched.
+  const bool figure = pressure || before.value(QLatin1String("force")) != after.value(QLatin1String("force"));
+  const bool turned = !figure && before.value(QLatin1String("direction")) != after.value(QLatin1String("direction"));
+  const QString title = pressure ? QStringLiteral("Pressure %1").arg(shown(after.value(QLatin1String("pressure")).toDouble(), "MPa"))
+                        : figure ? QStringLiteral("Force %1").arg(shown(after.value(QLatin1String("force")).toDouble(), "N"))
+                        : turned ? StudyForceDirectionSaid(after.value(QLatin1String("direction")).toInt())
+                        : after.value(QLatin1String("reversed")).toBool() ? QStringLiteral("Force reversed")
+                                                                          : QStringLiteral("Force not reversed");
   // The load is the study's of the part it was set on: on another part it is no longer
   // the person's edit to take back.
   const QPointer<StudyPanel> held(panel);
@@ -333,8 +347,10 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
     return StudyStillOf(held.data(), subject, title, why) && held->PutLoadValues(values, why);
   };
   // A spin box's arrow clicked in a row sets the load again and again: one step.
+  // A direction or a reversal is chosen once, and folds with nothing.
   const QString foldsWith =
-      QStringLiteral("%1 on %2").arg(pressure ? QStringLiteral("pressure") : QStringLiteral("force"), subject);
+      !figure ? QString()
+              : QStringLiteral("%1 on %2").arg(pressure ? QStringLiteral("pressure") : QStringLiteral("force"), subject);
   window.PushUserStep(
       foldsWith, title, [put, before](QString& why) { return put(before, why); },
       [put, after](QString& why) { return put(after, why); }, StepsFamily::SetUpKey(false, subject));

@@ -1353,8 +1353,8 @@ class MainWindowProjectLifeTest : public QObject {
                           "since the last save; Save keeps the change.");
   }
 
-  // Where no other line says what changed, the acts since the save are named in the
-  // History's words; a project never saved has no "since" to say.
+  // The acts since the save are named in the History's words; a project never saved has
+  // no "since" to say.
   void theQuestionNamesTheActsNoLineSays_data() {
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QStringList>("added");  // meshes brought in after the save
@@ -1436,6 +1436,17 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
     QCOMPARE(informative.section('\n', 2), QStringLiteral("Done since the last save: Add rail; Save keeps it."));
+    // Beside a part's own line, the file brought in is still named, not only counted.
+    QVERIFY2(window.nodes().SetPartField("solid.a.heightMm", "30", why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        window.partInHand.spec.value("solid").toObject().value("a").toObject().value("heightMm").toDouble(), 30.0,
+        20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative.section('\n', 2), QStringLiteral("con-rod changed since the last save: Extrude1 height 30 mm; "
+                                                          "Save keeps the change.\nDone since the last save: Add rail; "
+                                                          "Save keeps it."));
   }
 
   // Only the spec editor holds changes: the question is still asked, and Save writes

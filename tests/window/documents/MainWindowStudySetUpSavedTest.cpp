@@ -392,7 +392,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
       QCOMPARE(studies.size(), 1);
       QCOMPARE(studies.begin()->toObject().value("forceDirection").toString(), "-X");
     } else {
-      QCOMPARE(w.bar().undoAction->text(), "Undo Force 500 N");
+      // The step names the axis chosen, not the force it left as it was.
+      QCOMPARE(w.bar().undoAction->text(), "Undo Force direction -X");
       w.bar().undoAction->trigger();
       QTRY_COMPARE_WITH_TIMEOUT(directionBox->currentText(), "Normal to face", 30000);
     }

@@ -2,6 +2,7 @@
 
 #include "BodiesTestKit.h"
 #include "commands/Feedback.h"
+#include "common/Figures.h"
 #include "common/Samples.h"
 #include "engine/EngineInternal.h"
 #include "project/HistoryWindow.h"
@@ -588,26 +589,45 @@ class MainWindowStudyStepsTest : public QObject {
 
   // The way out says what was done to a study's set-up since the save, in its steps'
   // Undo words, a few and then how many more; an edit made before the save is not said.
+  // Each edit names what it changed (a direction chosen alone, not the force it left),
+  // and both studies of one part are said in one sentence.
   void theWayOutSaysWhatChangedInAStudy_data() {
     QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
-    QTest::addColumn<QList<double>>("forces");
-    QTest::addColumn<bool>("apart");  // each edit an hour after the one before; at once otherwise
+    // "force=N", "direction=index", "reverse", "heat=W", "second held", "second at=C", and
+    // "inches" for the units chosen after the edits before it
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<bool>("apart");         // each edit an hour after the one before; at once otherwise
     QTest::addColumn<QString>("said");
     const QString study = "\nThe set-up of the Static Stress study of bracket changed since the last save: ";
-    QTest::newRow("one force") << 0.0 << QList<double>{600} << true
+    QTest::newRow("one force") << 0.0 << QStringList{"force=600"} << true
                                << study + "Force 600 N; Save keeps the change.";
-    QTest::newRow("one since, one before") << 450.0 << QList<double>{600} << true
+    QTest::newRow("one since, one before") << 450.0 << QStringList{"force=600"} << true
                                            << study + "Force 600 N; Save keeps the change.";
-    QTest::newRow("joined across the save") << 450.0 << QList<double>{600} << false
+    QTest::newRow("joined across the save") << 450.0 << QStringList{"force=600"} << false
                                             << study + "Force 600 N; Save keeps the change.";
-    QTest::newRow("four, two named") << 0.0 << QList<double>{600, 700, 800, 900} << true
+    QTest::newRow("four, two named") << 0.0 << QStringList{"force=600", "force=700", "force=800", "force=900"} << true
                                      << study + "Force 600 N, Force 700 N and 2 more; Save keeps the changes.";
+    QTest::newRow("direction alone") << 450.0 << QStringList{"direction=2"} << true
+                                     << study + "Force direction -X; Save keeps the change.";
+    QTest::newRow("reversed") << 450.0 << QStringList{"reverse"} << true << study + "Force reversed; Save keeps the change.";
+    QTest::newRow("force then direction") << 0.0 << QStringList{"force=600", "direction=6"} << false
+                                          << study + "Force 600 N and Force direction -Z; Save keeps the changes.";
+    QTest::newRow("both studies")
+        << 0.0 << QStringList{"force=600", "heat=12"} << true
+        << QString("\nThe set-ups of the Static Stress and Thermal studies of bracket changed since the last save: "
+                   "Force 600 N and Heat Source 12 W; Save keeps the changes.");
+    // The kind chosen and then the figure are said once, in the units shown now.
+    QTest::newRow("a boundary held, then inches")
+        << 0.0 << QStringList{"second held", "second at=90", "force=600", "inches"} << true
+        << QString("\nThe set-ups of the Static Stress and Thermal studies of bracket changed since the last save: "
+                   "Second boundary temperature 194 \u00b0F and Force 134.9 lbf; Save keeps the changes.");
   }
   void theWayOutSaysWhatChangedInAStudy() {
     QFETCH(double, beforeSave);
-    QFETCH(QList<double>, forces);
+    QFETCH(QStringList, edits);
     QFETCH(bool, apart);
     QFETCH(QString, said);
+    const auto units = qScopeGuard([] { Figures::Now() = Figures::Setting{}; });
     QTemporaryDir folder;
     MainWindow window;
     // Edits an hour apart, none folded into the one before, or all at one moment.
@@ -618,11 +638,38 @@ class MainWindowStudyStepsTest : public QObject {
     QString why;
     QVERIFY2(panel->AddFaces("load", {StepsFace(kStepsTop, "Face 2 (Body 1)", 2)}, why), qPrintable(why));
     auto* force = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value");
-    QVERIFY(force);
+    auto* direction = KeskTest::WithHandId<QComboBox>(panel, "study.force-direction");
+    auto* reverse = KeskTest::WithHandId<QCheckBox>(panel, "study.force-reverse");
+    QVERIFY(force && direction && reverse);
     if (beforeSave > 0) force->setValue(beforeSave);
     QCoreApplication::processEvents();
     window.project().NoteSavedPoint();
-    for (const double value : forces) force->setValue(value);
+    for (const QString& edit : std::as_const(edits)) {
+      const double value = edit.section('=', 1).toDouble();
+      if (edit.startsWith("force=")) force->setValue(value);
+      if (edit.startsWith("direction=")) direction->setCurrentIndex(int(value));
+      if (edit == "reverse") reverse->setChecked(true);
+      if (edit == "inches") Figures::Now().system = Figures::System::Inches;
+      if (!edit.startsWith("heat=") && !edit.startsWith("second ")) continue;
+      window.workspacesSide().workspaces->SwitchTo("Thermal");
+      ThermalPanel* heat = window.study().thermalPanel.Get();
+      QVERIFY(heat);
+      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 20000);
+      auto* power = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power");
+      auto* kind = KeskTest::WithHandId<QComboBox>(heat, "thermal.boundary-2.kind");
+      auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-2.held-at");
+      QVERIFY(power && kind && heldAt);
+      if (edit.startsWith("heat=")) {
+        power->setFocus();
+        power->setValue(value);
+      } else if (edit == "second held") {
+        kind->setCurrentIndex(1);
+        emit kind->activated(1);
+      } else {
+        heldAt->setFocus();
+        heldAt->setValue(value);
+      }
+    }
     QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 20000);
     QString asked;
     QTimer::singleShot(0, &window, [&asked] {
