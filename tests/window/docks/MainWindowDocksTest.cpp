@@ -529,9 +529,9 @@ class MainWindowDocksTest : public QObject {
   }
 
   // A figure entered in a Properties box and the rows written anew, as the part's answer
-  // writes them: the same field's box has the keyboard, its figure chosen, and the next
-  // keys typed replace it without a click.
-  void theBoxEnteredTakesTheNextKeys() {
+  // writes them: the box is closed on the figure taken, and the same field's row is the
+  // current one with the keyboard in the Properties.
+  void theBoxEnteredClosesOnItsFigure() {
     MainWindow w;
     w.nobodyHere = true;
     w.show();
@@ -563,12 +563,61 @@ class MainWindowDocksTest : public QObject {
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.details));
     write(QStringLiteral("25"));
+    QTRY_VERIFY(w.details->currentItem());
+    QCOMPARE(w.details->currentItem()->text(0), QStringLiteral("Height, mm"));
+    QCOMPARE(w.details->currentItem()->text(1), QStringLiteral("25"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.details));
+    QVERIFY(w.details->viewport()->findChildren<QLineEdit*>().isEmpty() ||
+            !w.details->viewport()->findChild<QLineEdit*>()->isVisible());
+  }
+
+  void rowsWrittenWhileTypingKeepTheBox_data() {
+    QTest::addColumn<bool>("allRows");
+    QTest::newRow("all rows written anew") << true;
+    QTest::newRow("the box's row taken out and put back") << false;
+  }
+
+  // The rows written anew while a figure is half typed (a part's answer, a selection, a
+  // solve ending): the same row's box is open again with what was typed, the rest of the
+  // figure and Enter go to it, and the half figure was never taken as the row's.
+  void rowsWrittenWhileTypingKeepTheBox() {
+    QFETCH(bool, allRows);
+    QStringList taken;  // outlives the window, whose rows tell it
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    MainWindow& w = shown.w;
+    connect(w.details, &QTreeWidget::itemChanged, &w,
+            [&taken](QTreeWidgetItem* item, int column) { if (column == 1) taken << item->text(1); });
+    w.details->setFocus(Qt::OtherFocusReason);
+    w.details->setCurrentItem(shown.height, 1);
+    w.details->editItem(shown.height, 1);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2"));
+    w.fillingDetails = true;
+    if (allRows) {
+      w.details->clear();
+      new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Volume, mm3"), QStringLiteral("48,000")});
+    } else {
+      delete w.details->takeTopLevelItem(w.details->indexOfTopLevelItem(shown.height));
+    }
+    auto* height = new QTreeWidgetItem(QStringList{QStringLiteral("Height, mm"), QStringLiteral("20")});
+    height->setData(1, PropertyFieldRole, QStringLiteral("solid.heightMm"));
+    height->setFlags(height->flags() | Qt::ItemIsEditable);
+    w.details->insertTopLevelItem(0, height);
+    w.fillingDetails = false;
     QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QCOMPARE(box->selectedText(), QStringLiteral("25"));
-    QCOMPARE(w.details->currentItem()->text(0), QStringLiteral("Height, mm"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
-    QCOMPARE(box->text(), QStringLiteral("30"));
+    QCOMPARE(box->text(), QStringLiteral("2"));
+    QCOMPARE(box->cursorPosition(), 1);
+    QCOMPARE(w.details->currentItem(), height);
+    QCOMPARE(taken, QStringList());
+    QTest::keyClicks(box, QStringLiteral("5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.details));
+    QCOMPARE(taken, QStringList{QStringLiteral("25")});
+    QCOMPARE(height->text(1), QStringLiteral("25"));
   }
 
   // One click on the value's box opens it with its figure chosen: the keys typed next
