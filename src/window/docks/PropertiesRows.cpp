@@ -3,10 +3,17 @@
 #include "window/docks/SidebarTools.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,7 +37,75 @@ QLineEdit* OpenBoxOf(QTreeWidget* tree) {
 
 }  // namespace
 
-PropertiesRows::PropertiesRows(QWidget* parent) : QTreeWidget(parent) {}
+PropertiesRows::PropertiesRows(QWidget* parent) : QTreeWidget(parent) {
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { RowsChanged(); });
+  connect(model(), &QAbstractItemModel::modelReset, this, [this] { RowsChanged(); });
+  connect(model(), &QAbstractItemModel::dataChanged, this, [this] { RowsChanged(); });
+  connect(this, &QTreeWidget::itemExpanded, this, [this] { RowsChanged(); });
+  connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
+    if (section == 0 && QApplication::mouseButtons() != Qt::NoButton && header()->underMouse()) personSized = true;
+  });
+}
+
+void PropertiesRows::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  ScheduleFitLabels();
+}
+
+void PropertiesRows::RowsChanged() {
+  rowsChanged = true;
+  ScheduleFitLabels();
+}
+
+void PropertiesRows::ScheduleFitLabels() {
+  if (fitPending || personSized) return;
+  fitPending = true;
+  QTimer::singleShot(0, this, [this] {
+    fitPending = false;
+    FitLabels();
+  });
+}
+
+// "Geometry check" broke at its space in the column's first width while the values beside
+// it had room to spare. The column holds its widest label on one line, never narrower than
+// it starts, and leaves the values the room of their widest word or box; a value's box that
+// still lacks room narrows it again (PropertyValueRoom).
+void PropertiesRows::FitLabels() {
+  if (personSized || !isVisible()) return;
+  // The room the delegate leaves around a label and a value.
+  constexpr int kLabelMargin = 28;
+  constexpr int kValueMargin = 28 + 12;
+  constexpr int kFirstWidth = 128;
+  static const QRegularExpression spaces(QStringLiteral("\\s+"));
+  const QFontMetrics metrics = fontMetrics();
+  int labels = 0;
+  int values = 0;
+  for (QTreeWidgetItemIterator each(this, QTreeWidgetItemIterator::NotHidden); *each; ++each) {
+    const QTreeWidgetItem* item = *each;
+    bool folded = false;
+    int depth = 0;
+    for (const QTreeWidgetItem* above = item->parent(); above; above = above->parent(), ++depth)
+      folded = folded || !above->isExpanded();
+    if (folded || item->isFirstColumnSpanned() || item->data(0, PropertyHeadingRole).toBool()) continue;
+    QString label = item->text(0);
+    const QString unit = SidebarTools::UnitOfName(label);
+    if (!unit.isEmpty()) label.chop(unit.size() + 2);
+    labels = std::max(labels, metrics.horizontalAdvance(label) + kLabelMargin + depth * indentation());
+    for (const QString& word : item->text(1).split(spaces, Qt::SkipEmptyParts))
+      values = std::max(values, metrics.horizontalAdvance(word) + kValueMargin);
+    if (const QWidget* box = itemWidget(const_cast<QTreeWidgetItem*>(item), 1))
+      values = std::max(values, box->minimumSizeHint().width() + 4);
+  }
+  const int fitted = std::max(kFirstWidth, std::min(labels, viewport()->width() - values));
+  // Narrower again for shorter labels only from the width it gave: narrower than that, a
+  // value's box took the room.
+  const int now = columnWidth(0);
+  // Resized only, the rows as they were: a box's narrowing holds.
+  const bool written = std::exchange(rowsChanged, false);
+  if (now < fittedTo && !written) return;
+  if (fitted > now || (now == fittedTo && fitted != now)) setColumnWidth(0, fitted);
+  fittedTo = fitted;
+}
 
 void PropertiesRows::HoldOpenBox() {
   if (taking || held) return;
@@ -98,4 +173,18 @@ void PropertiesRows::commitData(QWidget* editor) {
   taking = true;
   const auto taken = qScopeGuard([this] { taking = false; });
   QTreeWidget::commitData(editor);
+}
+
+// The rows scroll a row at a time and the last step ends on the last row; until then the
+// row the foot would cut is left for the next step, so no label reads half drawn.
+void PropertiesRows::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  QWidget* view = viewport();
+  const int foot = view->height();
+  const QModelIndex cut = indexAt(QPoint(view->width() / 2, foot - 1));
+  if (!cut.isValid()) return;
+  const QRect row = visualRect(cut);
+  if (row.top() <= 0 || row.top() + row.height() <= foot) return;
+  QPainter painter(view);
+  painter.fillRect(QRect(0, row.top(), view->width(), foot - row.top()), view->palette().brush(QPalette::Base));
 }

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QDir>
 #include <QApplication>
@@ -575,6 +576,79 @@ class MainWindowDocksTest : public QObject {
     QTest::addColumn<bool>("allRows");
     QTest::newRow("all rows written anew") << true;
     QTest::newRow("the box's row taken out and put back") << false;
+  }
+
+  void theLabelColumnHoldsItsLabels_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("widened");
+    QTest::newRow("values with room to spare") << QStringLiteral("Passed") << true;
+    QTest::newRow("a value's word needs the room") << QStringLiteral("Passed-with-a-note-longer-than-its-column") << false;
+  }
+
+  // "Geometry check" under its group on one line where the values keep their room; the
+  // column never narrower than it starts.
+  void theLabelColumnHoldsItsLabels() {
+    QFETCH(QString, value);
+    QFETCH(bool, widened);
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    MainWindow& w = shown.w;
+    w.resizeDocks({w.detailsDock}, {300}, Qt::Horizontal);
+    QTRY_COMPARE(w.detailsDock->width(), 300);
+    QCOMPARE(w.details->columnWidth(0), 128);
+    w.fillingDetails = true;
+    auto* group = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Feature"), QStringLiteral("Extrude1")});
+    group->setData(0, PropertyHeadingRole, true);
+    auto* check = new QTreeWidgetItem(group, QStringList{QStringLiteral("Geometry check"), value});
+    auto* solids = new QTreeWidgetItem(group, QStringList{QStringLiteral("Solids"), QStringLiteral("1")});
+    group->setExpanded(true);
+    w.fillingDetails = false;
+    const int whole = w.details->fontMetrics().horizontalAdvance(QStringLiteral("Geometry check")) + 28 +
+                      w.details->indentation();
+    QVERIFY2(whole > 128, "the label fits the first width already");
+    if (widened) {
+      QTRY_COMPARE(w.details->columnWidth(0), whole);
+      // One line, as tall as a one-word row's.
+      QTRY_COMPARE(w.details->visualItemRect(check).height(), w.details->visualItemRect(solids).height());
+    } else {
+      QCoreApplication::processEvents();
+      QCOMPARE(w.details->columnWidth(0), 128);
+    }
+  }
+
+  // More rows than the Properties show: the row the foot would cut is out of sight, its
+  // place the rows' plain ground, until the rows scroll; the last step shows the last row.
+  void theFootCutsNoRow() {
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    MainWindow& w = shown.w;
+    w.fillingDetails = true;
+    for (int i = 0; i < 30; ++i)
+      new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Surface area %1").arg(i), QStringLiteral("7,200 mm²")});
+    w.fillingDetails = false;
+    // A foot half a row below a row's end.
+    QWidget* view = w.details->viewport();
+    const int rowHeight = w.details->visualItemRect(shown.height).height();
+    const int wanted = 5 * rowHeight + rowHeight / 2;
+    w.details->setFixedHeight(w.details->height() + wanted - view->height());
+    QTRY_COMPARE(view->height(), wanted);
+    const QModelIndex cut = w.details->indexAt(QPoint(view->width() / 2, view->height() - 1));
+    QVERIFY(cut.isValid());
+    const QRect half = w.details->visualRect(cut);
+    QVERIFY2(half.top() > 0 && half.top() + half.height() > view->height(), "no row stands at the foot");
+    const QImage drawn = view->grab().toImage();
+    const QRgb ground = drawn.pixel(2, half.top());
+    for (int y = half.top(); y < view->height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        QVERIFY2(drawn.pixel(x, y) == ground, qPrintable(QStringLiteral("drawn at %1, %2").arg(x).arg(y)));
+    // The rows above it are drawn: its label is not the ground.
+    bool above = false;
+    for (int x = 0; x < drawn.width() && !above; ++x) above = drawn.pixel(x, half.top() - rowHeight / 2) != ground;
+    QVERIFY(above);
+    w.details->verticalScrollBar()->setValue(w.details->verticalScrollBar()->maximum());
+    QTreeWidgetItem* last = w.details->topLevelItem(w.details->topLevelItemCount() - 1);
+    const QRect lastRow = w.details->visualItemRect(last);
+    QVERIFY2(lastRow.top() >= 0 && lastRow.bottom() < view->height(), qPrintable(QStringLiteral("%1 %2").arg(lastRow.top()).arg(lastRow.bottom())));
   }
 
   // The rows written anew while a figure is half typed (a part's answer, a selection, a
