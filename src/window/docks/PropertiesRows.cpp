@@ -3,6 +3,9 @@
 #include "window/docks/SidebarTools.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,6 +37,20 @@ QString RowKeyOf(const QTreeWidgetItem* item) {
 QLineEdit* OpenBoxOf(QTreeWidget* tree) {
   auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
   return box && box->parentWidget() == tree->viewport() ? box : nullptr;
+}
+
+// The width a box in a value's place needs to show its value whole: a dropdown its
+// frame and arrow beside its current text, anything else its least.
+int BoxNeed(const QWidget* widget) {
+  const auto* box = qobject_cast<const QComboBox*>(widget);
+  if (!box || box->width() <= 0) return widget->minimumSizeHint().width();
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.rect = box->rect();
+  option.editable = box->isEditable();
+  const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  const int text = int(std::ceil(QFontMetricsF(box->font()).horizontalAdvance(box->currentText()))) + 1;
+  return box->width() - field.width() + text;
 }
 
 }  // namespace
@@ -94,7 +112,7 @@ void PropertiesRows::FitLabels() {
     for (const QString& word : item->text(1).split(spaces, Qt::SkipEmptyParts))
       values = std::max(values, metrics.horizontalAdvance(word) + kValueMargin);
     if (const QWidget* box = itemWidget(const_cast<QTreeWidgetItem*>(item), 1))
-      values = std::max(values, box->minimumSizeHint().width() + 4);
+      values = std::max(values, BoxNeed(box) + 4);
   }
   const int fitted = std::max(kFirstWidth, std::min(labels, viewport()->width() - values));
   // Narrower again for shorter labels only from the width it gave: narrower than that, a
@@ -103,7 +121,11 @@ void PropertiesRows::FitLabels() {
   // Resized only, the rows as they were: a box's narrowing holds.
   const bool written = std::exchange(rowsChanged, false);
   if (now < fittedTo && !written) return;
-  if (fitted > now || (now == fittedTo && fitted != now)) setColumnWidth(0, fitted);
+  if (fitted > now || (now == fittedTo && fitted != now)) {
+    setColumnWidth(0, fitted);
+    // A label that wrapped reads on one line now: its row is measured again.
+    scheduleDelayedItemsLayout();
+  }
   fittedTo = fitted;
 }
 
