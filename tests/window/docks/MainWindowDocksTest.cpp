@@ -645,6 +645,10 @@ class MainWindowDocksTest : public QObject {
     bool above = false;
     for (int x = 0; x < drawn.width() && !above; ++x) above = drawn.pixel(x, half.top() - rowHeight / 2) != ground;
     QVERIFY(above);
+    // A click where it waits brings it up whole.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() / 2, view->height() - 2));
+    const QRect up = w.details->visualRect(cut);
+    QVERIFY2(up.top() >= 0 && up.top() + up.height() <= view->height(), qPrintable(QString::number(up.top())));
     w.details->verticalScrollBar()->setValue(w.details->verticalScrollBar()->maximum());
     QTreeWidgetItem* last = w.details->topLevelItem(w.details->topLevelItemCount() - 1);
     const QRect lastRow = w.details->visualItemRect(last);
