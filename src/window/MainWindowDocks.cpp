@@ -4,6 +4,7 @@
 #include "window/part/NodesFamily.h"
 #include "window/docks/PanelsFamily.h"
 #include "window/docks/DocksFamily.h"
+#include "window/docks/PropertiesRows.h"
 #include "window/modelling/MeasureFamily.h"
 #include "window/workbenches/AnswersFamily.h"
 #include "window/docks/PagesFamily.h"
@@ -132,7 +133,7 @@ void MainWindow::BuildDocks() {
   // Properties, made where they stay as the tree is.
   detailsDock = Dock(this, QStringLiteral("Properties"), QStringLiteral("DetailsDock"));
   auto* detailsBox = new QWidget(detailsDock);
-  details = new QTreeWidget(detailsBox);
+  details = new PropertiesRows(detailsBox);
   HandId(details, QStringLiteral("properties.rows"));
   details->setColumnCount(2);
   details->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});

@@ -128,15 +128,15 @@ void DocksFamily::ScheduleDetailsHead() {
   QTimer::singleShot(0, this, [this] {
     detailsHeadPending = false;
     window.NoteDetailsHead();
-    EditTheEnteredFieldAgain();
+    ChooseTheEnteredFieldAgain();
   });
 }
 
-// A figure entered rewrites the part, and its answer writes the Properties anew: the box
-// typed in went with the old rows, and the keys typed next went to the tree, dropped,
-// under a row that still looked ready for them. The row of the same field opens its box
-// again, its figure chosen, while the keyboard stayed with the Properties.
-void DocksFamily::EditTheEnteredFieldAgain() {
+// A figure entered rewrites the part, and its answer writes the Properties anew: the row
+// typed in went with the old rows, and the keys typed next went to the tree under no row.
+// The row of the same field is the current one again, its box closed on the figure taken,
+// while the keyboard stayed with the Properties.
+void DocksFamily::ChooseTheEnteredFieldAgain() {
   QTreeWidget* tree = window.PropertiesTree();
   if (enteredField.isEmpty() || !tree) return;
   const QWidget* focused = QApplication::focusWidget();
@@ -153,7 +153,6 @@ void DocksFamily::EditTheEnteredFieldAgain() {
   if (!found) return;
   enteredField.clear();
   tree->setCurrentItem(found, 1);
-  tree->editItem(found, 1);
 }
 
 // A value is drawn in a framed box, which reads as a field: a first click that only

@@ -73,9 +73,9 @@ class DocksFamily : public QObject {
   // value opens its box with the figure chosen.
   void DetailsClicked(QTreeWidgetItem* item, int column);
   // The field whose figure was just entered in the Properties while the keyboard was
-  // there; its row takes the keyboard again once the rows are written anew.
+  // there; its row is the current one again once the rows are written anew, its box closed.
   QString enteredField;
-  void EditTheEnteredFieldAgain();
+  void ChooseTheEnteredFieldAgain();
   // The Properties follow a selection that turns them to or from a feature.
   void DetailsFollowSelection();
 

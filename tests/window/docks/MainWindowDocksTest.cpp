@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QDir>
 #include <QApplication>
@@ -529,9 +530,9 @@ class MainWindowDocksTest : public QObject {
   }
 
   // A figure entered in a Properties box and the rows written anew, as the part's answer
-  // writes them: the same field's box has the keyboard, its figure chosen, and the next
-  // keys typed replace it without a click.
-  void theBoxEnteredTakesTheNextKeys() {
+  // writes them: the box is closed on the figure taken, and the same field's row is the
+  // current one with the keyboard in the Properties.
+  void theBoxEnteredClosesOnItsFigure() {
     MainWindow w;
     w.nobodyHere = true;
     w.show();
@@ -563,12 +564,138 @@ class MainWindowDocksTest : public QObject {
     QTest::keyClick(box, Qt::Key_Return);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.details));
     write(QStringLiteral("25"));
+    QTRY_VERIFY(w.details->currentItem());
+    QCOMPARE(w.details->currentItem()->text(0), QStringLiteral("Height, mm"));
+    QCOMPARE(w.details->currentItem()->text(1), QStringLiteral("25"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.details));
+    QVERIFY(w.details->viewport()->findChildren<QLineEdit*>().isEmpty() ||
+            !w.details->viewport()->findChild<QLineEdit*>()->isVisible());
+  }
+
+  void rowsWrittenWhileTypingKeepTheBox_data() {
+    QTest::addColumn<bool>("allRows");
+    QTest::newRow("all rows written anew") << true;
+    QTest::newRow("the box's row taken out and put back") << false;
+  }
+
+  void theLabelColumnHoldsItsLabels_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("widened");
+    QTest::newRow("values with room to spare") << QStringLiteral("Passed") << true;
+    QTest::newRow("a value's word needs the room") << QStringLiteral("Passed-with-a-note-longer-than-its-column") << false;
+  }
+
+  // "Geometry check" under its group on one line where the values keep their room; the
+  // column never narrower than it starts.
+  void theLabelColumnHoldsItsLabels() {
+    QFETCH(QString, value);
+    QFETCH(bool, widened);
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    MainWindow& w = shown.w;
+    w.resizeDocks({w.detailsDock}, {300}, Qt::Horizontal);
+    QTRY_COMPARE(w.detailsDock->width(), 300);
+    QCOMPARE(w.details->columnWidth(0), 128);
+    w.fillingDetails = true;
+    auto* group = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Feature"), QStringLiteral("Extrude1")});
+    group->setData(0, PropertyHeadingRole, true);
+    auto* check = new QTreeWidgetItem(group, QStringList{QStringLiteral("Geometry check"), value});
+    auto* solids = new QTreeWidgetItem(group, QStringList{QStringLiteral("Solids"), QStringLiteral("1")});
+    group->setExpanded(true);
+    w.fillingDetails = false;
+    const int whole = w.details->fontMetrics().horizontalAdvance(QStringLiteral("Geometry check")) + 28 +
+                      w.details->indentation();
+    QVERIFY2(whole > 128, "the label fits the first width already");
+    if (widened) {
+      QTRY_COMPARE(w.details->columnWidth(0), whole);
+      // One line, as tall as a one-word row's.
+      QTRY_COMPARE(w.details->visualItemRect(check).height(), w.details->visualItemRect(solids).height());
+    } else {
+      QCoreApplication::processEvents();
+      QCOMPARE(w.details->columnWidth(0), 128);
+    }
+  }
+
+  // More rows than the Properties show: the row the foot would cut is out of sight, its
+  // place the rows' plain ground, until the rows scroll; the last step shows the last row.
+  void theFootCutsNoRow() {
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    MainWindow& w = shown.w;
+    w.fillingDetails = true;
+    for (int i = 0; i < 30; ++i)
+      new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Surface area %1").arg(i), QStringLiteral("7,200 mm²")});
+    w.fillingDetails = false;
+    // A foot half a row below a row's end.
+    QWidget* view = w.details->viewport();
+    const int rowHeight = w.details->visualItemRect(shown.height).height();
+    const int wanted = 5 * rowHeight + rowHeight / 2;
+    w.details->setFixedHeight(w.details->height() + wanted - view->height());
+    QTRY_COMPARE(view->height(), wanted);
+    const QModelIndex cut = w.details->indexAt(QPoint(view->width() / 2, view->height() - 1));
+    QVERIFY(cut.isValid());
+    const QRect half = w.details->visualRect(cut);
+    QVERIFY2(half.top() > 0 && half.top() + half.height() > view->height(), "no row stands at the foot");
+    const QImage drawn = view->grab().toImage();
+    const QRgb ground = drawn.pixel(2, half.top());
+    for (int y = half.top(); y < view->height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        QVERIFY2(drawn.pixel(x, y) == ground, qPrintable(QStringLiteral("drawn at %1, %2").arg(x).arg(y)));
+    // The rows above it are drawn: its label is not the ground.
+    bool above = false;
+    for (int x = 0; x < drawn.width() && !above; ++x) above = drawn.pixel(x, half.top() - rowHeight / 2) != ground;
+    QVERIFY(above);
+    // A click where it waits brings it up whole.
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(view->width() / 2, view->height() - 2));
+    const QRect up = w.details->visualRect(cut);
+    QVERIFY2(up.top() >= 0 && up.top() + up.height() <= view->height(), qPrintable(QString::number(up.top())));
+    w.details->verticalScrollBar()->setValue(w.details->verticalScrollBar()->maximum());
+    QTreeWidgetItem* last = w.details->topLevelItem(w.details->topLevelItemCount() - 1);
+    const QRect lastRow = w.details->visualItemRect(last);
+    QVERIFY2(lastRow.top() >= 0 && lastRow.bottom() < view->height(), qPrintable(QStringLiteral("%1 %2").arg(lastRow.top()).arg(lastRow.bottom())));
+  }
+
+  // The rows written anew while a figure is half typed (a part's answer, a selection, a
+  // solve ending): the same row's box is open again with what was typed, the rest of the
+  // figure and Enter go to it, and the half figure was never taken as the row's.
+  void rowsWrittenWhileTypingKeepTheBox() {
+    QFETCH(bool, allRows);
+    QStringList taken;  // outlives the window, whose rows tell it
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    MainWindow& w = shown.w;
+    connect(w.details, &QTreeWidget::itemChanged, &w,
+            [&taken](QTreeWidgetItem* item, int column) { if (column == 1) taken << item->text(1); });
+    w.details->setFocus(Qt::OtherFocusReason);
+    w.details->setCurrentItem(shown.height, 1);
+    w.details->editItem(shown.height, 1);
+    QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2"));
+    w.fillingDetails = true;
+    if (allRows) {
+      w.details->clear();
+      new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Volume, mm3"), QStringLiteral("48,000")});
+    } else {
+      delete w.details->takeTopLevelItem(w.details->indexOfTopLevelItem(shown.height));
+    }
+    auto* height = new QTreeWidgetItem(QStringList{QStringLiteral("Height, mm"), QStringLiteral("20")});
+    height->setData(1, PropertyFieldRole, QStringLiteral("solid.heightMm"));
+    height->setFlags(height->flags() | Qt::ItemIsEditable);
+    w.details->insertTopLevelItem(0, height);
+    w.fillingDetails = false;
     QTRY_VERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QCOMPARE(box->selectedText(), QStringLiteral("25"));
-    QCOMPARE(w.details->currentItem()->text(0), QStringLiteral("Height, mm"));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
-    QCOMPARE(box->text(), QStringLiteral("30"));
+    QCOMPARE(box->text(), QStringLiteral("2"));
+    QCOMPARE(box->cursorPosition(), 1);
+    QCOMPARE(w.details->currentItem(), height);
+    QCOMPARE(taken, QStringList());
+    QTest::keyClicks(box, QStringLiteral("5"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.details));
+    QCOMPARE(taken, QStringList{QStringLiteral("25")});
+    QCOMPARE(height->text(1), QStringLiteral("25"));
   }
 
   // One click on the value's box opens it with its figure chosen: the keys typed next
