@@ -418,6 +418,17 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   NotesLine(notesCount);
 }
 
+// A run that did not stand shows no figure: its heading and the reasons in their place.
+void ResultPanel::SayNotSolved(const QStringList& why) {
+  auto* heading = new QLabel(QStringLiteral("Not solved"), this);
+  heading->setObjectName(QStringLiteral("ResultNotSolved"));
+  heading->setTextFormat(Qt::PlainText);
+  heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultFailedRed));
+  figures->addWidget(heading);
+  said << heading->text();
+  for (const QString& sentence : why) Instead(sentence);
+}
+
 void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
   strengthAgain = [this, record, notesCount] { ShowNotSolved(record, notesCount); };
   strengthRevision.clear();
@@ -427,16 +438,8 @@ void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
   emptyState->hide();
   StudyTitle(record);
   SetContext(StudyContextSaid(record));
-  auto* heading = new QLabel(QStringLiteral("Not solved"), this);
-  heading->setObjectName(QStringLiteral("ResultNotSolved"));
-  heading->setTextFormat(Qt::PlainText);
-  heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultFailedRed));
-  figures->addWidget(heading);
-  said << heading->text();
-  const QStringList why = record.mismatches.isEmpty()
-                              ? QStringList{QStringLiteral("The record says its solve did not stand.")}
-                              : record.mismatches;
-  for (const QString& sentence : why) Instead(sentence);
+  SayNotSolved(record.mismatches.isEmpty() ? QStringList{QStringLiteral("The record says its solve did not stand.")}
+                                           : record.mismatches);
   animateButton->setEnabled(false);
   exportButton->setEnabled(false);
   NotesLine(notesCount);
@@ -520,13 +523,7 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   if (!record.solved) {
     // What the reader filled of a field that never came is no temperature: the run is
     // said to have failed, and why, in place of any figure.
-    auto* heading = new QLabel(QStringLiteral("Not solved"), this);
-    heading->setObjectName(QStringLiteral("ResultNotSolved"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultFailedRed));
-    figures->addWidget(heading);
-    said << heading->text();
-    for (const QString& sentence : ThermalWhyNotSolved(record)) Instead(sentence);
+    SayNotSolved(ThermalWhyNotSolved(record));
     animateButton->setEnabled(false);
     exportButton->setEnabled(false);
     return;

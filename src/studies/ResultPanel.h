@@ -74,6 +74,7 @@ class ResultPanel : public QWidget {
   void Summary(const QString& topic, const QString& sentence, const QString& replacement);
   void Figure(const QString& value, const QString& label, const QString& tooltip);
   void Instead(const QString& sentence);
+  void SayNotSolved(const QStringList& why);
   void StudyTitle(const StudyRecord& record);
   // "part: study" as the panel titles a stress record, for every line that names it.
   static QString TitleOf(const StudyRecord& record);
