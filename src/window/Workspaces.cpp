@@ -15,8 +15,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -183,7 +181,6 @@ void Workspaces::Load() {
   const bool everWritten = StoreEverWritten(settings);
   workspaces.clear();
   rooms.clear();
-  keptShown.clear();
   settings.beginGroup(kGroup);
   const int size = settings.beginReadArray(QStringLiteral("kept"));
   for (int i = 0; i < size; ++i) {
@@ -194,8 +191,6 @@ void Workspaces::Load() {
     workspace.docks = settings.value(QStringLiteral("docks")).toByteArray();
     workspace.tab = settings.value(QStringLiteral("tab"), -1).toInt();
     workspace.builtIn = settings.value(QStringLiteral("builtIn"), false).toBool();
-    if (const QStringList shown = settings.value(QStringLiteral("shown")).toStringList(); !shown.isEmpty())
-      keptShown[workspace.name] = shown;
     if (const QRect room = settings.value(QStringLiteral("room")).toRect(); room.isValid()) rooms[workspace.name] = room;
     workspaces.append(workspace);
   }
@@ -228,10 +223,6 @@ void Workspaces::Store() const {
     settings.setValue(QStringLiteral("docks"), workspaces[i].docks);
     settings.setValue(QStringLiteral("tab"), workspaces[i].tab);
     settings.setValue(QStringLiteral("builtIn"), workspaces[i].builtIn);
-    if (workspaces[i].docks.isEmpty() || keptShown.value(workspaces[i].name).isEmpty())
-      settings.remove(QStringLiteral("shown"));
-    else
-      settings.setValue(QStringLiteral("shown"), keptShown.value(workspaces[i].name));
     if (rooms.value(workspaces[i].name).isValid())
       settings.setValue(QStringLiteral("room"), rooms.value(workspaces[i].name));
     else
@@ -302,9 +293,7 @@ void Workspaces::Start(const QString& wanted) {
   // A copy: the handlers of the signals that applying sends may change the list.
   if (const Workspace* workspace = Find(current)) {
     const Workspace target = *workspace;
-    starting = true;
     Apply(target);
-    starting = false;
   }
   emit Changed();
 }
@@ -333,7 +322,6 @@ void Workspaces::Capture() {
   if (layoutAside && layoutAside()) return;
   emit AboutToKeep();
   workspace->docks = window->saveState(0);
-  keptShown[workspace->name] = DocksShown();
   rooms[workspace->name] = DockRoom();
   // What stands now is what is kept: a restore still waiting for its column is dropped.
   pendingDocks.clear();
@@ -352,7 +340,6 @@ bool Workspaces::SaveAs(const QString& name, QString& reason) {
   Capture();
   emit AboutToKeep();
   workspaces.append({trimmed, window ? window->saveState(0) : QByteArray(), viewportTab, false});
-  keptShown[trimmed] = DocksShown();
   rooms[trimmed] = DockRoom();
   current = trimmed;
   Store();
@@ -396,7 +383,6 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
     return false;
   }
   workspace->docks.clear();
-  keptShown.remove(name);
   rooms.remove(name);
   workspace->tab = recipe->tab;
   if (name == current) pendingDocks.clear();
@@ -412,39 +398,6 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
 
 // ---- Laying out ----
 
-namespace {
-
-// Tells once of the first key or button the person presses anywhere in the program.
-class FirstPressWatch final : public QObject {
- public:
-  FirstPressWatch(QObject* parent, std::function<void()> pressed) : QObject(parent), pressed(std::move(pressed)) {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (pressed && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) {
-      const std::function<void()> once = std::exchange(pressed, nullptr);
-      deleteLater();
-      once();
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<void()> pressed;
-};
-
-}  // namespace
-
-void Workspaces::WatchFirstPress() {
-  if (findChild<FirstPressWatch*>(QString(), Qt::FindDirectChildrenOnly)) return;
-  new FirstPressWatch(this, [this] {
-    if (!pendingStays) return;
-    pendingStays = false;
-    pendingDocks.clear();
-  });
-}
-
 void Workspaces::Apply(const Workspace& workspace) {
   if (!window) return;
   const OneColumnPass once(MiddleOf(window), PagesOf(window));
@@ -458,6 +411,14 @@ void Workspaces::Apply(const Workspace& workspace) {
   if (!fromRecipe) {
     if (window->restoreState(workspace.docks, 0)) {
       fromRecipe = !RoomIsEnough(reason);
+      // Qt shares a taller or shorter column out unevenly, and the next keep would take
+      // that as the person's: the layout is laid again once the column is as it was kept.
+      const QRect kept = rooms.value(workspace.name);
+      if (!fromRecipe && kept.isValid() && DockRoom() != kept) {
+        pendingDocks = workspace.docks;
+        pendingRoom = kept;
+        if (QWidget* middle = window->centralWidget()) middle->installEventFilter(this);
+      }
     } else {
       fromRecipe = true;
       reason = QStringLiteral("%1 could not be restored, so its starting shape was used instead").arg(workspace.name);
@@ -479,29 +440,6 @@ void Workspaces::Apply(const Workspace& workspace) {
   }
 
   pendingShown = DocksShown();
-  if (!fromRecipe) {
-    // Qt shares a taller or shorter column out unevenly, and gives a dock shown after the
-    // restore whatever room its neighbours leave: the next keep would take either as the
-    // person's. The layout is laid again once the column is as it was kept and the docks
-    // it was kept with stand again.
-    const QRect kept = rooms.value(workspace.name);
-    const bool otherRoom = kept.isValid() && DockRoom() != kept;
-    // At the start, even a dock that stands at once may be hidden and shown again by
-    // what opens the project (the Sample dock until its project is read).
-    const QStringList keptWith = starting ? keptShown.value(workspace.name) : QStringList();
-    pendingStays = !keptWith.isEmpty();
-    if (otherRoom || pendingStays) {
-      pendingDocks = workspace.docks;
-      pendingRoom = kept;
-      if (pendingStays) {
-        pendingShown = keptWith;
-        WatchFirstPress();
-      }
-      if (QWidget* middle = window->centralWidget()) middle->installEventFilter(this);
-      for (QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-        dock->installEventFilter(this);
-    }
-  }
 
   UndoGrowth(window, w0, h0);
   QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), w0, h0] { UndoGrowth(guarded, w0, h0); });
@@ -559,10 +497,8 @@ QRect Workspaces::DockRoom() const {
 
 QStringList Workspaces::DocksShown() const {
   QStringList shown;
-  if (!window) return shown;
-  for (const QDockWidget* dock : window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-    if (!dock->isHidden()) shown << dock->objectName();
-  shown.sort();
+  for (const QPointer<QDockWidget>& dock : managedDocks)
+    if (dock && !dock->isHidden()) shown << dock->objectName();
   return shown;
 }
 
@@ -669,35 +605,22 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
 bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // The type is asked before the guard: see below.
-  const bool dockOfWindow = window && watched->parent() == window && qobject_cast<QDockWidget*>(watched);
-  // A separator dragged while the layout waits makes the person's layout from then on.
-  if (type == QEvent::Resize && dockOfWindow && !pendingDocks.isEmpty() && !applying &&
-      QGuiApplication::mouseButtons() != Qt::NoButton)
-    pendingDocks.clear();
-  if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide) &&
-      !pendingDocks.isEmpty() && !pendingCheck && window &&
+  if ((type == QEvent::Resize || type == QEvent::Move) && !pendingDocks.isEmpty() && !pendingCheck && window &&
       ((watched == window && type == QEvent::Resize) ||
-       (watched == window->centralWidget() && (type == QEvent::Move || type == QEvent::Resize)) ||
-       (pendingStays && dockOfWindow && (type == QEvent::Show || type == QEvent::Hide)))) {
+       (watched == window->centralWidget() && (type == QEvent::Move || type == QEvent::Resize)))) {
     pendingCheck = true;
     // The column is measured once the window has laid itself out after this event.
     QTimer::singleShot(0, this, [this] {
       pendingCheck = false;
-      if (pendingDocks.isEmpty() || !window || applying) return;
-      // A separator being dragged, or a panel opened that the layout was not kept with,
-      // is the person's layout from now on.
-      const QStringList shown = DocksShown();
-      const bool another = std::any_of(shown.begin(), shown.end(), [this](const QString& name) {
-        return !pendingShown.contains(name);
-      });
-      if (QGuiApplication::mouseButtons() != Qt::NoButton || another) {
+      if (pendingDocks.isEmpty() || !window || applying || DockRoom() != pendingRoom) return;
+      // A separator being dragged, or a panel opened or closed since, is the person's
+      // layout from now on.
+      if (QGuiApplication::mouseButtons() != Qt::NoButton || DocksShown() != pendingShown) {
         pendingDocks.clear();
         return;
       }
-      if ((pendingRoom.isValid() && DockRoom() != pendingRoom) || shown != pendingShown) return;
       const QByteArray docks = pendingDocks;
-      if (!pendingStays) pendingDocks.clear();
-      if (window->saveState(0) == docks) return;
+      pendingDocks.clear();
       applying = true;
       window->restoreState(docks, 0);
       for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks))

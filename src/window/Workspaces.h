@@ -84,12 +84,9 @@ class Workspaces : public QObject {
   // Hides the panels in the tree's column that the recipe does not name.
   void PutAwayOthers(const Recipe& recipe);
   void ResplitColumn(const QString& dockName);
-  // Ends the start's waiting layout (pendingStays) at the person's first key or button.
-  void WatchFirstPress();
   bool RoomIsEnough(QString& reason) const;
   // The window's size and the top of its middle, the band the side docks stand in.
   QRect DockRoom() const;
-  // Every dock of the window not hidden, those made after the workspaces too, sorted.
   QStringList DocksShown() const;
   QSize ViewportRoom() const;
 
@@ -132,18 +129,8 @@ class Workspaces : public QObject {
   // By workspace, the window's size and the top of its middle when its docks were kept:
   // their sizes hold for a column of that height. None when not known.
   QHash<QString, QRect> rooms;
-  // By workspace, the docks on screen when it was kept, by name. None when not known.
-  QHash<QString, QStringList> keptShown;
-  // True while the layout the window started with is laid again each time its docks
-  // stand, until the person first presses a key or a button: what opens the project
-  // open last hides docks and shows them again.
-  bool pendingStays = false;
-  bool starting = false;
   QRect pendingRoom;
-  // The docks it was kept with, some of them shown only later (the Sample dock once its
-  // project is read, the Result Summary once a result is): it is laid again when exactly
-  // these stand, and not once another is shown.
-  QStringList pendingShown;
+  QStringList pendingShown;  // the docks shown when it was restored: another set, and it is not laid again
   bool pendingCheck = false;
   // True while a page in the middle holds the docks aside (Home puts the panels away):
   // what stands on screen then is no layout of the workspace's, and is not kept as one.

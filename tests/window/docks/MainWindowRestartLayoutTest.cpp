@@ -8,8 +8,6 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
-#include "help/SampleDock.h"
-#include "window/documents/SamplesFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
@@ -86,33 +84,6 @@ QString TreeGroupSaid(MainWindow& window) {
            window.tabifiedDockWidgets(tree).contains(summary) ? QStringLiteral(", a tab beside it") : QString());
 }
 
-// The shipped rod opened, quit from and opened again at the start, as the program reopens
-// the project open last: the Sample dock is shown only once the project is read, after
-// the kept layout was put back.
-void SampleDocksStandAsTheyWereAfterARestart() {
-  QString before;
-  {
-    MainWindow w;
-    w.remembersLast = true;
-    StartAsTheProgramDoes(w);
-    if (QTest::currentTestFailed()) return;
-    w.samples().OpenSample("con-rod");
-    QTRY_VERIFY(w.samples().sampleDock->isVisible());
-    KeskTest::SettleLayout(w);
-    before = DocksSaid(w);
-    QVERIFY(w.close());
-  }
-  MainWindow again;
-  const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
-  StartAsTheProgramDoes(again);
-  if (QTest::currentTestFailed()) return;
-  again.projectLife().ReopenLastProject();
-  QTRY_VERIFY(again.samples().sampleDock->isVisible());
-  KeskTest::SettleLayout(again);
-  QVERIFY(before.contains(QLatin1String("SampleDock")));
-  QTRY_COMPARE(DocksSaid(again), before);
-}
-
 }  // namespace
 
 // A solve brings its summary forward; the same result read back after a restart stands
@@ -173,18 +144,8 @@ class MainWindowLaptopRestartLayoutTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
   void theDocksStandAsTheyWereAfterThreeRestarts() { DocksStandAsTheyWereAfterThreeRestarts(); }
-  void theSampleDocksStandAsTheyWereAfterARestart() { SampleDocksStandAsTheyWereAfterARestart(); }
-};
-
-class MainWindowRestartSampleLayoutTest : public QObject {
-  Q_OBJECT
-
- private slots:
-  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
-  void theSampleDocksStandAsTheyWereAfterARestart() { SampleDocksStandAsTheyWereAfterARestart(); }
 };
 
 KESK_GL_TEST(MainWindowRestartFrontTabTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartLayoutTest)
-KESK_GL_TEST(MainWindowRestartSampleLayoutTest)
 #include "MainWindowRestartLayoutTest.moc"
