@@ -535,7 +535,8 @@ AskedStrip::AskedStrip(QWidget* strip, QLabel* info, QWidget* host, QLayout* row
   }
   host->installEventFilter(this);
   if (scroll) {
-    scroll->viewport()->installEventFilter(this);
+    view = scroll->viewport();
+    view->installEventFilter(this);
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &AskedStrip::KeepRowsWhole);
   }
   connect(qApp, &QApplication::focusChanged, this, &AskedStrip::Fit);
@@ -549,7 +550,9 @@ void AskedStrip::Fit() { FitTo(host->underMouse()); }
 bool AskedStrip::eventFilter(QObject* watched, QEvent* event) {
   if (watched == host && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
     FitTo(event->type() == QEvent::Enter);
-  if (scroll && watched == scroll->viewport() && event->type() == QEvent::Resize) KeepRowsWhole();
+  // The viewport kept aside, not asked of the scroll area: a scroll area being destroyed
+  // still sends its children's events, and is no scroll area by then.
+  if (event->type() == QEvent::Resize && view && watched == view) KeepRowsWhole();
   return QObject::eventFilter(watched, event);
 }
 
@@ -561,14 +564,14 @@ void AskedStrip::FitTo(bool pointerIn) {
 }
 
 void AskedStrip::KeepRowsWhole() {
-  if (!scroll || !rows) return;
-  const int edge = scroll->viewport()->height();
+  if (!view || !rows) return;
+  const int edge = view->height();
   int take = 0;
   if (!strip->isHidden()) {
     for (int i = 0; i < rows->count(); ++i) {
       const QWidget* row = rows->itemAt(i)->widget();
       if (!row || row->isHidden()) continue;
-      const int top = row->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+      const int top = row->mapTo(view, QPoint(0, 0)).y();
       if (top >= edge) break;
       // A row cut by the edge is veiled whole; one taller than half the room stays cut,
       // as it would be without the strip.
@@ -584,12 +587,12 @@ void AskedStrip::KeepRowsWhole() {
   }
   if (!veil) {
     // Over the rows, not among them: moving no row, it cannot move the edge it covers to.
-    veil = new QWidget(scroll->viewport());
+    veil = new QWidget(view);
     veil->setObjectName(QStringLiteral("SheetRowsVeil"));
     veil->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     FillBackground(veil, kStrip);
   }
-  veil->setGeometry(0, edge - take, scroll->viewport()->width(), take);
+  veil->setGeometry(0, edge - take, view->width(), take);
   veil->show();
   veil->raise();
 }

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -137,6 +138,7 @@ class AskedStrip : public QObject {
   QWidget* host;
   QLayout* rows = nullptr;
   QScrollArea* scroll = nullptr;
+  QPointer<QWidget> view;   // the scroll area's viewport
   QWidget* veil = nullptr;  // over a row cut by the edge above the strip
 };
 

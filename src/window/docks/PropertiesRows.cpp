@@ -66,6 +66,10 @@ PropertiesRows::PropertiesRows(QWidget* parent) : QTreeWidget(parent) {
   });
 }
 
+// The tree's own destructor clears its model, which signals rows changed to a tree that
+// is no longer this class.
+PropertiesRows::~PropertiesRows() { disconnect(model(), nullptr, this, nullptr); }
+
 void PropertiesRows::resizeEvent(QResizeEvent* event) {
   QTreeWidget::resizeEvent(event);
   ScheduleFitLabels();

@@ -17,6 +17,7 @@ class PropertiesRows : public QTreeWidget {
 
  public:
   explicit PropertiesRows(QWidget* parent);
+  ~PropertiesRows() override;
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
