@@ -354,6 +354,7 @@ class ThermalPanel : public QWidget {
   void RememberWhereTheyStood();
   void CarryAcrossTheRevision(const QString& part);
   void TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence);
+  void FindTheReadBackFacesAgain(const QString& part);
   void RestoreTheChoosers();
   void NoteTheCarriedSentence();
   void SayWhatWasCarried();

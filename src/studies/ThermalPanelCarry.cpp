@@ -135,6 +135,52 @@ void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
   });
 }
 
+void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
+  // The spec names its picked faces as the part was when it was written; the part may
+  // have changed since, before this study was looked at again or while the window was
+  // closed, and a face it no longer has is one the engine refuses to put anything on.
+  bool anyPicked = false;
+  for (int role = 0; role < 5; ++role) {
+    const QComboBox* chooser = ChooserFor(role);
+    Stood& record = stood[size_t(role)];
+    record = Stood();
+    if (!chooser) continue;
+    record.index = chooser->currentIndex();
+    record.enabled = chooser->isEnabled();
+    if (record.index == 6 && !picked[size_t(role)].token.isEmpty()) {
+      record.face = picked[size_t(role)];
+      record.text = record.face.name;
+      anyPicked = true;
+    } else {
+      record.text = chooser->currentText();
+    }
+  }
+  if (!anyPicked) return;
+  carryNotes.clear();
+  lost.fill(false);
+  carriedSentence =
+      QStringLiteral("the picked faces are being found again on %1").arg(QFileInfo(part).fileName());
+  carrying = true;
+  NoteWhatCanBeRun();
+  const int number = ++listingAsk;
+  ListFacesOf(this, part, [this, part, number](bool ok, const QJsonArray& listed, const QString& sentence) {
+    if (number != listingAsk) return;
+    carrying = false;
+    if (subjectPath != part) {
+      NoteTheCarriedSentence();
+      NoteWhatCanBeRun();
+      return;
+    }
+    TakeTheListing(part, ok, listed, sentence);
+    // Faces found again on a part read back are no edit's to tell of: only one lost is said.
+    if (std::none_of(lost.begin(), lost.end(), [](bool gone) { return gone; })) {
+      carryNotes.clear();
+      SayWhatWasCarried();
+    }
+    TellUnshown();
+  });
+}
+
 void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence) {
   for (int role = 0; role < 5; ++role) {
     const Stood& record = stood[size_t(role)];

@@ -268,6 +268,7 @@ void ThermalPanel::RestoreTheConditions(const QString& path) {
   NoteTheBlocks();
   NoteTheCost();
   NoteWhatCanBeRun();
+  FindTheReadBackFacesAgain(path);
 }
 
 void ThermalPanel::TellUnshown() {
