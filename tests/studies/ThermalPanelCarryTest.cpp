@@ -523,6 +523,39 @@ class ThermalPanelCarryTest : public QObject {
     QVERIFY(!panel.Start(why));
     QCOMPARE(why, lost);
   }
+
+  // Boundaries chosen on the -x and +x sides, read back after the part grew taller: the
+  // faces the spec names are the sides' faces as they were, and the boundaries stay on
+  // those sides, whose faces are the part's now.
+  void sidesReadBackOntoTheChangedPart() {
+    QTemporaryDir project;
+    const QString part = project.filePath("block.step");
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
+    QString why;
+    {
+      ThermalPanel saved;
+      QVERIFY(ThermalCarryMeasured(saved, part));
+      for (const auto& [control, value] :
+           {std::pair{"ThermalMaterialChoice", "Custom"}, {"ThermalConductivity", "50"},
+            {"ThermalBoundary1Face", "the -x"}, {"ThermalBoundary2Face", "the +x"},
+            {"ThermalBoundary2Temperature", "100"}})
+        QVERIFY2(saved.SetControl(control, value, why), qPrintable(QStringLiteral("%1: %2").arg(control, why)));
+      QString folder;
+      QString fileName;
+      QString operand;
+      QVERIFY2(saved.WriteSpecBeside(folder, fileName, operand, why), qPrintable(why));
+    }
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
+    ThermalPanel panel;
+    panel.ReadSidesWith([](const QString&) { return QList<int>{0, 4}; });
+    QVERIFY(ThermalCarryMeasured(panel, part));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 30000);
+    QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-1.on")->currentIndex(), 0);
+    QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-2.on")->currentIndex(), 1);
+    QVERIFY(panel.PickedFor(0).token.isEmpty());
+    QVERIFY(panel.PickedFor(4).token.isEmpty());
+    QCOMPARE(panel.CarriedSentenceNow(), QString());
+  }
 };
 
 KESK_TEST(ThermalPanelCarryTest)
