@@ -171,7 +171,7 @@ void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
       NoteWhatCanBeRun();
       return;
     }
-    TakeTheListing(part, ok, listed, sentence);
+    TakeTheListing(part, ok, listed, sentence, true);
     // Faces found again on a part read back are no edit's to tell of: only one lost is said.
     if (std::none_of(lost.begin(), lost.end(), [](bool gone) { return gone; })) {
       carryNotes.clear();
@@ -181,7 +181,8 @@ void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
   });
 }
 
-void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence) {
+void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence,
+                                  bool readBack) {
   for (int role = 0; role < 5; ++role) {
     const Stood& record = stood[size_t(role)];
     if (record.index != 6 || record.face.token.isEmpty()) continue;
@@ -202,7 +203,8 @@ void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray
     }
     face = record.face;
     face.token = carried.token;
-    face.name = carried.name;
+    // A face read back is named as a pick of it is, as the study named it before.
+    face.name = readBack && !carried.ref.isEmpty() ? carried.ref : carried.name;
     face.point = carried.centre;
     if (carried.plane) face.normal = carried.normal;
     face.selectOnFill = false;
