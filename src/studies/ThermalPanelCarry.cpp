@@ -171,6 +171,18 @@ void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
       NoteWhatCanBeRun();
       return;
     }
+    // A listing whose tokens tell no figures cannot say whether a face is still there:
+    // the faces stay as the study named them.
+    const bool figured = std::any_of(listed.begin(), listed.end(), [](const QJsonValue& each) {
+      PartSubshape shape;
+      return SubshapeOfToken(each.toObject().value(QLatin1String("token")).toString(), shape);
+    });
+    if (ok && !figured) {
+      carriedSentence.clear();
+      NoteWhatCanBeRun();
+      TellUnshown();
+      return;
+    }
     TakeTheListing(part, ok, listed, sentence, true);
     // Faces found again on a part read back are no edit's to tell of: only one lost is said.
     if (std::none_of(lost.begin(), lost.end(), [](bool gone) { return gone; })) {
@@ -192,6 +204,29 @@ void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray
       lost[size_t(role)] = true;
       emptied();
       carryNotes << QStringLiteral("%1: could not be found again, the engine said: %2").arg(RoleSaid(role), sentence);
+      continue;
+    }
+    if (readBack && record.face.token.contains(QLatin1Char('\n'))) {
+      // Several faces read back are each found again; one the part no longer has loses them all.
+      QStringList found;
+      for (const QString& token : record.face.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const FaceCarried each = CarryFace(token, listed);
+        if (each.state == FaceCarried::NotKept) {
+          found.clear();
+          break;
+        }
+        found << each.token;
+      }
+      if (found.isEmpty()) {
+        carryNotes << CarriedSentence(RoleSaid(role), record.text, FaceCarried());
+        lost[size_t(role)] = true;
+        emptied();
+        continue;
+      }
+      face = record.face;
+      face.token = found.join(QLatin1Char('\n'));
+      face.selectOnFill = false;
+      face.part = part;
       continue;
     }
     const FaceCarried carried = CarryFace(record.face.token, listed);
