@@ -353,7 +353,9 @@ class ThermalPanel : public QWidget {
   // Carrying the conditions across a revision of the part file (ThermalPanelCarry.cpp).
   void RememberWhereTheyStood();
   void CarryAcrossTheRevision(const QString& part);
-  void TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence);
+  void TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence,
+                      bool readBack = false);
+  void FindTheReadBackFacesAgain(const QString& part);
   void RestoreTheChoosers();
   void NoteTheCarriedSentence();
   void SayWhatWasCarried();

@@ -135,7 +135,66 @@ void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
   });
 }
 
-void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence) {
+void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
+  // The spec names its picked faces as the part was when it was written; the part may
+  // have changed since, before this study was looked at again or while the window was
+  // closed, and a face it no longer has is one the engine refuses to put anything on.
+  bool anyPicked = false;
+  for (int role = 0; role < 5; ++role) {
+    const QComboBox* chooser = ChooserFor(role);
+    Stood& record = stood[size_t(role)];
+    record = Stood();
+    if (!chooser) continue;
+    record.index = chooser->currentIndex();
+    record.enabled = chooser->isEnabled();
+    if (record.index == 6 && !picked[size_t(role)].token.isEmpty()) {
+      record.face = picked[size_t(role)];
+      record.text = record.face.name;
+      anyPicked = true;
+    } else {
+      record.text = chooser->currentText();
+    }
+  }
+  if (!anyPicked) return;
+  carryNotes.clear();
+  lost.fill(false);
+  carriedSentence =
+      QStringLiteral("the picked faces are being found again on %1").arg(QFileInfo(part).fileName());
+  carrying = true;
+  NoteWhatCanBeRun();
+  const int number = ++listingAsk;
+  ListFacesOf(this, part, [this, part, number](bool ok, const QJsonArray& listed, const QString& sentence) {
+    if (number != listingAsk) return;
+    carrying = false;
+    if (subjectPath != part) {
+      NoteTheCarriedSentence();
+      NoteWhatCanBeRun();
+      return;
+    }
+    // A listing whose tokens tell no figures cannot say whether a face is still there:
+    // the faces stay as the study named them.
+    const bool figured = std::any_of(listed.begin(), listed.end(), [](const QJsonValue& each) {
+      PartSubshape shape;
+      return SubshapeOfToken(each.toObject().value(QLatin1String("token")).toString(), shape);
+    });
+    if (ok && !figured) {
+      carriedSentence.clear();
+      NoteWhatCanBeRun();
+      TellUnshown();
+      return;
+    }
+    TakeTheListing(part, ok, listed, sentence, true);
+    // Faces found again on a part read back are no edit's to tell of: only one lost is said.
+    if (std::none_of(lost.begin(), lost.end(), [](bool gone) { return gone; })) {
+      carryNotes.clear();
+      SayWhatWasCarried();
+    }
+    TellUnshown();
+  });
+}
+
+void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence,
+                                  bool readBack) {
   for (int role = 0; role < 5; ++role) {
     const Stood& record = stood[size_t(role)];
     if (record.index != 6 || record.face.token.isEmpty()) continue;
@@ -147,6 +206,29 @@ void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray
       carryNotes << QStringLiteral("%1: could not be found again, the engine said: %2").arg(RoleSaid(role), sentence);
       continue;
     }
+    if (readBack && record.face.token.contains(QLatin1Char('\n'))) {
+      // Several faces read back are each found again; one the part no longer has loses them all.
+      QStringList found;
+      for (const QString& token : record.face.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const FaceCarried each = CarryFace(token, listed);
+        if (each.state == FaceCarried::NotKept) {
+          found.clear();
+          break;
+        }
+        found << each.token;
+      }
+      if (found.isEmpty()) {
+        carryNotes << CarriedSentence(RoleSaid(role), record.text, FaceCarried());
+        lost[size_t(role)] = true;
+        emptied();
+        continue;
+      }
+      face = record.face;
+      face.token = found.join(QLatin1Char('\n'));
+      face.selectOnFill = false;
+      face.part = part;
+      continue;
+    }
     const FaceCarried carried = CarryFace(record.face.token, listed);
     carryNotes << CarriedSentence(RoleSaid(role), record.text, carried);
     if (carried.state == FaceCarried::NotKept) {
@@ -156,7 +238,8 @@ void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray
     }
     face = record.face;
     face.token = carried.token;
-    face.name = carried.name;
+    // A face read back is named as a pick of it is, as the study named it before.
+    face.name = readBack && !carried.ref.isEmpty() ? carried.ref : carried.name;
     face.point = carried.centre;
     if (carried.plane) face.normal = carried.normal;
     face.selectOnFill = false;

@@ -176,6 +176,14 @@ int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
     const bool pickedHere = SubshapeOfToken(tokens.first(), shape);
     const bool onASide = role >= 0 && role <= 4 && sidesKept && sidesKept(subjectPath).contains(role);
     if (const int side = StudySideOfFaces(tokens, sideFaces, sidesNamed, onASide); side >= 0) return side;
+    // A side chosen on a part changed since names the faces that side had then: the side
+    // it faces is still the one chosen, wherever the part has it now.
+    if (onASide && pickedHere && shape.hasAxis && sidesNamed && tokens.size() == 1)
+      for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(std::abs(shape.axis[size_t(axis)]) - 1) < 1e-9) {
+          const int side = 2 * axis + (shape.axis[size_t(axis)] > 0 ? 1 : 0);
+          if (!sideFaces[side].isEmpty()) return side;
+        }
     if (role < 0 || role > 4) return -1;
     PickedFace& face = picked[size_t(role)];
     face = PickedFace();
@@ -268,6 +276,7 @@ void ThermalPanel::RestoreTheConditions(const QString& path) {
   NoteTheBlocks();
   NoteTheCost();
   NoteWhatCanBeRun();
+  FindTheReadBackFacesAgain(path);
 }
 
 void ThermalPanel::TellUnshown() {

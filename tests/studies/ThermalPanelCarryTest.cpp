@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
 #include "studies/ThermalPanel.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -440,6 +443,118 @@ class ThermalPanelCarryTest : public QObject {
     QCOMPARE(plan.powerW, 10.0);
     QCOMPARE(plan.meshSizeMm, 7.0);
     QVERIFY(panel.BoundarySet(0));
+  }
+
+  // A study read back after its part changed (an edit made before the study was looked
+  // at again, or while the window was closed): its picked faces are found on the part as
+  // it is now, so a solve is given faces the part has; a face the part no longer has is
+  // said, and holds Solve with that sentence, before anything is run.
+  void facesReadBackOntoTheChangedPart_data() {
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("revised");
+    QTest::addColumn<QString>("firstFace");  // the first boundary's face when saved
+    QTest::addColumn<QStringList>("tokens");  // the two boundaries' faces read back
+    QTest::addColumn<QString>("lost");        // the sentence that holds Solve, if any
+    QTest::addColumn<QStringList>("said");    // under "After the edit"
+    const QString minusX = "face:Plane:50:0,5,2.5:-1,0,0:-:5";
+    const QString plusX = "face:Plane:50:20,5,2.5:1,0,0:-:6";
+    const QString taller[2] = {"face:Plane:75:0,5,3.75:-1,0,0:-:5", "face:Plane:75:20,5,3.75:1,0,0:-:6"};
+    const QString gone = "First boundary: could not be kept, the revised part has no face of the geometry and "
+                         "direction of Face 7; pick its face again";
+    QTest::newRow("unchanged, mm") << "mm" << "20 x 10 x 5" << minusX << QStringList{minusX, plusX} << QString()
+                                   << QStringList{""};
+    QTest::newRow("taller, mm") << "mm" << "20 x 10 x 7.5" << minusX << QStringList{taller[0], taller[1]} << QString()
+                                << QStringList{""};
+    QTest::newRow("taller, inches") << "in" << "20 x 10 x 7.5" << minusX << QStringList{taller[0], taller[1]}
+                                    << QString() << QStringList{""};
+    QTest::newRow("a face gone, mm") << "mm" << "20 x 10 x 7.5" << "face:Plane:50:10,5,2.5:0.6,0,0.8:-:7"
+                                     << QStringList{QString(), taller[1]} << gone
+                                     << QStringList{gone, "Second boundary: kept on the picked face, Face 6, Plane, "
+                                                          "75.00 mm\u00B2, its centre now 1.250 mm from where it was"};
+    QTest::newRow("a face gone, inches") << "in" << "20 x 10 x 5" << "face:Plane:50:10,5,2.5:0.6,0,0.8:-:7"
+                                         << QStringList{QString(), plusX} << gone
+                                         << QStringList{gone, "Second boundary: kept on the picked face, Face 6, "
+                                                              "Plane, 0.07750 in\u00B2"};
+  }
+  void facesReadBackOntoTheChangedPart() {
+    QFETCH(QString, units);
+    QFETCH(QString, revised);
+    QFETCH(QString, firstFace);
+    QFETCH(QStringList, tokens);
+    QFETCH(QString, lost);
+    QFETCH(QStringList, said);
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(units, why));
+    const auto millimetresAgain = qScopeGuard([] {
+      QString back;
+      Preferences::The()->SetUnitSystem("mm", back);
+    });
+    QTemporaryDir project;
+    const QString part = project.filePath("block.step");
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
+    {
+      ThermalPanel saved;
+      QVERIFY(ThermalCarryMeasured(saved, part));
+      QVERIFY2(saved.TakeFace("hold", firstFace, "Face first", {0, 5, 2.5}, {-1, 0, 0}, why), qPrintable(why));
+      QVERIFY2(saved.TakeFace("hold", "face:Plane:50:20,5,2.5:1,0,0:-:6", "Face 6", {20, 5, 2.5}, {1, 0, 0}, why),
+               qPrintable(why));
+      for (const auto& [control, value] : {std::pair{"ThermalMaterialChoice", "Custom"}, {"ThermalConductivity", "50"},
+                                           {"ThermalBoundary2Temperature", "100"}})
+        QVERIFY2(saved.SetControl(control, value, why), qPrintable(QStringLiteral("%1: %2").arg(control, why)));
+      QString folder;
+      QString fileName;
+      QString operand;
+      QVERIFY2(saved.WriteSpecBeside(folder, fileName, operand, why), qPrintable(why));
+    }
+    QVERIFY(ThermalCarryPart(part, revised));
+    ThermalPanel panel;
+    QVERIFY(ThermalCarryMeasured(panel, part));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 30000);
+    QCOMPARE((QStringList{panel.PickedFor(0).token, panel.PickedFor(4).token}), tokens);
+    QCOMPARE(panel.Lost(0), !lost.isEmpty());
+    QCOMPARE(ThermalAfterTheEdit(panel).split('\n'), said);
+    QCOMPARE(panel.CarriedSentenceNow(), lost);
+    auto* solve = StudiesKit::ByHand<QPushButton>(panel, "thermal.run");
+    if (lost.isEmpty()) return;
+    QVERIFY(!solve->isEnabled());
+    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "thermal.cannot")->text(),
+             QString("Cannot solve: a condition was not kept in the edit"));
+    QCOMPARE(panel.findChild<QWidget*>("ThermalRun")->toolTip(), "Cannot solve: " + lost + ".");
+    QVERIFY(!panel.Start(why));
+    QCOMPARE(why, lost);
+  }
+
+  // Boundaries chosen on the -x and +x sides, read back after the part grew taller: the
+  // faces the spec names are the sides' faces as they were, and the boundaries stay on
+  // those sides, whose faces are the part's now.
+  void sidesReadBackOntoTheChangedPart() {
+    QTemporaryDir project;
+    const QString part = project.filePath("block.step");
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
+    QString why;
+    {
+      ThermalPanel saved;
+      QVERIFY(ThermalCarryMeasured(saved, part));
+      for (const auto& [control, value] :
+           {std::pair{"ThermalMaterialChoice", "Custom"}, {"ThermalConductivity", "50"},
+            {"ThermalBoundary1Face", "the -x"}, {"ThermalBoundary2Face", "the +x"},
+            {"ThermalBoundary2Temperature", "100"}})
+        QVERIFY2(saved.SetControl(control, value, why), qPrintable(QStringLiteral("%1: %2").arg(control, why)));
+      QString folder;
+      QString fileName;
+      QString operand;
+      QVERIFY2(saved.WriteSpecBeside(folder, fileName, operand, why), qPrintable(why));
+    }
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
+    ThermalPanel panel;
+    panel.ReadSidesWith([](const QString&) { return QList<int>{0, 4}; });
+    QVERIFY(ThermalCarryMeasured(panel, part));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 30000);
+    QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-1.on")->currentIndex(), 0);
+    QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-2.on")->currentIndex(), 1);
+    QVERIFY(panel.PickedFor(0).token.isEmpty());
+    QVERIFY(panel.PickedFor(4).token.isEmpty());
+    QCOMPARE(panel.CarriedSentenceNow(), QString());
   }
 };
 
