@@ -91,19 +91,26 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   info->setTextFormat(Qt::PlainText);
   info->setProperty("idle", QString());
 
+  // Each group is its caption and a row of its buttons, side by side on the card; which
+  // way the two go is the home's (NoteHome).
   QList<QHBoxLayout*> rows;
   QString group;
   for (const Command& command : kCommands) {
     const QString name = QString::fromLatin1(command.name);
     if (rows.isEmpty() || group != QLatin1String(command.group)) {
       group = QString::fromLatin1(command.group);
+      auto* groupLayout = new QBoxLayout(QBoxLayout::LeftToRight);
+      groupLayout->setContentsMargins(0, 0, 0, 0);
+      groupLayout->setSpacing(4);
+      QLabel* caption = Caption(group, this);
+      caption->setFixedWidth(56);
+      groupLayout->addWidget(caption);
       auto* row = new QHBoxLayout;
       row->setContentsMargins(0, 0, 0, 0);
       row->setSpacing(4);
-      QLabel* caption = Caption(group, this);
-      caption->setFixedWidth(56);
-      row->addWidget(caption);
-      layout->addLayout(row);
+      groupLayout->addLayout(row, 1);
+      layout->addLayout(groupLayout);
+      groups.append(groupLayout);
       rows.append(row);
     }
     auto* button = new QPushButton(QString::fromLatin1(command.label));
@@ -129,9 +136,9 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   }
   // A row of two buttons keeps them as wide as those of a row of three.
   for (QHBoxLayout* row : rows)
-    if (row->count() == 3) row->addStretch(1);
+    if (row->count() == 2) row->addStretch(1);
 
-  auto* boxes = new QGridLayout;
+  boxes = new QGridLayout;
   boxes->setContentsMargins(0, 4, 0, 0);
   boxes->setHorizontalSpacing(6);
   boxes->setVerticalSpacing(4);
@@ -157,15 +164,10 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   offset = offsetBox;
   offset->setValue(0);
   HandId(offset, QStringLiteral("scan-panel.section-offset"));
-  boxes->addWidget(new QLabel(QStringLiteral("Tolerance"), this), 0, 0);
-  boxes->addWidget(tolerance, 0, 1);
-  boxes->addWidget(new QLabel(QStringLiteral("Opacity"), this), 0, 2);
-  boxes->addWidget(opacity, 0, 3);
-  boxes->addWidget(new QLabel(QStringLiteral("Section"), this), 1, 0);
-  boxes->addWidget(axis, 1, 1);
-  boxes->addWidget(new QLabel(QStringLiteral("at"), this), 1, 2);
-  boxes->addWidget(offset, 1, 3);
+  boxLabels = {new QLabel(QStringLiteral("Tolerance"), this), new QLabel(QStringLiteral("Opacity"), this),
+               new QLabel(QStringLiteral("Section"), this), new QLabel(QStringLiteral("at"), this)};
   layout->addLayout(boxes);
+  NoteHome();
 
   auto* lists = new QGridLayout;
   lists->setContentsMargins(0, 0, 0, 0);
@@ -324,14 +326,49 @@ void ScanPanel::NoteHome() {
   // own title; over a view, it is a card of its own in the view's corner.
   const bool docked = Docked();
   if (title) title->setVisible(!docked);
+  // A dock's column is shared with the window's other docks and takes the room of the
+  // tool row: there each caption goes over its buttons instead of beside them, and the
+  // panel is as narrow as its rows let it be.
+  for (QBoxLayout* groupLayout : groups) {
+    groupLayout->setDirection(docked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    groupLayout->setSpacing(docked ? 0 : 4);
+  }
+  PlaceBoxes(docked);
   if (docked) {
     setStyleSheet(QStringLiteral("QFrame#ScanPanel { background: transparent; border: 0; }"));
-    setMinimumWidth(352);
+    setMinimumWidth(0);
     setMaximumWidth(QWIDGETSIZE_MAX);
   } else {
     setStyleSheet(QStringLiteral("QFrame#ScanPanel { background: %1; border: 1px solid %2; border-radius: 4px; }")
                       .arg(kScanPanelBack.name(), kScanPanelBorder.name()));
     setFixedWidth(352);
+  }
+}
+
+void ScanPanel::PlaceBoxes(bool docked) {
+  if (!boxes) return;
+  QWidget* const all[] = {boxLabels[0], tolerance, boxLabels[1], opacity, boxLabels[2], axis, boxLabels[3], offset};
+  for (QWidget* box : all) boxes->removeWidget(box);
+  if (docked) {
+    // The section's offset is the widest box: it keeps the row with the axis, and the
+    // tolerance and the opacity take a row each above it.
+    boxes->addWidget(boxLabels[0], 0, 0);
+    boxes->addWidget(tolerance, 0, 1, 1, 3);
+    boxes->addWidget(boxLabels[1], 1, 0);
+    boxes->addWidget(opacity, 1, 1, 1, 3);
+    boxes->addWidget(boxLabels[2], 2, 0);
+    boxes->addWidget(axis, 2, 1);
+    boxes->addWidget(boxLabels[3], 2, 2);
+    boxes->addWidget(offset, 2, 3);
+  } else {
+    boxes->addWidget(boxLabels[0], 0, 0);
+    boxes->addWidget(tolerance, 0, 1);
+    boxes->addWidget(boxLabels[1], 0, 2);
+    boxes->addWidget(opacity, 0, 3);
+    boxes->addWidget(boxLabels[2], 1, 0);
+    boxes->addWidget(axis, 1, 1);
+    boxes->addWidget(boxLabels[3], 1, 2);
+    boxes->addWidget(offset, 1, 3);
   }
 }
 

@@ -6,12 +6,16 @@
 // info line for the reasons of greyed commands. It runs nothing itself: presses,
 // toggles, ticks and choices leave it as signals.
 
+#include <array>
+
 #include <QFrame>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+class QBoxLayout;
 class QComboBox;
+class QGridLayout;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
@@ -85,8 +89,11 @@ class ScanPanel : public QFrame {
 
  private:
   void NoteHome();
+  // The tolerance, opacity and section boxes: two rows on the card, three in a dock.
+  void PlaceBoxes(bool docked);
 
   QLabel* title = nullptr;
+  QList<QBoxLayout*> groups;  // a caption and its row of buttons each
   QHash<QString, QPushButton*> buttons;
   QHash<QString, QWidget*> cells;
   QHash<QString, QString> reasons;  // as last noted, before any markup of the tool tip
@@ -94,6 +101,8 @@ class ScanPanel : public QFrame {
   QComboBox* axis = nullptr;
   QDoubleSpinBox* offset = nullptr;
   QSpinBox* opacity = nullptr;
+  QGridLayout* boxes = nullptr;
+  std::array<QLabel*, 4> boxLabels{};  // Tolerance, Opacity, Section, at
   QListWidget* curves = nullptr;
   QListWidget* surfaces = nullptr;
   QLabel* info = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -304,6 +305,63 @@ class ScanPanelTest : public QObject {
     surfaces->setCurrentRow(1);
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.last(), (QVariantList{1}));
+  }
+
+  // On the card over a view each group's caption stands beside its buttons; in a dock's
+  // column, narrower than the card, it stands above them and every button and box is
+  // whole inside the panel.
+  void aCaptionStandsBesideItsButtonsOnTheCardAndAboveThemInADock_data() {
+    QTest::addColumn<bool>("docked");
+    QTest::newRow("card") << false;
+    QTest::newRow("dock") << true;
+  }
+  void aCaptionStandsBesideItsButtonsOnTheCardAndAboveThemInADock() {
+    QFETCH(bool, docked);
+    QWidget viewport;
+    QDockWidget dock;
+    ScanPanel* panel = nullptr;
+    if (docked) {
+      panel = new ScanPanel(&dock);
+      dock.setWidget(panel);
+      dock.resize(290, 600);
+      dock.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    } else {
+      viewport.resize(900, 700);
+      panel = new ScanPanel(&viewport);
+      viewport.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&viewport));
+    }
+    QCOMPARE(panel->Docked(), docked);
+    QVERIFY2(!docked || panel->width() <= 290, qPrintable(QString::number(panel->width())));
+    const QList<std::pair<QString, QString>> groups = {{"SCAN", "Import Scan"},
+                                                       {"CURVE", "Curve on Scan"},
+                                                       {"SURFACE", "Fit Surface"},
+                                                       {"EDIT", "Control Points"},
+                                                       {"ANALYZE", "Deviation"}};
+    for (const auto& [caption, first] : groups) {
+      QLabel* label = nullptr;
+      for (QLabel* each : panel->findChildren<QLabel*>())
+        if (each->text() == caption) label = each;
+      QVERIFY2(label, qPrintable(caption));
+      const QRect captionAt = label->geometry();
+      const QRect cellAt = panel->CellOf(first)->geometry();
+      if (docked) {
+        QVERIFY2(captionAt.bottom() < cellAt.top() && captionAt.left() == cellAt.left(), qPrintable(caption));
+      } else {
+        QVERIFY2(captionAt.right() < cellAt.left() && captionAt.top() < cellAt.bottom() && cellAt.top() < captionAt.bottom(),
+                 qPrintable(caption));
+      }
+    }
+    if (!docked) return;
+    for (QWidget* control : panel->findChildren<QWidget*>()) {
+      if (!qobject_cast<QPushButton*>(control) && !qobject_cast<QAbstractSpinBox*>(control) &&
+          !qobject_cast<QComboBox*>(control))
+        continue;
+      const QRect at(control->mapTo(panel, QPoint(0, 0)), control->size());
+      QVERIFY2(panel->rect().contains(at) && control->width() >= control->minimumSizeHint().width(),
+               qPrintable(KeskTest::HandIdOf(control)));
+    }
   }
 
   void thePanelKeepsItsCornerWhenTheViewportResizes() {

@@ -18,6 +18,7 @@
 #include "viewport/ViewportWidget.h"
 #include "viewport/ViewportPart.h"
 #include "window/workbenches/CamFamily.h"
+#include "window/workbenches/ScanFamily.h"
 #include "window/MainWindow.h"
 #include "window/documents/ExportFamily.h"
 #include "window/chrome/ToolbarFamily.h"
@@ -1571,6 +1572,34 @@ class MainWindowCamTest : public QObject {
 
   // On a desktop's screen as on a laptop's (MainWindowCamLaptopTest).
   void TheJobOpensWideEnoughForItsRows() { CamJobOpensWideEnoughForItsRows(); }
+
+  // The Scan panel opened from the Window menu beside the job shares the job's column:
+  // on a desktop's screen the row still keeps every label.
+  void TheRowKeepsItsLabelsBesideTheJobAndTheScan() {
+    CamProject p;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.FitToScreen();
+    w.pages().ShowViewportPage();
+    Engine::SetProjectRoot(p.project);
+    w.projectRoot = p.project;
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    w.menus().NoteCommands();
+    w.Command(QStringLiteral("part.cam-job"))->trigger();
+    QTRY_VERIFY(w.cam().camJobDock->isVisible());
+    KeskTest::SettleLayout(w);
+    QTRY_COMPARE(CamRowUnlabelled(w), QString());
+    QDockWidget* scan = w.scan().scanDock;
+    QVERIFY(scan && scan->isHidden());
+    // Made once the window has drawn, as the Window menu finds it.
+    QTRY_VERIFY(w.scan().scanPanel.Made());
+    scan->toggleViewAction()->trigger();
+    QTRY_VERIFY(!scan->isHidden());
+    KeskTest::SettleLayout(w);
+    QTRY_COMPARE(CamRowUnlabelled(w), QString());
+  }
 
   void AProgramShowsTheHiddenDockAndClosingTakesTheToolpath() {
     CamProject p;
