@@ -53,6 +53,8 @@ class PartSessionContext {
   virtual void FrameOnNextPreview() = 0;
   // The geometry row and the actions that follow the session's state.
   virtual void NoteKernelRow() = 0;
+  // The status line told the selection again.
+  virtual void RefreshStatus() = 0;
   // The part's faces, edges and vertices as the docks and the measure picks read them.
   virtual void KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) = 0;
 

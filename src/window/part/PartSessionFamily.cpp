@@ -248,6 +248,8 @@ void PartSessionFamily::OpenEmptySessionOf(const QString& folder, const QString&
   }
   window.SayEngine(EmptyPartSaid(window.PartInHand().name, window.PartInHand().sketches), false);
   window.NoteKernelRow();
+  // The part before was parked with its selection: the status line stops naming it.
+  window.RefreshStatus();
 }
 
 bool PartSessionFamily::SessionForNewBody(QString& why) {

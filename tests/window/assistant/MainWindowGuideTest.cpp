@@ -730,6 +730,46 @@ class MainWindowGuideShownTest : public QObject {
     QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report"}));
   }
 
+  // A new empty part put in front of a part with a body, selected in the view, shows
+  // nothing of that body: no part drawn or selected, and Properties and the status line
+  // of the new part. Getting Started and File > New Part go the same road.
+  void ANewEmptyPartInFrontShowsNothingOfThePartBefore_data() {
+    QTest::addColumn<bool>("guided");
+    QTest::newRow("Getting Started") << true;
+    QTest::newRow("File > New Part") << false;
+  }
+  void ANewEmptyPartInFrontShowsNothingOfThePartBefore() {
+    QFETCH(bool, guided);
+    QTemporaryDir root;
+    const QString project = root.filePath("Puck");
+    QVERIFY(QDir().mkpath(project));
+    MainWindow w;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, project));
+    w.partSession().OpenEmptySession(project, "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    w.pages().ShowViewportPage();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->Parts().empty(), 30000);
+    w.viewport->SelectPart(0);
+    QTRY_COMPARE(w.voice().selectionLabel->text(), QStringLiteral("Selected  Part1"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session->waiting.empty(), 30000);
+
+    if (guided)
+      w.guide().FirstPartGuided();
+    else
+      w.NewEmptyPart();
+    QVERIFY2(w.partInHand.name == "Part2", qPrintable(w.lastMessage + " / " + w.voice().selectionLabel->text()));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QCOMPARE(w.viewport->Parts().size(), size_t(0));
+    QCOMPARE(w.viewport->SelectedPart(), -1);
+    QVERIFY2(!w.PropertiesSaid().join('\n').contains("Part1"), qPrintable(w.PropertiesSaid().join('\n')));
+    QVERIFY2(!w.voice().selectionLabel->text().contains("Part1"), qPrintable(w.voice().selectionLabel->text()));
+  }
+
   // The first save names the untitled project, by renaming its folder or by carrying it
   // into the folder chosen: the tour is still of that project, and the strip stays.
   void TheStripStaysThroughTheSaveThatNamesTheProject_data() {

@@ -52,6 +52,7 @@ class FakeSessionWindow final : public PartSessionContext {
   void AskPartLoadStep(const QString&) override { Reached("a STEP load"); }
   void FrameOnNextPreview() override { Reached("the preview's framing"); }
   void NoteKernelRow() override { Reached("the geometry row"); }
+  void RefreshStatus() override {}
   void KeepSubshapes(const QList<PartSubshape>&, const QString&) override { Reached("the part's faces"); }
 
   QString ProjectRoot() const override { return root; }
