@@ -88,8 +88,13 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   const int slot = resultPanels().resultPanel ? resultPanels().resultPanel->SlotInFront() : -1;
   // A result the Part or Render workspace put away is still this document's result.
   const int putAway = workspacesSide().FieldPutAwayColumn();
-  front->resultShown = viewport && (viewport->FieldShown() || putAway >= 0) && (slot == 0 || slot == 1);
+  // One left out of date by an edit that moved the faces is no longer drawn, yet the summary
+  // and the Results dock still speak of it: it is this document's result as well.
+  const bool undrawn = viewport && !viewport->FieldShown() && putAway < 0 && !study().shownStudyKind.isEmpty();
+  front->resultShown = viewport && (viewport->FieldShown() || putAway >= 0 || undrawn) && (slot == 0 || slot == 1);
   front->resultPutAwayColumn = front->resultShown ? putAway : -1;
+  front->resultUndrawn = front->resultShown && undrawn;
+  docs().frontResultUndrawn = false;
   workspacesSide().parkedFieldColumn = -1;
   if (front->resultShown) {
     front->field = fieldRecord;
@@ -212,7 +217,8 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   // 8 - 9. The result comes back only with its field on the part, or with the column the
   // workspace put away, drawn again when the result's own workspace is next applied.
   const bool putAway = record.resultPutAwayColumn >= 0;
-  if (record.resultShown && viewport && (viewport->FieldShown() || putAway) && resultPanels().resultPanel) {
+  if (record.resultShown && viewport && (viewport->FieldShown() || putAway || record.resultUndrawn) &&
+      resultPanels().resultPanel) {
     fieldRecord = record.field;
     study().fieldReason = record.fieldWhy;
     study().fieldMeshPath = record.studyMesh;
@@ -229,7 +235,10 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().stressSheetAgain = std::exchange(record.stressSheet, nullptr);
     study().thermalSheetAgain = std::exchange(record.thermalSheet, nullptr);
     study().SheetsAgain();
-    if (putAway) {
+    if (record.resultUndrawn) {
+      // Nothing to draw: the summary and the sheets are all it has.
+      docs().frontResultUndrawn = true;
+    } else if (putAway) {
       workspacesSide().parkedFieldColumn = record.resultPutAwayColumn;
       // Brought back on its own workspace, it is drawn at once.
       if (workspacesSide().CurrentWorkspace() == study().shownStudyKind) workspacesSide().NoteStudyView();
@@ -244,6 +253,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   }
   record.resultShown = false;
   record.resultPutAwayColumn = -1;
+  record.resultUndrawn = false;
   record.resultReshow = nullptr;
   record.stressSheet = nullptr;
   record.thermalSheet = nullptr;
@@ -328,6 +338,8 @@ void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
   // The front document's own result, put away by the workspace only, is not another's.
   if (workspacesSide().FieldPutAwayColumn() >= 0) return;
+  // Nor is the one it came back with, out of date and no longer drawn on its moved faces.
+  if (docs().frontResultUndrawn && !study().shownStudyKind.isEmpty()) return;
   if (study().shownStudyKind.isEmpty() && !pages().StudySheetShowing() && !pages().ThermalSheetShowing()) return;
   // A drawing in front is of a part that may well be solved: its results are the part's
   // tab's, not missing.

@@ -68,6 +68,7 @@ struct OpenDocument {
   // modelling or rendering workspace to be drawn again on its own one.
   bool resultShown = false;
   int resultPutAwayColumn = -1;  // the field column that workspace put away; -1 when drawn
+  bool resultUndrawn = false;  // the summary held a result whose field the part no longer wears
   FieldRecord field;
   QString fieldWhy;
   QString studyMesh;
@@ -183,6 +184,7 @@ class DocumentsFamily : public QObject {
   int leftForHome = 0;    // the document in front when Home was last brought forward
   bool reopeningStudy = false;  // while a restored study reopens its record file
   QString parkedKind;           // the kind of the document parked last, while another comes back
+  bool frontResultUndrawn = false;  // the tab in front came back with its result, out of date and undrawn
   // While a cancelled first body gives its own tab the empty part back, or an empty part
   // whose session stopped starts again: the tab is the same document, whatever the
   // preview changed or still has on its way.

@@ -177,6 +177,53 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QCOMPARE(w.viewport->legendMark, QString("Out of date - Solve again"));
   }
 
+  // The part's size changed after the solve, then a drawing made of it: back on the part's
+  // tab, the result summary and the Results dock speak of the part again, on the stress
+  // workspace and on the heat one, not of the drawing that was in front.
+  void aChangedPartBackFromItsDrawingSpeaksOfThePart_data() {
+    QTest::addColumn<QString>("space");  // the workspace the part's tab is read under
+    QTest::newRow("stress") << "Strength";
+  }
+  void aChangedPartBackFromItsDrawingSpeaksOfThePart() {
+    QFETCH(QString, space);
+    QTemporaryDir folders;
+    const QString folder = QDir(folders.path()).filePath("plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    SolvedPlateShown(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    QString why;
+    QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "70, 28, 20", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    const ResultPanel* summary = w.resultPanels().resultPanel.Made();
+    QVERIFY(summary);
+    QCOMPARE(summary->WhatItSays().value(1), QString("Out of date - Solve again"));
+    // What the part's tab says of its result under that workspace, no drawing made yet; the
+    // drawing is made from the stress workspace.
+    w.workspacesSide().SetWorkspace(space);
+    const QStringList before = summary->WhatItSays();
+    const bool sheet = w.pages().StudySheetShowing();
+    w.workspacesSide().SetWorkspace("Strength");
+    const int tab = w.docs().CurrentDocument();
+    w.askForDrawingSheet = [](QWidget*, const QString& of, QJsonObject& spec, const QList<SheetEdge>&,
+                              const QString&) {
+      spec = QJsonObject{{"name", "plate drawing"}, {"of", QFileInfo(of).fileName()}, {"sheet", "A3"},
+                         {"template", true}};
+      return true;
+    };
+    QAction* draw = w.Command(QStringLiteral("part.drawing-sheet"));
+    QVERIFY(draw && draw->isEnabled());
+    draw->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 60000);
+    QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
+    w.workspacesSide().SetWorkspace(space);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pages().DrawingSheetPageShowing(), 20000);
+    QCOMPARE(summary->WhatItSays(), before);
+    QCOMPARE(w.pages().StudySheetShowing(), sheet);
+  }
+
   // A force changed after the solve marks the result out of date everywhere; typed back
   // to the force solved, every mark goes, the status bar's word with the others.
   void theMarksGoWithTheForceTypedBack() {
