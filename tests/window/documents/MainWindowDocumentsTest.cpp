@@ -858,8 +858,8 @@ class MainWindowDocumentsTest : public QObject {
         << "";
     QTest::newRow("saved with its project, then edited")
         << 2 << 3 << true << "Cancel" << false
-        << "a has edits since it was last saved that no file holds yet. Save writes the part and its spec into the "
-           "project folder; Discard closes the tab without saving."
+        << "a changed since the last save. Save keeps the part as it is now in the project; Discard puts its files "
+           "back as the last save left them and closes the tab."
         << "/p/Block.keskproj.json";
   }
 
