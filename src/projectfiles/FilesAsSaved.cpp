@@ -165,6 +165,21 @@ QString FilesAsSaved::PutBack() {
   return failed;
 }
 
+QString FilesAsSaved::PutBack(const QStringList& paths) {
+  QString failed;
+  for (const QString& path : paths) {
+    const auto it = kept.constFind(FilesAsSavedKey(path));
+    if (it == kept.cend()) continue;
+    const QString why = PutBackFile(it.key(), it.value());
+    if (!why.isEmpty() && failed.isEmpty())
+      failed = QStringLiteral("%1 could not be put back as it was last saved: %2")
+                   .arg(QFileInfo(it.key()).fileName(), why);
+    if (!it->copy.isEmpty()) QFile::remove(it->copy);
+    kept.erase(it);
+  }
+  return failed;
+}
+
 QString FilesAsSaved::PutBackFile(const QString& path, const Entry& entry) const {
   if (entry.how == Kept::NotThere) {
     if (QFileInfo::exists(path) && !QFile::remove(path)) return QStringLiteral("it could not be removed");

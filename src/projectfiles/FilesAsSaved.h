@@ -48,6 +48,8 @@ class FilesAsSaved {
   // Puts every kept file back as it was kept, removes one kept as not there, and lets
   // them go. Empty, or the sentence of the first file that could not be put back.
   QString PutBack();
+  // The same for paths alone (one part's files), the others kept as they are.
+  QString PutBack(const QStringList& paths);
 
   Kept HowKept(const QString& path) const;
   // Whether the file holds now what it held when it was kept: the same bytes, or, for a

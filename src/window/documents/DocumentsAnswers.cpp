@@ -134,6 +134,9 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
   if (auto* browser = window.findChild<ContentBrowser*>()) browser->FolderMoved(from, to);
   window.runs().ReadProjectFolders(nullptr);
 }
+QString DocumentsAnswers::PartEditsSinceSaveSaid(const QString& part) const {
+  return window.projectLife().PartEditsSinceSaveSaid(part);
+}
 void DocumentsAnswers::SaveHandPart(std::function<void(bool keptWhole)> then) {
   // A part of a saved project is saved with it: the project's file is what names the part
   // as it now stands and opens it so again, and its save writes the part first. Leaving

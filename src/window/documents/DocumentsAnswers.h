@@ -70,6 +70,7 @@ class DocumentsAnswers final : public AutosaveContext,
   bool HandDrawnUnwritten() const override;
   void ProjectFolderMoved(const QString& from, const QString& to) override;
   void SaveHandPart(std::function<void(bool keptWhole)> then) override;
+  QString PartEditsSinceSaveSaid(const QString& part) const override;
   RecordDoorList& PageDoors() override;
   ReviewPage* ReviewSheet() const override;
   ToolbarFamily& toolbar() override;

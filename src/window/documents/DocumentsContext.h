@@ -51,6 +51,9 @@ class DocumentsContext {
   // Exports the part in hand; then learns whether the export kept the whole part (its
   // spec beside its STEP). Not called once the window is gone.
   virtual void SaveHandPart(std::function<void(bool keptWhole)> then) = 0;
+  // The part's edits since the last save in their Edit > Undo words, as the way out
+  // names them; empty when no step says them.
+  virtual QString PartEditsSinceSaveSaid(const QString& part) const = 0;
   // The study family, whose field sidecar the result's video is drawn from.
   virtual StudyFamily& study() = 0;
   // The project's list as it is and as it was last saved.

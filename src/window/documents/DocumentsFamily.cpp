@@ -434,7 +434,7 @@ bool DocumentsFamily::SwitchToDocument(int tab, QString& why) {
   return true;
 }
 
-void DocumentsFamily::RemoveDocumentAt(int tab) {
+void DocumentsFamily::RemoveDocumentAt(int tab, bool discarded) {
   if (tab < 1 || tab > documents.size()) return;
   OpenDocument record = documents.takeAt(tab - 1);
   if (documentTabs) documentTabs->Remove(tab);
@@ -445,7 +445,8 @@ void DocumentsFamily::RemoveDocumentAt(int tab) {
   if (History* history = window.TheHistory()) history->LetGo(DocumentsActsOn(record.id));
   // A part's edits are in its files until the next save: the way out still names them.
   const bool part = record.kind == QLatin1String("part") || record.kind == kDocumentsPartOnKernel;
-  window.ForgetStepsOf(DocumentsActsOn(record.id), part ? DocumentsActsOnNoTab(record.name) : QString());
+  window.ForgetStepsOf(DocumentsActsOn(record.id),
+                       part && !discarded ? DocumentsActsOnNoTab(record.name) : QString());
   qDeleteAll(record.detailsRows);
   record.detailsRows.clear();
   // What the part held lies free in the heap once its session child and the tab's
@@ -484,6 +485,7 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
   const bool unwritten = front ? FrontPartUnwritten() || (document.kind == kDocumentsPartOnKernel && FrontTabUnsaved())
                                : document.kind == kDocumentsPartOnKernel && documentTabs->Unsaved(tab);
   bool remove = withoutQuestion || !unwritten;
+  bool discarded = false;
 
   if (!remove) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
@@ -493,20 +495,26 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
     // A part that no export or revision has saved since it was opened was last saved
     // when it was opened, whatever number the engine gave that state.
     const bool opened = document.savedAt <= 0 || !hand.exported;
+    // A part of a saved project has its edits in its files already, written as each was
+    // answered: what Save and Discard do is to the project's last save, and the edits are
+    // named as Edit > Undo names them.
+    const bool ofSavedProject = !window.project().workingSet.path.isEmpty();
+    const QString edits = ofSavedProject && !drawnUnwritten ? window.PartEditsSinceSaveSaid(hand.name) : QString();
     box.setInformativeText(
         drawnUnwritten
             ? QStringLiteral("%1 is drawn in this window and no file holds it yet. Save writes the part and its "
                              "spec into the project folder; Discard closes the tab without saving.")
                   .arg(document.title)
-            // Said as the person knows the part: edits since it was opened or last saved (a
-            // project's save writes the part too), and where Save writes it: a saved project
-            // keeps its parts in its folder, a part on its own has its own files; not the
+        : ofSavedProject
+            ? QStringLiteral("%1 changed since the last save%2. Save keeps the part as it is now in the project; "
+                             "Discard puts its files back as the last save left them and closes the tab.")
+                  .arg(document.title, edits.isEmpty() ? QString() : QStringLiteral(": ") + edits)
+            // Said as the person knows the part: edits since it was opened or last saved,
+            // and where Save writes it: a part on its own has its own files; not the
             // session's edit counter or an export.
             : QStringLiteral("%1 has edits since it was %2 that no file holds yet. Save writes the part and its "
-                             "spec %3; Discard closes the tab without saving.")
-                  .arg(document.title, opened ? QStringLiteral("opened") : QStringLiteral("last saved"),
-                       window.project().workingSet.path.isEmpty() ? QStringLiteral("to their files")
-                                                                  : QStringLiteral("into the project folder")));
+                             "spec to their files; Discard closes the tab without saving.")
+                  .arg(document.title, opened ? QStringLiteral("opened") : QStringLiteral("last saved")));
     QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
@@ -558,10 +566,20 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
     if (at < 1) return true;
     tab = at;
     front = tab == CurrentDocument();
+    discarded = ofSavedProject && !drawnUnwritten;
   }
 
+  // The part's name now: a tab behind keeps the one it was parked with.
+  const QString partName = front ? window.PartInHand().name : document.partSession.name;
   if (front) ParkCurrentDocument();
-  RemoveDocumentAt(tab);
+  RemoveDocumentAt(tab, discarded);
+  if (discarded) {
+    // Discard keeps none of the edits that were written through to the part's files:
+    // they hold the part as the last save left it, so that reopening it shows it saved.
+    const QString notPutBack = window.project().PutBackPartAsSaved(partName, DocumentsActsOn(document.id));
+    if (!notPutBack.isEmpty()) window.SayRefused(QStringLiteral("Discarding the part's edits"), notPutBack);
+    NoteWindowMark(projectUnsavedSaid);
+  }
   if (front) {
     const int before = tab - 1;
     documentTabs->SetCurrent(before);

@@ -169,8 +169,9 @@ class DocumentsFamily : public QObject {
   void ParkCurrentDocument();
   // Puts the record of tab back into the window (tabs 1 and up).
   void RestoreDocument(int tab);
-  // Takes tab out of the list and the strip and disposes of what its record owns.
-  void RemoveDocumentAt(int tab);
+  // Takes tab out of the list and the strip and disposes of what its record owns; a part
+  // whose edits were discarded leaves nothing for the way out to name.
+  void RemoveDocumentAt(int tab, bool discarded = false);
   // The strip below the centre pages, and its two signals answered.
   void BuildDocumentTabs(QVBoxLayout* column);
   // The window closing: each parked document's session child at once, in tab order,

@@ -285,6 +285,7 @@ void ProjectFamily::NoteSavedPoint() {
   setUpSubjects.clear();
   resultNames.clear();
   partSpecs.clear();
+  partFiles.clear();
   window.NoteStepsSaved();
   NoteProjectState();
 }
@@ -309,6 +310,9 @@ QStringList ProjectFamily::NamedChanged(const QHash<QString, QString>& names) co
 // The name the part has now: a rename is an edit of its spec like any other.
 void ProjectFamily::KeepPartAsSaved(const QStringList& paths, const QString& part) {
   KeepNamedAsSaved(paths, part, partSpecs);
+  if (!paths.isEmpty() && !paths.first().isEmpty())
+    for (const QString& path : paths)
+      if (!partFiles[paths.first()].contains(path)) partFiles[paths.first()] << path;
 }
 
 QStringList ProjectFamily::PartsChanged() const { return NamedChanged(partSpecs); }
@@ -348,6 +352,36 @@ void ProjectFamily::ForgetAsSaved(const QStringList& paths) { filesAsSaved.Forge
 
 QString ProjectFamily::PutBackAsSaved() { return filesAsSaved.PutBack(); }
 
+QString ProjectFamily::PutBackPartAsSaved(const QString& part, const QString& actsOn) {
+  QString failed;
+  for (auto each = partSpecs.begin(); each != partSpecs.end();) {
+    if (each.value() != part) {
+      ++each;
+      continue;
+    }
+    const QString why = filesAsSaved.PutBack(partFiles.take(each.key()));
+    if (failed.isEmpty()) failed = why;
+    each = partSpecs.erase(each);
+  }
+  // The acts since the save that edited the part, listed it as it now is, or recorded
+  // what its builds wrote, are held by no file any more.
+  const QString key = QStringLiteral("part:") + part;
+  if (const History* history = window.TheHistory())
+    for (const History::Act& act : history->acts) {
+      if (savedActs.contains(act.id)) continue;
+      const auto listing = wroteFor.constFind(act.id);
+      if ((!actsOn.isEmpty() && act.on == actsOn) || partListings.value(act.id) == key ||
+          (listing != wroteFor.cend() && partListings.value(*listing) == key))
+        discardedActs.insert(act.id);
+    }
+  // Its listing goes back as the save left it; a part the save did not list stays
+  // listed, for the project's own question to say.
+  const int saved = savedSet.IndexOf(key);
+  if (ProjectItem* item = workingSet.Find(key); item && saved >= 0) *item = savedSet.items.at(saved);
+  MarkChanged();
+  return failed;
+}
+
 bool ProjectFamily::ItemChangedSinceSave(const QString& key) const {
   const int now = workingSet.IndexOf(key);
   const int saved = savedSet.IndexOf(key);
@@ -360,6 +394,7 @@ QList<quint64> ProjectFamily::ActsInForce() const {
   QList<quint64> acts = history->InForce();
   const QList<quint64> all = acts;
   acts.removeIf([this, &all](quint64 id) {
+    if (discardedActs.contains(id)) return true;
     const auto listing = wroteFor.constFind(id);
     return listing != wroteFor.cend() && !all.contains(*listing);
   });

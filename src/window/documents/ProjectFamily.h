@@ -6,6 +6,8 @@
 // saved.
 
 #include "projectfiles/FilesAsSaved.h"
+
+#include <QSet>
 #include "projectfiles/Project.h"
 #include "project/RecordKindWords.h"
 
@@ -103,6 +105,10 @@ class ProjectFamily : public QObject {
   // was, and one written first since then goes. Empty, or the sentence of the first file
   // that could not be put back.
   QString PutBackAsSaved();
+  // The same for the part named part alone (its tab closed with its edits discarded),
+  // and the acts on actsOn since then no longer count as the project's changes: its
+  // files hold none of them any more.
+  QString PutBackPartAsSaved(const QString& part, const QString& actsOn);
   // Whether the item of key is listed now otherwise than at the last open or save, or
   // only now.
   bool ItemChangedSinceSave(const QString& key) const;
@@ -151,6 +157,9 @@ class ProjectFamily : public QObject {
   QStringList NamedChanged(const QHash<QString, QString>& names) const;
   QHash<QString, QString> resultNames;  // the result each record KeepResultAsSaved kept is
   QHash<QString, QString> partSpecs;  // the part's name by its spec, for KeepPartAsSaved
+  QHash<QString, QStringList> partFiles;  // all the files KeepPartAsSaved kept, by the spec
+  // Acts whose part's files were put back as saved: in force still, but held by no file.
+  QSet<quint64> discardedActs;
   // The act that recorded what a build or an export wrote, and the act that listed what
   // it wrote, by their ids.
   QHash<quint64, quint64> wroteFor;

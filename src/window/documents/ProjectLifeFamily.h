@@ -159,6 +159,10 @@ class ProjectLifeFamily : public QObject {
   // The names of the parts New Part began in the project's folder, in front or parked,
   // that no file holds yet.
   QStringList NewPartsUnwritten() const;
+  // What was done to the part named part since the last save, in the words of its steps
+  // in Edit > Undo, a few in full ("Extrude1 height 35 mm and 2 more"); empty when no
+  // step of its own says it (an Undo past the save).
+  QString PartEditsSinceSaveSaid(const QString& part) const;
   // The part in hand is on its way to a file, or its spec is not in hand yet: a project
   // saved now would point at an older part, so saves wait for it.
   bool PartOnItsWay() const;
@@ -233,5 +237,7 @@ class ProjectLifeFamily : public QObject {
   QString editorSavedFirst;
 
  private:
+  // The titles PartEditsSinceSaveSaid says, each once.
+  QStringList PartStepsSinceSave(const QString& part) const;
   ProjectLifeContext& window;
 };

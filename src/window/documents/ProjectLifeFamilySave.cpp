@@ -252,6 +252,14 @@ bool ProjectLifeEditorWritten(ProjectLifeContext& window, QString* saved = nullp
 
 }  // namespace
 
+QStringList ProjectLifeFamily::PartStepsSinceSave(const QString& part) const {
+  return ProjectLifeStepsSaid(window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true));
+}
+
+QString ProjectLifeFamily::PartEditsSinceSaveSaid(const QString& part) const {
+  return ProjectLifeFewSaid(PartStepsSinceSave(part));
+}
+
 QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
   // The project holds the empty part open in it, which has nothing to write yet: the
   // project is not empty, that part is.
@@ -832,15 +840,14 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   QString partLine;
   QStringList partsOnlyNamed;
   for (const QString& part : std::as_const(partsChanged)) {
-    const QStringList done =
-        ProjectLifeStepsSaid(window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true));
+    const QString done = PartEditsSinceSaveSaid(part);
     if (done.isEmpty()) {
       partsOnlyNamed << part;
       continue;
     }
+    const bool one = PartStepsSinceSave(part).size() == 1;
     partLine += QStringLiteral("\n%1 changed since the last save: %2; Save keeps the %3.")
-                    .arg(part, ProjectLifeFewSaid(done),
-                         done.size() == 1 ? QStringLiteral("change") : QStringLiteral("changes"));
+                    .arg(part, done, one ? QStringLiteral("change") : QStringLiteral("changes"));
   }
   if (!partsOnlyNamed.isEmpty())
     partLine += QStringLiteral("\n%1 changed since the last save; Save keeps the %2.")

@@ -244,7 +244,7 @@ void DocumentsPlateKinds() {
   QTest::newRow("a solid") << "plate.step";
 }
 
-// A saved project of a scan and, behind it, a 70 x 28 x 15 mm plate on its part session,
+// A saved project of a scan and, behind it, a 70 x 28 x 12 mm plate on its part session,
 // the plate then made 10 mm high and left in front; false with what did not come.
 bool CloseTabEditedPlateOfProject(MainWindow& w, const QTemporaryDir& folder, QString& why) {
   if (!DocumentsTestKit::ShowOnProject(w, folder.path())) {
@@ -274,6 +274,16 @@ bool CloseTabEditedPlateOfProject(MainWindow& w, const QTemporaryDir& folder, QS
     why = "the plate never came on its session";
     return false;
   }
+  const auto heighten = [&](const QString& size, const QJsonArray& settles) {
+    if (!w.nodes().SetPartField("solid.sizeMm", size, why)) return false;
+    if (QTest::qWaitFor([&] { return settled() && w.partInHand.spec.value("solid").toObject().value("sizeMm") == settles; },
+                        20000))
+      return true;
+    why = "the edit never settled";
+    return false;
+  };
+  // Its first edit lists the part in the project, which the save then holds at 12 mm.
+  if (!heighten("70, 28, 12", QJsonArray{70, 28, 12})) return false;
   if (!DocumentsTestKit::SavedWhole(w, folder.filePath("Block.keskproj.json"))) {
     why = "the project was not saved whole";
     return false;
@@ -282,13 +292,7 @@ bool CloseTabEditedPlateOfProject(MainWindow& w, const QTemporaryDir& folder, QS
     why = "the saved project stayed marked";
     return false;
   }
-  if (!w.nodes().SetPartField("solid.sizeMm", "70, 28, 10", why)) return false;
-  if (!QTest::qWaitFor([&] { return settled() && w.partInHand.spec.value("solid").toObject().value("sizeMm") ==
-                                                     QJsonArray{70, 28, 10}; },
-                       20000)) {
-    why = "the edit never settled";
-    return false;
-  }
+  if (!heighten("70, 28, 10", QJsonArray{70, 28, 10})) return false;
   return true;
 }
 
@@ -854,8 +858,8 @@ class MainWindowDocumentsTest : public QObject {
         << "";
     QTest::newRow("saved with its project, then edited")
         << 2 << 3 << true << "Cancel" << false
-        << "a has edits since it was last saved that no file holds yet. Save writes the part and its spec into the "
-           "project folder; Discard closes the tab without saving."
+        << "a changed since the last save. Save keeps the part as it is now in the project; Discard puts its files "
+           "back as the last save left them and closes the tab."
         << "/p/Block.keskproj.json";
   }
 
@@ -915,9 +919,10 @@ class MainWindowDocumentsTest : public QObject {
     AnswerDocumentBox(button, &text, &informative);
     emit w.docs().documentTabs->CloseWanted(2);
     QCOMPARE(text, QStringLiteral("Unsaved edits on plate"));
-    QCOMPARE(informative, QStringLiteral("plate has edits since it was last saved that no file holds yet. Save writes "
-                                         "the part and its spec into the project folder; Discard closes the tab "
-                                         "without saving."));
+    QCOMPARE(informative, QStringLiteral("plate changed since the last save: Box1 size 70, 28, 10. Save keeps the "
+                                         "part as it is "
+                                         "now in the project; Discard puts its files back as the last save left "
+                                         "them and closes the tab."));
     if (button == "Cancel") {
       QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
       QVERIFY(w.docs().documentTabs->Unsaved(2));
@@ -927,21 +932,33 @@ class MainWindowDocumentsTest : public QObject {
     // The tab that comes forward is shown as it is: the scan holds nothing unsaved.
     QCOMPARE(w.docs().CurrentDocument(), 1);
     QVERIFY(!w.docs().documentTabs->Unsaved(1));
-    QTRY_COMPARE_WITH_TIMEOUT(w.isWindowModified(), button == "Discard", 20000);
-    QCOMPARE(w.project().unsaved, button == "Discard");
+    // Discard keeps nothing of the edit: the part's files are as the save left them, so
+    // nothing is unsaved and the part reopens as it was saved.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 20000);
+    QVERIFY(!w.project().unsaved);
+    if (button != "Discard") return;
+    w.projectLife().LoadProject(folder.path());
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "plate" &&
+                                 w.docs().DocumentInFront()->kind == "part on the kernel",
+                             20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("sizeMm"),
+                              QJsonValue(QJsonArray{70, 28, 12}), 20000);
+    QVERIFY(!w.docs().documentTabs->Unsaved(2));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 20000);
   }
 
   // The project open now, opened again after its part's tab was closed, brings the part
-  // back in a tab of its own, in front, as the project holds it, edits and all; a tab
-  // still open is not opened a second time.
+  // back in a tab of its own, in front, as the project holds it, its saved edits and all;
+  // a tab still open is not opened a second time.
   void openingTheOpenProjectAgainBringsBackItsClosedPart() {
     QTemporaryDir folder;
     MainWindow w;
     QString why;
     QVERIFY2(CloseTabEditedPlateOfProject(w, folder, why), qPrintable(why));
-    AnswerDocumentBox("Discard", nullptr, nullptr);
+    AnswerDocumentBox("Save", nullptr, nullptr);
     emit w.docs().documentTabs->CloseWanted(2);
-    QCOMPARE(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"});
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"}, 20000);
     w.projectLife().LoadProject(folder.path());
     QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
     QCOMPARE(w.docs().CurrentDocument(), 2);

@@ -1278,10 +1278,8 @@ class MainWindowProjectLifeTest : public QObject {
         << QList<double>{15, 20} << true << false
         << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and Extrude1 height 40 mm; Save "
                      "keeps the changes.";
-    QTest::newRow("two edits, the tab closed")
-        << QList<double>{15, 20} << false << true
-        << counted + "\nBracket changed since the last save: Extrude1 height 35 mm and Extrude1 height 40 mm; Save "
-                     "keeps the changes.";
+    // Discard at the tab leaves the files as the save did: nothing is left to ask about.
+    QTest::newRow("two edits, the tab closed") << QList<double>{15, 20} << false << true << QString();
     QTest::newRow("four edits, two named")
         << QList<double>{15, 20, 5, 1} << false << false
         << counted + "\nBracket changed since the last save: Extrude1 height 35 mm, Extrude1 height 40 mm and 2 "
@@ -1329,6 +1327,11 @@ class MainWindowProjectLifeTest : public QObject {
       });
       QVERIFY2(window.docs().CloseDocument(window.docs().CurrentDocument(), why, false), qPrintable(why));
       QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 1, 20000);
+      QVERIFY(!window.project().unsaved);
+      QVERIFY(!window.isWindowModified());
+      QVERIFY(window.project().PartsChanged().isEmpty());
+      QVERIFY(window.projectLife().KeepWorkFirst());
+      return;
     }
     QVERIFY(window.project().unsaved);
     QString informative;
