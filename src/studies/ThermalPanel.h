@@ -356,6 +356,10 @@ class ThermalPanel : public QWidget {
   void TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence,
                       bool readBack = false);
   void FindTheReadBackFacesAgain(const QString& part);
+  // Lists the part's faces again saying finding meanwhile, and hands the listing to take
+  // unless a newer one was asked or the panel left the part.
+  void ListTheFacesAgain(const QString& part, const QString& finding, bool sayFirst,
+                         std::function<void(bool, const QJsonArray&, const QString&)> take);
   void RestoreTheChoosers();
   void NoteTheCarriedSentence();
   void SayWhatWasCarried();

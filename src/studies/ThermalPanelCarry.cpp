@@ -115,24 +115,33 @@ void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
     NoteWhatCanBeRun();
     return;
   }
-  carriedSentence =
-      QStringLiteral("the picked faces are being found again on the revised %1").arg(QFileInfo(part).fileName());
+  ListTheFacesAgain(
+      part, QStringLiteral("the picked faces are being found again on the revised %1").arg(QFileInfo(part).fileName()),
+      true, [this, part](bool ok, const QJsonArray& listed, const QString& sentence) {
+        TakeTheListing(part, ok, listed, sentence);
+      });
+}
+
+void ThermalPanel::ListTheFacesAgain(const QString& part, const QString& finding, bool sayFirst,
+                                     std::function<void(bool, const QJsonArray&, const QString&)> take) {
+  carriedSentence = finding;
   carrying = true;
   NoteWhatCanBeRun();
-  SayWhatWasCarried();
+  if (sayFirst) SayWhatWasCarried();
   const int number = ++listingAsk;
-  ListFacesOf(this, part, [this, part, number](bool ok, const QJsonArray& listed, const QString& sentence) {
-    // An older listing says nothing of the part as it is now.
-    if (number != listingAsk) return;
-    carrying = false;
-    if (subjectPath != part) {
-      // Nothing is being found any more: the run is held only by what is known lost.
-      NoteTheCarriedSentence();
-      NoteWhatCanBeRun();
-      return;
-    }
-    TakeTheListing(part, ok, listed, sentence);
-  });
+  ListFacesOf(this, part,
+              [this, part, number, take = std::move(take)](bool ok, const QJsonArray& listed, const QString& sentence) {
+                // An older listing says nothing of the part as it is now.
+                if (number != listingAsk) return;
+                carrying = false;
+                if (subjectPath != part) {
+                  // Nothing is being found any more: the run is held only by what is known lost.
+                  NoteTheCarriedSentence();
+                  NoteWhatCanBeRun();
+                  return;
+                }
+                take(ok, listed, sentence);
+              });
 }
 
 void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
@@ -158,19 +167,8 @@ void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
   if (!anyPicked) return;
   carryNotes.clear();
   lost.fill(false);
-  carriedSentence =
-      QStringLiteral("the picked faces are being found again on %1").arg(QFileInfo(part).fileName());
-  carrying = true;
-  NoteWhatCanBeRun();
-  const int number = ++listingAsk;
-  ListFacesOf(this, part, [this, part, number](bool ok, const QJsonArray& listed, const QString& sentence) {
-    if (number != listingAsk) return;
-    carrying = false;
-    if (subjectPath != part) {
-      NoteTheCarriedSentence();
-      NoteWhatCanBeRun();
-      return;
-    }
+  ListTheFacesAgain(part, QStringLiteral("the picked faces are being found again on %1").arg(QFileInfo(part).fileName()),
+                    false, [this, part](bool ok, const QJsonArray& listed, const QString& sentence) {
     // A listing whose tokens tell no figures cannot say whether a face is still there:
     // the faces stay as the study named them.
     const bool figured = std::any_of(listed.begin(), listed.end(), [](const QJsonValue& each) {
