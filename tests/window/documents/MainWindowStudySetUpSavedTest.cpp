@@ -243,9 +243,11 @@ class MainWindowStudySetUpSavedTest : public QObject {
     again.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = again.study().studyPanel;
     QVERIFY(panel);
+    // The reopened study reads its mesh and result back before its faces are listed: on a
+    // loaded machine under the sanitizer that has taken over a minute.
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->RestoringSetup() &&
                                  panel->FacesOf("load").size() == 1,
-                             60000);
+                             180000);
     auto* directionBox = SetUpChoice<QComboBox>(again, "study.force-direction");
     auto* reverseBox = SetUpChoice<QCheckBox>(again, "study.force-reverse");
     auto* orderBox = SetUpChoice<QComboBox>(*panel, "study.element-order");
