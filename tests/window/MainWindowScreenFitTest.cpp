@@ -1326,7 +1326,9 @@ class MainWindowLaptopStudyTest : public QObject {
       window.samples().RunSample("con-rod");
       QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 120000);
       window.samples().ReadSampleAnswer("con-rod");
-      QTRY_COMPARE_WITH_TIMEOUT(window.docs().documents.size(), 2, 20000);
+      // The answer's record is read and its tab built after the run's end: a loaded
+      // machine has taken longer than 20 s for it.
+      QTRY_COMPARE_WITH_TIMEOUT(window.docs().documents.size(), 2, 120000);
       QTRY_COMPARE_WITH_TIMEOUT(window.docs().CurrentDocument(), 2, 20000);
     } else {
       QVERIFY(BodiesKit::OpenPart(window, folder,
