@@ -364,6 +364,51 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.CarriedSentences().isEmpty());
   }
 
+  // While the revised part is still being measured its faces wait aside, and the set-up
+  // the controls hold then names no support or load: it is still being restored, so that
+  // nothing keeps it over the file that names them (a save in that while lost both).
+  void aRevisionBeingMeasuredIsStillRestoring_data() {
+    QTest::addColumn<bool>("noPartWhileRebuilt");
+    QTest::newRow("file rewritten") << false;
+    QTest::newRow("no part while rebuilt") << true;
+  }
+  void aRevisionBeingMeasuredIsStillRestoring() {
+    QFETCH(bool, noPartWhileRebuilt);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    const auto face = [](const QString& token, const QString& name, double z, double nz) {
+      StudyPanel::PickedFace picked;
+      picked.token = token;
+      picked.name = name;
+      picked.geometry = "Plane";
+      picked.size = 200;
+      picked.centre = {10, 5, z};
+      picked.planar = true;
+      picked.normal = {0, 0, nz};
+      return picked;
+    };
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {face(kCarryBottom, "Face1 Plane 200 mm2", 0, -1)}, reason));
+    QVERIFY(panel.AddFaces("load", {face(kCarryTop, "Face2 Plane 200 mm2", 5, 1)}, reason));
+    QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
+    QVERIFY(!panel.RestoringSetup());
+    QVERIFY(panel.SetUpKept().contains("restraint") && panel.SetUpKept().contains("load"));
+    if (noPartWhileRebuilt) panel.SetSubject(QString(), "export the part first: File > Export > Export STEP");
+    QVERIFY(CarryPart(part, "20 x 10 x 5.0"));
+    {
+      const KeskTest::Env late("KESK_STANDIN_IMPORT_MS", "1500");
+      panel.SetSubject(part, QString());
+    }
+    QVERIFY(!panel.Measured());
+    QVERIFY(panel.RestoringSetup());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && !panel.RestoringSetup(), 30000);
+    QVERIFY(panel.SetUpKept().contains("restraint") && panel.SetUpKept().contains("load"));
+    QCOMPARE(panel.FacesOf("load").size(), 1);
+  }
+
   // Faces picked while no file holds the part (between an edit and its rebuild) wait for
   // the rebuilt part as a pick on a standing part is taken: one of them held by another
   // role refuses them all, and none of them comes back on the rebuilt part.
