@@ -2,12 +2,14 @@
 // "cad sheet|sensitivity|sheetmetal|surface|draft <name>.<word>.json". Each reads
 // the spec's "name" and writes "<name>.<kind>.json" in the folder it runs in, in the
 // form the window's strict readers take; the drawing sheet is drawn of the part the spec
-// names, with its SVG beside the record.
+// names, with its SVG beside the record, and the sensitivity study meshed and solved of
+// it.
 //
 //   KESK_STANDIN_SPEC_NO_RECORD  set: answers with exit 0 and writes no record
 //   KESK_STANDIN_SPEC_EXIT       a number: writes the record and exits with it
 
 #include "DrawSheet.h"
+#include "SensitivitySolve.h"
 #include "Verbs.h"
 
 #include <QDir>
@@ -22,15 +24,15 @@ namespace {
 struct SpecVerbKind {
   const char* word;    // the verb's second word
   const char* kind;    // the record's kind word
-  const char* record;  // a record of that kind, its name set from the spec; null when drawn
+  const char* record;  // a record of that kind, its name set from the spec; null when worked out
 };
 
 // Records of each kind as the engine writes them; the name is the spec's.
 const SpecVerbKind kSpecVerbKinds[] = {
     // The drawing sheet is drawn of the part itself (DrawSheet).
     {"sheet", "caddrawsheet", nullptr},
-    {"sensitivity", "cadsensitivity",
-     R"json({"name":"","engine":"stand-in sensitivity over 412 design nodes","recordedAt":"2026-12-17T18:02:11Z","specSha256":"5f1c0a","of":{"path":"part.step","sha256":"9ab3"},"objective":"compliance","objectiveFrom":"the strain energy of the load case","objectiveUnit":"N mm","objectiveValue":12.5,"gradientLength":0.25,"mesh":{"nodes":5120,"elements":2650,"elementType":"C3D10","sizeMm":2.5,"order":2,"volumeMm3":18000},"designNodes":412,"surfaceNodes":1800,"filterRadiusMm":3,"filterCard":"*FILTER, LINEAR","lowest":{"perMm":-0.0125,"atMm":[10,0,5.5],"node":311},"highest":{"perMm":0.004,"atMm":[0,20,0],"node":12},"trial":{"stepMm":0.05,"movedNodes":412,"largestMoveMm":0.05,"before":12.5,"after":12.47,"predicted":-0.031,"measured":-0.03,"measuredOverPredicted":0.967742,"lowered":true,"agrees":true,"agreesWithin":[0.8,1.2]},"iterations":0,"solves":2,"solved":true,"cannot":["it does not change the shape"]})json"},
+    // The sensitivity study is worked out of the part (SensitivitySolve).
+    {"sensitivity", "cadsensitivity", nullptr},
     {"sheetmetal", "cadsheetmetal",
      R"json({"name":"","specSha256":"e1","engine":"stand-in sheetmetal","recordedAt":"2026-12-01T10:00:00Z","step":{"path":"folded.step","sha256":"e2"},"stepStampFlattened":true,"thicknessMm":2,"widthMm":40,"legsMm":[30,40,30],"bends":[{"index":1,"angleDeg":90,"angleRad":1.5707963,"radiusMm":2,"direction":"up","kFactor":0.44,"kFactorFrom":"handbook: r/t at least 1","allowanceMm":5}],"allowanceFormula":"BA = angle * (r + k t)","kFactorSource":"the spec, else the handbook rule","flat":{"lengthMm":110,"widthMm":40,"areaMm2":4400,"outlineLengthMm":300},"folded":{"closedFormVolumeMm3":8800,"toleranceMm3":1,"measured":{"engine":"stand-in","solids":1,"closed":true,"volumeMm3":8799.6,"areaMm2":9200,"sizeMm":[34,40,36],"centreOfMassMm":[10,20,12]}},"stretch":{"blankVolumeMm3":8800,"foldedVolumeMm3":8799.6,"differenceMm3":0.4,"boundMm3":2.5},"mismatches":[]})json"},
     {"surface", "cadsurface",
@@ -79,10 +81,13 @@ int RunSpecVerbKind(const SpecVerbKind& kind, const QStringList& args) {
     record.insert(QStringLiteral("name"), name);
   } else {
     QString why;
-    if (!DrawSheet::Draw(operands.first(), specBytes, spec.object(), name, record, why)) {
+    const bool sensitivity = qstrcmp(kind.word, "sensitivity") == 0;
+    if (sensitivity ? !SensitivitySolve::Study(spec.object(), specBytes, record, why)
+                    : !DrawSheet::Draw(operands.first(), specBytes, spec.object(), name, record, why)) {
       Verbs::Say(QStringLiteral("%1: %2").arg(verb, why));
       return 1;
     }
+    if (sensitivity) record.insert(QStringLiteral("name"), name);
   }
   if (!WriteSpecVerbFile(recordName, QJsonDocument(record).toJson(QJsonDocument::Indented))) {
     Verbs::Say(QStringLiteral("%1 could not write %2").arg(verb, recordName));

@@ -94,7 +94,8 @@ class SpecDialogsTest : public QObject {
   // become the default planes, and opens the study's record.
   void SensitivityTakesTheViewportsBounds() {
     QTemporaryDir root;
-    WriteFileForRun(root.filePath("bracket.step"), "ISO-10303-21;\n");
+    // The study is solved of the part, so the part is the box the viewport shows.
+    WriteFileForRun(root.filePath("bracket.step"), "ISO-10303-21;\n/* a box of 100 x 10 x 20 mm at -10, -5, 0 mm */\n");
     MainWindow w;
     w.nobodyHere = true;
     w.openNow().NoteWhatIsOpen(root.filePath("bracket.step"), QString());
@@ -116,7 +117,7 @@ class SpecDialogsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.analysisMenu().sensitivityAction->trigger();
     QCOMPARE(planes, (QStringList{"-10,-5,0", "90,-5,0"}));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(180000));
     QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sensitivity", "bracket sensitivity.sensitivity.json", "--json"}}));
     const QJsonObject spec = SpecDialogsFile(root.filePath("bracket sensitivity.sensitivity.json"));
     QCOMPARE(spec.value("of").toString(), QString("bracket.step"));
@@ -163,7 +164,7 @@ class SpecDialogsTest : public QObject {
     if (kind == "sheet-metal") w.answers().SheetMetalNewDialog();
     if (kind == "sensitivity") w.answers().SensitivityOfPartDialog();
     if (kind == "drawing-sheet") w.runs().DrawSheetDialog();
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(180000));
     QCOMPARE(shown, offered);
     const QString word = kind == "sheet-metal" ? "sheetmetal" : kind == "sensitivity" ? "sensitivity" : "sheet";
     QVERIFY(QFileInfo::exists(root.filePath(QString("%1.%2.json").arg(offered, word))));

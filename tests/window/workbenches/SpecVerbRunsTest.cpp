@@ -17,6 +17,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/documents/ProjectFamily.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -102,11 +103,20 @@ class SpecVerbRunsTest : public QObject {
     QJsonObject spec{{"name", "b1"}, {"size", 2.5}};
     // The drawing is drawn of the part its spec names.
     if (verb == "sheet") spec.insert("of", "bracket.step");
+    // The sensitivity study is solved of the part, held at one end and pushed at the other.
+    if (verb == "sensitivity") {
+      spec.insert("of", "bracket.step");
+      spec.insert("material", QJsonObject{{"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3}});
+      spec.insert("restraint", QJsonObject{{"atMm", QJsonArray{0, 0, 0}}, {"normal", QJsonArray{0, 0, 1}}});
+      spec.insert("load", QJsonObject{{"atMm", QJsonArray{0, 0, 30}}, {"normal", QJsonArray{0, 0, 1}},
+                                      {"forceN", QJsonArray{100, 0, 0}}});
+      spec.insert("meshSizeMm", 5);
+    }
     StartSpecVerb(w, verb, folder, spec);
     const QString specFile = QStringLiteral("b1.%1.json").arg(verb);
     const int inFront = w.docs().CurrentDocument();
     QCOMPARE(w.lastMessage, running);
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(180000));
 
     QFile written(QDir(folder).filePath(specFile));
     QVERIFY(written.open(QIODevice::ReadOnly));
