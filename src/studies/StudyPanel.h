@@ -351,10 +351,10 @@ class StudyPanel : public QWidget {
   // The set-up read back from beside the part is still being put into the controls, or
   // its faces are still being found again on the part: until then the controls hold no
   // support or load of the person's, and kept so they would wipe out the ones on file.
-  // A revision of the part being measured holds its faces aside until they are found
+  // A revision of the part not measured yet holds its faces aside until they are found
   // again, which is the same wait.
   bool RestoringSetup() const {
-    return restoringFaces || restoringLoad || carrying || (measuring && !stoodPath.isEmpty() && stoodPath == subjectPath);
+    return restoringFaces || restoringLoad || carrying || (!measured && !stoodPath.isEmpty() && stoodPath == subjectPath);
   }
   // The part's outcome, material and load are being put away with it as it is left: the
   // controls then show none of them, which is no set-up of that part's.

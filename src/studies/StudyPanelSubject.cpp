@@ -180,8 +180,10 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   // The study's name goes with its part before anything is told of the part taken.
   if (!path.isEmpty() && named)
     named->setText(keptNames.value(path, StudyNameOf(QFileInfo(path).completeBaseName(), QStringLiteral("study"))));
-  if (!meshRecord.said.isEmpty()) emit MeshMade();
+  // The part taken anew is not measured from here on: whoever hears of the mesh now
+  // finds a revision's faces still set aside, not a set-up without them.
   measured = false;
+  if (!meshRecord.said.isEmpty()) emit MeshMade();
   solids = 0;
   faces = 0;
   if (bodies) bodies->Reset();
