@@ -796,9 +796,13 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
       if (record.views.at(i)->isChecked()) views << record.viewNames.at(i);
     QMap<QString, int> onView;
     int most = 0;
+    // Only a length stands in a row beside its view: a radius or a diameter is led out
+    // from its circle, as the engine sets them.
     if (record.dimensions)
       for (const QJsonObject& dimension : *record.dimensions)
-        most = std::max(most, ++onView[dimension.value(QLatin1String("view")).toString()]);
+        if (dimension.value(QLatin1String("as")).toString() == QLatin1String("length") &&
+            dimension.value(QLatin1String("atMm")).toArray().size() != 2)
+          most = std::max(most, ++onView[dimension.value(QLatin1String("view")).toString()]);
     const double scale = LargestSheetScale(sizeMm, record.sheet->currentText(), views,
                                            record.projection->currentData().toString() == QLatin1String("third-angle"),
                                            most);
@@ -855,7 +859,7 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
   for (QCheckBox* view : record.views) QObject::connect(view, &QCheckBox::toggled, record.drawnAt, propose);
   for (QCheckBox* cut : {record.section, record.detail})
     if (cut) QObject::connect(cut, &QCheckBox::toggled, record.drawnAt, propose);
-  // Each row of dimensions on a view widens the room the views leave between them.
+  // Each row of lengths on a view widens the room the views leave between them.
   QAbstractItemModel* dimensions = record.dimensionList->model();
   QObject::connect(dimensions, &QAbstractItemModel::rowsInserted, record.drawnAt, propose);
   QObject::connect(dimensions, &QAbstractItemModel::rowsRemoved, record.drawnAt, propose);

@@ -341,6 +341,72 @@ class StandinDrawSheetTest : public QObject {
     QVERIFY(record.absent.isEmpty());
   }
 
+  // A circle the spec sizes is sized once on its view, and the leader that sizes it takes
+  // no row between the views: a disc 60 mm across whose three views fit A3 at 2:1 keeps
+  // 2:1 with its rim's size asked, with that figure in place of the outline's own, and an
+  // edge seen on a circle sized already is said absent rather than printed again.
+  void AnAskedCircleIsSizedOnceAndTakesNoRow_data() {
+    QTest::addColumn<QJsonArray>("entities");
+    QTest::addColumn<QJsonArray>("asked");
+    QTest::addColumn<QStringList>("top");     // the top view's figures: what each measures and its text
+    QTest::addColumn<QStringList>("absent");  // the top view's dimensions said absent, by what they measure
+    const QJsonArray disc{QJsonObject{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 30}}};
+    const auto onTop = [](const char* edge, const char* as) {
+      return QJsonObject{{"view", "top"}, {"of", edge}, {"as", as}};
+    };
+    // The disc's rims are Edge2 (below) and Edge3 (above); the plate's hole rims Edge12 and Edge14.
+    QTest::newRow("the disc, nothing asked")
+        << disc << QJsonArray() << QStringList{QString::fromUtf8("overall diameter \u230060")} << QStringList();
+    QTest::newRow("the disc's rim diameter asked")
+        << disc << QJsonArray{onTop("Edge3", "diameter")} << QStringList{QString::fromUtf8("Edge3 \u230060")}
+        << QStringList{"overall diameter"};
+    QTest::newRow("the disc's rim radius asked")
+        << disc << QJsonArray{onTop("Edge3", "radius")} << QStringList{"Edge3 R30"}
+        << QStringList{"overall diameter"};
+    QTest::newRow("both rims of the disc asked")
+        << disc << QJsonArray{onTop("Edge3", "diameter"), onTop("Edge2", "diameter")}
+        << QStringList{QString::fromUtf8("Edge3 \u230060")} << QStringList{"Edge2", "overall diameter"};
+    QTest::newRow("both rims of a plate's hole asked")
+        << EngineTestSupport::PlateWithHoleEntities(70, 28, {35, 14}, 10)
+        << QJsonArray{onTop("Edge14", "diameter"), onTop("Edge12", "diameter")}
+        << QStringList{QString::fromUtf8("Edge14 \u230020"), "overall width 70", "overall height 28",
+                       "hole centre from left edge 35", "hole centre from bottom edge 14"}
+        << QStringList{"Edge12"};
+  }
+  void AnAskedCircleIsSizedOnceAndTakesNoRow() {
+    QFETCH(QJsonArray, entities);
+    QFETCH(QJsonArray, asked);
+    QFETCH(QStringList, top);
+    QFETCH(QStringList, absent);
+    const QJsonObject part{
+        {"name", "round"},
+        {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 20}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+    QTemporaryDir folder;
+    QVERIFY(SheetRunWrite(folder.filePath("round.json"), part));
+    const QJsonObject spec{{"name", "round"},        {"of", "round.json"},
+                           {"sheet", "A3"},          {"scale", "fit"},
+                           {"hiddenLines", false},   {"views", QJsonArray{"front", "top", "right"}},
+                           {"dimensions", asked}};
+    QVERIFY(SheetRunWrite(folder.filePath("round.sheet.json"), spec));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(SheetRunRecord(folder, "round.sheet.json", "round.caddrawsheet.json", record, why), qPrintable(why));
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    const SheetRunSvg read = SheetRunRead(drawn.readAll());
+    QStringList shown;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.view == "top")
+        shown << QStringLiteral("%1 %2").arg(d.of, read.figures.value(d.svgId));
+    QCOMPARE(shown, top);
+    QStringList said;
+    for (const DrawingSheetAbsent& a : record.absent)
+      if (a.view == "top") said << a.of;
+    QCOMPARE(said, absent);
+    QCOMPARE(record.scale, 2.0);
+    QCOMPARE(SheetScaleText(record), QString("2:1, the largest standard scale that fits the sheet"));
+  }
+
   // A length shows once on a view and every figure reads alone: the edges a person asks
   // on the front of a 100 x 60 x 30 box give its 100 and its 30 there, which the overall
   // sizes then do not print again, nor the edges behind them; and no figure stands on

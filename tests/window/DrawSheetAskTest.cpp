@@ -342,6 +342,68 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(spec.value("scale"), QJsonValue("fit"));
   }
 
+  // A dimension added widens the room between the views only when it stands in a row
+  // beside its view: a disc 60 mm across fits A3 at 2:1 with its rim's radius or
+  // diameter asked, as the engine then draws it, and only a length takes it to 1:1.
+  void TheScaleSaidCountsOnlyLengthsAsRows_data() {
+    QTest::addColumn<QString>("token");  // the edge dimensioned, by its token
+    QTest::addColumn<QString>("as");
+    QTest::addColumn<double>("drawnAt");
+    const QString rim = "edge:Circle:188.495559215:0,0,20:0,0,1:30:3";
+    const QString upright = "edge:Line:20:30,0,10:0,0,1:-:1";
+    QTest::newRow("the rim's diameter") << rim << "Diameter Dimension" << 2.0;
+    QTest::newRow("the rim's radius") << rim << "Radius Dimension" << 2.0;
+    QTest::newRow("an upright's length") << upright << "Linear Dimension" << 1.0;
+  }
+  void TheScaleSaidCountsOnlyLengthsAsRows() {
+    QFETCH(QString, token);
+    QFETCH(QString, as);
+    QFETCH(double, drawnAt);
+    SheetEdge rim;
+    rim.token = "edge:Circle:188.495559215:0,0,20:0,0,1:30:3";
+    rim.ref = "Edge3";
+    rim.geometry = "Circle";
+    rim.sizeMm = 188.495559215;
+    rim.hasRadius = true;
+    rim.radiusMm = 30;
+    rim.centreMm = {0, 0, 20};
+    SheetEdge upright;
+    upright.token = "edge:Line:20:30,0,10:0,0,1:-:1";
+    upright.ref = "Edge1";
+    upright.geometry = "Line";
+    upright.sizeMm = 20;
+    upright.centreMm = {30, 0, 10};
+    QTemporaryDir root;
+    QStringList added;
+    double factorSeen = 0;
+    QString saidSeen;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.dimension-view")->setCurrentText("top");
+      auto* edge = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.dimension-edge");
+      for (int i = 0; i < edge->count(); ++i)
+        if (edge->itemData(i).toString() == token) edge->setCurrentIndex(i);
+      KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.dimension-as")->setCurrentText(as);
+      KeskTest::WithHandId<QPushButton>(dialog, "drawing-sheet.add-dimension")->click();
+      auto* list = KeskTest::WithHandId<QListWidget>(dialog, "drawing-sheet.dimensions");
+      for (int i = 0; i < list->count(); ++i) added << list->item(i)->text();
+      auto* beside = KeskTest::WithHandId<QLabel>(dialog, "drawing-sheet.scale-said");
+      saidSeen = beside->isVisible() ? beside->text() : QString("nothing said");
+      factorSeen = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at")->value();
+      dialog->accept();
+    });
+    QJsonObject spec{{"name", "asheet"}, {"partSizeMm", QJsonArray{60, 60, 20}}};
+    QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, {rim, upright}, QString()));
+    QCOMPARE(added.size(), 1);
+    QVERIFY2(added.first().startsWith(as), qPrintable(added.first()));
+    QCOMPARE(factorSeen, drawnAt);
+    QCOMPARE(saidSeen, QStringLiteral("%1, the largest standard scale at which the front, top and right views fit "
+                                      "the A3 sheet")
+                           .arg(drawnAt == 2.0 ? "2:1" : "1:1"));
+    QCOMPARE(spec.value("scale"), QJsonValue("fit"));
+  }
+
   // Accepted, the spec is drawn beside the part and its record opened.
   void AcceptedSpecIsDrawn() {
     QTemporaryDir root;
