@@ -595,15 +595,19 @@ QString CentreMarksSvg(const View& view, double scale, int& marked) {
 }
 
 int MostRowsOnOneView(const QJsonArray& asked) {
-  QMap<QString, int> counts;
+  QMap<QString, int> lengths, rounds;
   int most = 0;
   for (const QJsonValue& value : asked) {
     const QJsonObject dimension = value.toObject();
-    // A radius or a diameter is led out from its circle and stands in no row; a length
-    // placed by hand stands where the person put it.
-    if (dimension.value(QLatin1String("as")).toString() != QLatin1String("length")) continue;
+    // A dimension placed by hand stands where the person put it.
     if (dimension.value(QLatin1String("atMm")).toArray().size() == 2) continue;
-    most = std::max(most, ++counts[dimension.value(QLatin1String("view")).toString()]);
+    const QString as = dimension.value(QLatin1String("as")).toString();
+    const QString view = dimension.value(QLatin1String("view")).toString();
+    if (as == QLatin1String("length")) ++lengths[view];
+    // A view's first radius or diameter is led out from its circle as far as the view's
+    // own diameter would be; each further one stands a row further out.
+    if (as == QLatin1String("radius") || as == QLatin1String("diameter")) ++rounds[view];
+    most = std::max(most, lengths.value(view) + std::max(0, rounds.value(view) - 1));
   }
   return most;
 }

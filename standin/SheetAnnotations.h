@@ -48,9 +48,10 @@ std::array<double, 2> OnPage(const View& view, double scale, const std::array<do
 // marked is the count of centres marked.
 QString CentreMarksSvg(const View& view, double scale, int& marked);
 
-// The most lengths the spec asks on any one view and leaves to the seam to place: the
-// room the views leave between them grows with them, past the row every view's overall
-// sizes take. A radius or a diameter is led out from its circle and takes no row.
+// The most rows the spec's own dimensions take beside any one view, those placed by hand
+// aside: the room the views leave between them grows with them, past the row every
+// view's overall sizes take. Each length takes a row; a view's first radius or diameter
+// is led out from its circle and takes none, each further one a row.
 int MostRowsOnOneView(const QJsonArray& asked);
 
 // The dimensions of the spec placed on the views, then the overall width and height of

@@ -794,15 +794,20 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
     QStringList views;
     for (qsizetype i = 0; i < record.viewNames.size() && i < record.views.size(); ++i)
       if (record.views.at(i)->isChecked()) views << record.viewNames.at(i);
-    QMap<QString, int> onView;
+    // The rows the dimensions take beside a view, as the engine sets them: one for each
+    // length, none for a view's first radius or diameter, which is led out from its
+    // circle, and one for each further one; a dimension placed by hand takes none.
+    QMap<QString, int> lengths, rounds;
     int most = 0;
-    // Only a length stands in a row beside its view: a radius or a diameter is led out
-    // from its circle, as the engine sets them.
     if (record.dimensions)
-      for (const QJsonObject& dimension : *record.dimensions)
-        if (dimension.value(QLatin1String("as")).toString() == QLatin1String("length") &&
-            dimension.value(QLatin1String("atMm")).toArray().size() != 2)
-          most = std::max(most, ++onView[dimension.value(QLatin1String("view")).toString()]);
+      for (const QJsonObject& dimension : *record.dimensions) {
+        if (dimension.value(QLatin1String("atMm")).toArray().size() == 2) continue;
+        const QString as = dimension.value(QLatin1String("as")).toString();
+        const QString view = dimension.value(QLatin1String("view")).toString();
+        if (as == QLatin1String("length")) ++lengths[view];
+        if (as == QLatin1String("radius") || as == QLatin1String("diameter")) ++rounds[view];
+        most = std::max(most, lengths.value(view) + std::max(0, rounds.value(view) - 1));
+      }
     const double scale = LargestSheetScale(sizeMm, record.sheet->currentText(), views,
                                            record.projection->currentData().toString() == QLatin1String("third-angle"),
                                            most);
@@ -859,7 +864,7 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
   for (QCheckBox* view : record.views) QObject::connect(view, &QCheckBox::toggled, record.drawnAt, propose);
   for (QCheckBox* cut : {record.section, record.detail})
     if (cut) QObject::connect(cut, &QCheckBox::toggled, record.drawnAt, propose);
-  // Each row of lengths on a view widens the room the views leave between them.
+  // Each row of dimensions on a view widens the room the views leave between them.
   QAbstractItemModel* dimensions = record.dimensionList->model();
   QObject::connect(dimensions, &QAbstractItemModel::rowsInserted, record.drawnAt, propose);
   QObject::connect(dimensions, &QAbstractItemModel::rowsRemoved, record.drawnAt, propose);
