@@ -67,7 +67,8 @@ const double kSheetScales[] = {50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0
 // The page: a frame 20 mm in from the left edge (for filing) and 10 mm from the others,
 // the title block in its bottom right corner, and the views above it, this far apart
 // and from the frame; each row of dimensions a view carries widens the gaps by a row,
-// and every view carries one, its overall sizes, with its name under them.
+// and every view carries one, its overall sizes, with its name under them. A view's first
+// radius or diameter is led out from its circle and takes no row of its own.
 constexpr double kFrameLeftMm = 20;
 constexpr double kFrameMm = 10;
 constexpr double kTitleWidthMm = 180;
@@ -393,7 +394,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const QJsonArray dimensionsAsked = spec.value(QLatin1String("dimensions")).toArray();
   const double gapMm =
       kViewGapMm +
-      kViewGapPerRowMm * std::min(kViewGapRowsMost, 1 + SheetAnnotations::MostOnOneView(dimensionsAsked));
+      kViewGapPerRowMm * std::min(kViewGapRowsMost, 1 + SheetAnnotations::MostRowsOnOneView(dimensionsAsked));
 
   const QString of = spec.value(QLatin1String("of")).toString();
   OcctPart::Model model;

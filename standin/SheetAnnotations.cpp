@@ -594,20 +594,41 @@ QString CentreMarksSvg(const View& view, double scale, int& marked) {
   return QStringLiteral(R"(<g class="centre-marks" stroke-width="0.25" stroke-dasharray="6,1,1,1">%1</g>)").arg(lines);
 }
 
-int MostOnOneView(const QJsonArray& asked) {
-  QMap<QString, int> counts;
+int MostRowsOnOneView(const QJsonArray& asked) {
+  QMap<QString, int> lengths, rounds;
   int most = 0;
-  for (const QJsonValue& value : asked)
-    most = std::max(most, ++counts[value.toObject().value(QLatin1String("view")).toString()]);
+  for (const QJsonValue& value : asked) {
+    const QJsonObject dimension = value.toObject();
+    // A dimension placed by hand stands where the person put it.
+    if (dimension.value(QLatin1String("atMm")).toArray().size() == 2) continue;
+    const QString as = dimension.value(QLatin1String("as")).toString();
+    const QString view = dimension.value(QLatin1String("view")).toString();
+    if (as == QLatin1String("length")) ++lengths[view];
+    // A view's first radius or diameter is led out from its circle as far as the view's
+    // own diameter would be; each further one stands a row further out.
+    if (as == QLatin1String("radius") || as == QLatin1String("diameter")) ++rounds[view];
+    most = std::max(most, lengths.value(view) + std::max(0, rounds.value(view) - 1));
+  }
   return most;
 }
 
 Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale,
                   const QList<OcctPart::Hole>& holes, bool locateHoles) {
   Placed placed;
-  // The circles the spec's own radii and diameters size, by view: a hole among them
-  // is not sized twice.
-  QList<std::pair<QString, std::array<double, 3>>> sized;
+  // The circles the spec's own radii and diameters size, by view: a hole among them, the
+  // round part's outline or another edge seen on the same circle is not sized twice.
+  struct Sized {
+    QString view, ref;
+    AnnPoint centre;
+    double radiusMm;
+  };
+  QList<Sized> sized;
+  const auto sizedAlready = [&sized](const QString& view, const AnnPoint& centre, double radiusMm) {
+    return std::find_if(sized.begin(), sized.end(), [&](const Sized& each) {
+      return each.view == view && std::hypot(each.centre[0] - centre[0], each.centre[1] - centre[1]) < kAnnOnLineMm &&
+             std::fabs(each.radiusMm - radiusMm) < kAnnOnLineMm;
+    });
+  };
   // What stands on the page so far, each as a box: the views, the lines and figures of the
   // dimensions and the views' names; a hole's figure is set where it crosses none of them.
   QList<AnnBox> taken;
@@ -784,8 +805,15 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         refuse(hiddenWhy);
         continue;
       }
+      // The edge behind it seen on the same circle, or the same edge asked again, would
+      // print the same figure on the same circle.
+      if (const auto same = sizedAlready(viewName, centre, edge.radiusMm); same != sized.end()) {
+        refuse(QStringLiteral("%1 is the same circle in the %2 view as %3, whose size is dimensioned there already")
+                   .arg(edge.ref, viewName, same->ref));
+        continue;
+      }
       const bool diameter = as == QLatin1String("diameter");
-      sized.append({viewName, {centre[0], centre[1], edge.radiusMm}});
+      sized.append({viewName, edge.ref, centre, edge.radiusMm});
       valueMm = diameter ? 2 * edge.radiusMm : edge.radiusMm;
       seenMm = diameter ? 2 * seenRadius : seenRadius;
       const AnnPoint c = OnPage(view, scale, centre);
@@ -1036,11 +1064,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       const double radius = hole.diameterMm / 2;
       AnnPoint centre{};
       const int viewEdge = rimSeen(view, hole, centre);
-      const bool already = std::any_of(sized.begin(), sized.end(), [&](const auto& each) {
-        return each.first == view.name && std::hypot(each.second[0] - centre[0], each.second[1] - centre[1]) < 1e-6 &&
-               std::fabs(each.second[2] - radius) < 1e-6;
-      });
-      if (already) break;
+      if (sizedAlready(view.name, centre, radius) != sized.end()) break;
       // Hidden in this view, or drawn only dashed: the next view square to it may show it.
       if (viewEdge == 0) continue;
       const AnnHoleLeader leader = AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale,
@@ -1057,27 +1081,38 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     }
   }
   // The diameter of a round part, on the first view that sees it round, led out as a
-  // hole's is; a later view that sees it round again carries no figure of it.
+  // hole's is; a later view that sees it round again carries no figure of it, nor does an
+  // outline the spec's own dimension sizes there already.
   if (!roundViews.isEmpty()) {
     const View& view = *roundViews.first();
     AnnPoint centre{};
     double radius = 0;
     AnnRoundOutline(view, centre, radius);
-    const double valueMm = view.boxSeenMm[0];
-    const QString label = QStringLiteral("\u2300") + AnnFigure(valueMm);
-    const AnnHoleLeader leader =
-        AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale, label, taken);
-    const QJsonObject measuredBox{{"kind", "solid"}, {"geometry", "measured box"}, {"sizeMm", AnnRound(valueMm)}};
-    int viewEdge = 0;
-    for (qsizetype i = 0; i < view.projection->lines.size() && viewEdge == 0; ++i)
-      if (!view.projection->lines[i].hidden && view.projection->lines[i].round) viewEdge = int(i) + 1;
-    AnnAppend(placed, view.name, QStringLiteral("overall diameter"), QStringLiteral("diameter"), valueMm,
-              2 * radius, measuredBox, viewEdge, leader.from, leader.to, leader.textAt, leader.anchor, leader.label,
-              leader.lines);
-    AnnReach(placed, leader.from);
-    AnnReach(placed, leader.to);
-    AnnReachText(placed, leader.textAt, leader.anchor, leader.label);
-    taken << AnnBoxOf({leader.to, leader.shoulderEnd}) << AnnTextBox(leader.textAt, leader.anchor, leader.label);
+    const auto asked = sizedAlready(view.name, centre, radius);
+    if (asked != sized.end()) {
+      placed.absent.append(QJsonObject{
+          {"view", view.name},
+          {"of", "overall diameter"},
+          {"kind", "diameter"},
+          {"why", QStringLiteral("the %1 view's overall diameter is the size of %2, dimensioned there as asked")
+                      .arg(view.name, asked->ref)}});
+    } else {
+      const double valueMm = view.boxSeenMm[0];
+      const QString label = QStringLiteral("\u2300") + AnnFigure(valueMm);
+      const AnnHoleLeader leader =
+          AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale, label, taken);
+      const QJsonObject measuredBox{{"kind", "solid"}, {"geometry", "measured box"}, {"sizeMm", AnnRound(valueMm)}};
+      int viewEdge = 0;
+      for (qsizetype i = 0; i < view.projection->lines.size() && viewEdge == 0; ++i)
+        if (!view.projection->lines[i].hidden && view.projection->lines[i].round) viewEdge = int(i) + 1;
+      AnnAppend(placed, view.name, QStringLiteral("overall diameter"), QStringLiteral("diameter"), valueMm,
+                2 * radius, measuredBox, viewEdge, leader.from, leader.to, leader.textAt, leader.anchor, leader.label,
+                leader.lines);
+      AnnReach(placed, leader.from);
+      AnnReach(placed, leader.to);
+      AnnReachText(placed, leader.textAt, leader.anchor, leader.label);
+      taken << AnnBoxOf({leader.to, leader.shoulderEnd}) << AnnTextBox(leader.textAt, leader.anchor, leader.label);
+    }
   }
   if (!placed.labelsSvg.isEmpty())
     placed.labelsSvg =

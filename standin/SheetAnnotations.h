@@ -48,16 +48,20 @@ std::array<double, 2> OnPage(const View& view, double scale, const std::array<do
 // marked is the count of centres marked.
 QString CentreMarksSvg(const View& view, double scale, int& marked);
 
-// The most dimensions the spec asks on any one view: the room the views leave between
-// them grows with it, past the row every view's overall sizes take.
-int MostOnOneView(const QJsonArray& asked);
+// The most rows the spec's own dimensions take beside any one view, those placed by hand
+// aside: the room the views leave between them grows with them, past the row every
+// view's overall sizes take. Each length takes a row; a view's first radius or diameter
+// is led out from its circle and takes none, each further one a row.
+int MostRowsOnOneView(const QJsonArray& asked);
 
 // The dimensions of the spec placed on the views, then the overall width and height of
 // each view outside them (the width below the view, the height on its right, a row past
 // what the spec's dimensions took on that side), each figure clear of every other figure
 // and of the views. A length is drawn once on a view: an asked edge seen on the line of
 // one dimensioned there already, and an overall size that an asked length running the
-// same way gives, are said absent. The SVG of their groups, one record
+// same way gives, are said absent; so is a circle sized twice on a view, by an asked edge
+// seen on a circle sized there already or by the round outline's own diameter when the
+// spec sizes that outline. The SVG of their groups, one record
 // entry per dimension drawn (dimensions) or not drawn (absent, with its reason), the
 // sentences of what was drawn otherwise than asked, and the SVG of the views' names, each
 // under its view and below the dimensions there.

@@ -107,7 +107,7 @@ bool SheetPartSizeFrom(const QJsonObject& answer, std::array<double, 3>& sizeMm)
 }
 
 double LargestSheetScale(const std::array<double, 3>& sizeMm, const QString& sheet, const QStringList& views,
-                         bool thirdAngle, int mostDimensionsOnOneView) {
+                         bool thirdAngle, int mostRowsOnOneView) {
   const auto paper = std::find_if(std::begin(kSheetScalePapers), std::end(kSheetScalePapers),
                                   [&sheet](const SheetScalePaper& each) { return sheet == QLatin1String(each.name); });
   if (paper == std::end(kSheetScalePapers) || views.isEmpty()) return 0;
@@ -144,7 +144,7 @@ double LargestSheetScale(const std::array<double, 3>& sizeMm, const QString& she
     heights[r] = std::max(heights[r], view.seenMm[1]);
   }
   const double gapMm = kSheetScaleGapMm + kSheetScaleGapPerRowMm *
-                                              std::min(kSheetScaleGapRowsMost, 1 + std::max(0, mostDimensionsOnOneView));
+                                              std::min(kSheetScaleGapRowsMost, 1 + std::max(0, mostRowsOnOneView));
   const double roomWidth = paper->width - kSheetScaleFrameMm - kSheetScaleFrameLeftMm;
   const double roomHeight = paper->height - 2 * kSheetScaleFrameMm - kSheetScaleTitleMm;
   const double across = std::accumulate(widths.begin(), widths.end(), 0.0);

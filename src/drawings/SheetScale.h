@@ -17,7 +17,8 @@
 bool SheetPartSizeFrom(const QJsonObject& answer, std::array<double, 3>& sizeMm);
 
 // The largest of the standard scales (50:1 down to 1:1000) at which the views fit the
-// sheet ("A4" .. "A0"), the most dimensions asked on one view widening the room between
-// them; 0 when no standard scale fits, or the sheet or a view is not one there is.
+// sheet ("A4" .. "A0"), the most rows of dimensions asked beside one view widening the
+// room between them; 0 when no standard scale fits, or the sheet or a view is not one
+// there is.
 double LargestSheetScale(const std::array<double, 3>& sizeMm, const QString& sheet, const QStringList& views,
-                         bool thirdAngle, int mostDimensionsOnOneView);
+                         bool thirdAngle, int mostRowsOnOneView);

@@ -794,11 +794,20 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
     QStringList views;
     for (qsizetype i = 0; i < record.viewNames.size() && i < record.views.size(); ++i)
       if (record.views.at(i)->isChecked()) views << record.viewNames.at(i);
-    QMap<QString, int> onView;
+    // The rows the dimensions take beside a view, as the engine sets them: one for each
+    // length, none for a view's first radius or diameter, which is led out from its
+    // circle, and one for each further one; a dimension placed by hand takes none.
+    QMap<QString, int> lengths, rounds;
     int most = 0;
     if (record.dimensions)
-      for (const QJsonObject& dimension : *record.dimensions)
-        most = std::max(most, ++onView[dimension.value(QLatin1String("view")).toString()]);
+      for (const QJsonObject& dimension : *record.dimensions) {
+        if (dimension.value(QLatin1String("atMm")).toArray().size() == 2) continue;
+        const QString as = dimension.value(QLatin1String("as")).toString();
+        const QString view = dimension.value(QLatin1String("view")).toString();
+        if (as == QLatin1String("length")) ++lengths[view];
+        if (as == QLatin1String("radius") || as == QLatin1String("diameter")) ++rounds[view];
+        most = std::max(most, lengths.value(view) + std::max(0, rounds.value(view) - 1));
+      }
     const double scale = LargestSheetScale(sizeMm, record.sheet->currentText(), views,
                                            record.projection->currentData().toString() == QLatin1String("third-angle"),
                                            most);

@@ -341,6 +341,81 @@ class StandinDrawSheetTest : public QObject {
     QVERIFY(record.absent.isEmpty());
   }
 
+  // A circle the spec sizes is sized once on its view, and the first leader that sizes a
+  // circle there takes no row between the views: a disc 60 mm across whose three views fit
+  // A3 at 2:1 keeps 2:1 with its rim's size asked, with that figure in place of the
+  // outline's own; an edge seen on a circle sized already is said absent rather than
+  // printed again; a second circle's leader, led out further, takes a row.
+  void AnAskedCircleIsSizedOnceAndTakesNoRow_data() {
+    QTest::addColumn<QJsonArray>("entities");
+    QTest::addColumn<QJsonArray>("asked");
+    QTest::addColumn<QStringList>("top");     // the top view's figures: what each measures and its text
+    QTest::addColumn<QStringList>("absent");  // the top view's dimensions said absent, by what they measure
+    QTest::addColumn<double>("scale");
+    const QJsonObject rim{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 30}};
+    const QJsonObject bore{{"id", 2}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 10}};
+    const auto onTop = [](const char* edge, const char* as) {
+      return QJsonObject{{"view", "top"}, {"of", edge}, {"as", as}};
+    };
+    const QString across = QString::fromUtf8("\u2300");
+    // The disc's rims are Edge2 (below) and Edge3 (above), the ring's bore rims Edge4 and
+    // Edge5, the plate's hole rims Edge12 and Edge14.
+    QTest::newRow("the disc, nothing asked")
+        << QJsonArray{rim} << QJsonArray() << QStringList{"overall diameter " + across + "60"} << QStringList() << 2.0;
+    QTest::newRow("the disc's rim diameter asked")
+        << QJsonArray{rim} << QJsonArray{onTop("Edge3", "diameter")} << QStringList{"Edge3 " + across + "60"}
+        << QStringList{"overall diameter"} << 2.0;
+    QTest::newRow("the disc's rim radius asked")
+        << QJsonArray{rim} << QJsonArray{onTop("Edge3", "radius")} << QStringList{"Edge3 R30"}
+        << QStringList{"overall diameter"} << 2.0;
+    QTest::newRow("both rims of the disc asked")
+        << QJsonArray{rim} << QJsonArray{onTop("Edge3", "diameter"), onTop("Edge2", "diameter")}
+        << QStringList{"Edge3 " + across + "60"} << QStringList{"Edge2", "overall diameter"} << 1.0;
+    QTest::newRow("a ring's rim and bore asked")
+        << QJsonArray{rim, bore} << QJsonArray{onTop("Edge3", "diameter"), onTop("Edge5", "diameter")}
+        << QStringList{"Edge3 " + across + "60", "Edge5 " + across + "20"} << QStringList{"overall diameter"} << 1.0;
+    QTest::newRow("both rims of a plate's hole asked")
+        << EngineTestSupport::PlateWithHoleEntities(70, 28, {35, 14}, 10)
+        << QJsonArray{onTop("Edge14", "diameter"), onTop("Edge12", "diameter")}
+        << QStringList{"Edge14 " + across + "20", "overall width 70", "overall height 28",
+                       "hole centre from left edge 35", "hole centre from bottom edge 14"}
+        << QStringList{"Edge12"} << 2.0;
+  }
+  void AnAskedCircleIsSizedOnceAndTakesNoRow() {
+    QFETCH(QJsonArray, entities);
+    QFETCH(QJsonArray, asked);
+    QFETCH(QStringList, top);
+    QFETCH(QStringList, absent);
+    QFETCH(double, scale);
+    const QJsonObject part{
+        {"name", "round"},
+        {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 20}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+    QTemporaryDir folder;
+    QVERIFY(SheetRunWrite(folder.filePath("round.json"), part));
+    const QJsonObject spec{{"name", "round"},        {"of", "round.json"},
+                           {"sheet", "A3"},          {"scale", "fit"},
+                           {"hiddenLines", false},   {"views", QJsonArray{"front", "top", "right"}},
+                           {"dimensions", asked}};
+    QVERIFY(SheetRunWrite(folder.filePath("round.sheet.json"), spec));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(SheetRunRecord(folder, "round.sheet.json", "round.caddrawsheet.json", record, why), qPrintable(why));
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    const SheetRunSvg read = SheetRunRead(drawn.readAll());
+    QStringList shown;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.view == "top") shown << QStringLiteral("%1 %2").arg(d.of, read.figures.value(d.svgId));
+    QCOMPARE(shown, top);
+    QStringList said;
+    for (const DrawingSheetAbsent& a : record.absent)
+      if (a.view == "top") said << a.of;
+    QCOMPARE(said, absent);
+    QCOMPARE(record.scale, scale);
+    QCOMPARE(SheetScaleText(record), QStringLiteral("%1, the largest standard scale that fits the sheet")
+                                         .arg(scale == 2.0 ? "2:1" : "1:1"));
+  }
+
   // A length shows once on a view and every figure reads alone: the edges a person asks
   // on the front of a 100 x 60 x 30 box give its 100 and its 30 there, which the overall
   // sizes then do not print again, nor the edges behind them; and no figure stands on

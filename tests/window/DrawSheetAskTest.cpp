@@ -342,6 +342,72 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(spec.value("scale"), QJsonValue("fit"));
   }
 
+  // A dimension added widens the room between the views only when it stands in a row
+  // beside its view: a disc 60 mm across fits A3 at 2:1 with its rim's radius or
+  // diameter asked, as the engine then draws it; a length, or a second circle's leader
+  // led out further, takes it to 1:1.
+  void TheScaleSaidCountsTheRowsDimensionsTake_data() {
+    QTest::addColumn<QStringList>("asked");  // each dimension added on the top view: its edge's ref and kind
+    QTest::addColumn<double>("drawnAt");
+    QTest::newRow("the rim's diameter") << QStringList{"Edge3 Diameter Dimension"} << 2.0;
+    QTest::newRow("the rim's radius") << QStringList{"Edge3 Radius Dimension"} << 2.0;
+    QTest::newRow("an upright's length") << QStringList{"Edge1 Linear Dimension"} << 1.0;
+    QTest::newRow("the rim's and the bore's diameters")
+        << QStringList{"Edge3 Diameter Dimension", "Edge5 Diameter Dimension"} << 1.0;
+  }
+  void TheScaleSaidCountsTheRowsDimensionsTake() {
+    QFETCH(QStringList, asked);
+    QFETCH(double, drawnAt);
+    const auto edgeOf = [](const char* token, const char* ref, const char* geometry, double sizeMm, double radiusMm,
+                           std::array<double, 3> centreMm) {
+      SheetEdge edge;
+      edge.token = token;
+      edge.ref = ref;
+      edge.geometry = geometry;
+      edge.sizeMm = sizeMm;
+      edge.hasRadius = radiusMm > 0;
+      edge.radiusMm = radiusMm;
+      edge.centreMm = centreMm;
+      return edge;
+    };
+    const QList<SheetEdge> edges{
+        edgeOf("edge:Line:20:30,0,10:0,0,1:-:1", "Edge1", "Line", 20, 0, {30, 0, 10}),
+        edgeOf("edge:Circle:188.495559215:0,0,20:0,0,1:30:3", "Edge3", "Circle", 188.495559215, 30, {0, 0, 20}),
+        edgeOf("edge:Circle:62.8318530718:0,0,20:0,0,1:10:5", "Edge5", "Circle", 62.8318530718, 10, {0, 0, 20})};
+    QTemporaryDir root;
+    double factorSeen = 0;
+    QString saidSeen;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      for (const QString& one : asked) {
+        KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.dimension-view")->setCurrentText("top");
+        auto* edge = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.dimension-edge");
+        for (int i = 0; i < edge->count(); ++i)
+          if (edge->itemText(i).startsWith(one.section(' ', 0, 0) + "  ")) edge->setCurrentIndex(i);
+        KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.dimension-as")->setCurrentText(one.section(' ', 1));
+        KeskTest::WithHandId<QPushButton>(dialog, "drawing-sheet.add-dimension")->click();
+      }
+      auto* beside = KeskTest::WithHandId<QLabel>(dialog, "drawing-sheet.scale-said");
+      saidSeen = beside->isVisible() ? beside->text() : QString("nothing said");
+      factorSeen = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at")->value();
+      dialog->accept();
+    });
+    QJsonObject spec{{"name", "asheet"}, {"partSizeMm", QJsonArray{60, 60, 20}}};
+    QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, edges, QString()));
+    // Each dimension reached the spec on the edge it was added on.
+    QStringList sent, meant;
+    for (const QJsonValue& dimension : spec.value("dimensions").toArray())
+      sent << "Edge" + dimension.toObject().value("of").toString().section(':', -1);
+    for (const QString& one : asked) meant << one.section(' ', 0, 0);
+    QCOMPARE(sent, meant);
+    QCOMPARE(factorSeen, drawnAt);
+    QCOMPARE(saidSeen, QStringLiteral("%1, the largest standard scale at which the front, top and right views fit "
+                                      "the A3 sheet")
+                           .arg(drawnAt == 2.0 ? "2:1" : "1:1"));
+    QCOMPARE(spec.value("scale"), QJsonValue("fit"));
+  }
+
   // Accepted, the spec is drawn beside the part and its record opened.
   void AcceptedSpecIsDrawn() {
     QTemporaryDir root;
