@@ -38,6 +38,15 @@ QString ScanMm(double value) {
   return Figure(value, QStringLiteral("mm"), 4);
 }
 
+// What the info line says of a curve or surface just made: a fit that strays further
+// from the scan than was asked is no plain success.
+QString ScanMadeSaid(const QString& name, const QString& madeBy, const ScanFit& fit) {
+  const QString made = QStringLiteral("%1 made (%2)").arg(name, madeBy);
+  if (!fit.present || fit.met) return made;
+  return QStringLiteral("%1, not within its tolerance: it lies up to %2 from the scan, where %3 was asked")
+      .arg(made, ScanMm(fit.maxDeviationMm), ScanMm(fit.toleranceMm));
+}
+
 }  // namespace
 
 ScanFamily::ScanFamily(ScanContext& window) : window(window) {}
@@ -127,7 +136,7 @@ void ScanFamily::TakeScanCurve(const QJsonObject& answer, const QString& madeBy)
   window.Viewport()->ScanChanged();
   // The made curve takes the info line from whatever was said before it, a refused
   // section among them, which no longer holds.
-  window.SayEngine(QStringLiteral("%1 made (%2)").arg(curve.name, madeBy), false);
+  window.SayEngine(ScanMadeSaid(curve.name, madeBy, curve.fit), false);
   if (scanPanel) {
     scanPanel->Fill(doc, window.Viewport()->ScanCurrent());
     scanPanel->Say(QStringLiteral("%1  %2  %3 control points  %4  max %5  tol %6 %7")
@@ -173,7 +182,7 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   const ScanSurface& shown = doc->surfaces.at(index);
   // The surface takes the info line from whatever was said before it, as a curve does.
   window.SayEngine(inPlace ? QStringLiteral("%1 rebuilt").arg(shown.name)
-                           : QStringLiteral("%1 made (%2)").arg(shown.name, madeBy),
+                           : ScanMadeSaid(shown.name, madeBy, shown.fit),
                    false);
   QString line = QStringLiteral("%1  %2  %3x%4 control points  area %5")
                      .arg(madeBy, shown.name, QString::number(shown.nurbs.uCount), QString::number(shown.nurbs.vCount),

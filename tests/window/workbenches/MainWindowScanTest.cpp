@@ -186,6 +186,29 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(s.w.scan().scanPanel->CurveRows(), QStringList{"ticked Curve 1"});
   }
 
+  // A fit that lies further from the scan than asked is said so where the person reads
+  // that it was made, not as a plain success.
+  void AFitOutsideItsToleranceIsSaidSo() {
+    ScanVerbWindow s;
+    // A bump in the middle of a flat patch, which four control points cannot follow.
+    QJsonArray points;
+    for (int i = 0; i < 16; ++i) {
+      const int u = i % 4;
+      const int v = i / 4;
+      points.append(QJsonArray{double(u) * 10, double(v) * 10, (u == 1 || u == 2) && (v == 1 || v == 2) ? 5.0 : 0.0});
+    }
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+          "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+    const ScanFit& fit = s.Doc()->surfaces.first().fit;
+    QVERIFY(fit.present && !fit.met);
+    QCOMPARE(s.w.lastMessage,
+             QStringLiteral("Surface 1 made (Fit Surface), not within its tolerance: it lies up to %1 from the scan, "
+                            "where %2 was asked")
+                 .arg(Figure(fit.maxDeviationMm, "mm", 4), Figure(0.1, "mm", 4)));
+  }
+
   // Surfaces: a new one is numbered and appended, a rebuild keeps the name and tick of
   // the one it replaces, and the outcome line holds only the parts the answer gives.
   void SurfaceAnswersAreAddedOrPutInPlace_data() {
