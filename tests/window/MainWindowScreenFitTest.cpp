@@ -280,8 +280,13 @@ QString PropertiesOnOneLineFault(MainWindow& window) {
   const auto* material = tree ? tree->findChild<ElidedCombo*>(QStringLiteral("PropertiesMaterial")) : nullptr;
   if (!material || !material->isVisible()) return QStringLiteral("no material box in sight");
   QStringList faults;
-  // One line of text as the rows draw it, with the room the rows leave round it.
-  const int oneLine = tree->fontMetrics().height() + 8;
+  // A row of one line is as high as the lowest row with no box in it; a second line adds
+  // the better part of a line's height.
+  int oneLine = 0;
+  for (QTreeWidgetItemIterator each(tree, QTreeWidgetItemIterator::NotHidden); *each; ++each)
+    if (const QRect row = tree->visualItemRect(*each); row.isValid() && !tree->itemWidget(*each, 1))
+      oneLine = oneLine == 0 ? row.height() : std::min(oneLine, row.height());
+  oneLine += tree->fontMetrics().lineSpacing() / 2;
   for (QTreeWidgetItemIterator each(tree, QTreeWidgetItemIterator::NotHidden); *each; ++each) {
     QTreeWidgetItem* item = *each;
     const QRect row = tree->visualItemRect(item);
