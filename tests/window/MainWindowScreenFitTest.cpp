@@ -310,6 +310,15 @@ class MainWindowScreenFitTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
+  // The Properties of a part read each row on one line: its labels, its figures and its
+  // material's card, in the window as it first opens.
+  void ThePropertiesReadOnOneLine() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(PropertiesOfAPlateShown(window, folder));
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+  }
+
   void EveryWorkspaceFits_data() {
     QTest::addColumn<bool>("sketch");
     QTest::newRow("nothing open") << false;
@@ -330,15 +339,6 @@ class MainWindowScreenFitTest : public QObject {
       // The whole row, every face with its label.
       if (window.toolRows().toolRow->isVisible()) QTRY_COMPARE(ToolRowFault(window, true) + " on " + name, " on " + name);
     }
-  }
-
-  // The Properties of a part read each row on one line: its labels, its figures and its
-  // material's card.
-  void ThePropertiesReadOnOneLine() {
-    QTemporaryDir folder;
-    MainWindow window;
-    QVERIFY(PropertiesOfAPlateShown(window, folder));
-    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
   }
 
   // The Assistant beside a part's stress study, opened on it or open before it, gives the

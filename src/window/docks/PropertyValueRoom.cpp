@@ -69,19 +69,20 @@ void PropertyValueRoom::Give(ElidedCombo* box) {
       lack -= given;
     };
     labelsGive(true);
-    if (lack <= 0 || WidenDock(held, lack)) return;
+    lack -= WidenDock(held, lack);
     labelsGive(false);
   });
 }
 
-bool PropertyValueRoom::WidenDock(QWidget* widget, int lack) {
+int PropertyValueRoom::WidenDock(QWidget* widget, int lack) {
   QDockWidget* dock = PropertyValueDock(widget);
   auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
-  if (lack <= 0 || !window || dock->isFloating()) return false;
+  if (lack <= 0 || !window || dock->isFloating()) return 0;
   const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
-  if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) return false;
+  if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) return 0;
   const QWidget* centre = window->centralWidget();
-  if (!centre || centre->width() - lack < window->width() / 2) return false;
-  window->resizeDocks({dock}, {dock->width() + lack}, Qt::Horizontal);
-  return true;
+  const int given = centre ? std::min(lack, centre->width() - window->width() / 2) : 0;
+  if (given <= 0) return 0;
+  window->resizeDocks({dock}, {dock->width() + given}, Qt::Horizontal);
+  return given;
 }

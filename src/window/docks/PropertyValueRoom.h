@@ -12,11 +12,11 @@ class PropertyValueRoom {
  public:
   // Once the box has its place: narrows its tree's label column, no further than its
   // longest label on one line, then widens the side dock that holds it by what its current
-  // value still lacks, when the centre keeps at least half the window; only then do the
-  // labels give down to their widest word. A box in no side dock, or one that shows its
+  // value still lacks, as far as the centre keeps at least half the window; only then do
+  // the labels give down to their widest word. A box in no side dock, or one that shows its
   // value whole, is left as it is.
   static void Give(ElidedCombo* box);
-  // Widens the side dock that holds widget by lack pixels, when the window's centre keeps
-  // at least half the window; false, and nothing widened, otherwise.
-  static bool WidenDock(QWidget* widget, int lack);
+  // Widens the side dock that holds widget by up to lack pixels, as far as the window's
+  // centre keeps at least half the window; the pixels it widened by.
+  static int WidenDock(QWidget* widget, int lack);
 };

@@ -84,7 +84,9 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
         ShowStudySheet(false);
       }
     }
-    if (summary) summary->ShowNothing(otherKeptThere);
+    // Left only on the summary, it gives way to this study's own last result at once:
+    // nothing below brings that back for a result that was never put aside.
+    if (summary && (otherField || otherSheet || !summary->ShowAgain(own))) summary->ShowNothing(otherKeptThere);
   }
 
   // A solver mesh is its study's too: the other study's goes aside with its result.

@@ -41,6 +41,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QJsonArray>
 #include <QDockWidget>
 #include <QDirIterator>
 #include <QFile>
@@ -950,14 +951,19 @@ class MainWindowShippedSamplesTest : public QObject {
     QTest::addColumn<double>("force");  // the load set after the solve, N
     QTest::addColumn<int>("direction");
     QTest::addColumn<bool>("reversed");
-    QTest::newRow("another figure") << 2500.0 << 1 << false;
-    QTest::newRow("another direction") << 2000.0 << 2 << false;
-    QTest::newRow("reversed") << 2000.0 << 1 << true;
+    QTest::addColumn<bool>("read");  // the answer read into its tab before the change
+    QTest::newRow("another figure") << 2500.0 << 1 << false << true;
+    QTest::newRow("another direction") << 2000.0 << 2 << false << true;
+    QTest::newRow("reversed") << 2000.0 << 1 << true << true;
+    // The force's boxes typed with the same figure the other way round.
+    QTest::newRow("its boxes turned") << 2000.0 << -1 << false << true;
+    QTest::newRow("another direction, the answer not read") << 2000.0 << 2 << false << false;
   }
   void theRodsFreshAnswerIsNotOutOfDateOnItsPart() {
     QFETCH(double, force);
     QFETCH(int, direction);
     QFETCH(bool, reversed);
+    QFETCH(bool, read);
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
@@ -965,11 +971,13 @@ class MainWindowShippedSamplesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
-    w.samples().ReadSampleAnswer("con-rod");
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
     QString why;
-    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    if (read) {
+      w.samples().ReadSampleAnswer("con-rod");
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->PartLeftBehind(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     KeskTest::SettleLayout(w);
@@ -982,8 +990,20 @@ class MainWindowShippedSamplesTest : public QObject {
       return QString("no said line");
     };
     QCOMPARE(dockSaid(), QString("said  Answered"));
-    QVERIFY2(panel->SetForceValue(force, direction, reversed, why), qPrintable(why));
-    QVERIFY(panel->StepsView()->OutOfDate());
+    if (direction >= 0) {
+      QVERIFY2(panel->SetForceValue(force, direction, reversed, why), qPrintable(why));
+    } else {
+      const QJsonArray solved = panel->SetupNow().value("load").toObject().value("forceN").toArray();
+      QCOMPARE(solved.size(), 3);
+      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>()) {
+        const QString id = box->property("handId").toString();
+        if (!id.startsWith("study.case-1.f")) continue;
+        const int k = id.right(1).toInt() - 1;
+        box->setValue(-solved[k].toDouble());
+        emit box->editingFinished();
+      }
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), qPrintable(w.samples().sampleDock->WhatItSays()), 20000);
     QCOMPARE(dockSaid(), QString("said  Out of date - Solve again"));
     QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
     QVERIFY(!panel->StepsView()->OutOfDate());
