@@ -92,12 +92,61 @@ bool ViewportWidget::FieldVertexPixel(int node, QPointF& pixel) const {
   return true;
 }
 
+bool ViewportWidget::FieldCornerSeen(size_t at) const {
+  if (at >= drawn.vertices.size()) return false;
+  const Vec3 offset = FieldOffset();
+  const Vec3 p = drawn.vertices[at].position + offset;
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(p, ViewProjectionNow(), float(width()), float(height()), x, y)) return false;
+  const Ray ray = Pick::RayThroughPixel(ViewProjectionNow(), float(width()), float(height()), x, y);
+  if (ray.direction.length() < 0.5f) return false;
+  // Nothing of the field met before the corner itself, within a hair's breadth of the
+  // field's size. A ray through a corner on the field's outline may slip past both of its
+  // triangles: then nothing stands before it either.
+  float t = 0;
+  int triangle = -1;
+  if (!Pick::MeshTriangle(ray, drawn, offset, t, triangle)) return true;
+  const float size = (drawn.boxMax - drawn.boxMin).length();
+  return t >= (p - ray.origin).dot(ray.direction) - std::max(1e-3f, 2e-3f * size);
+}
+
+int ViewportWidget::FieldNodeMarked(const FieldColumn& column, int extreme) const {
+  // A corner behind the part led its figure's line through the part to a point nobody
+  // sees. A face held at one temperature, say, has its smallest value all over it: the
+  // marker takes a corner of that value the eye meets, the figure still the extreme.
+  if (extreme < 0 || extreme >= column.values.size()) return extreme;
+  const qsizetype own = drawnNodes.indexOf(extreme);
+  if (own < 0 || FieldCornerSeen(size_t(own))) return extreme;
+  const double value = column.values[extreme];
+  const double near = 1e-9 * std::max({1.0, std::abs(value), std::abs(column.max - column.min)});
+  const Vec3 eye = camera.EyePosition();
+  const Vec3 offset = FieldOffset();
+  // Each look costs a walk over the field's triangles: a few dozen of the corners that
+  // face the eye are enough to find one on the face in view.
+  constexpr int kLooks = 32;
+  int looks = 0;
+  QList<int> looked;
+  for (size_t i = 0; i < drawn.vertices.size() && size_t(i) < size_t(drawnNodes.size()) && looks < kLooks; ++i) {
+    const int node = drawnNodes[qsizetype(i)];
+    if (node == extreme || node < 0 || node >= column.values.size() || std::abs(column.values[node] - value) > near)
+      continue;
+    const Vertex& corner = drawn.vertices[i];
+    const Vec3 toEye = camera.orthographic ? eye - camera.target : eye - (corner.position + offset);
+    if (corner.normal.length() > 0.5f && corner.normal.dot(toEye) <= 0) continue;
+    if (looked.contains(node)) continue;
+    looked << node;
+    ++looks;
+    if (FieldCornerSeen(i)) return node;
+  }
+  return extreme;
+}
+
 bool ViewportWidget::FieldMarkerAt(bool largest, int& node, QPointF& pixel) const {
   const FieldColumn* shown = FieldShown();
   if (!shown || shown->values.isEmpty()) return false;
   int low = -1, high = -1;
   FieldExtremes(*shown, low, high);
-  node = largest ? high : low;
+  node = FieldNodeMarked(*shown, largest ? high : low);
   return FieldVertexPixel(node, pixel);
 }
 
@@ -272,7 +321,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
     std::array<Mark, 2> marks;
     for (int which = 0; which < 2; ++which) {
       const bool largest = which == 1;
-      const int node = largest ? high : low;
+      const int node = FieldNodeMarked(*shown, largest ? high : low);
       Mark& mark = marks[which];
       if (node < 0 || !FieldVertexPixel(node, mark.at)) continue;
       // A still field says its column's extremes, which the legend says too (a thermal

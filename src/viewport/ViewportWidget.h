@@ -806,6 +806,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QString FieldMarkersSaid() const;
   bool FieldMarkerAt(bool largest, int& node, QPointF& pixel) const;
   bool FieldVertexPixel(int node, QPointF& pixel) const;
+  // The node a smallest or largest value's marker points at: the extreme node itself when
+  // the eye sees it, else one of the same value that it sees, else the extreme node.
+  int FieldNodeMarked(const FieldColumn& column, int extreme) const;
+  // Whether the drawn field's corner at is the first of the field the eye meets there.
+  bool FieldCornerSeen(size_t at) const;
   int FieldVertexUnderPixel(float x, float y) const;
   void SayFieldUnder(const QPointF& pos);
   QString FieldProbeTextAt(int node) const;

@@ -739,6 +739,48 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(!lit(high, highDx, -highDy));
   }
 
+  // A marker points at a corner the eye meets: the smallest value at a corner under a
+  // nearer face is marked where that value shows in sight, and stays at its own corner
+  // where no corner in sight holds it (the figure is never put beside another value).
+  void aMarkerPointsAtACornerInSight_data() {
+    QTest::addColumn<QList<double>>("values");  // nodes 0-3 the far square, 4-7 the near one
+    QTest::addColumn<int>("marked");
+    QTest::newRow("hidden, its value in sight") << QList<double>{1, 5, 5, 5, 5, 9, 1, 5} << 6;
+    QTest::newRow("hidden, alone of its value") << QList<double>{1, 5, 5, 5, 5, 9, 5, 5} << 0;
+    QTest::newRow("in sight") << QList<double>{5, 5, 5, 5, 1, 9, 5, 5} << 4;
+  }
+  void aMarkerPointsAtACornerInSight() {
+    QFETCH(QList<double>, values);
+    QFETCH(int, marked);
+    ViewportWidget view;
+    view.resize(400, 300);
+    // A square at z = 0 under a wider one at z = 10, looked at from above.
+    FieldRecord r;
+    r.vertices = {-20, -20, 0, 20, -20, 0, 20, 20, 0, -20, 20, 0,
+                  -40, -40, 10, 40, -40, 10, 40, 40, 10, -40, 40, 10};
+    r.triangles = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    FieldColumn c;
+    c.name = "temperatureC";
+    c.unit = "C";
+    c.values = values;
+    c.min = 1;
+    c.max = 9;
+    c.mean = 5;
+    r.columns << c;
+    r.read = true;
+    QString why;
+    QVERIFY2(view.ShowField(r, 0, why), qPrintable(why));
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 5};
+    view.CameraNow().distance = 100;
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    QCOMPARE(node, marked);
+    MarkerMarksOnBlack(view);
+    QCOMPARE(view.fieldMarkLeaders[0].p1(), low);
+  }
+
   // Each figure stands beside its own point, wherever the other point and the glyphs
   // stand: never over or against the other point, the two figures apart, and their
   // leaders never crossing. A glyph over every corner right of the smallest value's point

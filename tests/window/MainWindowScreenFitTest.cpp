@@ -39,6 +39,8 @@
 #include "window/part/TasksFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/Workspaces.h"
+#include "window/docks/PanelsFamily.h"
+#include "common/ElidedCombo.h"
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QAbstractButton>
@@ -50,6 +52,8 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScreen>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QScrollBar>
 #include <QAbstractSpinBox>
 #include <QSignalSpy>
@@ -255,6 +259,48 @@ void ScreenFitSolve(MainWindow& window) {
   QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 120000);
 }
 
+// A steel plate open with its Properties in front; then its rows read one by one: each row whose label
+// or value takes a second line where one would do, and the material box when it does not
+// show its card whole on one line. Empty when every row reads on one line.
+bool PropertiesOfAPlateShown(MainWindow& window, const QTemporaryDir& folder) {
+  if (!ScreenFitShown(window) ||
+      !BodiesKit::OpenPart(window, folder,
+                           QJsonObject{{"name", "plate"},
+                                       {"material", "std:S235JR"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}))
+    return false;
+  window.panels().ShowHandDetails();
+  window.detailsDock->show();
+  window.detailsDock->raise();
+  KeskTest::SettleLayout(window);
+  return true;
+}
+QString PropertiesOnOneLineFault(MainWindow& window) {
+  QTreeWidget* tree = window.details;
+  const auto* material = tree ? tree->findChild<ElidedCombo*>(QStringLiteral("PropertiesMaterial")) : nullptr;
+  if (!material || !material->isVisible()) return QStringLiteral("no material box in sight");
+  QStringList faults;
+  // A row of one line is as high as the lowest row with no box in it; a second line adds
+  // the better part of a line's height.
+  int oneLine = 0;
+  for (QTreeWidgetItemIterator each(tree, QTreeWidgetItemIterator::NotHidden); *each; ++each)
+    if (const QRect row = tree->visualItemRect(*each); row.isValid() && !tree->itemWidget(*each, 1))
+      oneLine = oneLine == 0 ? row.height() : std::min(oneLine, row.height());
+  oneLine += tree->fontMetrics().lineSpacing() / 2;
+  for (QTreeWidgetItemIterator each(tree, QTreeWidgetItemIterator::NotHidden); *each; ++each) {
+    QTreeWidgetItem* item = *each;
+    const QRect row = tree->visualItemRect(item);
+    if (!row.isValid() || tree->itemWidget(item, 1)) continue;
+    if (row.height() > oneLine)
+      faults << QStringLiteral("%1 | %2 is %3 px high").arg(item->text(0), item->text(1)).arg(row.height());
+  }
+  if (!material->ShownLines().isEmpty() || material->ShownText() != material->currentText())
+    faults << QStringLiteral("the material shows %1 of %2")
+                  .arg(material->ShownLines().isEmpty() ? material->ShownText() : material->ShownLines().join(" / "),
+                       material->currentText());
+  return faults.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 // On a real 1920 by 1080 screen: whatever a person opens, the window keeps within it.
@@ -263,6 +309,15 @@ class MainWindowScreenFitTest : public QObject {
 
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // The Properties of a part read each row on one line: its labels, its figures and its
+  // material's card, in the window as it first opens.
+  void ThePropertiesReadOnOneLine() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(PropertiesOfAPlateShown(window, folder));
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+  }
 
   void EveryWorkspaceFits_data() {
     QTest::addColumn<bool>("sketch");
@@ -586,6 +641,13 @@ class MainWindowLaptopFitTest : public QObject {
 
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void ThePropertiesReadOnOneLine() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(PropertiesOfAPlateShown(window, folder));
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+  }
 
   void EveryWorkspaceAndItsPanelsFit_data() {
     QTest::addColumn<QString>("open");

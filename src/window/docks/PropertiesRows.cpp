@@ -1,5 +1,6 @@
 #include "window/docks/PropertiesRows.h"
 
+#include "window/docks/PropertyValueRoom.h"
 #include "window/docks/SidebarTools.h"
 
 #include <QApplication>
@@ -91,8 +92,9 @@ void PropertiesRows::ScheduleFitLabels() {
 
 // "Geometry check" broke at its space in the column's first width while the values beside
 // it had room to spare. The column holds its widest label on one line, never narrower than
-// it starts, and leaves the values the room of their widest word or box; a value's box that
-// still lacks room narrows it again (PropertyValueRoom).
+// it starts, and leaves the values the room of their widest word or box, the side column
+// widened for both where the window can spare it; a value's box that still lacks room
+// narrows it again (PropertyValueRoom).
 void PropertiesRows::FitLabels() {
   if (personSized || !isVisible()) return;
   // The room the delegate leaves around a label and a value.
@@ -119,6 +121,10 @@ void PropertiesRows::FitLabels() {
     if (const QWidget* box = itemWidget(const_cast<QTreeWidgetItem*>(item), 1))
       values = std::max(values, BoxNeed(box) + 4);
   }
+  // Labels whole and values whole need more than the column has: the side column widens,
+  // where the window's centre has the width to spare, rather than break the labels; the
+  // rows fit again as it widens.
+  if (labels > viewport()->width() - values) PropertyValueRoom::WidenDock(this, labels - (viewport()->width() - values));
   const int fitted = std::max(kFirstWidth, std::min(labels, viewport()->width() - values));
   // Narrower again for shorter labels only from the width it gave: narrower than that, a
   // value's box took the room.

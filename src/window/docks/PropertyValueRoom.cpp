@@ -28,20 +28,21 @@ QTreeWidget* PropertyValueTree(QWidget* widget) {
 }
 
 // The narrowest the label column can be with every label shown whole: labels wrap at
-// their spaces, so its widest word, past the row's indent, sets it. A heading that
-// spans both columns is not in it.
-int PropertyLabelsLeast(const QTreeWidget* tree, const QTreeWidgetItem* item, int depth) {
+// their spaces, so its widest word, past the row's indent, sets it; with whole set, its
+// widest label on one line. A heading that spans both columns is not in it.
+int PropertyLabelsLeast(const QTreeWidget* tree, const QTreeWidgetItem* item, int depth, bool whole) {
   const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 1;
   const int indent = (depth + (tree->rootIsDecorated() ? 1 : 0)) * tree->indentation();
   int least = 0;
   if (depth >= 0 && !item->isHidden() && !item->isFirstColumnSpanned()) {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    for (const QString& word : item->text(0).split(spaces, Qt::SkipEmptyParts))
+    const QStringList words = whole ? QStringList{item->text(0)} : item->text(0).split(spaces, Qt::SkipEmptyParts);
+    for (const QString& word : words)
       least = std::max(least, indent + margin + tree->fontMetrics().horizontalAdvance(word));
   }
   if (depth >= 0 && (item->isHidden() || !item->isExpanded())) return least;
   for (int i = 0; i < item->childCount(); ++i)
-    least = std::max(least, PropertyLabelsLeast(tree, item->child(i), depth + 1));
+    least = std::max(least, PropertyLabelsLeast(tree, item->child(i), depth + 1, whole));
   return least;
 }
 
@@ -54,24 +55,34 @@ void PropertyValueRoom::Give(ElidedCombo* box) {
     if (!held || !held->isVisible()) return;
     int lack = held->Shortfall();
     if (lack <= 0) return;
-    // The label column gives first, down to its widest word: the side column's width is
-    // also what the ribbon over the view labels its tools with, and the two would take
-    // the same few pixels from each other.
-    if (QTreeWidget* tree = PropertyValueTree(held)) {
+    // The label column gives first what its labels leave over on one line: the side
+    // column's width is also what the ribbon over the view labels its tools with, and the
+    // two would take the same few pixels from each other. Then the side column widens;
+    // only a centre with no width to spare makes the labels wrap at their spaces.
+    QTreeWidget* tree = PropertyValueTree(held);
+    const auto labelsGive = [tree, &lack](bool whole) {
+      if (!tree || lack <= 0) return;
       const int labels = tree->columnWidth(0);
-      const int given = std::min(lack, labels - PropertyLabelsLeast(tree, tree->invisibleRootItem(), -1));
-      if (given > 0) {
-        tree->setColumnWidth(0, labels - given);
-        lack -= given;
-      }
-    }
-    QDockWidget* dock = PropertyValueDock(held);
-    auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
-    if (lack <= 0 || !window || dock->isFloating()) return;
-    const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
-    if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) return;
-    const QWidget* centre = window->centralWidget();
-    if (!centre || centre->width() - lack < window->width() / 2) return;
-    window->resizeDocks({dock}, {dock->width() + lack}, Qt::Horizontal);
+      const int given = std::min(lack, labels - PropertyLabelsLeast(tree, tree->invisibleRootItem(), -1, whole));
+      if (given <= 0) return;
+      tree->setColumnWidth(0, labels - given);
+      lack -= given;
+    };
+    labelsGive(true);
+    lack -= WidenDock(held, lack);
+    labelsGive(false);
   });
+}
+
+int PropertyValueRoom::WidenDock(QWidget* widget, int lack) {
+  QDockWidget* dock = PropertyValueDock(widget);
+  auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+  if (lack <= 0 || !window || dock->isFloating()) return 0;
+  const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+  if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) return 0;
+  const QWidget* centre = window->centralWidget();
+  const int given = centre ? std::min(lack, centre->width() - window->width() / 2) : 0;
+  if (given <= 0) return 0;
+  window->resizeDocks({dock}, {dock->width() + given}, Qt::Horizontal);
+  return given;
 }

@@ -6,12 +6,17 @@
 // leaving the value cut with the rest in its tool tip.
 
 class ElidedCombo;
+class QWidget;
 
 class PropertyValueRoom {
  public:
   // Once the box has its place: narrows its tree's label column, no further than its
-  // labels' widest word, then widens the side dock that holds it by what its current
-  // value still lacks, when the centre keeps at least half the window. A box in no side dock,
-  // or one that shows its value whole, is left as it is.
+  // longest label on one line, then widens the side dock that holds it by what its current
+  // value still lacks, as far as the centre keeps at least half the window; only then do
+  // the labels give down to their widest word. A box in no side dock, or one that shows its
+  // value whole, is left as it is.
   static void Give(ElidedCombo* box);
+  // Widens the side dock that holds widget by up to lack pixels, as far as the window's
+  // centre keeps at least half the window; the pixels it widened by.
+  static int WidenDock(QWidget* widget, int lack);
 };

@@ -66,6 +66,8 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QDockWidget>
 
 DocumentsAnswers::DocumentsAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
@@ -172,6 +174,18 @@ std::function<bool()> DocumentsAnswers::WhenProjectLoaded(QObject* receiver, std
 int DocumentsAnswers::BuildsAnswered() const { return window.runs().buildsAnswered; }
 void DocumentsAnswers::OpenShownPartOnKernelSoon() { window.projectLife().OpenShownPartOnKernelSoon(); }
 void DocumentsAnswers::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
+bool DocumentsAnswers::BringTabOnForward(const QString& path, bool& open, QString& why) {
+  open = false;
+  const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  DocumentsFamily& docs = window.docs();
+  for (int i = 0; i < docs.documents.size(); ++i) {
+    const OpenDocument& document = docs.documents.at(i);
+    if (document.path.isEmpty() || QDir::cleanPath(QFileInfo(document.path).absoluteFilePath()) != file) continue;
+    open = true;
+    return i + 1 == docs.CurrentDocument() || docs.SwitchToDocument(i + 1, why);
+  }
+  return true;
+}
 
 bool DocumentsAnswers::TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) {
   if (!window.study().studyPanel) {

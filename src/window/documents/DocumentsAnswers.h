@@ -103,6 +103,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void OpenShownPartOnKernelSoon() override;
   bool OpenRecordFileByKind(const QString& path, QString& why) override;
   void OpenRenderRecordFile(const QString& path) override;
+  bool BringTabOnForward(const QString& path, bool& open, QString& why) override;
   bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) override;
   void PutTheResultAway(const QString& reason) override;
   AssistPage* TheAssistPage() const override;

@@ -141,8 +141,10 @@ bool DocumentsFamily::FrontOwesAnswers(const OpenDocument& front, QString& why) 
   const EngineSession* session = window.Session();
   const int running = session ? int(session->waiting.size()) : 0;
   if (running == 0) return false;
-  why = QStringLiteral("%1 has %2 running. Wait for them to finish.")
-            .arg(front.title, Count(running, QStringLiteral("operation"), QString()));
+  // One operation is waited for as "it", several as "them".
+  why = QStringLiteral("%1 has %2 running. Wait for %3 to finish.")
+            .arg(front.title, Count(running, QStringLiteral("operation"), QString()),
+                 running == 1 ? QStringLiteral("it") : QStringLiteral("them"));
   return true;
 }
 

@@ -51,6 +51,9 @@ class SamplesContext {
   // A record opened on the page its kind belongs to; false with the reason otherwise.
   virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;
   virtual void OpenRenderRecordFile(const QString& path) = 0;
+  // The tab open on path, if there is one, brought to the front: open says whether one
+  // is, and the answer is false with the reason when it could not come forward.
+  virtual bool BringTabOnForward(const QString& path, bool& open, QString& why) = 0;
   // A stress solve run beside the part (a sample's) taken by the study panel as the
   // part's own: its spec the set-up, its record the result; false with the reason when
   // the panel studies another part or the files do not read.

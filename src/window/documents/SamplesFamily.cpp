@@ -318,10 +318,19 @@ void SamplesFamily::ReadSampleAnswer(const QString& id) {
                             .arg(sample->answer, QDir::toNativeSeparators(folder), sample->step));
     return;
   }
-  if (answerPath.endsWith(QStringLiteral(".render.json"))) {
+  // Its tab open already is the answer on show: read again into a second tab, it would
+  // stand beside itself and the Results dock would be laid out anew under it.
+  bool open = false;
+  QString why;
+  if (!window.BringTabOnForward(answerPath, open, why)) {
+    window.SayRefused(subject, why);
+    return;
+  }
+  if (open) {
+    window.SayEngine(QStringLiteral("%1 is open already: its tab is in front.").arg(sample->answer), false);
+  } else if (answerPath.endsWith(QStringLiteral(".render.json"))) {
     window.OpenRenderRecordFile(answerPath);
   } else {
-    QString why;
     if (!window.OpenRecordFileByKind(answerPath, why)) {
       window.SayRefused(subject, why);
       return;

@@ -321,6 +321,9 @@ bool SketchFamily::KeepSketchAsProfile(QString& reason, bool withoutPart) {
                  : QStringLiteral("%1 plane").arg(QString::fromStdString(SketchDoc::PlaneName(doc.plane)));
   window.Viewport()->KeepFinishedSketch(doc);
   CloseSketch();
+  // The view from before the sketch was framed on the part without it: a sketch drawn
+  // past the part's edge, or on an empty part, would stand tiny or off screen there.
+  window.Viewport()->FrameAll();
   NoteKeptProfile();
   window.SayEngine(QStringLiteral("%1 finished").arg(name), false);
   return true;

@@ -57,6 +57,9 @@ class NodesContext {
   virtual bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why) = 0;
   // The edit of the part in hand, as its session answers it.
   virtual QString& HandStepTitle() = 0;
+  // A sentence said once the part is drawn again: the drawing puts the part's name on the
+  // info line, and would leave only that.
+  virtual void SayAfterPreview(const QString& sentence) = 0;
   virtual void ClearHandRefusal() = 0;
   virtual void TookHandRefusal(const QString& reason) = 0;
   virtual void TookHandAnswer(const QJsonObject& answer, bool stepped = true) = 0;

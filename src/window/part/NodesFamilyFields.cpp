@@ -62,7 +62,8 @@ bool NodesFamily::SetPartField(const QString& address, const QString& value, QSt
           carried.spec, DirectFamily::CarriedFieldSaid(address, trimmed, carried.carried), reason);
     }
   }
-  window.HandStepTitle() = FieldEditTitle(window.PartInHand().spec, address, trimmed, window.PartInHand().name);
+  const QString title = FieldEditTitle(window.PartInHand().spec, address, trimmed, window.PartInHand().name);
+  window.HandStepTitle() = title;
   window.ClearHandRefusal();
   window.PartInHand().spec = QJsonObject();
   QPointer<NodesFamily> self(this);
@@ -70,12 +71,14 @@ bool NodesFamily::SetPartField(const QString& address, const QString& value, QSt
   session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
                            {QStringLiteral("address"), address},
                            {QStringLiteral("value"), value}},
-               [self, on](const EngineSession::Answer& answer) {
+               [self, on, title](const EngineSession::Answer& answer) {
                  if (!self || self->window.Session() != on) return;
                  if (!answer.done) {
                    self->window.TookHandRefusal(answer.reason);
                    return;
                  }
+                 // What the edit did is the last word on the line, as the History names it.
+                 self->window.SayAfterPreview(title);
                  self->window.TookHandAnswer(answer.answer);
                  self->window.AskPartSpec([self] {
                    if (self) self->window.AskPartPreview();

@@ -154,6 +154,7 @@ void PartAnswers::NoteToolRow() { shared.NoteToolRow(); }
 SlmState* PartAnswers::Slm() const { return shared.Slm(); }
 QString PartAnswers::CurrentWorkspace() const { return shared.CurrentWorkspace(); }
 QString& PartAnswers::HandStepTitle() { return shared.HandStepTitle(); }
+void PartAnswers::SayAfterPreview(const QString& sentence) { window.handChain().sayAfterPreview = sentence; }
 void PartAnswers::AskPartLoad(const QJsonObject& spec) { shared.AskPartLoad(spec); }
 bool PartAnswers::KeptProfileInHand() const { return shared.KeptProfileInHand(); }
 bool PartAnswers::ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) {

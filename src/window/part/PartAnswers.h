@@ -55,6 +55,7 @@ class PartAnswers final : public ColoursContext,
   SlmState* Slm() const override;
   QString CurrentWorkspace() const override;
   QString& HandStepTitle() override;
+  void SayAfterPreview(const QString& sentence) override;
   void AskPartLoad(const QJsonObject& spec) override;
   void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
                           std::function<void(bool, const QString&)> rolled) override;

@@ -39,6 +39,9 @@ class StepsContext {
   // Loads the part in hand as spec, the view kept where it is, as a step done again;
   // taken runs once the session has taken it.
   virtual void ReloadPartAsStep(const QJsonObject& spec, std::function<void()> taken) = 0;
+  // A sentence said once the part is drawn again, after the part's name the drawing puts
+  // on the info line.
+  virtual void SayAfterPreview(const QString& sentence) = 0;
 
   // Edit > Undo and Redo brought up to date with the newest steps.
   virtual void RefreshEditMenu() = 0;

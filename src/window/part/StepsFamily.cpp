@@ -439,6 +439,9 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
       }
       made->reloads = false;
       const QPointer<StepsFamily> self(this);
+      // The part loaded again is drawn with its name on the info line: what was redone is
+      // said once it is drawn, as a travel on the session says it.
+      window.SayAfterPreview(QStringLiteral("Redo %1").arg(title));
       window.ReloadPartAsStep(*after, [self, stepAt] {
         if (self) *stepAt = self->window.PartInHand().historyAt;
       });

@@ -51,10 +51,14 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
                                      .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength),
                                           Workspaces::ShownName(other));
 
-  // The other study's result goes aside.
+  // The other study's result goes aside: drawn, on its page, or only on the summary (a
+  // part edit took its field off and left it there, out of date), it comes back when its
+  // own workspace is next applied.
+  ResultPanel* summary = window.TheResultPanel();
   const bool otherField = viewport && viewport->FieldShown() && shownStudyKind == other;
   const bool otherSheet = SheetShowing(onStrength ? thermalSheetPage : studySheetPage);
-  if (otherField || otherSheet) {
+  const bool otherSummary = summary && summary->SlotInFront() == (onStrength ? 1 : 0) && summary->SlotAgain(onStrength ? 1 : 0);
+  if (otherField || otherSheet || otherSummary) {
     otherKept.parked = true;
     otherKept.fieldShown = otherField;
     otherKept.sheetShown = otherSheet;
@@ -62,7 +66,9 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     otherKept.column = viewport ? viewport->column : -1;
     otherKept.fieldPath = fieldPath;
     otherKept.fieldWhy = fieldReason;
-    otherKept.specBytes = fieldSpecStamp;
+    // One already off its part's present shape stays as it stands, out of date, whatever
+    // the part does meanwhile: the summary said so when it went aside.
+    otherKept.specBytes = otherField || otherSheet ? fieldSpecStamp : QByteArray();
     if (otherField) {
       viewport->HideField();
       fieldRecord = FieldRecord();
@@ -78,7 +84,9 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
         ShowStudySheet(false);
       }
     }
-    if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowNothing(otherKeptThere);
+    // Left only on the summary, it gives way to this study's own last result at once:
+    // nothing below brings that back for a result that was never put aside.
+    if (summary && (otherField || otherSheet || !summary->ShowAgain(own))) summary->ShowNothing(otherKeptThere);
   }
 
   // A solver mesh is its study's too: the other study's goes aside with its result.

@@ -434,6 +434,7 @@ class MainWindowDocumentsTest : public QObject {
     QTest::addColumn<QString>("why");
     QTest::newRow("sketch kept and busy") << true << true << 0 << "A sketch is open. Finish or discard it first.";
     QTest::newRow("busy and running") << false << true << 2 << "gear is busy (meshing). Wait for it to finish.";
+    QTest::newRow("one running") << false << false << 1 << "gear has 1 operation running. Wait for it to finish.";
     QTest::newRow("running") << false << false << 2 << "gear has 2 operations running. Wait for them to finish.";
     QTest::newRow("free") << false << false << 0 << "";
   }
@@ -1135,7 +1136,7 @@ class MainWindowDocumentsTest : public QObject {
     if (building) {
       window.revisions().CommitHandRevision(false, {});
       QVERIFY(!window.docs().CloseDocument(1, why, false));
-      QCOMPARE(why, QStringLiteral("bracket has 1 operation running. Wait for them to finish."));
+      QCOMPARE(why, QStringLiteral("bracket has 1 operation running. Wait for it to finish."));
       QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
       // The part's files hold it; the tab is marked only while the project's list names
       // its new revision where no project file does.

@@ -41,6 +41,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QJsonArray>
 #include <QDockWidget>
 #include <QDirIterator>
 #include <QFile>
@@ -909,10 +910,60 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
   }
 
+  // Read Answer with the answer's tab open already brings that tab forward: no second
+  // tab of the same record, and the Results dock stays where it stood.
+  void readAnswerBringsItsOpenTabForward_data() {
+    QTest::addColumn<bool>("fromThePart");  // the part's tab in front when it is pressed
+    QTest::newRow("the answer in front") << false;
+    QTest::newRow("the part in front") << true;
+  }
+  void readAnswerBringsItsOpenTabForward() {
+    QFETCH(bool, fromThePart);
+    MainWindow w;
+    StudyPanel* panel = SamplesWinRodOnALaptop(w);
+    QVERIFY(panel);
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    w.samples().ReadSampleAnswer("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 20000);
+    KeskTest::SettleLayout(w);
+    const QRect dockAt = w.resultsDock->geometry();
+    QString why;
+    if (fromThePart) {
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+      KeskTest::SettleLayout(w);
+    }
+    w.samples().ReadSampleAnswer("con-rod");
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    KeskTest::SettleLayout(w);
+    QCOMPARE(w.docs().documents.size(), 2);
+    QVERIFY(w.resultsDock->isVisible());
+    QCOMPARE(w.resultsDock->geometry(), dockAt);
+    QCOMPARE(w.lastMessage, QString("rod-compression-tension.cadstress.json is open already: its tab is in front."));
+  }
+
   // The rod solved from its dock, its answer opened in a tab of its own and the part's
   // tab brought forward again: nothing was changed, so the result is the part's as it
   // stands, and is not called out of date, in the steps or in the dock.
+  void theRodsFreshAnswerIsNotOutOfDateOnItsPart_data() {
+    QTest::addColumn<double>("force");  // the load set after the solve, N
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<bool>("read");  // the answer read into its tab before the change
+    QTest::newRow("another figure") << 2500.0 << 1 << false << true;
+    QTest::newRow("another direction") << 2000.0 << 2 << false << true;
+    QTest::newRow("reversed") << 2000.0 << 1 << true << true;
+    // The force's boxes typed with the same figure the other way round.
+    QTest::newRow("its boxes turned") << 2000.0 << -1 << false << true;
+    QTest::newRow("another direction, the answer not read") << 2000.0 << 2 << false << false;
+  }
   void theRodsFreshAnswerIsNotOutOfDateOnItsPart() {
+    QFETCH(double, force);
+    QFETCH(int, direction);
+    QFETCH(bool, reversed);
+    QFETCH(bool, read);
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
@@ -920,11 +971,13 @@ class MainWindowShippedSamplesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
-    w.samples().ReadSampleAnswer("con-rod");
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
     QString why;
-    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    if (read) {
+      w.samples().ReadSampleAnswer("con-rod");
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->PartLeftBehind(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     KeskTest::SettleLayout(w);
@@ -937,8 +990,20 @@ class MainWindowShippedSamplesTest : public QObject {
       return QString("no said line");
     };
     QCOMPARE(dockSaid(), QString("said  Answered"));
-    QVERIFY2(panel->SetForceValue(2500, 1, false, why), qPrintable(why));
-    QVERIFY(panel->StepsView()->OutOfDate());
+    if (direction >= 0) {
+      QVERIFY2(panel->SetForceValue(force, direction, reversed, why), qPrintable(why));
+    } else {
+      const QJsonArray solved = panel->SetupNow().value("load").toObject().value("forceN").toArray();
+      QCOMPARE(solved.size(), 3);
+      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>()) {
+        const QString id = box->property("handId").toString();
+        if (!id.startsWith("study.case-1.f")) continue;
+        const int k = id.right(1).toInt() - 1;
+        box->setValue(-solved[k].toDouble());
+        emit box->editingFinished();
+      }
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), qPrintable(w.samples().sampleDock->WhatItSays()), 20000);
     QCOMPARE(dockSaid(), QString("said  Out of date - Solve again"));
     QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
     QVERIFY(!panel->StepsView()->OutOfDate());

@@ -37,6 +37,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // The names of the rows under the model tree's part row, in order.
@@ -161,6 +163,44 @@ class MainWindowSketchFinishedTest : public QObject {
       QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
       QVERIFY(w.viewport->FinishedSketchShown());
     }
+  }
+
+  // Finished, the sketch is framed with the part, wherever the view stood before it was
+  // begun: a 40 mm profile is neither a speck in a view of metres nor off screen.
+  void aFinishedSketchIsFramed_data() {
+    QTest::addColumn<float>("radius");  // of the view before the sketch, about centre
+    QTest::addColumn<float>("centre");  // x of that view's middle, mm
+    QTest::newRow("zoomed far out") << 4000.0f << 0.0f;
+    QTest::newRow("looking elsewhere") << 10.0f << 600.0f;
+  }
+  void aFinishedSketchIsFramed() {
+    QFETCH(float, radius);
+    QFETCH(float, centre);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    w.viewport->CameraNow().FrameOn({centre, 0, 0}, radius, 0.12f);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    FinishedSketchRectangle(w, 0);
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
+    QVERIFY(w.viewport->FinishedSketchShown());
+    const float width = float(w.viewport->width());
+    const float height = float(w.viewport->height());
+    float left = width, right = 0;
+    for (const Vec3& corner : {Vec3{0, 0, 0}, Vec3{40, 0, 0}, Vec3{40, 20, 0}, Vec3{0, 20, 0}}) {
+      float x = 0, y = 0;
+      QVERIFY(Pick::ToScreenPx(corner, w.viewport->ViewProjectionNow(), width, height, x, y));
+      QVERIFY2(x >= 0 && x <= width && y >= 0 && y <= height, qPrintable(QString("%1, %2").arg(x).arg(y)));
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    QVERIFY2(right - left > width / 4, qPrintable(QString::number(right - left)));
   }
 
   // An act drawn before Finish is taken back in the finished sketch and done again there:

@@ -109,6 +109,7 @@ class StepsWindow final : public StepsContext {
   void AskPartSpec(const std::function<void()>&) override {}
   void AskPartPreview(const std::function<void()>&) override {}
   void ReloadPartAsStep(const QJsonObject&, std::function<void()>) override {}
+  void SayAfterPreview(const QString&) override {}
   void RefreshEditMenu() override { ++menuRefreshed; }
   QString PartName() const override { return QStringLiteral("bracket"); }
   QString ActsOnDocumentInFront() const override { return front; }

@@ -10,6 +10,9 @@
 #include "window/documents/RevisionsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/StepsFamily.h"
+#include "window/part/NodesFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "DocumentsTestKit.h"
 #include "window/documents/ProjectLifeFamily.h"
 
 #include <QAction>
@@ -569,6 +572,65 @@ class MainWindowUndoTest : public QObject {
 
   // An edit on the session becomes one user step; Undo sends the session back and its
   // answer makes no new step; Redo brings the edit again.
+  // The line says what each edit of the part did once the part is drawn again, whatever
+  // the drawing wrote there: a field set from Properties, and each Undo and Redo of it.
+  void eachEditIsSaidOnceTheChainIsThrough_data() {
+    QTest::addColumn<bool>("begunEmpty");  // a part begun on an empty session, held by no file
+    QTest::newRow("a part of its file") << false;
+    QTest::newRow("a part begun empty") << true;
+  }
+  void eachEditIsSaidOnceTheChainIsThrough() {
+    QFETCH(bool, begunEmpty);
+    QTemporaryDir folder;
+    MainWindow window;
+    QString why;
+    if (begunEmpty) {
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(window, folder.path(), "Part1", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(window) && window.session->waiting.isEmpty(), 60000);
+    } else {
+      QVERIFY(OpenUndoBracket(window, folder));
+    }
+    const auto through = [&window](const QJsonArray& size) {
+      return window.session && window.session->waiting.isEmpty() && !window.partInHand.committing &&
+             window.partInHand.spec.value("solid").toObject().value("sizeMm").toArray() == size;
+    };
+    const QJsonArray first = window.partInHand.spec.value("solid").toObject().value("sizeMm").toArray();
+    // The body a part begun empty was given is a step of its own, taken back with the rest.
+    const QString placed = begunEmpty ? window.steps().UndoTitleNow() : QString();
+    const QJsonArray wider{30, 10, 5};
+    const QJsonArray widest{40, 10, 5};
+    // The line leads with the act; a rebuild of the part's file adds what it built.
+    const auto saysFirst = [&window](const QString& act) {
+      return window.lastMessage == act || window.lastMessage.startsWith(act + ". ");
+    };
+    QVERIFY2(window.nodes().SetPartField("solid.sizeMm", "30, 10, 5", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(through(wider), 60000);
+    const QString widened = window.steps().UndoTitleNow();
+    QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(widened), qPrintable(window.lastMessage), 20000);
+    QVERIFY2(window.nodes().SetPartField("solid.sizeMm", "40, 10, 5", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(through(widest), 60000);
+    const QString widenedAgain = window.steps().UndoTitleNow();
+    QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(widenedAgain), qPrintable(window.lastMessage), 20000);
+    QVERIFY(widened != widenedAgain);
+    // Each travel, once its part is drawn and its chain through.
+    struct Travel {
+      bool back;
+      QJsonArray size;
+      QString said;
+    };
+    QList<Travel> travels{{true, wider, "Undo " + widenedAgain}, {true, first, "Undo " + widened}};
+    if (begunEmpty) travels << Travel{true, QJsonArray(), "Undo " + placed} << Travel{false, first, "Redo " + placed};
+    travels << Travel{false, wider, "Redo " + widened} << Travel{false, widest, "Redo " + widenedAgain};
+    for (const Travel& travel : std::as_const(travels)) {
+      QVERIFY2(travel.back ? window.steps().UndoOne(why) : window.steps().RedoOne(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(through(travel.size), 60000);
+      QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(travel.said), qPrintable(travel.said + ": " + window.lastMessage), 20000);
+      // Held once the chain is through: no later answer takes the line back to the name.
+      QCoreApplication::processEvents();
+      QVERIFY2(saysFirst(travel.said), qPrintable(travel.said + ": " + window.lastMessage));
+    }
+  }
+
   void HandEditIsUndoneAndRedoneOnTheSession() {
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");

@@ -60,6 +60,7 @@ class FakeNodesWindow final : public NodesContext {
   QStringList edited;
   QStringList infoLine;
   QStringList said;
+  QString afterPreview;
   QStringList refused;
   QStringList tookRefusals;
   QStringList lengths;
@@ -98,6 +99,7 @@ class FakeNodesWindow final : public NodesContext {
     FamilyFakes::Reached("the nodes", "a carried spec");
   }
   QString& HandStepTitle() override { return title; }
+  void SayAfterPreview(const QString& sentence) override { afterPreview = sentence; }
   void ClearHandRefusal() override { ++refusalsCleared; }
   void TookHandRefusal(const QString& reason) override { tookRefusals << reason; }
   void TookHandAnswer(const QJsonObject&, bool) override {

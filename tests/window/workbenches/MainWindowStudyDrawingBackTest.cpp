@@ -183,6 +183,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
   void aChangedPartBackFromItsDrawingSpeaksOfThePart_data() {
     QTest::addColumn<QString>("space");  // the workspace the part's tab is read under
     QTest::newRow("stress") << "Strength";
+    QTest::newRow("heat") << "Thermal";
   }
   void aChangedPartBackFromItsDrawingSpeaksOfThePart() {
     QFETCH(QString, space);
