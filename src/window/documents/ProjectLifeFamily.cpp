@@ -345,8 +345,12 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   int frontLeft = -1;
   bool homeLeft = false;
   const QList<ProjectItem> ordered = ItemsAsTheTabsStood(frontLeft, &homeLeft);
+  int frontKept = -1;
+  const bool kept = !window.project().TabsLeft(frontKept).isEmpty();
+  // With no order kept, the other items come first in the project's order and the open
+  // one's tab last, in front.
   qsizetype at = ordered.size();
-  for (qsizetype i = 0; i < ordered.size() && at == ordered.size(); ++i)
+  for (qsizetype i = 0; kept && i < ordered.size() && at == ordered.size(); ++i)
     if (ordered[i].key() == openKey) at = i;
   const ProjectItem* open = set.Find(openKey);
   const QString openFound = open ? open->key() : QString();
