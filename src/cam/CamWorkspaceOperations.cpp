@@ -2,6 +2,7 @@
 // tool and values, the faces and edges it works on, and Run, which hands the mill spec
 // to the window. Only the four operations the milling verb runs can be chosen.
 #include "cam/CamWorkspace.h"
+#include "common/FootRowWhole.h"
 
 #include "cam/CamWorkspaceControls.h"
 #include "common/Explain.h"
@@ -104,6 +105,7 @@ QWidget* CamWorkspace::BuildOperations() {
 
   operationTree = new QTreeWidget(page);
   operationTree->setObjectName(QStringLiteral("CamOperations"));
+  KeepFootRowWhole(operationTree);
   HandId(operationTree, QStringLiteral("cam.operations"));
   operationTree->setColumnCount(2);
   operationTree->setHeaderLabels({QStringLiteral("Operation"), QStringLiteral("Status")});

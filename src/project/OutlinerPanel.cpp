@@ -1,6 +1,7 @@
 #include "project/OutlinerPanel.h"
 
 #include "commands/ToolGlyphs.h"
+#include "common/FootRowWhole.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
@@ -143,6 +144,8 @@ QList<QTreeWidgetItem*> ChildrenOf(const QTreeWidgetItem* item) {
 OutlinerHeld::~OutlinerHeld() { qDeleteAll(items); }
 
 OutlinerPanel::OutlinerPanel(QWidget* parent) : QTreeWidget(parent) {
+  // A short dock cuts no row at its foot: the tree's last row seen is whole.
+  KeepFootRowWhole(this);
   setColumnCount(4);
   QTreeWidgetItem* head = headerItem();
   head->setText(0, QStringLiteral("Name"));

@@ -1,6 +1,7 @@
 #include "sketch/SketchPanel.h"
 
 #include "commands/ToolGlyphs.h"
+#include "common/FootRowWhole.h"
 #include "common/Explain.h"
 #include "common/FigureBox.h"
 #include "common/Figures.h"
@@ -384,6 +385,7 @@ void SketchPanel::Build() {
   // The constraint list.
   constraints_ = new QTreeWidget;
   constraints_->setObjectName(QStringLiteral("SketchConstraints"));
+  KeepFootRowWhole(constraints_);
   constraints_->setColumnCount(4);
   constraints_->setHeaderLabels(
       {QStringLiteral("#"), QString(), QStringLiteral("Constraint"), QStringLiteral("Value")});

@@ -268,6 +268,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     workspaces->Store();
   }
   if (!nobodyHere) LayoutStore().setValue(kClosedMaximisedKey, isMaximized());
+  if (!nobodyHere) projectLife().NoteTabsAsLeft();
   projectLife().ForgetOwnAutosave();
   study().KeepStudySetupAtClose();
   QMainWindow::closeEvent(event);

@@ -12,9 +12,12 @@
 #include "window/MainWindow.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
@@ -52,6 +55,28 @@ inline QStringList SaidShort(const MainWindow& window) {
     lines << (fields.mid(0, 2) + fields.mid(5)).join(QLatin1Char('\t'));
   }
   return lines;
+}
+
+// The project's drawing of the plate as the drawing verb leaves it: its record in the
+// folder, listed in the project, shown in its own tab.
+inline void ReopenedDrawingIn(MainWindow& w, const QString& folder) {
+  const QString record = QDir(folder).filePath("plate-sheet.caddrawsheet.json");
+  QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"), record));
+  w.openers().OpenDrawingSheetRecordFile(record);
+  w.project().RememberProduced("plate-sheet", "caddrawsheet", record, QString(), record, QString(), "drawn",
+                               "kesk drawsheet 0.9", "wrote plate-sheet.caddrawsheet.json", "kept");
+}
+
+// A scan of the plate's edge imported into the project, in its own tab.
+inline void ReopenedScanIn(MainWindow& w, const QString& folder) {
+  const QString scan = QDir(folder).filePath("edge.stl");
+  QFile scanFile(scan);
+  QVERIFY(scanFile.open(QIODevice::WriteOnly));
+  scanFile.write("solid edge\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 0 40 0\n"
+                 "endloop\nendfacet\nendsolid edge\n");
+  scanFile.close();
+  QString why;
+  QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
 }
 
 // The window shown, as the study panels study what is open only while they can be seen,

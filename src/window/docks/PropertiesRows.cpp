@@ -3,6 +3,8 @@
 #include "window/docks/PropertyValueRoom.h"
 #include "window/docks/SidebarTools.h"
 
+#include "common/FootRowWhole.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QStyle>
@@ -10,8 +12,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
@@ -65,6 +65,7 @@ PropertiesRows::PropertiesRows(QWidget* parent) : QTreeWidget(parent) {
   connect(header(), &QHeaderView::sectionResized, this, [this](int section) {
     if (section == 0 && QApplication::mouseButtons() != Qt::NoButton && header()->underMouse()) personSized = true;
   });
+  KeepFootRowWhole(this);
 }
 
 // The tree's own destructor clears its model, which signals rows changed to a tree that
@@ -208,35 +209,3 @@ void PropertiesRows::commitData(QWidget* editor) {
   QTreeWidget::commitData(editor);
 }
 
-int PropertiesRows::HiddenFootTop() const {
-  const QWidget* view = viewport();
-  const int foot = view->height();
-  const QModelIndex cut = indexAt(QPoint(view->width() / 2, foot - 1));
-  if (!cut.isValid()) return -1;
-  const QRect row = visualRect(cut);
-  if (row.top() <= 0 || row.top() + row.height() <= foot) return -1;
-  return row.top();
-}
-
-// The rows scroll a row at a time and the last step ends on the last row; until then the
-// row the foot would cut is left for the next step, so no label reads half drawn.
-void PropertiesRows::paintEvent(QPaintEvent* event) {
-  QTreeWidget::paintEvent(event);
-  const int top = HiddenFootTop();
-  if (top < 0) return;
-  QWidget* view = viewport();
-  QPainter painter(view);
-  painter.fillRect(QRect(0, top, view->width(), view->height() - top), view->palette().brush(QPalette::Base));
-}
-
-// A click on the ground where the row waits brings the row up whole rather than acting on
-// a row nobody sees.
-void PropertiesRows::mousePressEvent(QMouseEvent* event) {
-  const int top = HiddenFootTop();
-  if (top >= 0 && event->position().y() >= top) {
-    scrollTo(indexAt(event->position().toPoint()));
-    event->accept();
-    return;
-  }
-  QTreeWidget::mousePressEvent(event);
-}

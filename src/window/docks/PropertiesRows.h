@@ -24,8 +24,6 @@ class PropertiesRows : public QTreeWidget {
   void rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) override;
   void reset() override;
   void commitData(QWidget* editor) override;
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -37,8 +35,6 @@ class PropertiesRows : public QTreeWidget {
     int selectionStart = -1;
     int selectionLength = 0;
   };
-  // Where the row the foot would cut begins in the viewport; -1 when none is cut.
-  int HiddenFootTop() const;
   void RowsChanged();
   void ScheduleFitLabels();
   bool rowsChanged = false;

@@ -67,6 +67,17 @@ class ProjectFamily : public QObject {
   void NoteTabClosed(const QString& file);
   void NoteTabOpened(const QString& file);
   bool TabClosed(const QString& file) const;
+  // The document tabs as they stood when the person last left this project's folder (the
+  // window closed, or another project opened): one line a tab in their order, each its
+  // kind, name and file, and which stood in front (0 for Home). Kept beside the window's
+  // layout, as the closed tabs are, for the order of tabs is no edit of the project.
+  struct TabLeft {
+    QString kind;
+    QString name;
+    QString path;
+  };
+  void NoteTabsLeft(const QList<TabLeft>& tabs, int front);
+  QList<TabLeft> TabsLeft(int& front) const;
   // Works out whether the project has changes no file holds, and shows it.
   void MarkChanged();
   void NoteProjectState();

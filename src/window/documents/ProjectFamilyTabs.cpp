@@ -1,5 +1,6 @@
 // The record tabs a project puts up again as it opens: the study results opened on tabs,
-// listed without an act, and the tabs the person closed, which stay closed.
+// listed without an act, the tabs the person closed, which stay closed, and the order
+// and front of the tabs as the person left them.
 
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectContext.h"
@@ -14,6 +15,7 @@
 namespace {
 
 const QString kClosedTabsKey = QStringLiteral("Projects/closedTabs");
+const QString kTabsLeftKey = QStringLiteral("Projects/tabsLeft");
 
 QString TabsCleanPath(const QString& file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
 
@@ -81,4 +83,36 @@ bool ProjectFamily::TabClosed(const QString& file) const {
   if (root.isEmpty() || file.isEmpty()) return false;
   return LayoutStore().value(kClosedTabsKey).toMap().value(TabsCleanPath(root)).toStringList().contains(
       TabsCleanPath(file));
+}
+
+void ProjectFamily::NoteTabsLeft(const QList<TabLeft>& tabs, int front) {
+  const QString root = window.ProjectRoot();
+  if (root.isEmpty()) return;
+  QStringList lines;
+  for (const TabLeft& tab : tabs)
+    lines << QStringList{tab.kind, tab.name, tab.path.isEmpty() ? QString() : TabsCleanPath(tab.path)}.join(u'\t');
+  QVariantMap all = LayoutStore().value(kTabsLeftKey).toMap();
+  all.insert(TabsCleanPath(root), QVariantMap{{QStringLiteral("tabs"), lines}, {QStringLiteral("front"), front}});
+  LayoutStore().setValue(kTabsLeftKey, all);
+}
+
+QList<ProjectFamily::TabLeft> ProjectFamily::TabsLeft(int& front) const {
+  front = -1;
+  QList<TabLeft> tabs;
+  const QString root = window.ProjectRoot();
+  if (root.isEmpty()) return tabs;
+  const QVariantMap left = LayoutStore().value(kTabsLeftKey).toMap().value(TabsCleanPath(root)).toMap();
+  for (const QString& line : left.value(QStringLiteral("tabs")).toStringList()) {
+    const QStringList fields = line.split(u'\t');
+    // A line another build wrote in some other shape is no tab of this one.
+    if (fields.size() != 3) {
+      tabs.clear();
+      return tabs;
+    }
+    tabs << TabLeft{fields.at(0), fields.at(1), fields.at(2)};
+  }
+  bool read = false;
+  front = left.value(QStringLiteral("front")).toInt(&read);
+  if (!read || front < 0 || front > tabs.size()) front = -1;
+  return tabs;
 }

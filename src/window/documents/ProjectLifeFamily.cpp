@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -337,18 +338,67 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
         openKey = item.key();
         break;
       }
+  noPartLeftInFront = false;
+  leftInFront = 0;
+  // The tabs come back in the order they stood: those before the open item's first, then
+  // its own, then the rest.
+  int frontLeft = -1;
+  bool homeLeft = false;
+  const QList<ProjectItem> ordered = ItemsAsTheTabsStood(frontLeft, &homeLeft);
+  int frontKept = -1;
+  const bool kept = !window.project().TabsLeft(frontKept).isEmpty();
+  // With no order kept, the other items come first in the project's order and the open
+  // one's tab last, in front.
+  qsizetype at = ordered.size();
+  for (qsizetype i = 0; kept && i < ordered.size() && at == ordered.size(); ++i)
+    if (ordered[i].key() == openKey) at = i;
   const ProjectItem* open = set.Find(openKey);
-  OpenPartItemsOf(open ? open->key() : QString());
+  const QString openFound = open ? open->key() : QString();
+  OpenPartItemsIn(ordered.mid(0, at), openFound);
   open = set.Find(openKey);
   // A record tab the person closed is not the one put in front either.
-  if (open && ProjectLifeOpensAsRecordTab(open->kind) && window.project().TabClosed(set.Resolve(open->path)))
-    return;
-  if (open) {
+  const bool closed =
+      open && ProjectLifeOpensAsRecordTab(open->kind) && window.project().TabClosed(set.Resolve(open->path));
+  if (open && !closed) {
     const ProjectItem shown = *open;
     if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
-  } else if (!window.project().workingSet.items.isEmpty()) {
+  } else if (!open && !window.project().workingSet.items.isEmpty()) {
     why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
   }
+  if (at < ordered.size()) OpenPartItemsIn(ordered.mid(at + 1), openFound);
+  if (frontLeft >= 0 || homeLeft) BringTheTabLeftInFrontForward(frontLeft < 0 ? nullptr : &ordered[frontLeft]);
+}
+
+void ProjectLifeFamily::BringTheTabLeftInFrontForward(const ProjectItem* left) {
+  DocumentsFamily& docs = window.docs();
+  const QString file = !left || left->path.isEmpty() ? QString() : window.project().workingSet.Resolve(left->path);
+  int tab = left ? -1 : 0;
+  for (int i = 0; left && i < docs.documents.size() && tab < 0; ++i) {
+    const OpenDocument& document = docs.documents.at(i);
+    const bool sameFile = !file.isEmpty() && !document.path.isEmpty() &&
+                          ProjectLifeSameFolder(document.path) == ProjectLifeSameFolder(file);
+    const bool samePart = left->kind == QLatin1String("part") && document.name == left->name &&
+                          (document.kind == QLatin1String("part") || document.kind == QLatin1String("part on the kernel"));
+    if (sameFile || samePart) tab = i + 1;
+  }
+  if (tab < 0) return;
+  QString why;
+  if (tab != docs.CurrentDocument() && !docs.SwitchToDocument(tab, why)) {
+    window.SayRefused(QStringLiteral("Showing the tab left in front"), why);
+    return;
+  }
+  const OpenDocument* front = docs.DocumentInFront();
+  leftInFront = front ? front->id : 0;
+  noPartLeftInFront =
+      !front || (front->kind != QLatin1String("part") && front->kind != QLatin1String("part on the kernel"));
+}
+
+void ProjectLifeFamily::NoteTabsAsLeft() {
+  if (!window.RemembersLast() || window.ProjectRoot().isEmpty()) return;
+  const DocumentsFamily& docs = window.docs();
+  QList<ProjectFamily::TabLeft> tabs;
+  for (const OpenDocument& document : docs.documents) tabs << ProjectFamily::TabLeft{document.kind, document.name, document.path};
+  window.project().NoteTabsLeft(tabs, std::max(0, docs.CurrentDocument()));
 }
 
 void ProjectLifeFamily::BringTheOpenProjectForward() {
@@ -390,6 +440,7 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
       ProjectLifeSameFolder(window.ProjectRoot()) == ProjectLifeSameFolder(newFolder))
     return;
   const QString left = window.ProjectRoot();
+  NoteTabsAsLeft();
   // The work of the project left was saved or let go on the way here: its autosave is
   // nobody's recovery any more. One a lost window left stays for the next start.
   ForgetOwnAutosave();

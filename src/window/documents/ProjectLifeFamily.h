@@ -43,6 +43,13 @@ class ProjectLifeFamily : public QObject {
   // The tabs of the working set's items, the open item's in front and shown; why holds
   // the reason when that item could not be shown.
   void PutUpTheProjectTabs(QString& why);
+  // The document tabs as they stand now noted for the open project's folder, so that the
+  // project opens again with its tabs in this order and this one in front; only by the
+  // window start-up made, as the last project is.
+  void NoteTabsAsLeft();
+  // The tab of the item whose tab stood in front when the project was left brought to
+  // the front, Home for none.
+  void BringTheTabLeftInFrontForward(const ProjectItem* left);
   // "Projects/last" when the window may remember it, and first in the recent list.
   void RememberLastProject(const QString& file);
   // Appends a row to the Properties: grey or light grey value, the tip on both columns.
@@ -72,6 +79,19 @@ class ProjectLifeFamily : public QObject {
   bool PutUpPartsWithoutTab(QString& why);
   // A document tab for every other part or scan item whose file is on disk.
   void OpenPartItemsOf(const QString& shownKey);
+  // The same for the items given, in their order.
+  void OpenPartItemsIn(const QList<ProjectItem>& items, const QString& shownKey);
+  // The project's items in the order their tabs stood when the project was last left,
+  // those that had no tab then after them in the project's order; with the record tabs
+  // left open on a study's result or a drawing in the project's folder that the project
+  // does not list, which come back with it. front: the place in that order of the item
+  // whose tab stood in front, -1 for none; homeInFront, when given, tells Home stood there.
+  QList<ProjectItem> ItemsAsTheTabsStood(int& front, bool* homeInFront = nullptr) const;
+  // The document put in front as it was left (its id, 0 for Home) when it holds no part:
+  // the part named open goes on its session when its own tab comes forward, and does not
+  // take the front from it.
+  bool noPartLeftInFront = false;
+  int leftInFront = 0;
   // Notes the item's solid as what is open when it is on disk, else nothing.
   void NoteItemSolidOpen(const ProjectItem& item);
   // The tab of the part a milling job mills in front, begun when none is open.

@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPair>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -208,10 +209,81 @@ bool ProjectLifeFamily::ShowPartItem(const ProjectItem& item, QString& reason) {
 }
 
 void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
+  int front = -1;
+  OpenPartItemsIn(ItemsAsTheTabsStood(front), shownKey);
+}
+
+namespace {
+
+// One file whatever form it was given in.
+QString ProjectLifeCleanFile(const QString& file) { return QDir::cleanPath(QFileInfo(file).absoluteFilePath()); }
+
+// Whether the tab left held the item: the tab of its file, or the part of that name
+// taken onto the part session, whose tab names the part's folder.
+bool ProjectLifeTabHeld(const ProjectFamily::TabLeft& tab, const ProjectItem& item, const QString& file) {
+  if (!tab.path.isEmpty() && !file.isEmpty() && ProjectLifeCleanFile(tab.path) == ProjectLifeCleanFile(file))
+    return true;
+  return item.kind == QLatin1String("part") && tab.name == item.name &&
+         (tab.kind == QLatin1String("part") || tab.kind == QLatin1String("part on the kernel"));
+}
+
+// The kind of project item a record tab's file is read as; empty for any other file.
+QString ProjectLifeRecordTabKind(const QString& file) {
+  for (const char* kind : {"cadstress", "cadthermal", "caddrawsheet"})
+    if (file.endsWith(QStringLiteral(".%1.json").arg(QLatin1String(kind)))) return QLatin1String(kind);
+  return QString();
+}
+
+}  // namespace
+
+QList<ProjectItem> ProjectLifeFamily::ItemsAsTheTabsStood(int& front, bool* homeInFront) const {
+  front = -1;
+  if (homeInFront) *homeInFront = false;
+  const Project& set = window.project().workingSet;
+  int frontLeft = -1;
+  const QList<ProjectFamily::TabLeft> left = window.project().TabsLeft(frontLeft);
+  if (homeInFront) *homeInFront = frontLeft == 0 && !left.isEmpty();
+  // Each item by the place its tab stood in; those that had none after, as listed.
+  QList<QPair<int, ProjectItem>> ranked;
+  QList<bool> held(left.size(), false);
+  for (const ProjectItem& item : set.items) {
+    const QString file = item.path.isEmpty() ? QString() : set.Resolve(item.path);
+    int at = int(left.size());
+    for (int i = 0; i < left.size() && at == left.size(); ++i)
+      if (!held[i] && ProjectLifeTabHeld(left[i], item, file)) at = i;
+    if (at < left.size()) held[at] = true;
+    ranked.append({at, item});
+  }
+  // A study's result or a drawing read on a tab of its own, in the project's folder and
+  // on disk, comes back in its tab though the project was not saved with it.
+  const QString root = ProjectLifeCleanFile(window.ProjectRoot());
+  for (int i = 0; i < left.size(); ++i) {
+    const ProjectFamily::TabLeft& tab = left[i];
+    if (held[i] || tab.path.isEmpty() || (tab.kind != QLatin1String("study") && tab.kind != QLatin1String("drawing")))
+      continue;
+    const QString file = ProjectLifeCleanFile(tab.path);
+    const QString kind = ProjectLifeRecordTabKind(file);
+    if (kind.isEmpty() || !file.startsWith(root + u'/') || !QFileInfo(file).isFile()) continue;
+    ProjectItem item;
+    item.name = tab.name;
+    item.kind = kind;
+    item.path = QDir(root).relativeFilePath(file);
+    item.record = item.path;
+    ranked.append({i, item});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<ProjectItem> items;
+  for (const auto& [at, item] : std::as_const(ranked)) {
+    if (frontLeft > 0 && at == frontLeft - 1) front = int(items.size());
+    items << item;
+  }
+  return items;
+}
+
+void ProjectLifeFamily::OpenPartItemsIn(const QList<ProjectItem>& items, const QString& shownKey) {
   openingProjectItems = true;
   ShowingItemFlag showing(showingItem);
-  // A copy: showing an item may record what it opened in the working set.
-  const QList<ProjectItem> items = window.project().workingSet.items;
+  // A copy is walked: showing an item may record what it opened in the working set.
   for (const ProjectItem& item : items) {
     if (item.key() == shownKey || item.path.isEmpty()) continue;
     if (item.kind != QLatin1String("scan") && item.kind != QLatin1String("part") &&
@@ -275,6 +347,10 @@ void ProjectLifeFamily::OpenShownPartOnKernel() {
   const QString projectFile = QDir::cleanPath(QFileInfo(window.project().workingSet.path).absoluteFilePath());
   if (projectFile == kernelOpenedFor) return;
   const ProjectItem* candidate = window.project().workingSet.Find(window.project().workingSet.open);
+  // A record's tab the project came back with in front, as it was left, keeps the front.
+  if (const OpenDocument* front = window.docs().DocumentInFront();
+      noPartLeftInFront && (front ? front->id : 0) == leftInFront)
+    return;
   if (!candidate || candidate->kind != QLatin1String("part")) {
     // A drawing left in front comes back on its sheet: a part taken onto the part session
     // now would take the front from it. The part goes on the session when its own tab

@@ -14,6 +14,9 @@
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/docks/DocksFamily.h"
 #include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/CamFamily.h"
+#include "cam/CamWorkspace.h"
+#include "sketch/SketchPanel.h"
 #include "window/docks/PagesFamily.h"
 #include "window/modelling/MeasureFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
@@ -37,6 +40,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QDir>
@@ -653,6 +657,59 @@ class MainWindowDocksTest : public QObject {
     QTreeWidgetItem* last = w.details->topLevelItem(w.details->topLevelItemCount() - 1);
     const QRect lastRow = w.details->visualItemRect(last);
     QVERIFY2(lastRow.top() >= 0 && lastRow.bottom() < view->height(), qPrintable(QStringLiteral("%1 %2").arg(lastRow.top()).arg(lastRow.bottom())));
+  }
+
+  // The Model Tree, the sketch's constraints and the CAM Operations under a foot that
+  // falls half a row below a row's end, as a laptop's short column leaves them: the cut
+  // row is out of sight, its place the list's plain ground, and the rows above it drawn.
+  void aListsFootCutsNoRow_data() {
+    QTest::addColumn<QString>("list");
+    QTest::newRow("the Model Tree") << "outliner.rows";
+    QTest::newRow("the sketch's constraints") << "SketchConstraints";
+    QTest::newRow("the CAM Operations") << "CamOperations";
+  }
+  void aListsFootCutsNoRow() {
+    QFETCH(QString, list);
+    ShownProperties shown;
+    QVERIFY(shown.Show());
+    MainWindow& w = shown.w;
+    QTreeWidget* rows = nullptr;
+    if (list == QLatin1String("outliner.rows")) rows = w.ModelTree();
+    if (list == QLatin1String("SketchConstraints") && w.sketch().sketchPanel.Get())
+      rows = w.sketch().sketchPanel->findChild<QTreeWidget*>(list);
+    if (list == QLatin1String("CamOperations") && w.cam().EnsureCamWorkspace())
+      rows = w.cam().camWorkspace->findChild<QTreeWidget*>(list);
+    QVERIFY(rows);
+    // Standing alone, at the list's own width, under no dock that could cut it first.
+    QWidget* home = rows->parentWidget();
+    rows->setParent(nullptr);
+    const auto back = qScopeGuard([rows, home] {
+      rows->hide();
+      rows->setParent(home);
+    });
+    rows->resize(320, 240);
+    rows->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rows));
+    rows->clear();
+    for (int i = 0; i < 30; ++i) new QTreeWidgetItem(rows, QStringList{QStringLiteral("Row %1").arg(i), QStringLiteral("value %1").arg(i)});
+    QWidget* view = rows->viewport();
+    const int rowHeight = rows->visualItemRect(rows->topLevelItem(0)).height();
+    QVERIFY(rowHeight > 4);
+    const int wanted = 5 * rowHeight + rowHeight / 2;
+    rows->setFixedHeight(rows->height() + wanted - view->height());
+    QTRY_COMPARE(view->height(), wanted);
+    const QModelIndex cut = rows->indexAt(QPoint(view->width() / 2, view->height() - 1));
+    QVERIFY(cut.isValid());
+    const QRect half = rows->visualRect(cut);
+    QVERIFY2(half.top() > 0 && half.bottom() >= view->height(), "no row stands at the foot");
+    const QImage drawn = view->grab().toImage();
+    const QRgb ground = drawn.pixel(2, half.top());
+    for (int y = half.top(); y < view->height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        QVERIFY2(drawn.pixel(x, y) == ground, qPrintable(QStringLiteral("drawn at %1, %2").arg(x).arg(y)));
+    bool above = false;
+    for (int x = 0; x < drawn.width() && !above; ++x) above = drawn.pixel(x, half.top() - rowHeight / 2) != ground;
+    QVERIFY(above);
   }
 
   // The rows written anew while a figure is half typed (a part's answer, a selection, a

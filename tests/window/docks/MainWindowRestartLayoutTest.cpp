@@ -2,20 +2,27 @@
 
 #include "DocumentsTestKit.h"
 #include "engine/EngineInternal.h"
+#include "projectfiles/Project.h"
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
+#include <QFile>
 #include <QDockWidget>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <tuple>
 
 namespace {
 
@@ -84,6 +91,13 @@ QString TreeGroupSaid(MainWindow& window) {
            window.tabifiedDockWidgets(tree).contains(summary) ? QStringLiteral(", a tab beside it") : QString());
 }
 
+// The document tabs in their order, Home first, and the one in front.
+QString TabsSaid(const MainWindow& window) {
+  QStringList names{QStringLiteral("Home")};
+  for (const OpenDocument& document : window.docs().documents) names << document.name;
+  return QStringLiteral("%1; %2 in front").arg(names.join(QStringLiteral(" | ")), names.value(window.docs().CurrentDocument()));
+}
+
 }  // namespace
 
 // A solve brings its summary forward; the same result read back after a restart stands
@@ -146,6 +160,92 @@ class MainWindowLaptopRestartLayoutTest : public QObject {
   void theDocksStandAsTheyWereAfterThreeRestarts() { DocksStandAsTheyWereAfterThreeRestarts(); }
 };
 
+// The tabs of a project come back in the order they stood when the window closed, with
+// the one then in front in front again: a tab opened again after the project opened, one
+// brought forward since the last save, Home, and a study's result read on a tab of its own
+// that no save has listed.
+class MainWindowRestartTabsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void theTabsComeBackAsTheyStood_data() {
+    QTest::addColumn<bool>("scanAgain");    // the scan's tab closed and opened again, at the end
+    QTest::addColumn<bool>("result");       // a study's result read on a tab
+    QTest::addColumn<QString>("front");     // the tab then brought forward
+    QTest::addColumn<QString>("left");
+    QTest::newRow("the scan opened again, the part in front")
+        << true << false << "plate" << "Home | plate-sheet | plate | edge.stl; plate in front";
+    QTest::newRow("the drawing brought forward") << false << false << "plate-sheet"
+                                                 << "Home | edge.stl | plate-sheet | plate; plate-sheet in front";
+    QTest::newRow("Home brought forward") << true << false << "Home" << "Home | plate-sheet | plate | edge.stl; Home in front";
+    QTest::newRow("a result read") << false << true << "bracket.cadstress.json"
+                                   << "Home | edge.stl | plate-sheet | plate | bracket.cadstress.json; "
+                                      "bracket.cadstress.json in front";
+  }
+  void theTabsComeBackAsTheyStood() {
+    QFETCH(bool, scanAgain);
+    QFETCH(bool, result);
+    QFETCH(QString, front);
+    QFETCH(QString, left);
+    QTemporaryDir folder;
+    const QDir at(folder.path());
+    const QByteArray mesh = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                            "endloop\nendfacet\nendsolid t\n";
+    for (const char* name : {"plate.stl", "edge.stl"}) {
+      QFile stl(at.filePath(name));
+      QVERIFY(stl.open(QIODevice::WriteOnly));
+      stl.write(mesh);
+    }
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"),
+                        at.filePath("plate-sheet.caddrawsheet.json")));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"),
+                        at.filePath("bracket.cadstress.json")));
+    // Listed scan, drawing, part: the part, open, is put up last.
+    Project project;
+    for (const auto& [name, kind, path] : {std::tuple{"edge", "scan", "edge.stl"},
+                                           std::tuple{"plate-sheet", "caddrawsheet", "plate-sheet.caddrawsheet.json"},
+                                           std::tuple{"plate", "part", "plate.stl"}}) {
+      ProjectItem item;
+      item.name = QString::fromLatin1(name);
+      item.kind = QString::fromLatin1(kind);
+      item.path = QString::fromLatin1(path);
+      project.items << item;
+    }
+    project.open = QStringLiteral("part:plate");
+    QString why;
+    const QString file = at.filePath("bench.keskproj.json");
+    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+    {
+      MainWindow w;
+      // As the window start-up made: only it keeps what is left for the next start.
+      w.remembersLast = true;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+      QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(w), QStringLiteral("Home | edge.stl | plate-sheet | plate; plate in front"), 60000);
+      if (scanAgain) {
+        QVERIFY2(w.docs().CloseDocument(1, why, true), qPrintable(why));
+        QVERIFY2(w.scan().ImportScanFile(at.filePath("edge.stl"), why), qPrintable(why));
+      }
+      if (result) w.openers().OpenStudyRecordFile(at.filePath("bracket.cadstress.json"));
+      int tab = 0;
+      for (int i = 0; i < w.docs().documents.size(); ++i)
+        if (w.docs().documents.at(i).name == front) tab = i + 1;
+      QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(w), left, 60000);
+      w.projectLife().NoteTabsAsLeft();
+    }
+    MainWindow again;
+    QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), left, 60000);
+    // And it stays so once what the opening started has settled.
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
+    KeskTest::SettleLayout(again);
+    QCOMPARE(TabsSaid(again), left);
+  }
+};
+
 KESK_GL_TEST(MainWindowRestartFrontTabTest)
+KESK_GL_TEST(MainWindowRestartTabsTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartLayoutTest)
 #include "MainWindowRestartLayoutTest.moc"

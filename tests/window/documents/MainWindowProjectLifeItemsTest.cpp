@@ -70,27 +70,8 @@ void WriteItemsMesh(const QString& path) {
                  "endloop\nendfacet\nendsolid t\n");
 }
 
-// The project's drawing of the plate as the drawing verb leaves it: its record in the
-// folder, listed in the project, shown in its own tab.
-void ReopenedDrawingIn(MainWindow& w, const QString& folder) {
-  const QString record = QDir(folder).filePath("plate-sheet.caddrawsheet.json");
-  QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"), record));
-  w.openers().OpenDrawingSheetRecordFile(record);
-  w.project().RememberProduced("plate-sheet", "caddrawsheet", record, QString(), record, QString(), "drawn",
-                               "kesk drawsheet 0.9", "wrote plate-sheet.caddrawsheet.json", "kept");
-}
-
-// A scan of the plate's edge imported into the project, in its own tab.
-void ReopenedScanIn(MainWindow& w, const QString& folder) {
-  const QString scan = QDir(folder).filePath("edge.stl");
-  QFile scanFile(scan);
-  QVERIFY(scanFile.open(QIODevice::WriteOnly));
-  scanFile.write("solid edge\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 0 40 0\n"
-                 "endloop\nendfacet\nendsolid edge\n");
-  scanFile.close();
-  QString why;
-  QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
-}
+using DocumentsTestKit::ReopenedDrawingIn;
+using DocumentsTestKit::ReopenedScanIn;
 
 // Why the drawing's sheet does not stand fitted in the page's view, empty when it does:
 // from the top of the page its foot and the zoom row under it are in sight, and the room
