@@ -71,7 +71,11 @@ bool FittedPicture::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FittedPicture::paintEvent(QPaintEvent*) {
-  const QSize drawn = DrawnSize(width());
+  // Drawn into the room the widget has, which a layout may give it before the height is
+  // fitted again: a picture taller than that room is made smaller whole, its proportions
+  // kept, and never cut at its foot.
+  QSize drawn = DrawnSize(width());
+  if (drawn.height() > height()) drawn = picture.size().scaled(QSize(width(), height()), Qt::KeepAspectRatio);
   if (drawn.isEmpty()) return;
   if (scaled.size() != drawn)
     scaled = drawn == picture.size() ? picture : picture.scaled(drawn, Qt::KeepAspectRatio, Qt::SmoothTransformation);

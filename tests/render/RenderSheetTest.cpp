@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -170,6 +171,70 @@ class RenderSheetTest : public QObject {
                             .arg(onPage.height())
                             .arg(scroll->viewport()->width())
                             .arg(scroll->viewport()->height())));
+  }
+
+  // What is painted is the whole picture with its proportions, however the page was
+  // sized before: its last rows show (it is not cut) and it is not stretched.
+  void APictureIsPaintedWholeAfterThePageChanges_data() {
+    QTest::addColumn<QSize>("before");
+    QTest::addColumn<QSize>("after");
+    QTest::addColumn<bool>("away");  // another page in front while the size changes
+    QTest::newRow("the page grows taller") << QSize(1300, 560) << QSize(1300, 760) << false;
+    QTest::newRow("the page grows shorter") << QSize(1300, 760) << QSize(1300, 560) << false;
+    QTest::newRow("a dock narrows the page") << QSize(1300, 700) << QSize(800, 700) << false;
+    QTest::newRow("a dock leaves the page") << QSize(900, 640) << QSize(1400, 640) << false;
+    QTest::newRow("taller while another page is in front") << QSize(1300, 560) << QSize(1300, 760) << true;
+    QTest::newRow("wider while another page is in front") << QSize(900, 640) << QSize(1400, 640) << true;
+  }
+  void APictureIsPaintedWholeAfterThePageChanges() {
+    QFETCH(QSize, before);
+    QFETCH(QSize, after);
+    QFETCH(bool, away);
+    QTemporaryDir dir;
+    // Red with a blue foot: a cut picture loses its foot, a stretched one its proportions.
+    QImage image(1280, 720, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 700; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+    QVERIFY(image.save(dir.filePath("bracket.render.png"), "PNG"));
+    QStackedWidget pages;
+    auto* other = new QWidget(&pages);
+    auto* sheet = new RenderSheet(&pages);
+    pages.addWidget(other);
+    pages.addWidget(sheet);
+    pages.setCurrentWidget(sheet);
+    pages.resize(before);
+    pages.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pages));
+    sheet->Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
+    auto* drawn = sheet->findChild<FittedPicture*>("RenderSheetPicture");
+    QVERIFY(drawn);
+    QTRY_VERIFY(drawn->isVisible() && drawn->height() > 0);
+    if (away) pages.setCurrentWidget(other);
+    pages.resize(after);
+    if (away) {
+      QTRY_COMPARE(pages.size(), after);
+      pages.setCurrentWidget(sheet);
+    }
+    QTRY_VERIFY(drawn->isVisible());
+    QString seen;
+    const auto whole = [&] {
+      const QImage painted = drawn->grab().toImage();
+      QRect box;
+      bool foot = false;
+      for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+          const QColor c = painted.pixelColor(x, y);
+          const bool red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+          const bool blue = c.blue() > 200 && c.red() < 60 && c.green() < 60;
+          if (red || blue) box |= QRect(x, y, 1, 1);
+          foot = foot || blue;
+        }
+      seen = QStringLiteral("%1 x %2 painted in %3 x %4, foot %5")
+                 .arg(box.width()).arg(box.height()).arg(painted.width()).arg(painted.height()).arg(foot);
+      return foot && !box.isEmpty() && qAbs(box.width() * 720 - box.height() * 1280) <= 2 * 1280;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(whole(), qPrintable(seen), 10000);
   }
 
   void APictureThatDoesNotLoadIsSaidSoAndTheRestIsDrawn() {

@@ -78,11 +78,10 @@ QString ProjectLifeKindSaid(const QString& kind) {
   return kind;
 }
 
-// A few are named in full; a longer list ends with how many more there are.
+// Every one is named: the question is where the person decides whether to keep these,
+// and "and 3 more" would hide what is kept or lost.
 QString ProjectLifeFewSaid(const QStringList& all) {
-  const qsizetype shown = all.size() > 3 ? 2 : all.size();
-  QStringList names = all.mid(0, shown);
-  if (all.size() > shown) names << QStringLiteral("%1 more").arg(QString::number(all.size() - shown));
+  QStringList names = all;
   if (names.isEmpty()) return QString();
   const QString last = names.takeLast();
   return names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
@@ -120,21 +119,60 @@ QString ProjectLifeSetUpsSaid(const QString& part, QStringList kinds, const QStr
   return QStringLiteral("%1 changed since the last save: %2; %3").arg(studies, ProjectLifeFewSaid(done), keeps);
 }
 
-QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
-  QStringList kinds;
-  for (const QString& kind : listedKinds) kinds << ProjectLifeKindSaid(kind);
-  struct KindWords {
-    const char* kind;
-    const char* one;
-    const char* many;
-  };
-  static const KindWords kWords[] = {{"part", "part", "parts"},         {"assembly", "assembly", "assemblies"},
+struct ProjectLifeKindWords {
+  const char* kind;
+  const char* one;
+  const char* many;
+};
+
+const QList<ProjectLifeKindWords>& ProjectLifeWords() {
+  static const QList<ProjectLifeKindWords> kWords{{"part", "part", "parts"},         {"assembly", "assembly", "assemblies"},
                                      {"study", "study", "studies"},     {"drawing", "drawing", "drawings"},
                                      {"cam", "CAM program", "CAM programs"},
                                      {"scan", "scan", "scans"},         {"mesh", "mesh", "meshes"},
                                      {"rig", "rig", "rigs"},            {"result", "study result", "study results"},
                                      {"sensitivity", "sensitivity study", "sensitivity studies"},
                                      {"", "other file", "other files"}};
+  return kWords;
+}
+
+bool ProjectLifeWorded(const QString& kind) {
+  const QString said = ProjectLifeKindSaid(kind);
+  for (const ProjectLifeKindWords& words : ProjectLifeWords())
+    if (*words.kind && said == QLatin1String(words.kind)) return true;
+  return false;
+}
+
+// One file listed under two kinds (a mesh brought in by Import and then opened as a
+// scan) is one thing of the project's: it is counted once, under the kind that has a
+// word of its own, and not again as an other file.
+void ProjectLifeEachFileOnce(QStringList& kinds, QList<ProjectItem>& listed, const QString& folder) {
+  const auto fileOf = [&folder](const ProjectItem& item) {
+    return item.path.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absoluteFilePath(item.path));
+  };
+  QStringList held;
+  for (const ProjectItem& item : std::as_const(listed))
+    if (ProjectLifeWorded(item.kind) && !fileOf(item).isEmpty()) held << fileOf(item);
+  QList<ProjectItem> kept;
+  QStringList seen;
+  for (const ProjectItem& item : std::as_const(listed)) {
+    const QString file = fileOf(item);
+    const bool again = !file.isEmpty() && (seen.contains(file) || (!ProjectLifeWorded(item.kind) && held.contains(file)));
+    if (again) {
+      kinds.removeOne(item.kind);
+      continue;
+    }
+    if (!file.isEmpty()) seen << file;
+    kept << item;
+  }
+  listed = kept;
+}
+
+QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
+  QStringList kinds;
+  for (const QString& kind : listedKinds) kinds << ProjectLifeKindSaid(kind);
+  using KindWords = ProjectLifeKindWords;
+  const QList<ProjectLifeKindWords>& kWords = ProjectLifeWords();
   QStringList worded;
   for (const KindWords& words : kWords)
     if (*words.kind) worded << QLatin1String(words.kind);
@@ -945,6 +983,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     }
     named << item;
   }
+  ProjectLifeEachFileOnce(kinds, named,
+                          window.ProjectRoot().isEmpty() ? window.project().workingSet.Directory() : window.ProjectRoot());
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
                   QStringLiteral("Unsaved work in this window"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window.Host());

@@ -93,7 +93,7 @@ class AnswersContext {
   virtual bool OpenScanFile(const QString& path, QString& why) = 0;
 
   // Whether a file brought in through File > Import is a scan to be opened as the scan
-  // panel's Import Scan opens one: a mesh the scan reader takes, while a scan's tab is in
+  // panel's Import Scan opens one: an OBJ or PLY always, an STL while a scan's tab is in
   // front or the Scan dock is shown.
   virtual bool ImportsAsScan(const QString& path) const = 0;
   // Opens the file as the scan panel's Import Scan does; false with the reason otherwise.

@@ -66,10 +66,11 @@ void AnswersFamily::ImportFile(const QString& path) {
     window.NoteProjectLoaded();
     return;
   }
-  // A scan brought in by File > Import while the person works on scans is opened as the
-  // scan panel's Import Scan opens it: in a scan tab of its own, drawn in the view with
-  // the panel over it, not read by the engine into a record sheet alone.
-  if (window.ImportsAsScan(file.absoluteFilePath())) {
+  // A scan brought in by File > Import is opened as the scan panel's Import Scan opens
+  // it: in a scan tab of its own, drawn in the view with the panel over it, not read by
+  // the engine into a record sheet alone. An item of the project is shown again as what
+  // the project lists it as.
+  if (!window.ReopeningItems() && window.ImportsAsScan(file.absoluteFilePath())) {
     QString refused;
     if (!window.ImportScanFile(file.absoluteFilePath(), refused)) window.SayRefused(QStringLiteral("Import Scan"), refused);
     window.NoteProjectLoaded();

@@ -45,6 +45,10 @@ class ScanContext {
   // The scan's own tab, when it is in front, closed with its scan, and the tab before it
   // brought forward.
   virtual void CloseScanDocument() = 0;
+  // The tab that holds one of these files already, as a scan or as an import: a scan's tab
+  // is brought forward (true; false with why when it cannot be), and an import's tab is
+  // closed without a question so that the scan takes its place (false, why empty).
+  virtual bool ScanTabInFront(const QStringList& files, QString& why) = 0;
   // The start page shown or left, and the window's chrome brought up to what is in front.
   virtual void ShowStartPage(bool show) = 0;
   virtual void NoteHomeChrome() = 0;

@@ -431,6 +431,22 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
   const auto unkept = [&file, copied] {
     if (copied) QFile::remove(file);
   };
+  // The same file asked for again is the one document it is open as: its scan's tab comes
+  // to the front, and a tab the import road opened it in gives way to the scan.
+  if (asked) {
+    QString front;
+    if (window.ScanTabInFront({QFileInfo(path).absoluteFilePath(), file}, front)) {
+      const QString already = QStringLiteral("%1 is open already: its tab is in front.").arg(name);
+      window.NameOnInfoLine(already, {name});
+      window.SayEngine(already, false);
+      return true;
+    }
+    if (!front.isEmpty()) {
+      unkept();
+      why = front;
+      return false;
+    }
+  }
   if (!window.BeginDocument(QStringLiteral("scan"), name, file, why)) {
     unkept();
     return false;

@@ -189,6 +189,10 @@ void WorkbenchesAnswers::OpenCadCamRecordFile(const QString& path) { window.open
 bool WorkbenchesAnswers::ImportsAsScan(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("stl") && suffix != QLatin1String("obj") && suffix != QLatin1String("ply")) return false;
+  // The import road draws an OBJ or a PLY nowhere and only the scan panel reads one, so
+  // it is opened as a scan wherever the person is; an STL the import road draws as a
+  // part's mesh is a scan where scans are being worked on.
+  if (suffix != QLatin1String("stl")) return true;
   const QDockWidget* dock = window.scan().scanDock;
   return DocumentInFrontKind() == QLatin1String("scan") || (dock && dock->isVisible());
 }
@@ -309,6 +313,29 @@ void WorkbenchesAnswers::CloseScanDocument() {
   if (!front || front->kind != QLatin1String("scan")) return;
   QString why;
   if (!docs.CloseDocument(docs.CurrentDocument(), why, true)) SayRefused(QStringLiteral("Close Scan"), why);
+}
+bool WorkbenchesAnswers::ScanTabInFront(const QStringList& files, QString& why) {
+  why.clear();
+  DocumentsFamily& docs = window.docs();
+  QStringList wanted;
+  for (const QString& file : files)
+    if (!file.isEmpty()) wanted << QFileInfo(file).absoluteFilePath();
+  for (int i = 0; i < docs.documents.size(); ++i) {
+    const OpenDocument& document = docs.documents.at(i);
+    const bool scan = document.kind == QLatin1String("scan");
+    if ((!scan && document.kind != QLatin1String("import")) || document.path.isEmpty() ||
+        !wanted.contains(QFileInfo(document.path).absoluteFilePath()))
+      continue;
+    if (!scan) {
+      // The import showed the mesh's measures only; the scan is the one document now.
+      QString closing;
+      docs.CloseDocument(i + 1, closing, true);
+      return false;
+    }
+    if (i + 1 == docs.CurrentDocument()) return true;
+    return docs.SwitchToDocument(i + 1, why);
+  }
+  return false;
 }
 void WorkbenchesAnswers::ShowStartPage(bool show) { shared.ShowStartPage(show); }
 void WorkbenchesAnswers::NoteHomeChrome() { shared.NoteHomeChrome(); }

@@ -80,6 +80,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QTreeWidget* ModelTree() const override;
   bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;
   void CloseScanDocument() override;
+  bool ScanTabInFront(const QStringList& files, QString& why) override;
   void ShowStartPage(bool show) override;
   void NoteHomeChrome() override;
   void NoteToolRow() override;

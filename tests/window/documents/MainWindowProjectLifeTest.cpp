@@ -1192,7 +1192,11 @@ class MainWindowProjectLifeTest : public QObject {
         << false << true << QStringList{"cadsensitivity"} << "1 part and 1 sensitivity study";
     QTest::newRow("four files of no kind of their own")
         << false << false << QStringList{"render", "toolpath", "render", "video"}
-        << "1 part and 4 other files (item0.json, item1.json and 2 more)";
+        << "1 part and 4 other files (item0.json, item1.json, item2.json and item3.json)";
+    QTest::newRow("one mesh listed as an import and as a scan")
+        << false << true << QStringList{"import", "scan"} << "1 part and 1 scan";
+    QTest::newRow("one mesh listed as a scan and as an import")
+        << false << true << QStringList{"scan", "import"} << "1 part and 1 scan";
   }
   void theQuestionCountsWhatTheProjectHolds() {
     QFETCH(bool, meshListed);
@@ -1208,10 +1212,14 @@ class MainWindowProjectLifeTest : public QObject {
     if (partListed)
       window.project().RememberProduced("Part1", "part", dir.filePath("Part1.stl"), dir.filePath("Part1.cadspec.json"),
                                         "", "", "part export", "", "", "");
+    // A scan and an import are the one mesh file the person brought in.
+    const auto fileOf = [&dir](const QString& kind, int i) {
+      return kind == QLatin1String("scan") || kind == QLatin1String("import") ? dir.filePath("dome.obj")
+                                                                               : dir.filePath(QStringLiteral("item%1.json").arg(i));
+    };
     for (int i = 0; i < others.size(); ++i)
-      window.project().RememberProduced(QStringLiteral("Item%1").arg(i), others.at(i),
-                                        dir.filePath(QStringLiteral("item%1.json").arg(i)), "", "", "", "made", "", "",
-                                        "");
+      window.project().RememberProduced(QStringLiteral("Item%1").arg(i), others.at(i), fileOf(others.at(i), i), "", "",
+                                        "", "made", "", "", "");
     window.history->Forget();
     window.steps().ForgetUserSteps();
     window.project().unsaved = true;
@@ -1280,10 +1288,10 @@ class MainWindowProjectLifeTest : public QObject {
                      "keeps the changes.";
     // Discard at the tab leaves the files as the save did: nothing is left to ask about.
     QTest::newRow("two edits, the tab closed") << QList<double>{15, 20} << false << true << QString();
-    QTest::newRow("four edits, two named")
+    QTest::newRow("four edits, each named")
         << QList<double>{15, 20, 5, 1} << false << false
-        << counted + "\nBracket changed since the last save: Extrude1 height 35 mm, Extrude1 height 40 mm and 2 "
-                     "more; Save keeps the changes.";
+        << counted + "\nBracket changed since the last save: Extrude1 height 35 mm, Extrude1 height 40 mm, Extrude1 "
+                     "height 25 mm and Extrude1 height 21 mm; Save keeps the changes.";
     QTest::newRow("made deeper and set back") << QList<double>{15, 0} << false << false << counted;
   }
   void theQuestionSaysWhatChangedInThePart() {

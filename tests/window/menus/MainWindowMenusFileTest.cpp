@@ -390,18 +390,19 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(!w.pages().ImportSheetShowing());
 
     QTemporaryDir here;
-    const QString obj = QDir(here.path()).filePath(QStringLiteral("tri.obj"));
-    QFile file(obj);
+    // A mesh the scan panel does not read goes through the engine's import.
+    const QString off = QDir(here.path()).filePath(QStringLiteral("tri.off"));
+    QFile file(off);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    file.write("OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
     file.close();
-    w.answers().ImportFile(obj);
-    QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.obj"));
+    w.answers().ImportFile(off);
+    QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.off"));
     QTRY_COMPARE(loaded.count(), 2);
-    QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk engine 0.1.0, 2 cautions"));
+    QCOMPARE(w.lastMessage, QStringLiteral("tri.off opened by Kesk engine 0.1.0, 2 cautions"));
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.openPath, QString());
-    QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj is a mesh, and solid commands and studies take a STEP part"));
+    QCOMPARE(w.openPathWhy, QStringLiteral("tri.off is a mesh, and solid commands and studies take a STEP part"));
     QVERIFY(w.pages().ImportSheetShowing());
     // A STEP file is a solid the solid commands can work on.
     const QString step = QDir(here.path()).filePath(QStringLiteral("part.step"));
@@ -434,8 +435,8 @@ class MainWindowMenusFileTest : public QObject {
     tetra += "endsolid tetra\n";
     QTest::newRow("a closed STL, one caution")
         << "bracket-scan.stl" << tetra << "bracket-scan.stl opened by Kesk engine 0.1.0, 1 caution";
-    QTest::newRow("an open OBJ, two cautions") << "tri.obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
-                                               << "tri.obj opened by Kesk engine 0.1.0, 2 cautions";
+    QTest::newRow("an open OFF, two cautions") << "tri.off" << QByteArray("OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")
+                                               << "tri.off opened by Kesk engine 0.1.0, 2 cautions";
   }
   void AnOpenedMeshSaysSoOnTheInfoLine() {
     QFETCH(QString, name);

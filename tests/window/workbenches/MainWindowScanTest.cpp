@@ -739,6 +739,65 @@ class MainWindowScanTest : public QObject {
     QVERIFY2(w.scan().ScanSaid().startsWith("dome.obj  "), qPrintable(w.scan().ScanSaid()));
   }
 
+  // One mesh file is one document however it is asked for: File > Import of an OBJ from a
+  // part opens it as a scan, the Scan panel's Import Scan of a file open already brings
+  // its tab forward, and an STL the import road opened gives its tab up to the scan.
+  void OneFileImportedTwiceIsOneDocument_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("first");   // "menu" (File > Import) or "panel" (Import Scan)
+    QTest::addColumn<QString>("second");  // the same, or empty for none
+    QTest::addColumn<bool>("inProject");
+    QTest::newRow("an OBJ by the menu, from a part") << "dome.obj" << "menu" << "" << false;
+    QTest::newRow("an OBJ by the menu, then the panel") << "dome.obj" << "menu" << "panel" << false;
+    QTest::newRow("an OBJ by the panel twice") << "dome.obj" << "panel" << "panel" << false;
+    QTest::newRow("an OBJ by the panel twice, copied into the project") << "dome.obj" << "panel" << "panel" << true;
+    QTest::newRow("an OBJ by the panel, then the menu") << "dome.obj" << "panel" << "menu" << false;
+    QTest::newRow("an STL by the menu, then the panel") << "square.stl" << "menu" << "panel" << false;
+  }
+  void OneFileImportedTwiceIsOneDocument() {
+    QFETCH(QString, name);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, inProject);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("bench")));
+    QString file = dir.filePath(name);
+    if (name.endsWith(".obj"))
+      QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), file));
+    else
+      file = WriteScanVerbSquare(dir, name);
+    MainWindow w;
+    w.nobodyHere = true;
+    if (inProject) w.projectLife().LoadProject(dir.filePath("bench"));
+    // A part in front, with the Scan dock not shown.
+    QString why;
+    const QString plate = WriteScanVerbSquare(dir, "bench/plate.stl");
+    QVERIFY2(w.projectLife().OpenPart(plate, why), qPrintable(why));
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    const auto import = [&](const QString& road) {
+      if (road == QLatin1String("panel")) {
+        QVERIFY2(w.scan().ImportScanFile(file, why), qPrintable(why));
+        return;
+      }
+      loaded.clear();
+      w.answers().ImportFile(file);
+      QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 60000);
+    };
+    import(first);
+    if (!second.isEmpty()) import(second);
+    const QString base = QFileInfo(file).completeBaseName();
+    QStringList ofTheFile;
+    for (const QString& title : DocumentTitles(w))
+      if (title.contains(base)) ofTheFile << title.section(' ', 0, 0);
+    QCOMPARE(ofTheFile, QStringList{"scan"});
+    QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
+    QVERIFY(w.viewport->ScanDocNow());
+    QCOMPARE(w.viewport->ScanDocNow()->name, name);
+    QVERIFY(!w.scan().scanPanel->isHidden());
+    if (!second.isEmpty() && !(name.endsWith(".stl") && first == QLatin1String("menu")))
+      QCOMPARE(w.lastMessage, QStringLiteral("%1 is open already: its tab is in front.").arg(name));
+  }
+
   void PanelMadeWhenAScanOpens() {
     QTemporaryDir dir;
     MainWindow w;
@@ -884,8 +943,8 @@ class MainWindowScanTest : public QObject {
     // A mode pressed on the first scan is let go, without its command running.
     w.scan().scanPanel->Click("Curve on Scan");
     QCOMPARE(w.viewport->ScanToolNow(), ViewportWidget::ScanTool::CurveOnScan);
-    QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
-    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "other.stl"), why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("other.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
   }
 

@@ -588,7 +588,7 @@ class MainWindowStudyStepsTest : public QObject {
   }
 
   // The way out says what was done to a study's set-up since the save, in its steps'
-  // Undo words, a few and then how many more; an edit made before the save is not said.
+  // Undo words, each of them; an edit made before the save is not said.
   // Each edit names what it changed (a direction chosen alone, not the force it left),
   // and both studies of one part are said in one sentence.
   void theWayOutSaysWhatChangedInAStudy_data() {
@@ -605,8 +605,8 @@ class MainWindowStudyStepsTest : public QObject {
                                            << study + "Force 600 N; Save keeps the change.";
     QTest::newRow("joined across the save") << 450.0 << QStringList{"force=600"} << false
                                             << study + "Force 600 N; Save keeps the change.";
-    QTest::newRow("four, two named") << 0.0 << QStringList{"force=600", "force=700", "force=800", "force=900"} << true
-                                     << study + "Force 600 N, Force 700 N and 2 more; Save keeps the changes.";
+    QTest::newRow("four, each named") << 0.0 << QStringList{"force=600", "force=700", "force=800", "force=900"} << true
+                                      << study + "Force 600 N, Force 700 N, Force 800 N and Force 900 N; Save keeps the changes.";
     QTest::newRow("direction alone") << 450.0 << QStringList{"direction=2"} << true
                                      << study + "Force direction -X; Save keeps the change.";
     QTest::newRow("reversed") << 450.0 << QStringList{"reverse"} << true << study + "Force reversed; Save keeps the change.";
