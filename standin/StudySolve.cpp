@@ -1002,6 +1002,20 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     QList<FeMesh::Place> places;
     std::vector<int> faces;
   };
+  // The heat a film or a radiating face lets in per m2 at a temperature in C.
+  const auto filmFlow = [](const Condition& one) {
+    const double film = one.block.value(QLatin1String("filmWm2K")).toDouble();
+    const double ambient = one.block.value(QLatin1String("ambientC")).toDouble(20);
+    return [film, ambient](double c) { return film * (ambient - c); };
+  };
+  const auto radiationFlow = [](const Condition& one) {
+    const double emissivity = one.block.value(QLatin1String("emissivity")).toDouble();
+    const double surround = one.block.value(QLatin1String("surroundC")).toDouble(20);
+    return [emissivity, surround](double c) {
+      const double sigma = 5.670374e-8;
+      return emissivity * sigma * (std::pow(surround + 273.15, 4) - std::pow(c + 273.15, 4));
+    };
+  };
   QStringList said;
   const auto conditionsOf = [&](const QJsonArray& blocks, QList<Condition>& into) {
     for (const QJsonValue& value : blocks) {
@@ -1164,10 +1178,47 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     }
     return area > 0 ? sum / area : 0.0;
   };
-  // The heat each face lets in, summed over the condition's faces, in W (mm2 to m2).
-  const auto heatIn = [&mesh, &faceMeanC](const Condition& one, const auto& perM2) {
+  // A skin face's heat in W (mm2 to m2) from a flow per m2 that hangs on the temperature,
+  // integrated over the face as the solver integrates it: at seven points, the temperature
+  // between its nodes as the element's shape functions carry it; weighted by one node's
+  // shape function when `node` names one of the face's nodes, so that the heat that node
+  // takes is known. Exact for a film (the flow linear in temperature), and near enough for
+  // radiation, whose flow bends little over one face.
+  const auto faceHeat = [&mesh, &results](int f, const auto& perM2, int node) {
+    static const double kPoints[7][4] = {{1.0 / 3, 1.0 / 3, 1.0 / 3, 0.225},
+                                         {0.059715871789770, 0.470142064105115, 0.470142064105115, 0.132394152788506},
+                                         {0.470142064105115, 0.059715871789770, 0.470142064105115, 0.132394152788506},
+                                         {0.470142064105115, 0.470142064105115, 0.059715871789770, 0.132394152788506},
+                                         {0.797426985353087, 0.101286507323456, 0.101286507323456, 0.125939180544827},
+                                         {0.101286507323456, 0.797426985353087, 0.101286507323456, 0.125939180544827},
+                                         {0.101286507323456, 0.101286507323456, 0.797426985353087, 0.125939180544827}};
+    const FeMesh::SkinFace& face = mesh.skin[size_t(f)];
+    const bool quadratic = mesh.order == 2;
     double watts = 0;
-    for (int f : one.faces) watts += perM2(faceMeanC(f)) * mesh.skin[size_t(f)].areaMm2 * 1e-6;
+    for (const auto& point : kPoints) {
+      // Shape functions: a corner's, then (quadratic) the mid-node's of the edge from that corner to the next.
+      std::array<double, 6> shape{};
+      for (int c = 0; c < 3; ++c) {
+        const double l = point[c];
+        shape[size_t(c)] = quadratic ? l * (2 * l - 1) : l;
+        shape[size_t(c + 3)] = quadratic ? 4 * l * point[(c + 1) % 3] : 0;
+      }
+      double t = 0, weight = node < 0 ? 1 : 0;
+      for (int c = 0; c < 3; ++c) {
+        t += shape[size_t(c)] * results.temperature[size_t(face.corners[size_t(c)])];
+        if (face.corners[size_t(c)] == node) weight = shape[size_t(c)];
+        if (!quadratic) continue;
+        t += shape[size_t(c + 3)] * results.temperature[size_t(face.mids[size_t(c)])];
+        if (face.mids[size_t(c)] == node) weight = shape[size_t(c + 3)];
+      }
+      watts += point[3] * weight * perM2(t);
+    }
+    return watts * face.areaMm2 * 1e-6;
+  };
+  // The heat each face lets in, summed over the condition's faces, in W.
+  const auto heatIn = [&faceHeat](const Condition& one, const auto& perM2) {
+    double watts = 0;
+    for (int f : one.faces) watts += faceHeat(f, perM2, -1);
     return watts;
   };
   // What a solved field adds to a condition: the heat through it and its mean temperature.
@@ -1196,6 +1247,21 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     if (!power.isEmpty() && !power.first().faces.empty()) spread(power.first().faces, powerW);
     for (const Condition& one : fluxes)
       spread(one.faces, one.block.value(QLatin1String("fluxWm2")).toDouble() * FeMesh::AreaOf(mesh, one.faces) * 1e-6);
+    // A film or a radiating face on a held node is no different: what it lets in there
+    // leaves through the hold, and the hold's RFL leaves it out, however the flow hangs
+    // on the temperature.
+    const auto spreadFlow = [&mesh, &holdOfNode, &straightOut, &faceHeat](const Condition& one, const auto& perM2) {
+      for (int f : one.faces) {
+        const FeMesh::SkinFace& face = mesh.skin[size_t(f)];
+        for (int c = 0; c < 3; ++c)
+          for (int node : {face.corners[size_t(c)], mesh.order == 2 ? face.mids[size_t(c)] : -1}) {
+            const auto held = node < 0 ? holdOfNode.end() : holdOfNode.find(node);
+            if (held != holdOfNode.end()) straightOut[held->second] += faceHeat(f, perM2, node);
+          }
+      }
+    };
+    for (const Condition& one : films) spreadFlow(one, filmFlow(one));
+    for (const Condition& one : radiations) spreadFlow(one, radiationFlow(one));
   }
   QJsonArray holdsOut;
   bool peakIsHeld = false;
@@ -1219,7 +1285,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   for (const Condition& one : films) {
     const double film = one.block.value(QLatin1String("filmWm2K")).toDouble();
     const double ambient = one.block.value(QLatin1String("ambientC")).toDouble(20);
-    const double watts = solved ? heatIn(one, [film, ambient](double c) { return film * (ambient - c); }) : 0.0;
+    const double watts = solved ? heatIn(one, filmFlow(one)) : 0.0;
     heatInAll += watts;
     filmsOut.append(solvedOn(one, placed(one, QJsonObject{{"filmWm2K", film}, {"ambientC", ambient}}), watts));
   }
@@ -1232,13 +1298,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   for (const Condition& one : radiations) {
     const double emissivity = one.block.value(QLatin1String("emissivity")).toDouble();
     const double surround = one.block.value(QLatin1String("surroundC")).toDouble(20);
-    // Taken at each face's mean temperature: near enough for a face whose corners differ
-    // by little against their absolute temperature.
-    const auto perM2 = [emissivity, surround](double c) {
-      const double sigma = 5.670374e-8;
-      return emissivity * sigma * (std::pow(surround + 273.15, 4) - std::pow(c + 273.15, 4));
-    };
-    const double watts = solved ? heatIn(one, perM2) : 0.0;
+    const double watts = solved ? heatIn(one, radiationFlow(one)) : 0.0;
     heatInAll += watts;
     radiationsOut.append(
         solvedOn(one, placed(one, QJsonObject{{"emissivity", emissivity}, {"surroundC", surround}}), watts));

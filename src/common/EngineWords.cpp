@@ -113,7 +113,11 @@ QString WindowWordsInUnits(const QString& text) {
     const double value = match.captured(1).toDouble(&number);
     const Figures::Converted converted = Figures::InSystem(value, unit, Figures::Now().system);
     shown += worded.mid(from, match.capturedStart() - from);
-    shown += number && converted.unit != unit ? FigureTyped(value, unit) : match.captured(0);
+    // A length reads as every other length of the window reads (0.3150 in beside the
+    // mesh size's box, never 0.315 in on the line under it).
+    shown += !number || converted.unit == unit     ? match.captured(0)
+             : unit == QLatin1String("mm")         ? FigureLength(value)
+                                                   : FigureTyped(value, unit);
     from = match.capturedEnd();
   }
   shown += worded.mid(from);

@@ -389,8 +389,11 @@ inline QString FigureSignificant(double value, const QString& unit) {
 // A sentence written once and read later (a step's title, made when the edit was), its
 // figures said again in the system chosen now: "Second boundary temperature 100 °C"
 // reads "…212 °F" under inches, "Extrude1 height 0.3937 in" reads "…10 mm" in millimetres.
-// Only the units of temperature, length, force and stress are read back; a grouped
-// figure ("18,400 mm") and a unit already the system's are left as written.
+// The units of temperature, length, force, stress and the heat loads (a flux, a film
+// coefficient) are read back; a grouped figure ("18,400 mm") and a unit already the
+// system's are left as written.
+inline QString FigureLength(double mm);
+
 inline QString FiguresSaidNow(const QString& text) {
   struct Written {
     const char* shown;
@@ -400,9 +403,14 @@ inline QString FiguresSaidNow(const QString& text) {
   static const Written kWritten[] = {{"\u00B0C", "C", Figures::System::Millimetres}, {"\u00B0F", "C", Figures::System::Inches},
                                      {"mm", "mm", Figures::System::Millimetres},     {"in", "mm", Figures::System::Inches},
                                      {"N", "N", Figures::System::Millimetres},       {"lbf", "N", Figures::System::Inches},
-                                     {"MPa", "MPa", Figures::System::Millimetres},   {"psi", "MPa", Figures::System::Inches}};
+                                     {"MPa", "MPa", Figures::System::Millimetres},   {"psi", "MPa", Figures::System::Inches},
+                                     {"W/m\u00B2/K", "W/m2/K", Figures::System::Millimetres},
+                                     {"W/in\u00B2/\u00B0F", "W/m2/K", Figures::System::Inches},
+                                     {"W/m\u00B2", "W/m2", Figures::System::Millimetres},
+                                     {"W/in\u00B2", "W/m2", Figures::System::Inches}};
   static const QRegularExpression figure(
-      QStringLiteral("(?<![\\d,.])(-?\\d+(?:\\.\\d+)?) (\u00B0C|\u00B0F|mm|in|N|lbf|MPa|psi)(?![\\w\u00B2\u00B3/])"));
+      QStringLiteral("(?<![\\d,.])(-?\\d+(?:\\.\\d+)?) (W/m\u00B2/K|W/in\u00B2/\u00B0F|W/m\u00B2|W/in\u00B2|\u00B0C|\u00B0F|mm|in|N|lbf|MPa|psi)"
+                     "(?![\\w\u00B2\u00B3/])"));
   const Figures::System now = Figures::Now().system;
   QString out;
   qsizetype last = 0;
@@ -416,7 +424,7 @@ inline QString FiguresSaidNow(const QString& text) {
       if (Figures::InPrint(Figures::DisplayUnit(Figures::InSystem(0, unit, now).unit)) == shown) break;
       const double value = Figures::FromSystem(match.captured(1).toDouble(), unit, written.by);
       out += text.mid(last, match.capturedStart() - last);
-      out += FigureSignificant(value, unit);
+      out += unit == QLatin1String("mm") ? FigureLength(value) : FigureSignificant(value, unit);
       last = match.capturedEnd();
       break;
     }

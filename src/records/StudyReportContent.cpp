@@ -69,6 +69,13 @@ QString Shortest(double value) {
   return Figures::Shortest(value);
 }
 
+// A mesh's length as typed while the report is in millimetres; converted, as every length
+// of the window reads (8 mm is 0.3150 in in the study panel and on its lines alike).
+QString TypedLength(double mm) {
+  return InReport(mm, QStringLiteral("mm")).unit == QLatin1String("mm") ? Typed(mm, QStringLiteral("mm"))
+                                                                         : FigureLength(mm);
+}
+
 QString Four(double value) {
   return Figures::Number(value, 4);
 }
@@ -255,12 +262,11 @@ ReportSection MeshSection(const QJsonObject& record) {
       : order == 2 ? QStringLiteral("2, quadratic")
                    : QString::number(order),
       QStringLiteral("mesh.order"));
-  Add(section, QStringLiteral("Element size"),
-      Typed(RecordFields::Num(mesh, "sizeMm"), QStringLiteral("mm")),
+  Add(section, QStringLiteral("Element size"), TypedLength(RecordFields::Num(mesh, "sizeMm")),
       QStringLiteral("mesh.sizeMm"));
   double smallest = 0;
   if (RecordFields::MaybeNumber(mesh, "minSizeMm", smallest))
-    Add(section, QStringLiteral("Smallest element"), Typed(smallest, QStringLiteral("mm")),
+    Add(section, QStringLiteral("Smallest element"), TypedLength(smallest),
         QStringLiteral("mesh.minSizeMm"));
   Add(section, QStringLiteral("Nodes"), QString::number(RecordFields::Int(mesh, "nodes")),
       QStringLiteral("mesh.nodes"));

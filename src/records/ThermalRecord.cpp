@@ -514,6 +514,12 @@ double ThermalBalanceToleranceW(const ThermalRecord& record) {
   return std::max(largest * 1e-4, 1e-9);
 }
 
+bool ThermalOutOfBalance(const ThermalRecord& record) {
+  const double tolerance = ThermalBalanceToleranceW(record);
+  return record.hasBalanceOffW && tolerance > 0 && std::isfinite(record.balanceOffW) &&
+         !(std::fabs(record.balanceOffW) < tolerance);
+}
+
 QString ThermalMeltingValue() {
   return QStringLiteral("not checked");
 }

@@ -215,6 +215,10 @@ QString ThermalLoadCaseSaid(const ThermalRecord& record);
 QString ThermalContextSaid(const ThermalRecord& record);
 // How far heat in and out may miss balance, in W; 0 (no limit) for a transient record.
 double ThermalBalanceToleranceW(const ThermalRecord& record);
+
+// Whether a steady record's heat in and out miss balance by the tolerance or more: its
+// temperatures are then no settled solution, however the solver ended.
+bool ThermalOutOfBalance(const ThermalRecord& record);
 QString ThermalMeltingValue();
 QString ThermalMeltingReason();
 QString ThermalConductivityQualification(const ThermalRecord& record);

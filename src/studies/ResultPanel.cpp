@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,10 +42,13 @@ QLabel* ProbeValueLabel(QWidget* parent) {
 
 double ResultMagnitude(const StudyTriple& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
-// A force in the largest unit it reaches: N, kN from 1000 N, MN from 1000000 N.
+// A force in the largest unit it reaches: N, kN from 1000 N, MN from 1000000 N. The unit is
+// chosen by the figure as it is read, four digits: a reaction summed over the fixed nodes
+// to 999.99996 N is the 1000 N force that was pushed, and reads 1.000 kN as that one does.
 QString ResultForceText(double newtons) {
-  if (newtons >= 1000000) return Figure(newtons / 1000000, QStringLiteral("MN"), 4);
-  if (newtons >= 1000) return Figure(newtons / 1000, QStringLiteral("kN"), 4);
+  const double read = std::isfinite(newtons) ? QString::number(newtons, 'g', 4).toDouble() : newtons;
+  if (read >= 1000000) return Figure(std::max(newtons, 1000000.0) / 1000000, QStringLiteral("MN"), 4);
+  if (read >= 1000) return Figure(std::max(newtons, 1000.0) / 1000, QStringLiteral("kN"), 4);
   return Figure(newtons, QStringLiteral("N"), 4);
 }
 

@@ -543,6 +543,9 @@ class StudyPanel : public QWidget {
   bool recordOpened = false;
   QString openedPart, openedMaterial, openedFixed, openedLoad, openedMesh;
   bool openedPressure = false;  // the opened record's load is a pressure, not a force
+  StudyRecord::Mesh openedMeshMade;  // what the opened record's engine meshed at
+  // The Mesh step from a result's own mesh: what the engine meshed at, against the box.
+  void MeshOfResultInto(StrengthStepFacts& facts, const StudyRecord::Mesh& made, bool alone) const;
 
   // The material of each part's study, kept while another part is studied: a part
   // brought to the front gets its own material back, or none, never the last part's.

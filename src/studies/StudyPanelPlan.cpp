@@ -516,9 +516,33 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
       facts.load = openedLoad;
       facts.loadChosen = true;
     }
-    if (facts.meshPath.isEmpty()) facts.meshSaid = openedMesh;
+    if (facts.meshPath.isEmpty()) {
+      facts.meshSaid = openedMesh;
+      MeshOfResultInto(facts, openedMeshMade, recordAlone);
+    }
+    return facts;
   }
+  // A result solved here for this part meshed as it did: that mesh is the step's.
+  if (facts.meshPath.isEmpty() && settlement.outcome == Solved && settlement.record.solved)
+    MeshOfResultInto(facts, settlement.record.mesh, false);
   return facts;
+}
+
+void StudyPanel::MeshOfResultInto(StrengthStepFacts& facts, const StudyRecord::Mesh& made, bool alone) const {
+  if (made.nodes <= 0 || !(made.sizeMm > 0)) return;
+  facts.meshSaid = QStringLiteral("%1 nodes, %2 elements").arg(Figures::Whole(made.nodes), Figures::Whole(made.elements));
+  // With no part in hand the record's mesh is all there is to say; with one, a size the
+  // box came to hold since (fitted to the part once it was measured, or typed) is the
+  // next solve's, and the mesh solved is out of date against it.
+  if (alone || !elementSize) {
+    facts.elementSizeMm = made.sizeMm;
+    if (made.order > 0) facts.order = QString::number(made.order);
+    facts.meshStale = false;
+    return;
+  }
+  facts.meshMadeWith = QStringLiteral("%1, order %2").arg(FigureLength(made.sizeMm), QString::number(made.order));
+  facts.meshStale = elementSize->textFromValue(elementSize->value()) != elementSize->textFromValue(made.sizeMm) ||
+                    (made.order > 0 && OrderTyped() != made.order);
 }
 
 void StudyPanel::NoteTheCost() {

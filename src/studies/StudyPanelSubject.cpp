@@ -734,6 +734,7 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
     openedLoad = QStringLiteral("Force: %1")
                      .arg(FigureSignificant(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]), QStringLiteral("N")));
   }
+  openedMeshMade = record.mesh;
   openedMesh = record.mesh.nodes > 0 ? QStringLiteral("%1 nodes, %2 elements")
                                            .arg(Figures::Whole(record.mesh.nodes), Figures::Whole(record.mesh.elements))
                                      : QString();
@@ -748,6 +749,7 @@ void StudyPanel::LetTheOpenedRecordGo() {
   openedFixed.clear();
   openedLoad.clear();
   openedMesh.clear();
+  openedMeshMade = StudyRecord::Mesh();
   openedPressure = false;
   // Its name and its results went with it; a part in hand keeps its own.
   if (subjectPath.isEmpty()) {

@@ -1138,17 +1138,18 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   const QString took = PanelControls::RunTimeSaid(ms);
   if (settlement.record.solved) {
     solvedPeakShown = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
-    QString said = QStringLiteral("Solved: max %1, %2 nodes, %3")
-                       .arg(solvedPeakShown, Figures::Whole(settlement.record.meshNodes), took);
-    // A field whose heat does not balance is no settled answer, and the line that says
-    // it solved says so too rather than read as a plain success.
+    // A field whose heat does not balance is no settled answer: the line that says it
+    // solved says so from its first words, never as a plain success with a caveat after.
     const ThermalRecord& record = settlement.record;
-    const double tolerance = ThermalBalanceToleranceW(record);
-    if (record.hasBalanceOffW && tolerance > 0 && std::isfinite(record.balanceOffW) &&
-        !(std::fabs(record.balanceOffW) < tolerance))
-      said += QStringLiteral("; heat in and out differ by %1, more than the %2 allowed")
+    const bool unbalanced = ThermalOutOfBalance(record);
+    QString said = QStringLiteral("%1: max %2, %3 nodes, %4")
+                       .arg(unbalanced ? QStringLiteral("Solved, out of balance") : QStringLiteral("Solved"),
+                            solvedPeakShown, Figures::Whole(record.meshNodes), took);
+    if (unbalanced)
+      said += QStringLiteral("; heat in and out differ by %1, more than the %2 allowed, so these temperatures are not "
+                             "a settled solution")
                   .arg(Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4),
-                       Figure(tolerance, QStringLiteral("W"), 4));
+                       Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4));
     Settle(Solved, said);
     return;
   }
@@ -1286,7 +1287,10 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
     // of a few milliseconds took under a second, not none.
     const qint64 ms = RunMs();
     const QString after = PanelControls::RunAfterSaid(ms);
-    solvedTookSaid = outcome == Solved ? QStringLiteral("Solved %1").arg(PanelControls::RunTookSaid(ms)) : QString();
+    solvedTookSaid = outcome != Solved ? QString()
+                     : ThermalOutOfBalance(settlement.record)
+                         ? QStringLiteral("Solved, out of balance, %1").arg(PanelControls::RunTookSaid(ms))
+                         : QStringLiteral("Solved %1").arg(PanelControls::RunTookSaid(ms));
     elapsedLine->setText(outcome == Solved    ? (stepsView && stepsView->OutOfDate() ? QString() : solvedTookSaid)
                          : outcome == Failed  ? QStringLiteral("Not solved, %1").arg(after)
                          : outcome == Refused ? QStringLiteral("Refused %1").arg(after)

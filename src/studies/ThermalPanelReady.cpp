@@ -504,8 +504,10 @@ void ThermalPanel::FillTheFormFrom(const ThermalRecord& record) {
 
   if (outcomeLine) {
     const QString said =
-        record.solved ? QStringLiteral("Last run  Solved: max %1, %2")
-                            .arg(Figure(record.temperature.peakC, QStringLiteral("C"), 4),
+        record.solved ? QStringLiteral("Last run  %1: max %2, %3")
+                            .arg(ThermalOutOfBalance(record) ? QStringLiteral("Solved, out of balance")
+                                                             : QStringLiteral("Solved"),
+                                 Figure(record.temperature.peakC, QStringLiteral("C"), 4),
                                  Count(record.meshNodes, QStringLiteral("node"), QString()))
                       : QStringLiteral("Last run  Not solved");
     outcomeLine->setText(said);

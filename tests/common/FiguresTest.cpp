@@ -630,6 +630,15 @@ class FiguresTest : public QObject {
         << QString("Second boundary temperature 212 \u00b0F");
     QTest::newRow("length into inches") << QString("Extrude1 height 10 mm") << System::Inches
                                         << QString("Extrude1 height 0.3937 in");
+    QTest::newRow("length whose rounding keeps a zero") << QString("Element size 8 mm") << System::Inches
+                                                        << QString("Element size 0.3150 in");
+    QTest::newRow("heat flux into inches") << QString("Heat Flux 5000 W/m\u00b2") << System::Inches
+                                           << QString("Heat Flux 3.226 W/in\u00b2");
+    QTest::newRow("film coefficient and its air into inches")
+        << QString("First boundary 25 W/m\u00b2/K, 20 \u00b0C") << System::Inches
+        << QString("First boundary 0.008961 W/in\u00b2/\u00b0F, 68 \u00b0F");
+    QTest::newRow("heat flux back from inches") << QString("Heat Flux 3.226 W/in\u00b2") << System::Millimetres
+                                                << QString("Heat Flux 5000 W/m\u00b2");
     QTest::newRow("force back from inches") << QString("Force 112.4 lbf") << System::Millimetres
                                             << QString("Force 500 N");
     QTest::newRow("stress and a negative length")

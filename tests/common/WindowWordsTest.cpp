@@ -159,6 +159,8 @@ class WindowWordsTest : public QObject {
     const int millimetres = int(Figures::System::Millimetres);
     QTest::newRow("mesh size in inches") << inches << "Meshing at 4 mm"
                                          << "Meshing at 0.1575 in";
+    QTest::newRow("mesh size whose rounding keeps a zero") << inches << "Meshing at 8 mm"
+                                                           << "Meshing at 0.3150 in";
     QTest::newRow("a file name before it") << inches << "Meshing hangbox.step at 1.5 mm"
                                            << "Meshing hangbox.step at 0.05906 in";
     QTest::newRow("force, temperature and area") << inches << "500 N on 645.16 mm² at 20 °C"

@@ -894,6 +894,47 @@ class StandinStudyTest : public QObject {
     QVERIFY2(std::abs(record.balanceOffW) < 1e-3 * heatW, qPrintable(QString::number(record.balanceOffW, 'g', 10)));
   }
 
+  // A bar 30 x 20 x 10 mm held at 20 °C on its end at x = 0, 20 W put in on its far end
+  // and its top, which meets the held end along an edge, cooled or warmed by air or by
+  // what it sees: steady, the heat the record says went in and out balances, the share
+  // of the top's heat that lands on the held edge included.
+  void SurfaceHeatMeetingTheHoldBalances_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("aroundC");
+    QTest::newRow("film, warm air") << "film" << 60.0;
+    QTest::newRow("film, cool air") << "film" << 0.0;
+    QTest::newRow("radiation, hot surround") << "radiation" << 300.0;
+  }
+  void SurfaceHeatMeetingTheHoldBalances() {
+    QFETCH(QString, kind);
+    QFETCH(double, aroundC);
+    QTemporaryDir folder;
+    QJsonObject spec = StudyTestBarHeldCold(folder.path());
+    if (QTest::currentTestFailed()) return;
+    spec.insert("power", QJsonObject{{"powerW", 20}, {"faces", QJsonArray{"face:Plane:200:30,10,5:1,0,0:-:2"}}});
+    const QJsonArray top{"face:Plane:600:15,10,10:0,0,1:-:6"};
+    if (kind == "film")
+      spec.insert("films", QJsonArray{QJsonObject{{"faces", top}, {"filmWm2K", 500}, {"ambientC", aroundC}}});
+    else
+      spec.insert("radiations", QJsonArray{QJsonObject{{"faces", top}, {"emissivity", 0.9}, {"surroundC", aroundC}}});
+    QVERIFY(StudyTestWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    const double surface = kind == "film" ? record.films.value(0).heatInW : record.radiations.value(0).heatInW;
+    // The top carries heat worth weighing either way.
+    QVERIFY2(std::abs(surface) > 0.01, qPrintable(QString::number(surface, 'g', 10)));
+    const double tolerance = ThermalBalanceToleranceW(record);
+    QVERIFY2(std::abs(record.balanceOffW) < tolerance,
+             qPrintable(QStringLiteral("off %1 against %2; surface %3, out %4")
+                            .arg(record.balanceOffW, 0, 'g', 10)
+                            .arg(tolerance)
+                            .arg(surface)
+                            .arg(record.holds.value(0).heatOutW, 0, 'g', 10)));
+  }
+
   // A bar 30 x 20 x 10 mm with two held faces and at most a heat flow: steady, what the
   // holds let out is what comes in, to the solver's precision, also where the two held
   // faces meet along an edge whose nodes both name.

@@ -156,6 +156,8 @@ class ResultPanelTest : public QObject {
     for (const auto& [name, y, shown, shownInches] :
          {std::tuple{"reaction below 1000 N", 999.5, "999.5 N", "224.7 lbf"},
           std::tuple{"reaction of 1000 N", -1000.0, "1.000 kN", "224.8 lbf"},
+          std::tuple{"reaction summed a hair under 1000 N", 999.99996, "1.000 kN", "224.8 lbf"},
+          std::tuple{"reaction a hair under 1e6 N", -999999.7, "1.000 MN", "224,809 lbf"},
           std::tuple{"reaction of 1e6 N", 1e6, "1.000 MN", "224,809 lbf"}}) {
       StudyRecord reacting = ResultBracket();
       reacting.hasReactionForceN = true;

@@ -4,6 +4,7 @@
 #include "common/Figures.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudySteps.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 
 namespace {
@@ -439,6 +442,45 @@ class StudyPanelPlanTest : public QObject {
     Figures::Now() = Figures::Setting();
     QCOMPARE(facts.material, QString("E 29,010,000 psi, yield 36,260 psi"));
     QCOMPARE(facts.load, QString("217.557 psi"));
+  }
+
+  // The Mesh step of an opened result says the mesh the engine solved on, at the size
+  // it meshed at, never the size the box came to hold (fitted to the part, 2 mm here): a
+  // box that holds another size is the next solve's, and the mesh solved is out of date.
+  void theMeshStepIsTheMeshTheResultSolvedOn_data() {
+    QTest::addColumn<bool>("partInHand");
+    QTest::addColumn<double>("meshedMm");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("saved result alone") << false << 4.0 << int(StudyStep::Done)
+                                        << "6500 nodes, 3962 elements (4 mm elements, order 2)";
+    QTest::newRow("meshed at the box's size") << true << 2.0 << int(StudyStep::Done)
+                                              << "6500 nodes, 3962 elements (2 mm elements, order 2)";
+    QTest::newRow("box holds another size")
+        << true << 4.0 << int(StudyStep::Optional)
+        << "2 mm elements, order 2. Mesh is out of date (made with 4 mm, order 2).";
+  }
+  void theMeshStepIsTheMeshTheResultSolvedOn() {
+    QFETCH(bool, partInHand);
+    QFETCH(double, meshedMm);
+    QFETCH(int, state);
+    QFETCH(QString, detail);
+    QTemporaryDir folder;
+    StudyPanel panel;
+    QVERIFY(PlanPanelAt(panel, folder.path(), PlanReady));
+    if (!partInHand) panel.SetSubject(QString(), "this tab shows a saved result", true);
+    StudyRecord record;
+    record.of.path = "plate.step";
+    record.mesh.nodes = 6500;
+    record.mesh.elements = 3962;
+    record.mesh.sizeMm = meshedMm;
+    record.mesh.order = 2;
+    panel.ShowOpenedRecord(record);
+    const QList<StudyStep> steps = StrengthSteps(panel.StepFactsNow(QString(), false));
+    const auto mesh = std::find_if(steps.cbegin(), steps.cend(), [](const StudyStep& step) { return step.title == "Mesh"; });
+    QVERIFY(mesh != steps.cend());
+    QCOMPARE(mesh->detail, detail);
+    QCOMPARE(mesh->state, state);
   }
 
   // A saved result's tab has no part in hand: its steps are the record's, though the part

@@ -787,6 +787,12 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
              QStringLiteral("203.9 \u00B0F at 0.1969, 0.0394, 0.0787 in; on the heat source face"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
+    // A mesh size whose rounding keeps a zero reads as the study panel reads it.
+    QJsonObject coarse = Object(QStringLiteral("plate.cadthermal.json"));
+    QJsonObject coarseMesh = coarse.value("mesh").toObject();
+    coarseMesh.insert("sizeMm", 8);
+    coarse.insert("mesh", coarseMesh);
+    QCOMPARE(Value(Thermal(coarse), "Mesh", "Element size"), QStringLiteral("0.3150 in"));
     QCOMPARE(Value(heat, "Part and material", "Body 1 Density"), QStringLiteral("0.09754 lb/in\u00B3"));
     const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));
     QCOMPARE(stress.units, QStringLiteral("in, lbf, psi"));

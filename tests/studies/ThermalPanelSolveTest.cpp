@@ -98,12 +98,13 @@ class ThermalPanelSolveTest : public QObject {
     QTest::newRow("solved") << QByteArray() << QByteArray() << int(ThermalPanel::Solved)
                             << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s$" << QString() << light
                             << "^Solved in 2.4 s$" << false;
-    // Solved, but heat in and out do not balance: the line says so, not a plain success.
+    // Solved, but heat in and out do not balance: the line says so from its first words,
+    // not as a plain success, and so does the line that says how long it took.
     QTest::newRow("solved, out of balance")
         << QByteArray("unbalanced") << QByteArray() << int(ThermalPanel::Solved)
-        << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s; heat in and out differ by 2.500 W, more than the \\S+ W "
-           "allowed$"
-        << QString() << light << "^Solved in 2.4 s$" << false;
+        << "^Solved, out of balance: max \\S+ \\S*C, 125 nodes, 2.4 s; heat in and out differ by 2.500 W, more "
+           "than the \\S+ W allowed, so these temperatures are not a settled solution$"
+        << QString() << light << "^Solved, out of balance, in 2.4 s$" << false;
     QTest::newRow("not solved") << QByteArray("unsolved") << QByteArray() << int(ThermalPanel::Failed)
                                 << "^Heat solve failed \\(code 1, 2.4 s\\): see the record$" << QString()
                                 << QColor(239, 53, 53) << "^Not solved, after 2.4 s$" << false;

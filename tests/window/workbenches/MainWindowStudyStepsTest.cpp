@@ -593,7 +593,7 @@ class MainWindowStudyStepsTest : public QObject {
   // and both studies of one part are said in one sentence.
   void theWayOutSaysWhatChangedInAStudy_data() {
     QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
-    // "force=N", "direction=index", "reverse", "heat=W", "second held", "second at=C", and
+    // "force=N", "direction=index", "reverse", "heat=W", "flux=W/m2", "second held", "second at=C", and
     // "inches" for the units chosen after the edits before it
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<bool>("apart");         // each edit an hour after the one before; at once otherwise
@@ -621,6 +621,11 @@ class MainWindowStudyStepsTest : public QObject {
         << 0.0 << QStringList{"second held", "second at=90", "force=600", "inches"} << true
         << QString("\nThe set-ups of the Static Stress and Thermal studies of bracket changed since the last save: "
                    "Second boundary temperature 194 \u00b0F and Force 134.9 lbf; Save keeps the changes.");
+    // A heat flux typed in metric and read after inches are chosen is in inches too.
+    QTest::newRow("a heat flux, then inches")
+        << 0.0 << QStringList{"flux=5000", "inches"} << true
+        << QString("\nThe set-up of the Thermal study of bracket changed since the last save: "
+                   "Heat Flux 3.226 W/in\u00b2; Save keeps the change.");
   }
   void theWayOutSaysWhatChangedInAStudy() {
     QFETCH(double, beforeSave);
@@ -650,7 +655,7 @@ class MainWindowStudyStepsTest : public QObject {
       if (edit.startsWith("direction=")) direction->setCurrentIndex(int(value));
       if (edit == "reverse") reverse->setChecked(true);
       if (edit == "inches") Figures::Now().system = Figures::System::Inches;
-      if (!edit.startsWith("heat=") && !edit.startsWith("second ")) continue;
+      if (!edit.startsWith("heat=") && !edit.startsWith("flux=") && !edit.startsWith("second ")) continue;
       window.workspacesSide().workspaces->SwitchTo("Thermal");
       ThermalPanel* heat = window.study().thermalPanel.Get();
       QVERIFY(heat);
@@ -658,10 +663,14 @@ class MainWindowStudyStepsTest : public QObject {
       auto* power = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power");
       auto* kind = KeskTest::WithHandId<QComboBox>(heat, "thermal.boundary-2.kind");
       auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-2.held-at");
-      QVERIFY(power && kind && heldAt);
+      auto* flux = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.flux");
+      QVERIFY(power && kind && heldAt && flux);
       if (edit.startsWith("heat=")) {
         power->setFocus();
         power->setValue(value);
+      } else if (edit.startsWith("flux=")) {
+        flux->setFocus();
+        flux->setValue(value);
       } else if (edit == "second held") {
         kind->setCurrentIndex(1);
         emit kind->activated(1);
