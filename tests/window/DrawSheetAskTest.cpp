@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QAbstractSpinBox>
 #include <QListWidget>
 #include <QProcess>
@@ -408,6 +409,49 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(spec.value("scale"), QJsonValue("fit"));
   }
 
+  // The dimensions a drawing drawn before holds open the dialog listed as the person
+  // added them, an edge the part lists now by its name and one it no longer lists by the
+  // ref kept; they count in the scale, and the person may remove one before drawing.
+  void OfferedDimensionsAreListedAndKept() {
+    SheetEdge rim;
+    rim.token = "edge:Circle:188.495559215:0,0,20:0,0,1:30:3";
+    rim.ref = "Edge3";
+    rim.geometry = "Circle";
+    rim.sizeMm = 188.495559215;
+    rim.hasRadius = true;
+    rim.radiusMm = 30;
+    SheetEdge upright;
+    upright.token = "edge:Line:20:30,0,10:0,0,1:-:1";
+    upright.ref = "Edge1";
+    upright.geometry = "Line";
+    upright.sizeMm = 20;
+    const QJsonArray kept{
+        QJsonObject{{"view", "top"}, {"of", rim.token}, {"as", "diameter"}, {"thread", "M8"}},
+        QJsonObject{{"view", "top"}, {"of", upright.token}, {"as", "length"}},
+        QJsonObject{{"view", "front"}, {"of", "edge:gone"}, {"as", "position"}, {"b", rim.token}},
+        QJsonObject{{"view", "front"}, {"of", rim.token}, {"as", "radius"}, {"atMm", QJsonArray{10, 20}}}};
+    QTemporaryDir root;
+    QStringList rows;
+    double factor = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* list = KeskTest::WithHandId<QListWidget>(dialog, "drawing-sheet.dimensions");
+      for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+      factor = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at")->value();
+      list->setCurrentRow(3);
+      KeskTest::WithHandId<QPushButton>(dialog, "drawing-sheet.remove-dimension")->click();
+      dialog->accept();
+    });
+    QJsonObject spec{{"name", "asheet"}, {"partSizeMm", QJsonArray{60, 60, 20}}, {"dimensions", kept}};
+    QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, {upright, rim}, QString()));
+    QCOMPARE(rows, (QStringList{"Diameter Dimension of Edge3 in top", "Linear Dimension of Edge1 in top", "Position Dimension of edge:gone from Edge3 in front",
+                                "Radius Dimension of Edge3 in front"}));
+    // The length takes a row beside the top view, as one added now would.
+    QCOMPARE(factor, 1.0);
+    QCOMPARE(spec.value("dimensions").toArray(), (QJsonArray{kept.at(0), kept.at(1), kept.at(2)}));
+  }
+
   // Accepted, the spec is drawn beside the part and its record opened.
   void AcceptedSpecIsDrawn() {
     QTemporaryDir root;
@@ -725,7 +769,8 @@ class DrawSheetAskTest : public QObject {
   }
 
   // Drawn again from the first drawing's tab, the second sheet's title block carries the
-  // part's material as the first's does.
+  // part's material as the first's does, and the dialog offers the dimension the person
+  // added to the first.
   void DrawnAgainTheSheetKeepsThePartsMaterial() {
     QTemporaryDir folder;
     WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
@@ -741,12 +786,16 @@ class DrawSheetAskTest : public QObject {
 
     QStringList names;
     QStringList materials;
+    QStringList offered;  // the dimensions each opening of the dialog starts with
+    const QJsonArray added{QJsonObject{{"view", "front"}, {"of", "edge:edge1"}, {"as", "length"}}};
     w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
                                const QString&) {
       names << spec.value("name").toString();
       materials << spec.value("title").toObject().value("material").toString();
+      offered << QString::fromUtf8(QJsonDocument(spec.value("dimensions").toArray()).toJson(QJsonDocument::Compact));
       spec.insert("of", QFileInfo(part).fileName());
       spec.insert("views", QJsonArray{"front"});
+      if (names.size() == 1) spec.insert("dimensions", added);
       return true;
     };
     QAction* entry = w.Command(QStringLiteral("part.drawing-sheet"));
@@ -763,6 +812,7 @@ class DrawSheetAskTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(names.size(), qsizetype(2), 30000);
     QCOMPARE(names, (QStringList{"Part1 drawing", "Part1 drawing 2"}));
     QCOMPARE(materials, (QStringList{"Steel S235", "Steel S235"}));
+    QCOMPARE(offered, (QStringList{"[]", QString::fromUtf8(QJsonDocument(added).toJson(QJsonDocument::Compact))}));
     QTRY_VERIFY_WITH_TIMEOUT((plan = w.openers().drawingSheet->DrawingView()) && plan->DrawingLoaded() &&
                                  plan->Record().name == names.value(1),
                              30000);
