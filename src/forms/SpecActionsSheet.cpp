@@ -95,7 +95,7 @@ class SheetFactorSpin final : public QDoubleSpinBox {
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
 const QString kNoDimensionYet =
-    QStringLiteral("No dimension added yet: the sheet draws each view's overall sizes by itself, and this list "
+    QStringLiteral("No dimension added yet: the sheet draws the part's overall sizes by itself, and this list "
                    "holds the dimensions you add. Choose a view, an edge and a kind, then press Add Dimension.");
 // The kinds of dimension the engine's sheet does not draw, kind to reason, kept on the
 // kind list so that the edge rule leaves them greyed.
