@@ -894,6 +894,22 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     double radius = 0;
     if (AnnRoundOutline(view, centre, radius)) roundViews << &view;
   }
+  // Where each hole's rim shows as a seen circle: in a view square to its axis that draws
+  // it whole, not dashed. Its centre is given in the view's plane; 0 when it does not show.
+  const auto rimSeen = [](const View& view, const OcctPart::Hole& hole, AnnPoint& centre) {
+    if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) return 0;
+    const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
+    const double radius = hole.diameterMm / 2;
+    centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
+    QList<AnnPoint> around;
+    for (int i = 0; i < 16; ++i) {
+      const double a = 2 * M_PI * i / 16;
+      around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
+    }
+    const int viewEdge = AnnViewLine(view, around);
+    return viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden ? 0 : viewEdge;
+  };
+
   // The axes of the part an overall size gives already, with the view that gives it: the
   // diameter of a round part gives both the sizes across its round view.
   QList<std::pair<int, QString>> overallSized;
@@ -968,7 +984,20 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       }
       if (axis >= 0) overallSized.append({axis, view.name});
       const double run = (pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1];
-      const AnnLinear drawn = AnnLinearClear(pa, pb, u, n, (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm, run / 2,
+      // The line from a hole's centre to its location row crosses this one square to it:
+      // the figure moves along its line off it, to the middle of the stretch past the
+      // centre, which the hole's own figure (measured from the near end) leaves free,
+      // or of the stretch before it where the one past is too short to hold it.
+      double along = run / 2;
+      const double halfFigure = double(AnnFigure(valueMm).size()) * kAnnTextMm * 0.3 + kAnnFigureApartMm;
+      for (const OcctPart::Hole& hole : holes) {
+        AnnPoint centre{};
+        if (!locateHoles || rimSeen(view, hole, centre) == 0) continue;
+        const AnnPoint c = OnPage(view, scale, centre);
+        const double at = (c[0] - pa[0]) * u[0] + (c[1] - pa[1]) * u[1];
+        if (std::fabs(at - along) < halfFigure) along = run - at >= 2 * halfFigure ? (at + run) / 2 : at / 2;
+      }
+      const AnnLinear drawn = AnnLinearClear(pa, pb, u, n, (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm, along,
                                              AnnFigure(valueMm), taken, rows[AnnSide(view.name, n)]);
       const double seenMm = projection.sizeMm[size_t(k)];
       const QJsonObject measuredBox{
@@ -982,22 +1011,6 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       figureBoxes << AnnTextBox(drawn.textAt, drawn.anchor, AnnFigure(valueMm));
     }
   }
-
-  // Where each hole's rim shows as a seen circle: in a view square to its axis that draws
-  // it whole, not dashed. Its centre is given in the view's plane; 0 when it does not show.
-  const auto rimSeen = [](const View& view, const OcctPart::Hole& hole, AnnPoint& centre) {
-    if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) return 0;
-    const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
-    const double radius = hole.diameterMm / 2;
-    centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
-    QList<AnnPoint> around;
-    for (int i = 0; i < 16; ++i) {
-      const double a = 2 * M_PI * i / 16;
-      around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
-    }
-    const int viewEdge = AnnViewLine(view, around);
-    return viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden ? 0 : viewEdge;
-  };
 
   // Each hole located as a designer locates it on a plate: its centre from the left edge
   // across the view, below it, and from the bottom edge up the view, on its right,

@@ -315,6 +315,38 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(located, (QStringList{"hole centre from left edge 10", "hole centre from bottom edge 10"}));
   }
 
+  // Every hole is located from the same two edges, the view's left and bottom ones, where
+  // it lies past the middle as where it lies short of it: two datums never mix.
+  void HolesAreLocatedFromTheSameEdges_data() {
+    QTest::addColumn<QPointF>("hole");
+    QTest::addColumn<QStringList>("located");
+    QTest::newRow("short of the middle")
+        << QPointF(12, 6) << QStringList{"hole centre from left edge 12", "hole centre from bottom edge 6"};
+    QTest::newRow("past the middle both ways")
+        << QPointF(30, 14) << QStringList{"hole centre from left edge 30", "hole centre from bottom edge 14"};
+    QTest::newRow("a little past the middle up the view")
+        << QPointF(19.97, 10.27) << QStringList{"hole centre from left edge 19.97", "hole centre from bottom edge 10.27"};
+  }
+  void HolesAreLocatedFromTheSameEdges() {
+    QFETCH(QPointF, hole);
+    QFETCH(QStringList, located);
+    const QJsonObject plate{
+        {"name", "plate"},
+        {"solid", QJsonObject{{"kind", "pad"},
+                              {"heightMm", 10},
+                              {"sketch", QJsonObject{{"entities", EngineTestSupport::PlateWithHoleEntities(40, 20, hole, 4)}}}}}};
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"top"}, "first-angle", record, svg, why, plate), qPrintable(why));
+    QStringList said;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.of.startsWith("hole centre from"))
+        said << QStringLiteral("%1 %2").arg(d.of).arg(std::round(d.valueMm * 100) / 100);
+    QCOMPARE(said, located);
+  }
+
   // A part the top view sees round is sized there by one diameter, with its sign, in
   // place of a width and a height that both print the same figure; a hole on its axis
   // gets its diameter and no location; a square plate with a round hole keeps its sizes.
@@ -675,7 +707,7 @@ class StandinDrawSheetTest : public QObject {
   // Every figure reads whole: no line of the sheet's dimensions, its own or another's, nor
   // a line from a hole's centre, runs through it. The plate of a designer's day has its
   // hole in the middle, so the hole's location lines run across the overall sizes'
-  // figures.
+  // figures: those stand off the line from the centre, not in a gap broken in it.
   void FiguresStandClearOfEveryLine_data() {
     QTest::addColumn<QJsonObject>("part");
     QTest::newRow("the plate of a designer's day") << SheetRunLargePlate(173.3, 86.66);
@@ -709,6 +741,15 @@ class StandinDrawSheetTest : public QObject {
       located += d.of.startsWith("hole centre from") ? 1 : 0;
       const QString figure = read.figures.value(d.svgId);
       const QRectF box = SheetRunFigureBox(d, figure, svg).adjusted(0.02, 0.02, -0.02, -0.02);
+      const auto top = std::find_if(record.views.begin(), record.views.end(),
+                                    [](const DrawingSheetView& view) { return view.name == "top"; });
+      QVERIFY(top != record.views.end());
+      if (d.view == "top" && d.of == "overall height")
+        QVERIFY2(box.top() > top->atMm[1] || box.bottom() < top->atMm[1],
+                 qPrintable(figure + " stands on the centre's line"));
+      if (d.view == "top" && d.of == "overall width")
+        QVERIFY2(box.left() > top->atMm[0] || box.right() < top->atMm[0],
+                 qPrintable(figure + " stands on the centre's line"));
       for (const QLineF& line : lines) {
         const int steps = std::max(1, int(line.length() / 0.1));
         for (int i = 0; i <= steps; ++i)
