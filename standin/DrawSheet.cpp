@@ -1,7 +1,7 @@
 // The drawing sheet of a real part: each view projected by the kernel with its hidden
 // lines removed, the views set out on the page as the projection method puts them, the
-// centre marks and dimensions asked for drawn over them with each view's overall sizes
-// and its name, and the page written as SVG with its frame and a title block that carries
+// centre marks and dimensions asked for drawn over them with the part's overall sizes
+// once, each view's name, and the page written as SVG with its frame and a title block that carries
 // the projection method's symbol.
 
 #include "DrawSheet.h"

@@ -8,8 +8,8 @@
 // STEP file beside the spec) built on Open CASCADE and seen along each view the spec
 // asks, its hidden lines removed, laid out in first or third angle at the largest
 // standard scale that fits the sheet (or the scale the spec names, when the sheet holds
-// it), with the centre marks and dimensions the spec asks for, each view's overall sizes
-// and its name, all inside the frame and off the title block, and written as an SVG page
+// it), with the centre marks and dimensions the spec asks for, the part's overall sizes
+// once, each view's name, all inside the frame and off the title block, and written as an SVG page
 // with its frame and a title block that shows the projection method's symbol.
 namespace DrawSheet {
 

@@ -480,6 +480,18 @@ struct AnnLength {
   double valueMm = 0;
 };
 
+// The axis of the part (0 for x, 1 for y, 2 for z) that a direction on the page runs
+// along in the view, or -1 when it runs along none: the size a line that way gives.
+int AnnPartAxis(const SheetAnnotations::View& view, const AnnPoint& pageU) {
+  const AnnVec& d = view.direction;
+  const AnnVec& x = view.xDirection;
+  const AnnVec up{d[1] * x[2] - d[2] * x[1], d[2] * x[0] - d[0] * x[2], d[0] * x[1] - d[1] * x[0]};
+  // The page runs down where the view's plane runs up.
+  for (size_t i = 0; i < 3; ++i)
+    if (std::fabs(std::fabs(pageU[0] * x[i] - pageU[1] * up[i]) - 1) < 1e-6) return int(i);
+  return -1;
+}
+
 // "Front view", "Isometric view": the name a view goes by on the sheet.
 QString AnnViewTitle(const QString& view) {
   if (view == QLatin1String("iso")) return QStringLiteral("Isometric view");
@@ -882,6 +894,29 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     double radius = 0;
     if (AnnRoundOutline(view, centre, radius)) roundViews << &view;
   }
+  // Where each hole's rim shows as a seen circle: in a view square to its axis that draws
+  // it whole, not dashed. Its centre is given in the view's plane; 0 when it does not show.
+  const auto rimSeen = [](const View& view, const OcctPart::Hole& hole, AnnPoint& centre) {
+    if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) return 0;
+    const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
+    const double radius = hole.diameterMm / 2;
+    centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
+    QList<AnnPoint> around;
+    for (int i = 0; i < 16; ++i) {
+      const double a = 2 * M_PI * i / 16;
+      around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
+    }
+    const int viewEdge = AnnViewLine(view, around);
+    return viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden ? 0 : viewEdge;
+  };
+
+  // The axes of the part an overall size gives already, with the view that gives it: the
+  // diameter of a round part gives both the sizes across its round view.
+  QList<std::pair<int, QString>> overallSized;
+  if (!roundViews.isEmpty())
+    for (const AnnPoint& across : {AnnPoint{1, 0}, AnnPoint{0, -1}})
+      if (const int axis = AnnPartAxis(*roundViews.first(), across); axis >= 0)
+        overallSized.append({axis, roundViews.first()->name});
   for (const View& view : views) {
     if (roundViews.contains(&view)) continue;
     const OcctPart::Projection& projection = *view.projection;
@@ -915,19 +950,54 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       const AnnPoint u = k == 0 ? AnnPoint{1, 0} : AnnPoint{0, -1};
       const AnnPoint n = k == 0 ? AnnPoint{0, 1} : AnnPoint{1, 0};
       const double valueMm = view.boxSeenMm[size_t(k)];
-      // A length asked in this view that runs the same way and reads the same figure
-      // already gives the overall size: the sheet does not print it twice.
+      const QString size = k == 0 ? QStringLiteral("width") : QStringLiteral("height");
+      // Each size of the part is dimensioned once on the sheet. A length asked in any view
+      // that runs along the same axis of the part and reads the same figure already gives
+      // it, as does the overall size of an earlier view.
+      const int axis = AnnPartAxis(view, u);
+      const auto runsAlong = [&](const AnnLength& drawnLength) {
+        if (drawnLength.view == view.name || axis < 0)
+          return drawnLength.view == view.name &&
+                 std::fabs(std::fabs(drawnLength.u[0] * u[0] + drawnLength.u[1] * u[1]) - 1) < 1e-6;
+        const auto seenIn = std::find_if(views.begin(), views.end(),
+                                         [&drawnLength](const View& each) { return each.name == drawnLength.view; });
+        return seenIn != views.end() && AnnPartAxis(*seenIn, drawnLength.u) == axis;
+      };
       const auto asked = std::find_if(lengths.begin(), lengths.end(), [&](const AnnLength& drawnLength) {
-        return drawnLength.view == view.name && std::fabs(std::fabs(drawnLength.u[0] * u[0] + drawnLength.u[1] * u[1]) - 1) < 1e-6 &&
-               std::fabs(drawnLength.valueMm - valueMm) <= kAnnAgreeMm;
+        return runsAlong(drawnLength) && std::fabs(drawnLength.valueMm - valueMm) <= kAnnAgreeMm;
       });
       if (asked != lengths.end()) {
-        refuse(QStringLiteral("the %1 view's overall %2 is the length of %3, dimensioned there as asked")
-                   .arg(view.name, k == 0 ? QStringLiteral("width") : QStringLiteral("height"), asked->ref));
+        refuse(asked->view == view.name
+                   ? QStringLiteral("the %1 view's overall %2 is the length of %3, dimensioned there as asked")
+                         .arg(view.name, size, asked->ref)
+                   : QStringLiteral("the %1 view's overall %2 is the length of %3, dimensioned in the %4 view as "
+                                    "asked")
+                         .arg(view.name, size, asked->ref, asked->view));
         continue;
       }
+      const auto before = std::find_if(overallSized.begin(), overallSized.end(),
+                                       [axis](const std::pair<int, QString>& each) { return axis >= 0 && each.first == axis; });
+      if (before != overallSized.end()) {
+        refuse(QStringLiteral("the %1 view's overall %2 is the size of the part dimensioned on the %3 view already")
+                   .arg(view.name, size, before->second));
+        continue;
+      }
+      if (axis >= 0) overallSized.append({axis, view.name});
       const double run = (pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1];
-      const AnnLinear drawn = AnnLinearClear(pa, pb, u, n, (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm, run / 2,
+      // The line from a hole's centre to its location row crosses this one square to it:
+      // the figure moves along its line off it, to the middle of the stretch past the
+      // centre, which the hole's own figure (measured from the near end) leaves free,
+      // or of the stretch before it where the one past is too short to hold it.
+      double along = run / 2;
+      const double halfFigure = double(AnnFigure(valueMm).size()) * kAnnTextMm * 0.3 + kAnnFigureApartMm;
+      for (const OcctPart::Hole& hole : holes) {
+        AnnPoint centre{};
+        if (!locateHoles || rimSeen(view, hole, centre) == 0) continue;
+        const AnnPoint c = OnPage(view, scale, centre);
+        const double at = (c[0] - pa[0]) * u[0] + (c[1] - pa[1]) * u[1];
+        if (std::fabs(at - along) < halfFigure) along = run - at >= 2 * halfFigure ? (at + run) / 2 : at / 2;
+      }
+      const AnnLinear drawn = AnnLinearClear(pa, pb, u, n, (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm, along,
                                              AnnFigure(valueMm), taken, rows[AnnSide(view.name, n)]);
       const double seenMm = projection.sizeMm[size_t(k)];
       const QJsonObject measuredBox{
@@ -942,24 +1012,8 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     }
   }
 
-  // Where each hole's rim shows as a seen circle: in a view square to its axis that draws
-  // it whole, not dashed. Its centre is given in the view's plane; 0 when it does not show.
-  const auto rimSeen = [](const View& view, const OcctPart::Hole& hole, AnnPoint& centre) {
-    if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) return 0;
-    const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
-    const double radius = hole.diameterMm / 2;
-    centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
-    QList<AnnPoint> around;
-    for (int i = 0; i < 16; ++i) {
-      const double a = 2 * M_PI * i / 16;
-      around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
-    }
-    const int viewEdge = AnnViewLine(view, around);
-    return viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden ? 0 : viewEdge;
-  };
-
-  // Each hole located as a designer locates it on a plate: its centre from the nearer
-  // edge across the view, below it, and from the nearer edge up the view, on its right,
+  // Each hole located as a designer locates it on a plate: its centre from the left edge
+  // across the view, below it, and from the bottom edge up the view, on its right,
   // each a row past the overall size there; holes in one line share their figure.
   QList<std::pair<QString, double>> located;
   for (const OcctPart::Hole& hole : holes) {
@@ -988,9 +1042,9 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       const double boxBottom = view.atMm[1] + projection.sizeMm[1] * scale / 2;
       const QJsonObject wall = AnnHoleWall(hole);
       for (int k = 0; k < 2; ++k) {
-        const double low = projection.lowMm[size_t(k)];
-        const double high = low + projection.sizeMm[size_t(k)];
-        const bool fromLow = centre[size_t(k)] - low <= high - centre[size_t(k)] + kAnnSameCentreMm;
+        // Every hole is located from the same two datum edges, the view's left and bottom
+        // ones, so that a hole a little past the middle is not measured from the far edge
+        // while its neighbour is measured from the near one.
         const QString key = QStringLiteral("%1 %2").arg(view.name, QString::number(k));
         const bool already = std::any_of(located.begin(), located.end(), [&](const auto& each) {
           return each.first == key && std::fabs(each.second - centre[size_t(k)]) < kAnnSameCentreMm;
@@ -1000,13 +1054,13 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         // The edge's seen corner on the side the line stands: the bottom one of a side
         // edge, the right one of the bottom or top edge.
         AnnPoint toward{}, side{};
-        toward[size_t(k)] = fromLow ? -1 : 1;
+        toward[size_t(k)] = -1;
         side = k == 0 ? AnnPoint{0, -1} : AnnPoint{1, 0};
         int viewEdge = 0;
         const AnnPoint corner = AnnExtreme(view, toward, side, viewEdge);
         // The figure is the kernel's: a rounded end reaches as far as its arc's radius,
         // where the straight runs it is drawn in stop a little short.
-        const double valueMm = std::fabs(centre[size_t(k)] - AnnFurthest(view, k, fromLow ? -1 : 1));
+        const double valueMm = std::fabs(centre[size_t(k)] - AnnFurthest(view, k, -1));
         const double seenMm = std::fabs(centre[size_t(k)] - corner[size_t(k)]);
         if (viewEdge == 0 || seenMm < 1e-6) continue;
         AnnPoint pa = OnPage(view, scale, corner), pb = OnPage(view, scale, centre);
@@ -1030,8 +1084,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, level - (pa[0] * n[0] + pa[1] * n[1]),
                                                level - (pb[0] * n[0] + pb[1] * n[1]), run / 2, figures);
         const QString of = QStringLiteral("hole centre from %1 edge")
-                               .arg(k == 0 ? (fromLow ? QStringLiteral("left") : QStringLiteral("right"))
-                                           : (fromLow ? QStringLiteral("bottom") : QStringLiteral("top")));
+                               .arg(k == 0 ? QStringLiteral("left") : QStringLiteral("bottom"));
         AnnAppend(placed, view.name, of, QStringLiteral("length"), valueMm, seenMm, wall, viewEdge, drawn.from,
                   drawn.to, drawn.textAt, drawn.anchor, AnnFigure(valueMm), drawn.lines);
         AnnReach(placed, drawn.from);

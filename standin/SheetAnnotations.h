@@ -54,10 +54,12 @@ QString CentreMarksSvg(const View& view, double scale, int& marked);
 // is led out from its circle and takes none, each further one a row.
 int MostRowsOnOneView(const QJsonArray& asked);
 
-// The dimensions of the spec placed on the views, then the overall width and height of
-// each view outside them (the width below the view, the height on its right, a row past
-// what the spec's dimensions took on that side), each figure clear of every other figure
-// and of the views. A length is drawn once on a view: an asked edge seen on the line of
+// The dimensions of the spec placed on the views, then each overall size of the part once,
+// on the first view that shows it (the width below the view, the height on its right, a
+// row past what the spec's dimensions took on that side), each figure clear of every other
+// figure and of the views; a later view's overall size along an axis of the part sized
+// already, or that an asked length on any view running along that axis gives, is said
+// absent. A length is drawn once on a view: an asked edge seen on the line of
 // one dimensioned there already, and an overall size that an asked length running the
 // same way gives, are said absent; so is a circle sized twice on a view, by an asked edge
 // seen on a circle sized there already or by the round outline's own diameter when the

@@ -95,7 +95,7 @@ class SheetFactorSpin final : public QDoubleSpinBox {
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
 const QString kNoDimensionYet =
-    QStringLiteral("No dimension added yet: the sheet draws each view's overall sizes by itself, and this list "
+    QStringLiteral("No dimension added yet: the sheet draws the part's overall sizes by itself, and this list "
                    "holds the dimensions you add. Choose a view, an edge and a kind, then press Add Dimension.");
 // The kinds of dimension the engine's sheet does not draw, kind to reason, kept on the
 // kind list so that the edge rule leaves them greyed.
@@ -492,6 +492,29 @@ void SheetNotDrawnRule(const SheetDialog& record, const QJsonObject& notDrawn) {
     SheetGreyed(record.secondEdge, kinds.value(QStringLiteral("angle")).toString());
 }
 
+// An edge as its entry names it; an edge the part no longer lists keeps the ref the
+// dimension holds, so that the person sees what the engine will say it cannot find.
+QString SheetEdgeShown(const QComboBox* edges, const QString& ref) {
+  const int at = edges->findData(ref);
+  return at < 0 ? ref : SheetEdgeRefShown(edges->itemText(at));
+}
+
+// The dimension kept in the dialog's list, and its line in the list shown.
+void ListSheetDimension(const SheetDialog& record, const QJsonObject& dimension) {
+  record.dimensions->append(dimension);
+  const QString as = dimension.value(QLatin1String("as")).toString();
+  const int kind = record.dimensionAs->findData(as);
+  const QString from =
+      as == QLatin1String("position")
+          ? QStringLiteral(" from %1").arg(SheetEdgeShown(record.secondEdge, dimension.value(QLatin1String("b")).toString()))
+          : QString();
+  record.dimensionList->addItem(
+      QStringLiteral("%1 of %2%3 in %4")
+          .arg(kind < 0 ? as : record.dimensionAs->itemText(kind),
+               SheetEdgeShown(record.dimensionEdge, dimension.value(QLatin1String("of")).toString()), from,
+               dimension.value(QLatin1String("view")).toString()));
+}
+
 void AddSheetDimension(const SheetDialog& record) {
   const QString view = record.dimensionView->currentText();
   if (view.isEmpty() || record.dimensionEdge->currentIndex() < 0) return;
@@ -509,13 +532,7 @@ void AddSheetDimension(const SheetDialog& record) {
       ToleranceFrom(record.tolerance->currentIndex(), record.plusMinus->value(), record.upper->value(),
                     record.lower->value(), record.fit->text(), record.fitAs->currentIndex());
   if (!tolerance.isEmpty()) dimension.insert(QStringLiteral("tolerance"), tolerance);
-  record.dimensions->append(dimension);
-  const QString from = as == QLatin1String("position")
-                           ? QStringLiteral(" from %1").arg(SheetEdgeRefShown(record.secondEdge->currentText()))
-                           : QString();
-  record.dimensionList->addItem(QStringLiteral("%1 of %2%3 in %4")
-                                    .arg(record.dimensionAs->currentText(),
-                                         SheetEdgeRefShown(record.dimensionEdge->currentText()), from, view));
+  ListSheetDimension(record, dimension);
 }
 
 void RemoveSheetDimension(const SheetDialog& record) {
@@ -893,6 +910,11 @@ void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
   if (ticked("centreMarks")) record.centreMarks->setChecked(true);
   if (ticked("section")) record.section->setChecked(true);
   if (ticked("detail")) record.detail->setChecked(true);
+  // The dimensions the person added to the drawing drawn before stay theirs: the sheet
+  // drawn again lists them, to keep or remove.
+  for (const QJsonValue& dimension : spec.value(QStringLiteral("dimensions")).toArray())
+    if (dimension.isObject() && !dimension.toObject().value(QLatin1String("of")).toString().isEmpty())
+      ListSheetDimension(record, dimension.toObject());
   ProposeSheetScale(record, spec.value(QStringLiteral("partSizeMm")).toArray());
 }
 

@@ -248,10 +248,11 @@ QStringList SheetRunTitleCells(const QByteArray& svg) {
 
 }  // namespace
 
-// cad sheet draws what its record says a sheet holds: each view square to the part with
-// its overall width below it and its overall height on its right, measured on the
-// kernel's box and on the view's lines; a pictorial view left undimensioned with the
-// reason; each view's name under it; and the projection method's symbol.
+// cad sheet draws what its record says a sheet holds: each size of the part once, on the
+// first view square to it that shows it, the width below the view and the height on its
+// right, measured on the kernel's box and on the view's lines; a later view that shows
+// the same size, or a pictorial view, left without it with the reason; each view's name
+// under it; and the projection method's symbol.
 class StandinDrawSheetTest : public QObject {
   Q_OBJECT
 
@@ -261,19 +262,30 @@ class StandinDrawSheetTest : public QObject {
     QTest::addColumn<QString>("projection");
     QTest::addColumn<QStringList>("dimensions");  // view, of, kernel's and the view's figures
     QTest::addColumn<QStringList>("labels");
-    QTest::addColumn<int>("absent");  // overall sizes left out, all of the iso view
+    QTest::addColumn<QStringList>("absent");  // overall sizes left out: view, size and why
+    const QString pictorial = "the iso view is pictorial and shows no length true to size, so the part's overall "
+                              "sizes are dimensioned in the views square to it";
+    const QString once = "the %1 view's overall %2 is the size of the part dimensioned on the %3 view already";
     QTest::newRow("first angle, three views")
         << QJsonArray{"front", "top", "right"} << "first-angle"
-        << QStringList{"front overall width 70 70", "front overall height 15 15",
-                       "top overall width 70 70",   "top overall height 28 28",
-                       "right overall width 28 28", "right overall height 15 15",
+        << QStringList{"front overall width 70 70", "front overall height 15 15", "top overall height 28 28",
                        "top hole centre from left edge 35 35", "top hole centre from bottom edge 14 14",
                        "top hole diameter 20 20"}
-        << QStringList{"Front view", "Top view", "Right view"} << 0;
+        << QStringList{"Front view", "Top view", "Right view"}
+        << QStringList{"top overall width: " + once.arg("top", "width", "front"),
+                       "right overall width: " + once.arg("right", "width", "top"),
+                       "right overall height: " + once.arg("right", "height", "front")};
+    QTest::newRow("top first, then front")
+        << QJsonArray{"top", "front"} << "first-angle"
+        << QStringList{"top overall width 70 70", "top overall height 28 28", "front overall height 15 15",
+                       "top hole centre from left edge 35 35", "top hole centre from bottom edge 14 14",
+                       "top hole diameter 20 20"}
+        << QStringList{"Top view", "Front view"} << QStringList{"front overall width: " + once.arg("front", "width", "top")};
     QTest::newRow("third angle, front and iso")
         << QJsonArray{"front", "iso"} << "third-angle"
         << QStringList{"front overall width 70 70", "front overall height 15 15"}
-        << QStringList{"Front view", "Isometric view"} << 2;
+        << QStringList{"Front view", "Isometric view"}
+        << QStringList{"iso overall width: " + pictorial, "iso overall height: " + pictorial};
   }
   // A link 60 by 20 mm, its left end rounded about the hole there: the hole is located
   // by the kernel's figures, from the end the rounding reaches and from the straight
@@ -303,6 +315,38 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(located, (QStringList{"hole centre from left edge 10", "hole centre from bottom edge 10"}));
   }
 
+  // Every hole is located from the same two edges, the view's left and bottom ones, where
+  // it lies past the middle as where it lies short of it: two datums never mix.
+  void HolesAreLocatedFromTheSameEdges_data() {
+    QTest::addColumn<QPointF>("hole");
+    QTest::addColumn<QStringList>("located");
+    QTest::newRow("short of the middle")
+        << QPointF(12, 6) << QStringList{"hole centre from left edge 12", "hole centre from bottom edge 6"};
+    QTest::newRow("past the middle both ways")
+        << QPointF(30, 14) << QStringList{"hole centre from left edge 30", "hole centre from bottom edge 14"};
+    QTest::newRow("a little past the middle up the view")
+        << QPointF(19.97, 10.27) << QStringList{"hole centre from left edge 19.97", "hole centre from bottom edge 10.27"};
+  }
+  void HolesAreLocatedFromTheSameEdges() {
+    QFETCH(QPointF, hole);
+    QFETCH(QStringList, located);
+    const QJsonObject plate{
+        {"name", "plate"},
+        {"solid", QJsonObject{{"kind", "pad"},
+                              {"heightMm", 10},
+                              {"sketch", QJsonObject{{"entities", EngineTestSupport::PlateWithHoleEntities(40, 20, hole, 4)}}}}}};
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"top"}, "first-angle", record, svg, why, plate), qPrintable(why));
+    QStringList said;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.of.startsWith("hole centre from"))
+        said << QStringLiteral("%1 %2").arg(d.of).arg(std::round(d.valueMm * 100) / 100);
+    QCOMPARE(said, located);
+  }
+
   // A part the top view sees round is sized there by one diameter, with its sign, in
   // place of a width and a height that both print the same figure; a hole on its axis
   // gets its diameter and no location; a square plate with a round hole keeps its sizes.
@@ -318,7 +362,7 @@ class StandinDrawSheetTest : public QObject {
         << QStringList{QString::fromUtf8("hole diameter \u230020"), QString::fromUtf8("overall diameter \u230040")};
     QTest::newRow("a plate with a 40 mm hole")
         << EngineTestSupport::PlateWithHoleEntities(100, 80, {50, 40}, 20)
-        << QStringList{"overall width 100", "overall height 80", "hole centre from left edge 50",
+        << QStringList{"overall height 80", "hole centre from left edge 50",
                        "hole centre from bottom edge 40", QString::fromUtf8("hole diameter \u230040")};
   }
   void ARoundPartReadsItsDiameterOnce() {
@@ -338,7 +382,9 @@ class StandinDrawSheetTest : public QObject {
     for (const DrawingSheetDimension& d : record.dimensions)
       if (d.view == "top") shown << QStringLiteral("%1 %2").arg(d.of, read.figures.value(d.svgId));
     QCOMPARE(shown, top);
-    QVERIFY(record.absent.isEmpty());
+    // What is left out is only a size given on another view.
+    for (const DrawingSheetAbsent& a : record.absent)
+      QVERIFY2(a.of.startsWith("overall ") && a.why.endsWith(" view already"), qPrintable(a.why));
   }
 
   // A circle the spec sizes is sized once on its view, and the first leader that sizes a
@@ -377,9 +423,9 @@ class StandinDrawSheetTest : public QObject {
     QTest::newRow("both rims of a plate's hole asked")
         << EngineTestSupport::PlateWithHoleEntities(70, 28, {35, 14}, 10)
         << QJsonArray{onTop("Edge14", "diameter"), onTop("Edge12", "diameter")}
-        << QStringList{"Edge14 " + across + "20", "overall width 70", "overall height 28",
-                       "hole centre from left edge 35", "hole centre from bottom edge 14"}
-        << QStringList{"Edge12"} << 2.0;
+        << QStringList{"Edge14 " + across + "20", "overall height 28", "hole centre from left edge 35",
+                       "hole centre from bottom edge 14"}
+        << QStringList{"Edge12", "overall width"} << 2.0;
   }
   void AnAskedCircleIsSizedOnceAndTakesNoRow() {
     QFETCH(QJsonArray, entities);
@@ -418,8 +464,8 @@ class StandinDrawSheetTest : public QObject {
 
   // A length shows once on a view and every figure reads alone: the edges a person asks
   // on the front of a 100 x 60 x 30 box give its 100 and its 30 there, which the overall
-  // sizes then do not print again, nor the edges behind them; and no figure stands on
-  // another's, even the heights of two views facing each other across the gap between.
+  // sizes then do not print again on any view, nor the edges behind them; and no figure
+  // stands on another's, even the heights of two views facing each other across the gap.
   void AFigureShowsOnceAndAlone_data() {
     QTest::addColumn<QJsonArray>("asked");
     QTest::addColumn<QStringList>("front");  // the figures of the front view, sorted
@@ -427,15 +473,16 @@ class StandinDrawSheetTest : public QObject {
     QJsonArray every;
     for (int edge = 1; edge <= 12; ++edge)
       every.append(QJsonObject{{"view", "front"}, {"of", QStringLiteral("Edge%1").arg(edge)}, {"as", "length"}});
-    QTest::newRow("no dimension asked") << QJsonArray() << QStringList{"100", "30"} << 0;
+    // The top view's width and the right view's sizes are the front's again.
+    QTest::newRow("no dimension asked") << QJsonArray() << QStringList{"100", "30"} << 3;
     // The top edge and the left one: the left height faces the right view's across the gap.
     QTest::newRow("the top and the left edge asked on the front")
         << QJsonArray{QJsonObject{{"view", "front"}, {"of", "Edge4"}, {"as", "length"}},
                       QJsonObject{{"view", "front"}, {"of", "Edge1"}, {"as", "length"}}}
-        << QStringList{"100", "30"} << 2;
+        << QStringList{"100", "30"} << 5;
     // Four edges run along the line of sight, four lie behind the ones seen and the
     // overall width and height are the two asked.
-    QTest::newRow("every edge asked on the front") << every << QStringList{"100", "100", "30", "30"} << 10;
+    QTest::newRow("every edge asked on the front") << every << QStringList{"100", "100", "30", "30"} << 13;
   }
   void AFigureShowsOnceAndAlone() {
     QFETCH(QJsonArray, asked);
@@ -474,8 +521,9 @@ class StandinDrawSheetTest : public QObject {
     }
     for (QStringList& figuresOfView : shown) figuresOfView.sort();
     QCOMPARE(shown.value("front"), front);
-    QCOMPARE(shown.value("top"), (QStringList{"100", "60"}));
-    QCOMPARE(shown.value("right"), (QStringList{"30", "60"}));
+    // Each size once on the sheet: the depth on the top view, nothing again on the right.
+    QCOMPARE(shown.value("top"), (QStringList{"60"}));
+    QCOMPARE(shown.value("right"), QStringList());
     QCOMPARE(record.absent.size(), absent);
   }
 
@@ -659,7 +707,7 @@ class StandinDrawSheetTest : public QObject {
   // Every figure reads whole: no line of the sheet's dimensions, its own or another's, nor
   // a line from a hole's centre, runs through it. The plate of a designer's day has its
   // hole in the middle, so the hole's location lines run across the overall sizes'
-  // figures.
+  // figures: those stand off the line from the centre, not in a gap broken in it.
   void FiguresStandClearOfEveryLine_data() {
     QTest::addColumn<QJsonObject>("part");
     QTest::newRow("the plate of a designer's day") << SheetRunLargePlate(173.3, 86.66);
@@ -693,6 +741,15 @@ class StandinDrawSheetTest : public QObject {
       located += d.of.startsWith("hole centre from") ? 1 : 0;
       const QString figure = read.figures.value(d.svgId);
       const QRectF box = SheetRunFigureBox(d, figure, svg).adjusted(0.02, 0.02, -0.02, -0.02);
+      const auto top = std::find_if(record.views.begin(), record.views.end(),
+                                    [](const DrawingSheetView& view) { return view.name == "top"; });
+      QVERIFY(top != record.views.end());
+      if (d.view == "top" && d.of == "overall height")
+        QVERIFY2(box.top() > top->atMm[1] || box.bottom() < top->atMm[1],
+                 qPrintable(figure + " stands on the centre's line"));
+      if (d.view == "top" && d.of == "overall width")
+        QVERIFY2(box.left() > top->atMm[0] || box.right() < top->atMm[0],
+                 qPrintable(figure + " stands on the centre's line"));
       for (const QLineF& line : lines) {
         const int steps = std::max(1, int(line.length() / 0.1));
         for (int i = 0; i <= steps; ++i)
@@ -710,7 +767,7 @@ class StandinDrawSheetTest : public QObject {
     QFETCH(QString, projection);
     QFETCH(QStringList, dimensions);
     QFETCH(QStringList, labels);
-    QFETCH(int, absent);
+    QFETCH(QStringList, absent);
     QTemporaryDir folder;
     DrawingSheetRecord record;
     QByteArray svg;
@@ -729,16 +786,17 @@ class StandinDrawSheetTest : public QObject {
     for (const DrawingSheetDimension& d : record.dimensions) {
       if (d.of == "hole diameter") {
         // The hole's wall named, its figure with the diameter sign, and the leader from
-        // the circle (10 mm about 35, 14 at 1:1) up and out past the top view's lines.
+        // the circle (10 mm about 35, 14 at 1:1) out past the top view's lines.
         QCOMPARE(d.kind, QString("diameter"));
         QCOMPARE(d.subshapeGeometry, QString("Cylinder"));
         QCOMPARE(d.subshapeRadiusMm, 10.0);
         QCOMPARE(read.figures.value(d.svgId), QString::fromUtf8("\u2300" "20"));
-        const DrawingSheetView& top = record.views.at(1);
-        QCOMPARE(top.name, QString("top"));
-        const QPointF centre(top.atMm[0], top.atMm[1]);
+        const auto top = std::find_if(record.views.begin(), record.views.end(),
+                                      [](const DrawingSheetView& view) { return view.name == "top"; });
+        QVERIFY(top != record.views.end());
+        const QPointF centre(top->atMm[0], top->atMm[1]);
         QVERIFY(std::fabs(std::hypot(d.fromMm[0] - centre.x(), d.fromMm[1] - centre.y()) - 10) < 1e-6);
-        QVERIFY(d.toMm[1] < top.atMm[1] - top.heightMm / 2);
+        QVERIFY(std::fabs(d.toMm[1] - top->atMm[1]) > top->heightMm / 2);
         QVERIFY(d.toMm[0] > d.fromMm[0]);
         continue;
       }
@@ -750,7 +808,8 @@ class StandinDrawSheetTest : public QObject {
       QVERIFY(view);
       if (d.of.startsWith("hole centre from")) {
         // From the view's edge to the hole's centre (the middle of the top view at 1:1),
-        // a row past the overall size on that side: below it across, on its right upward.
+        // a row past the overall size on that side where the view carries one: below it
+        // across, on its right upward.
         const bool across = d.of.endsWith("left edge");
         const int along = across ? 0 : 1;
         const int out = across ? 1 : 0;
@@ -760,8 +819,11 @@ class StandinDrawSheetTest : public QObject {
         QCOMPARE(std::min(d.fromMm[size_t(along)], d.toMm[size_t(along)]), std::min(edge, view->atMm[size_t(along)]));
         QCOMPARE(std::max(d.fromMm[size_t(along)], d.toMm[size_t(along)]), std::max(edge, view->atMm[size_t(along)]));
         QCOMPARE(d.fromMm[size_t(out)], d.toMm[size_t(out)]);
+        const bool sizedThere = std::any_of(record.dimensions.begin(), record.dimensions.end(), [&](const auto& e) {
+          return e.view == d.view && e.of == (across ? "overall width" : "overall height");
+        });
         QCOMPARE(d.fromMm[size_t(out)],
-                 view->atMm[size_t(out)] + (across ? view->heightMm : view->widthMm) / 2 + 16);
+                 view->atMm[size_t(out)] + (across ? view->heightMm : view->widthMm) / 2 + (sizedThere ? 16 : 8));
         continue;
       }
       // The line as long as the view on the page, between its outermost points, outside
@@ -784,15 +846,8 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(read.labels, labels);
 
     QStringList left;
-    for (const DrawingSheetAbsent& a : record.absent) {
-      left << a.of;
-      QCOMPARE(a.view, QString("iso"));
-      QCOMPARE(
-          a.why,
-          QString("the iso view is pictorial and shows no length true to size, so the part's overall sizes "
-                  "are dimensioned in the views square to it"));
-    }
-    QCOMPARE(left, (absent ? QStringList{"overall width", "overall height"} : QStringList()));
+    for (const DrawingSheetAbsent& a : record.absent) left << QStringLiteral("%1 %2: %3").arg(a.view, a.of, a.why);
+    QCOMPARE(left, absent);
 
     // The symbol's end view stands right of its cone in first angle, left of it in third.
     QCOMPARE(read.symbol, projection);

@@ -756,7 +756,7 @@ class SheetDialogTest : public QObject {
     // An edge chosen is not yet a dimension: the empty list says what puts one on the sheet.
     auto* said = Hand<QLabel>(r.dimensionList->window(), "drawing-sheet.dimensions-said");
     QVERIFY(said && !said->isHidden());
-    QCOMPARE(said->text(), QString("No dimension added yet: the sheet draws each view's overall sizes by itself, "
+    QCOMPARE(said->text(), QString("No dimension added yet: the sheet draws the part's overall sizes by itself, "
                                    "and this list holds the dimensions you add. Choose a view, an edge and a kind, "
                                    "then press Add Dimension."));
     r.thread->setText("  M8 x 1.25 ");

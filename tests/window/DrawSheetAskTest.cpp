@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QHeaderView>
+#include <QJsonDocument>
 #include <QAbstractSpinBox>
 #include <QListWidget>
 #include <QProcess>
@@ -408,6 +409,49 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(spec.value("scale"), QJsonValue("fit"));
   }
 
+  // The dimensions a drawing drawn before holds open the dialog listed as the person
+  // added them, an edge the part lists now by its name and one it no longer lists by the
+  // ref kept; they count in the scale, and the person may remove one before drawing.
+  void OfferedDimensionsAreListedAndKept() {
+    SheetEdge rim;
+    rim.token = "edge:Circle:188.495559215:0,0,20:0,0,1:30:3";
+    rim.ref = "Edge3";
+    rim.geometry = "Circle";
+    rim.sizeMm = 188.495559215;
+    rim.hasRadius = true;
+    rim.radiusMm = 30;
+    SheetEdge upright;
+    upright.token = "edge:Line:20:30,0,10:0,0,1:-:1";
+    upright.ref = "Edge1";
+    upright.geometry = "Line";
+    upright.sizeMm = 20;
+    const QJsonArray kept{
+        QJsonObject{{"view", "top"}, {"of", rim.token}, {"as", "diameter"}, {"thread", "M8"}},
+        QJsonObject{{"view", "top"}, {"of", upright.token}, {"as", "length"}},
+        QJsonObject{{"view", "front"}, {"of", "edge:gone"}, {"as", "position"}, {"b", rim.token}},
+        QJsonObject{{"view", "front"}, {"of", rim.token}, {"as", "radius"}, {"atMm", QJsonArray{10, 20}}}};
+    QTemporaryDir root;
+    QStringList rows;
+    double factor = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* list = KeskTest::WithHandId<QListWidget>(dialog, "drawing-sheet.dimensions");
+      for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+      factor = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at")->value();
+      list->setCurrentRow(3);
+      KeskTest::WithHandId<QPushButton>(dialog, "drawing-sheet.remove-dimension")->click();
+      dialog->accept();
+    });
+    QJsonObject spec{{"name", "asheet"}, {"partSizeMm", QJsonArray{60, 60, 20}}, {"dimensions", kept}};
+    QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, {upright, rim}, QString()));
+    QCOMPARE(rows, (QStringList{"Diameter Dimension of Edge3 in top", "Linear Dimension of Edge1 in top", "Position Dimension of edge:gone from Edge3 in front",
+                                "Radius Dimension of Edge3 in front"}));
+    // The length takes a row beside the top view, as one added now would.
+    QCOMPARE(factor, 1.0);
+    QCOMPARE(spec.value("dimensions").toArray(), (QJsonArray{kept.at(0), kept.at(1), kept.at(2)}));
+  }
+
   // Accepted, the spec is drawn beside the part and its record opened.
   void AcceptedSpecIsDrawn() {
     QTemporaryDir root;
@@ -659,19 +703,14 @@ class DrawSheetAskTest : public QObject {
     QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
     QCOMPARE(record.sizeMm, (std::array<double, 3>{70, 28, 15}));
     QVERIFY(record.part == "Plate" && record.material == "S355" && !record.hasNumber);
-    // The hole is located from the plate's edges where the sheet has room for a row past
-    // the overall sizes, and said absent where it has none, as at 2:1 on A4.
+    // The hole is located from the plate's edges: the top view carries only the plate's
+    // depth beside it (its length is the front view's), so even at 2:1 on A4 there is room.
     QStringList located, unlocated;
     for (const DrawingSheetDimension& d : record.dimensions)
       if (d.of.startsWith("hole centre from")) located << QStringLiteral("%1 %2").arg(d.of).arg(d.valueMm);
     for (const DrawingSheetAbsent& a : record.absent)
       if (a.of == "hole centre") unlocated << a.why;
-    if (drawnAt == 2.0)
-      QCOMPARE(unlocated, QStringList{"at this scale the sheet has no room beside the top view's overall sizes to "
-                                      "locate the hole; a smaller scale or a larger sheet shows it"});
-    else
-      QCOMPARE(located + unlocated,
-               (QStringList{"hole centre from left edge 35", "hole centre from bottom edge 14"}));
+    QCOMPARE(located + unlocated, (QStringList{"hole centre from left edge 35", "hole centre from bottom edge 14"}));
     QFile drawn(folder.filePath(record.svgPath));
     QVERIFY(drawn.open(QIODevice::ReadOnly));
     const QByteArray svg = drawn.readAll();
@@ -725,7 +764,8 @@ class DrawSheetAskTest : public QObject {
   }
 
   // Drawn again from the first drawing's tab, the second sheet's title block carries the
-  // part's material as the first's does.
+  // part's material as the first's does, and the dialog offers the dimension the person
+  // added to the first.
   void DrawnAgainTheSheetKeepsThePartsMaterial() {
     QTemporaryDir folder;
     WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
@@ -741,12 +781,16 @@ class DrawSheetAskTest : public QObject {
 
     QStringList names;
     QStringList materials;
+    QStringList offered;  // the dimensions each opening of the dialog starts with
+    const QJsonArray added{QJsonObject{{"view", "front"}, {"of", "edge:edge1"}, {"as", "length"}}};
     w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
                                const QString&) {
       names << spec.value("name").toString();
       materials << spec.value("title").toObject().value("material").toString();
+      offered << QString::fromUtf8(QJsonDocument(spec.value("dimensions").toArray()).toJson(QJsonDocument::Compact));
       spec.insert("of", QFileInfo(part).fileName());
       spec.insert("views", QJsonArray{"front"});
+      if (names.size() == 1) spec.insert("dimensions", added);
       return true;
     };
     QAction* entry = w.Command(QStringLiteral("part.drawing-sheet"));
@@ -763,6 +807,7 @@ class DrawSheetAskTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(names.size(), qsizetype(2), 30000);
     QCOMPARE(names, (QStringList{"Part1 drawing", "Part1 drawing 2"}));
     QCOMPARE(materials, (QStringList{"Steel S235", "Steel S235"}));
+    QCOMPARE(offered, (QStringList{"[]", QString::fromUtf8(QJsonDocument(added).toJson(QJsonDocument::Compact))}));
     QTRY_VERIFY_WITH_TIMEOUT((plan = w.openers().drawingSheet->DrawingView()) && plan->DrawingLoaded() &&
                                  plan->Record().name == names.value(1),
                              30000);
@@ -772,7 +817,8 @@ class DrawSheetAskTest : public QObject {
   // The plate drawn as a person asks for it in the dialog: Center Marks ticked and four
   // dimensions added. The sheet carries the centre mark of the hole in the top view, the
   // length, width and hole diameter there and the thickness in the front view, each
-  // measured twice, then every view's overall sizes; what the views cannot carry is said
+  // measured twice, and no overall size again on any view, since those four give the
+  // part's three sizes; what the views cannot carry is said
   // with its reason; the title block holds the part's material; the PDF holds all of it
   // as words, and the DXF the dimensions on a layer of their own.
   void PlateSheetCarriesWhatTheDialogAsks() {
@@ -860,11 +906,9 @@ class DrawSheetAskTest : public QObject {
                     .arg(d.view, d.subshapeRef.isEmpty() || d.of.startsWith("hole") ? d.of : d.subshapeRef, d.kind,
                          QString::number(d.valueMm), QString::number(d.techDrawMm));
     // The hole sized by the dialog's own diameter is still located, from the plate's edges;
-    // an overall size that an asked length gives already is not printed again.
+    // an overall size that an asked length gives already, on any view, is not printed again.
     QCOMPARE(placed, (QStringList{"top " + refs[0] + " length 70 70", "top " + refs[1] + " length 28 28",
                                   "top " + refs[2] + " diameter 20 20", "front " + refs[3] + " length 15 15",
-                                  "front overall width length 70 70",
-                                  "right overall width length 28 28", "right overall height length 15 15",
                                   "top hole centre from left edge length 35 35",
                                   "top hole centre from bottom edge length 14 14"}));
     QVERIFY2(record.askedFor.contains("dimensions placed on the views: 4 of 6"),
@@ -886,12 +930,18 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(absent, (QStringList{refs[4] + " is seen edge on in the front view, where its diameter does not show; "
                                             "dimension it in a view that looks along its axis",
                                   refs[5] + " lies hidden in the front view, which draws no hidden lines",
+                                  "the front view's overall width is the length of " + refs[0] +
+                                      ", dimensioned in the top view as asked",
                                   "the front view's overall height is the length of " + refs[3] +
                                       ", dimensioned there as asked",
                                   "the top view's overall width is the length of " + refs[0] +
                                       ", dimensioned there as asked",
                                   "the top view's overall height is the length of " + refs[1] +
-                                      ", dimensioned there as asked"}));
+                                      ", dimensioned there as asked",
+                                  "the right view's overall width is the length of " + refs[1] +
+                                      ", dimensioned in the top view as asked",
+                                  "the right view's overall height is the length of " + refs[3] +
+                                      ", dimensioned in the front view as asked"}));
 
     // On the SVG: the dimensions' groups with their figures, and one cross of centre
     // lines in the top view at the hole's centre, reaching past its rim.
@@ -920,7 +970,7 @@ class DrawSheetAskTest : public QObject {
       }
     }
     QCOMPARE(figures, (QStringList{"dim1 70", "dim2 28", QString::fromUtf8("dim3 \u230020"), "dim4 15",
-                                   "dim5 70", "dim6 28", "dim7 15", "dim8 35", "dim9 14"}));
+                                   "dim5 35", "dim6 14"}));
     QCOMPARE(marks, (QStringList{"marks in top from 0,0 by 12.5,0", "marks in top from 0,0 by -12.5,0",
                                  "marks in top from 0,0 by 0,12.5", "marks in top from 0,0 by 0,-12.5"}));
 
@@ -956,9 +1006,8 @@ class DrawSheetAskTest : public QObject {
     // a length; a leader, its shoulder and the two strokes of its arrowhead for the
     // diameter; the lines from the hole's centre break round the one figure they would
     // cross, in one piece more.
-    QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "70", "28", "15", "35",
-                                       "14"}));
-    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 8 * 7 + 4 + 1);
+    QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "35", "14"}));
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 5 * 7 + 4 + 1);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
     QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);
     QVERIFY(dxf.contains("2\nCENTER\n70\n0\n3\nCentre line\n"));

@@ -20,8 +20,11 @@
 #include "forms/SpecActions.h"
 #include "forms/StandardParts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
@@ -175,6 +178,22 @@ QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
   return MaterialInTitleBlock(material);
 }
 
+// The dimensions the person added to the drawing in front, when it is a drawing of the
+// part at path: its spec lies beside its record, under the drawing's own name. Drawn
+// again, the sheet keeps them rather than start with none.
+QJsonArray DimensionsOfTheDrawingInFront(RunsContext& window, const QString& path) {
+  const OpenDocument* front = window.docs().DocumentInFront();
+  static const QString kRecordEnd = QStringLiteral(".caddrawsheet.json");
+  if (!front || front->kind != QLatin1String("drawing") || !front->path.endsWith(kRecordEnd)) return {};
+  const QFileInfo record(front->path);
+  const QString name = record.fileName().chopped(kRecordEnd.size());
+  QFile file(record.dir().filePath(QStringLiteral("%1.sheet.json").arg(name)));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QJsonObject drawn = QJsonDocument::fromJson(file.readAll()).object();
+  if (drawn.value(QLatin1String("of")).toString() != QFileInfo(path).fileName()) return {};
+  return drawn.value(QLatin1String("dimensions")).toArray();
+}
+
 }  // namespace
 
 void RunsFamily::DrawSheetDialog(const QString& tick) {
@@ -221,6 +240,8 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
         const QString material = DrawSheetMaterialOf(self->window, path);
         if (!material.isEmpty())
           spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});
+        const QJsonArray added = DimensionsOfTheDrawingInFront(self->window, path);
+        if (!added.isEmpty()) spec.insert(QStringLiteral("dimensions"), added);
         if (tick == QLatin1String("section") || tick == QLatin1String("detail"))
           spec.insert(tick, QJsonObject());
         else if (!tick.isEmpty())
