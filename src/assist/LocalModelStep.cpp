@@ -198,11 +198,20 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
       ollama = report.ollamaPath.isEmpty() ? QStringLiteral("Not installed") : QStringLiteral("Installed, not open");
     ollamaValue->setText(ollama);
     Ink(ollamaValue, answered && !report.ollamaAnswering ? kLocalStepGrey : kLocalStepLight);
+    // The letter alone means nothing to a newcomer: the row also says what Set Up of that
+    // letter downloads, in the words of the step that names the button.
+    const std::optional<LocalModelRecord::Rung> rung =
+        view.tier.isEmpty() ? std::nullopt : report.RungOf(view.tier);
+    const QString download =
+        rung && rung->diskBytes > 0
+            ? QStringLiteral("  about %1 GB download")
+                  .arg(Figures::Places(rung->diskBytes / 1073741824.0, 1, Figures::Zeros::Keep))
+            : QString();
     modelSizeValue->setText(
         view.tier.isEmpty()
             ? QStringLiteral("-")
-            : QStringLiteral("%1  %2%3").arg(view.letter, view.model,
-                                             view.fit.isEmpty() ? QString() : QStringLiteral("  ") + view.fit));
+            : QStringLiteral("%1  %2%3%4").arg(view.letter, view.model, download,
+                                               view.fit.isEmpty() ? QString() : QStringLiteral("  ") + view.fit));
     said << QStringLiteral("local\tmachine\t%1").arg(machineValue->text())
          << QStringLiteral("local\tfree disk\t%1").arg(freeDiskValue->text())
          << QStringLiteral("local\tOllama\t%1").arg(ollamaValue->text())
@@ -232,6 +241,16 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
   Buttons(setUpButton, checkAgainButton, stopButton, view);
   const bool install = view.state == QLatin1String("Ollama not installed");
   installOllamaButton->setVisible(install);
+  // The first steps end in pressing Set Up: the button stands there, greyed until Ollama
+  // answers, so the step names a button the person can see.
+  if (install && setUpButton) {
+    setUpButton->setVisible(true);
+    setUpButton->setText(view.letter.isEmpty() ? QStringLiteral("Set Up")
+                                               : QStringLiteral("Set Up %1").arg(view.letter));
+    const QString ollamaSays = report.says.size() >= 2 ? report.says[1] : QString();
+    Note(setUpButton, false,
+         ollamaSays.isEmpty() ? QStringLiteral("Install Ollama first, then press Check Again.") : ollamaSays);
+  }
   if (install && checkAgainButton->isEnabled())
     checkAgainButton->setToolTip(
         QStringLiteral("Looks again for Ollama on this computer, after it is installed and opened once."));
