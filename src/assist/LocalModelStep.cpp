@@ -184,12 +184,12 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
       machine = QStringLiteral("%1  %2 %3").arg(kind, memory, report.memoryKind);
     }
     machineValue->setText(machine);
-    // The free disk in the unit and places of the memory beside it, as the installation
-    // window tells the same disk.
+    // The free disk in the words and figure of the installation window's Disk row: both
+    // measure the volume holding the Kesk folder, where the models are kept too.
     freeDiskValue->setText(answered && report.freeDiskBytes >= 0
-                               ? QStringLiteral("%1 GB").arg(Figures::Places(report.freeDiskBytes / 1073741824.0, 1,
-                                                                             Figures::Zeros::Keep))
+                               ? QStringLiteral("%1 GB free").arg(SheetRows::Trimmed(report.freeDiskBytes / 1073741824.0, 1))
                                : QStringLiteral("-"));
+    freeDiskValue->setToolTip(QStringLiteral("Free space on the volume holding the Kesk folder."));
     QString ollama = QStringLiteral("-");
     if (answered && report.ollamaAnswering)
       ollama = QStringLiteral("%1  %2").arg(

@@ -131,7 +131,7 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("Ollama running, a size ready")
         << running
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
                        "local\tmodel size\tS  m-s  about 2.0 GB download  Fits, not downloaded",
                        "local\tstate\tready",
@@ -158,7 +158,7 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("Ollama not installed")
         << absent
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\tNot installed",
                        "local\tmodel size\tS  m-s  about 2.0 GB download",
                        "local\tstate\tOllama not installed",
@@ -185,7 +185,7 @@ class LocalModelStepTest : public QObject {
                            i.report.says[1] = QStringLiteral("Start Ollama.");
                          })
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\tInstalled, not open",
                        "local\tmodel size\tS  m-s  about 2.0 GB download",
                        "local\tstate\tOllama not running",
@@ -214,7 +214,7 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("pulling with progress")
         << pulling
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
                        "local\tmodel size\tS  m-s  about 2.0 GB download",
                        "local\tstate\tpulling",
@@ -272,7 +272,7 @@ class LocalModelStepTest : public QObject {
                            i.brokeOff = QStringLiteral("the disk went away");
                          })
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
                        "local\tmodel size\tS  m-s  about 2.0 GB download  Fits, not downloaded",
                        "local\tstate\tbroke off",

@@ -252,6 +252,28 @@ class InstallVerbsTest : public QObject {
              QStringList({"file", "there"}));
   }
 
+  // The first run's model report and the self check tell one free disk: the volume that
+  // holds the data folder, here one that is not the system's, in the same figure.
+  void theModelReportAndTheSelfCheckTellOneDisk() {
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kesk-disk-XXXXXX"));
+    QVERIFY(shm.isValid());
+    KeskTest::Env home("KESK_HOME", shm.filePath("kesk").toLocal8Bit());
+    const EngineReply local = Engine::RunJson({"models", "local"}, 60000);
+    QCOMPARE(local.exitCode, 0);
+    const double reported =
+        local.json.object().value("machine").toObject().value("freeDiskBytes").toDouble(-1) / 1073741824.0;
+    const EngineReply selfcheck = Engine::RunJson({"selfcheck"}, 30000);
+    SelfCheckReport check;
+    QString why;
+    QVERIFY2(ReadSelfCheckReport(selfcheck.json.object(), check, why), qPrintable(why));
+    QVERIFY(check.hasDiskFree);
+    const double volume = double(QStorageInfo(shm.path()).bytesAvailable()) / 1073741824.0;
+    // Tenths of a gigabyte, as both windows write them; other programs may write to the
+    // volume between the answers.
+    QVERIFY2(std::abs(reported - volume) < 0.2, qPrintable(QString::number(reported)));
+    QVERIFY2(std::abs(check.diskFreeGb - volume) < 0.2, qPrintable(QString::number(check.diskFreeGb)));
+  }
+
   // The data folder's files and folders are counted at every depth, not at its top alone.
   void theSelfCheckCountsTheWholeDataFolder() {
     QTemporaryDir data;
