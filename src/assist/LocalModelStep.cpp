@@ -102,7 +102,8 @@ LocalModelStep::LocalModelStep(LocalModelSetup* setup, Shape shape, const QStrin
       QStringLiteral("Opens %1 in your browser.").arg(LocalModelRecord::OllamaDownloadPage()));
   connect(installOllamaButton, &QPushButton::clicked, this,
           [] { QDesktopServices::openUrl(QUrl(LocalModelRecord::OllamaDownloadPage())); });
-  buttons->addWidget(installOllamaButton);
+  // First in the row, as it is the first step the panel names.
+  buttons->insertWidget(0, installOllamaButton);
   checkAgainButton = new QPushButton(QStringLiteral("Check Again"), buttonRow);
   HandId(checkAgainButton, prefix + QStringLiteral(".check-again"));
   connect(checkAgainButton, &QPushButton::clicked, this, [this] {

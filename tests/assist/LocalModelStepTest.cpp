@@ -402,6 +402,11 @@ class LocalModelStepTest : public QObject {
                                        .arg(panel->objectName(), rest, shown.join(QStringLiteral(", ")))));
       }
       if (says.contains(QLatin1String("Install Ollama"))) QVERIFY(shown.contains(QStringLiteral("Install Ollama")));
+      // The row reads in the order of the steps: Install Ollama before Set Up.
+      if (panel->installOllamaButton->isVisibleTo(panel) && panel->setUpButton->isVisibleTo(panel)) {
+        QTRY_VERIFY(panel->installOllamaButton->width() > 0);
+        QVERIFY(panel->installOllamaButton->x() < panel->setUpButton->x());
+      }
     }
   }
 
