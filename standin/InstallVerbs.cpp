@@ -86,7 +86,9 @@ int SelfCheck(const QStringList&) {
   else if (info.exists())
     checks.append(InstallCheck("data-folder", "fail", QString("%1 is there but is not a folder").arg(folder), took));
   else
-    checks.append(InstallCheck("data-folder", "warn",
+    // A fresh install has none until something is first kept: that is no fault, and a
+    // warning here read as one beside a health check that found nothing.
+    checks.append(InstallCheck("data-folder", "ok",
                                QString("the data folder %1 is not there yet; it is made when something is first "
                                        "kept")
                                    .arg(folder),
@@ -99,9 +101,20 @@ int SelfCheck(const QStringList&) {
                                wrote ? QString("a file could be written in %1").arg(folder)
                                      : QString("no file could be written in %1").arg(folder),
                                took));
+  } else if (!info.exists()) {
+    // Whether it can be made is whether its nearest folder that is there takes a file.
+    QString above = QFileInfo(folder).absoluteFilePath();
+    while (!QFileInfo(above).isDir() && above != QDir::rootPath()) above = QFileInfo(above).absolutePath();
+    QTemporaryFile probe(QDir(above).filePath("kesk-selfcheck-XXXXXX"));
+    const bool wrote = probe.open() && probe.write("probe") == 5 && probe.flush();
+    checks.append(InstallCheck("data-folder-writable", wrote ? "ok" : "fail",
+                               wrote ? QString("the data folder can be made: a file could be written in %1").arg(above)
+                                     : QString("the data folder cannot be made: no file could be written in %1")
+                                           .arg(above),
+                               took));
   } else {
-    checks.append(InstallCheck("data-folder-writable", "warn",
-                               QString("there is no data folder to write in at %1").arg(folder), took));
+    checks.append(InstallCheck("data-folder-writable", "fail",
+                               QString("nothing can be written in %1, which is not a folder").arg(folder), took));
   }
   took.restart();
   const QString state = freeGb >= 1.0 ? "ok" : freeGb >= 0.1 ? "warn" : "fail";

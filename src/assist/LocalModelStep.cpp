@@ -102,7 +102,8 @@ LocalModelStep::LocalModelStep(LocalModelSetup* setup, Shape shape, const QStrin
       QStringLiteral("Opens %1 in your browser.").arg(LocalModelRecord::OllamaDownloadPage()));
   connect(installOllamaButton, &QPushButton::clicked, this,
           [] { QDesktopServices::openUrl(QUrl(LocalModelRecord::OllamaDownloadPage())); });
-  buttons->addWidget(installOllamaButton);
+  // First in the row, as it is the first step the panel names.
+  buttons->insertWidget(0, installOllamaButton);
   checkAgainButton = new QPushButton(QStringLiteral("Check Again"), buttonRow);
   HandId(checkAgainButton, prefix + QStringLiteral(".check-again"));
   connect(checkAgainButton, &QPushButton::clicked, this, [this] {
@@ -184,12 +185,12 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
       machine = QStringLiteral("%1  %2 %3").arg(kind, memory, report.memoryKind);
     }
     machineValue->setText(machine);
-    // The free disk in the unit and places of the memory beside it, as the installation
-    // window tells the same disk.
+    // The free disk in the words and figure of the installation window's Disk row: both
+    // measure the volume holding the Kesk folder, where the models are kept too.
     freeDiskValue->setText(answered && report.freeDiskBytes >= 0
-                               ? QStringLiteral("%1 GB").arg(Figures::Places(report.freeDiskBytes / 1073741824.0, 1,
-                                                                             Figures::Zeros::Keep))
+                               ? QStringLiteral("%1 GB free").arg(SheetRows::Trimmed(report.freeDiskBytes / 1073741824.0, 1))
                                : QStringLiteral("-"));
+    freeDiskValue->setToolTip(QStringLiteral("Free space on the volume holding the Kesk folder."));
     QString ollama = QStringLiteral("-");
     if (answered && report.ollamaAnswering)
       ollama = QStringLiteral("%1  %2").arg(
@@ -198,11 +199,20 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
       ollama = report.ollamaPath.isEmpty() ? QStringLiteral("Not installed") : QStringLiteral("Installed, not open");
     ollamaValue->setText(ollama);
     Ink(ollamaValue, answered && !report.ollamaAnswering ? kLocalStepGrey : kLocalStepLight);
+    // The letter alone means nothing to a newcomer: the row also says what Set Up of that
+    // letter downloads, in the words of the step that names the button.
+    const std::optional<LocalModelRecord::Rung> rung =
+        view.tier.isEmpty() ? std::nullopt : report.RungOf(view.tier);
+    const QString download =
+        rung && rung->diskBytes > 0
+            ? QStringLiteral("  about %1 GB download")
+                  .arg(Figures::Places(rung->diskBytes / 1073741824.0, 1, Figures::Zeros::Keep))
+            : QString();
     modelSizeValue->setText(
         view.tier.isEmpty()
             ? QStringLiteral("-")
-            : QStringLiteral("%1  %2%3").arg(view.letter, view.model,
-                                             view.fit.isEmpty() ? QString() : QStringLiteral("  ") + view.fit));
+            : QStringLiteral("%1  %2%3%4").arg(view.letter, view.model, download,
+                                               view.fit.isEmpty() ? QString() : QStringLiteral("  ") + view.fit));
     said << QStringLiteral("local\tmachine\t%1").arg(machineValue->text())
          << QStringLiteral("local\tfree disk\t%1").arg(freeDiskValue->text())
          << QStringLiteral("local\tOllama\t%1").arg(ollamaValue->text())
@@ -232,6 +242,16 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
   Buttons(setUpButton, checkAgainButton, stopButton, view);
   const bool install = view.state == QLatin1String("Ollama not installed");
   installOllamaButton->setVisible(install);
+  // The first steps end in pressing Set Up: the button stands there, greyed until Ollama
+  // answers, so the step names a button the person can see.
+  if (install && setUpButton) {
+    setUpButton->setVisible(true);
+    setUpButton->setText(view.letter.isEmpty() ? QStringLiteral("Set Up")
+                                               : QStringLiteral("Set Up %1").arg(view.letter));
+    const QString ollamaSays = report.says.size() >= 2 ? report.says[1] : QString();
+    Note(setUpButton, false,
+         ollamaSays.isEmpty() ? QStringLiteral("Install Ollama first, then press Check Again.") : ollamaSays);
+  }
   if (install && checkAgainButton->isEnabled())
     checkAgainButton->setToolTip(
         QStringLiteral("Looks again for Ollama on this computer, after it is installed and opened once."));

@@ -20,7 +20,9 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -142,6 +144,34 @@ bool InstallOperand(const QString& name, QString& operand, QString& why) {
   if (!Engine::Operand(name, safe, why)) return false;
   operand = QFileInfo(name).absoluteFilePath();
   return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The window grows to show its rows whole, as far as the screen it is on allows: a last
+// row cut at the window's foot read as a row cut short. It never shrinks what a person
+// or an earlier answer made taller.
+void InstallFitRows(QWidget* window, QWidget* content) {
+  auto* scroll = window->findChild<QScrollArea*>();
+  if (!scroll || !content || !content->layout()) return;
+  QLayout* layout = content->layout();
+  const int width = scroll->viewport()->width() > 0 ? scroll->viewport()->width() : window->width();
+  const int rows = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+  const int around = window->height() - scroll->viewport()->height();
+  const QScreen* screen = window->screen();
+  // The title bar and the frame the window manager adds stand outside the window.
+  const int frame = window->isVisible() ? std::max(0, window->frameGeometry().height() - window->height()) : 32;
+  const int room = screen ? screen->availableGeometry().height() - frame : rows + around;
+  const int wanted = std::min(rows + around, room);
+  if (wanted <= window->height()) return;
+  window->resize(window->width(), wanted);
+  if (window->isVisible() && screen) {
+    const QRect free = screen->availableGeometry();
+    const QRect outer = window->frameGeometry();
+    if (outer.bottom() > free.bottom()) window->move(window->x(), std::max(free.top(), window->y() - (outer.bottom() - free.bottom())));
+  }
 }
 
 }  // namespace
@@ -341,14 +371,19 @@ void InstallPage::NoteActs() {
 void InstallPage::Redraw() {
   Clear();
   DrawSelfCheck();
-  leftRows->addStretch(1);
   rows = rightRows;
   DrawDoctor();
   DrawConfig();
   DrawBundle();
+  // The data's rows stand under the self check, above the Copy Data button they answer:
+  // in the column the health check fills they pushed the last row off a laptop's screen.
+  rows = leftRows;
   DrawTakeout();
+  leftRows->addStretch(1);
   rightRows->addStretch(1);
   rows = leftRows;
+  // Measured once the new rows are laid out and the old ones gone.
+  QTimer::singleShot(0, this, [this] { InstallFitRows(this, content); });
 }
 
 // ---- the four asks ----
@@ -561,7 +596,9 @@ void InstallPage::DrawSelfCheck() {
   }
   const SelfCheckReport& s = selfCheck;
   const QColor& summary = s.fail > 0 ? kInstallAlarm : s.warn > 0 ? kInstallDim : kInstallBright;
-  ReasonedRow(QStringLiteral("SelfSummary"), QStringLiteral("Checks"),
+  // Named by what it checks, so that its count does not read against the health check's,
+  // which counts findings about the engines and tools.
+  ReasonedRow(QStringLiteral("SelfSummary"), QStringLiteral("Install checks"),
               QStringLiteral("%1 passed   %2 warnings   %3 failed   %4 skipped")
                   .arg(QString::number(s.ok), QString::number(s.warn), QString::number(s.fail), QString::number(s.skip)),
               WHY_SELF_EXIT, summary);
@@ -638,7 +675,7 @@ void InstallPage::DrawDoctor() {
   if (doctorExit != recorded)
     ReasonedRow(QStringLiteral("DoctorExitDisagrees"), QStringLiteral("Recorded exit code"), QString::number(recorded),
                 WHY_DOCTOR_EXIT, kInstallAlarm);
-  ReasonedRow(QStringLiteral("DoctorFound"), QStringLiteral("Found"),
+  ReasonedRow(QStringLiteral("DoctorFound"), QStringLiteral("Engine findings"),
               QStringLiteral("%1   %2   %3")
                   .arg(InstallCounted(d.alerts, QStringLiteral("alert"), QStringLiteral("alerts")),
                        InstallCounted(d.warns, QStringLiteral("warning"), QStringLiteral("warnings")),

@@ -63,6 +63,27 @@ QString ManualNotFound() {
 
 }  // namespace
 
+QString ManualHitPlace(const QString& file, const QString& heading) {
+  const QString title = Manual::Plain(heading);
+  const QString digits = file.section(QLatin1Char('.'), 0, 0).left(2);
+  bool numbered = false;
+  const int number = digits.toInt(&numbered);
+  // A chapter's own title carries its number already ("7  What Kesk Does Not Do"); the
+  // file's number is put before a section's heading only, so it is read once.
+  const QString first = title.section(QLatin1Char(' '), 0, 0);
+  bool titled = false;
+  const int named = first.toInt(&titled);
+  if (numbered && titled && named == number) return title;
+  return QStringLiteral("%1  %2").arg(digits, title);
+}
+
+QString ManualCrumb(const QString& title, const QString& heading) {
+  const QString plain = Manual::Plain(heading);
+  // The chapter's own heading is the chapter: named once.
+  if (plain.isEmpty() || plain == title) return title;
+  return QStringLiteral("%1  >  %2").arg(title, plain);
+}
+
 ManualDock::ManualDock(QWidget* parent, Body when) : QDockWidget(QStringLiteral("Manual"), parent) {
   setObjectName(QStringLiteral("ManualDock"));
   if (when == Body::Now) MakeBody();
@@ -262,8 +283,7 @@ bool ManualDock::Open(const QString& chapter, const QString& heading, QString& r
   // A freshly drawn document settles its layout over the next turns of the event loop.
   QTimer::singleShot(0, this, [this, block] { ScrollToBlock(block); });
   QTimer::singleShot(kManualLateScrollMs, this, [this, block] { ScrollToBlock(block); });
-  Say(heading.isEmpty() ? Manual::TitleOf(chapter)
-                        : QStringLiteral("%1  >  %2").arg(Manual::TitleOf(chapter), Manual::Plain(heading)));
+  Say(ManualCrumb(Manual::TitleOf(chapter), heading));
   return true;
 }
 
@@ -285,12 +305,11 @@ void ManualDock::Find(const QString& searched) {
   hits->clear();
   const QList<Manual::Hit> found = Manual::Search(searched, kManualHitLimit);
   for (const Manual::Hit& hit : found) {
-    const QString number = hit.file.section(QLatin1Char('.'), 0, 0).left(2);
     // The line as it reads in the chapter: no heading marks, links or backticks.
     QString line = Manual::Plain(hit.text);
     while (line.startsWith(QLatin1Char('#'))) line.remove(0, 1);
     auto* item = new QListWidgetItem(
-        QStringLiteral("%1  %2\n%3").arg(number, Manual::Plain(hit.heading), line.trimmed().left(kManualHitChars)),
+        QStringLiteral("%1\n%2").arg(ManualHitPlace(hit.file, hit.heading), line.trimmed().left(kManualHitChars)),
         hits);
     item->setData(Qt::UserRole, hit.file);
     item->setData(Qt::UserRole + 1, hit.heading);

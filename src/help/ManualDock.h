@@ -18,6 +18,13 @@ class QUrl;
 
 class QSplitter;
 
+// Where a search hit stands, as its row names it: the chapter's number before the
+// heading, unless the heading is the chapter's title and begins with that number.
+QString ManualHitPlace(const QString& file, const QString& heading);
+// What the info line says for an opened chapter and heading: the heading after the
+// title, or the title alone when no heading is given or it is the chapter's own.
+QString ManualCrumb(const QString& title, const QString& heading);
+
 class ManualDock : public QDockWidget {
   Q_OBJECT
 

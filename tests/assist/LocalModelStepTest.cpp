@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -130,9 +131,9 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("Ollama running, a size ready")
         << running
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
-                       "local\tmodel size\tS  m-s  Fits, not downloaded",
+                       "local\tmodel size\tS  m-s  about 2.0 GB download  Fits, not downloaded",
                        "local\tstate\tready",
                        "local\tsays\tThe small size fits best.",
                        "local\tsize says\tSmall fits.",
@@ -157,15 +158,16 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("Ollama not installed")
         << absent
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\tNot installed",
-                       "local\tmodel size\tS  m-s",
+                       "local\tmodel size\tS  m-s  about 2.0 GB download",
                        "local\tstate\tOllama not installed",
                        "local\tsays\t" + steps,
                        "local\tInstall Ollama\table",
+                       "local\tSet Up S\tgreyed\tOllama is not installed.",
                        "local\tCheck Again\table"}
         << QStringList{"local\tstate\tOllama not installed", "local\tsays\t" + steps, "local\tInstall Ollama\table",
-                       "local\tCheck Again\table"}
+                       "local\tSet Up S\tgreyed\tOllama is not installed.", "local\tCheck Again\table"}
         << QStringList{"local\tollama\t" + steps,
                        "local\tInstall Ollama\table",
                        "local\tCheck Again\table",
@@ -183,9 +185,9 @@ class LocalModelStepTest : public QObject {
                            i.report.says[1] = QStringLiteral("Start Ollama.");
                          })
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\tInstalled, not open",
-                       "local\tmodel size\tS  m-s",
+                       "local\tmodel size\tS  m-s  about 2.0 GB download",
                        "local\tstate\tOllama not running",
                        "local\tsays\tStart Ollama.",
                        "local\tCheck Again\table"}
@@ -212,9 +214,9 @@ class LocalModelStepTest : public QObject {
     QTest::newRow("pulling with progress")
         << pulling
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
-                       "local\tmodel size\tS  m-s",
+                       "local\tmodel size\tS  m-s  about 2.0 GB download",
                        "local\tstate\tpulling",
                        "local\tsays\tpulling layers",
                        "local\tprogress\t" + progress,
@@ -270,9 +272,9 @@ class LocalModelStepTest : public QObject {
                            i.brokeOff = QStringLiteral("the disk went away");
                          })
         << QStringList{"local\tmachine\tlinux x86_64  16.0 GB shared",
-                       "local\tfree disk\t93.1 GB",
+                       "local\tfree disk\t93.1 GB free",
                        "local\tOllama\t0.5.1  http://127.0.0.1:11434",
-                       "local\tmodel size\tS  m-s  Fits, not downloaded",
+                       "local\tmodel size\tS  m-s  about 2.0 GB download  Fits, not downloaded",
                        "local\tstate\tbroke off",
                        "local\tsays\tthe disk went away",
                        "local\tsize says\tSmall fits.",
@@ -292,7 +294,7 @@ class LocalModelStepTest : public QObject {
         << QStringList{"local\tmachine\tApple silicon  17.3 GB unified",
                        "local\tfree disk\t-",
                        "local\tOllama\trunning  http://127.0.0.1:11434",
-                       "local\tmodel size\tS  m-s  Fits, not downloaded",
+                       "local\tmodel size\tS  m-s  about 2.0 GB download  Fits, not downloaded",
                        "local\tstate\tready",
                        "local\tsays\tThe small size fits best.",
                        "local\tsize says\tSmall fits.",
@@ -365,6 +367,47 @@ class LocalModelStepTest : public QObject {
     QVERIFY(!strip->checkAgainButton->isEnabled());
     QCOMPARE(strip->checkAgainButton->property("handWhy").toString(),
              QStringLiteral("A download is running. Stop it before checking again."));
+  }
+
+  // Every button a shown sentence tells the person to press stands in that panel, seen.
+  void StepsNameShownButtons_data() {
+    QTest::addColumn<Inputs>("inputs");
+    Inputs absent = LocalStepRunning();
+    absent.report.ollamaAnswering = false;
+    absent.report.ollamaPath.clear();
+    absent.report.says[1] = QStringLiteral("Ollama is not installed.");
+    QTest::newRow("Ollama not installed, a size fits") << absent;
+    Inputs noSize = absent;
+    noSize.report.rungs.clear();
+    noSize.report.setUpTier.clear();
+    QTest::newRow("Ollama not installed, no size") << noSize;
+    QTest::newRow("Ollama running") << LocalStepRunning();
+  }
+
+  void StepsNameShownButtons() {
+    QFETCH(Inputs, inputs);
+    Show(inputs);
+    page->show();
+    for (LocalModelStep* panel : {facts, strip}) {
+      QStringList shown;
+      for (auto* button : panel->findChildren<QPushButton*>())
+        if (button->isVisibleTo(panel)) shown << button->text();
+      const QString says = panel->saysLabel->text();
+      for (qsizetype at = says.indexOf(QLatin1String("Press ")); at >= 0;
+           at = says.indexOf(QLatin1String("Press "), at + 1)) {
+        const QString rest = says.mid(at + 6);
+        const bool named =
+            std::any_of(shown.cbegin(), shown.cend(), [&rest](const QString& text) { return rest.startsWith(text); });
+        QVERIFY2(named, qPrintable(QStringLiteral("%1: \"%2\" among %3")
+                                       .arg(panel->objectName(), rest, shown.join(QStringLiteral(", ")))));
+      }
+      if (says.contains(QLatin1String("Install Ollama"))) QVERIFY(shown.contains(QStringLiteral("Install Ollama")));
+      // The row reads in the order of the steps: Install Ollama before Set Up.
+      if (panel->installOllamaButton->isVisibleTo(panel) && panel->setUpButton->isVisibleTo(panel)) {
+        QTRY_VERIFY(panel->installOllamaButton->width() > 0);
+        QVERIFY(panel->installOllamaButton->x() < panel->setUpButton->x());
+      }
+    }
   }
 
   // Set Up with no size to set up says so; a refusal of the setup is written unchanged.

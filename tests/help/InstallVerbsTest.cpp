@@ -220,6 +220,60 @@ class InstallVerbsTest : public QObject {
              QStringList({"events.jsonl", "overrides.json", "vault.key"}));
   }
 
+  // A fresh install, whose data folder is made when something is first kept, passes;
+  // a file where the folder should be fails; the probe leaves nothing behind.
+  void theSelfCheckJudgesTheDataFolder_data() {
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QStringList>("states");
+    QTest::newRow("there") << "there" << QStringList{"ok", "ok", "ok"};
+    QTest::newRow("not made yet") << "later" << QStringList{"ok", "ok", "ok"};
+    QTest::newRow("not made yet, two deep") << "later/kesk" << QStringList{"ok", "ok", "ok"};
+    QTest::newRow("a file in its place") << "file" << QStringList{"fail", "fail", "ok"};
+  }
+
+  void theSelfCheckJudgesTheDataFolder() {
+    QFETCH(QString, place);
+    QFETCH(QStringList, states);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath("there"));
+    QFile file(root.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+    KeskTest::Env home("KESK_HOME", root.filePath(place).toLocal8Bit());
+    const EngineReply selfcheck = Engine::RunJson({"selfcheck"}, 30000);
+    SelfCheckReport check;
+    QString why;
+    QVERIFY2(ReadSelfCheckReport(selfcheck.json.object(), check, why), qPrintable(why));
+    QStringList got;
+    for (const SelfCheckRow& row : check.checks) got << row.state;
+    QCOMPARE(got, states);
+    QCOMPARE(check.warn, 0);
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({"file", "there"}));
+  }
+
+  // The first run's model report and the self check tell one free disk: the volume that
+  // holds the data folder, here one that is not the system's, in the same figure.
+  void theModelReportAndTheSelfCheckTellOneDisk() {
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kesk-disk-XXXXXX"));
+    QVERIFY(shm.isValid());
+    KeskTest::Env home("KESK_HOME", shm.filePath("kesk").toLocal8Bit());
+    const EngineReply local = Engine::RunJson({"models", "local"}, 60000);
+    QCOMPARE(local.exitCode, 0);
+    const double reported =
+        local.json.object().value("machine").toObject().value("freeDiskBytes").toDouble(-1) / 1073741824.0;
+    const EngineReply selfcheck = Engine::RunJson({"selfcheck"}, 30000);
+    SelfCheckReport check;
+    QString why;
+    QVERIFY2(ReadSelfCheckReport(selfcheck.json.object(), check, why), qPrintable(why));
+    QVERIFY(check.hasDiskFree);
+    const double volume = double(QStorageInfo(shm.path()).bytesAvailable()) / 1073741824.0;
+    // Tenths of a gigabyte, as both windows write them; other programs may write to the
+    // volume between the answers.
+    QVERIFY2(std::abs(reported - volume) < 0.2, qPrintable(QString::number(reported)));
+    QVERIFY2(std::abs(check.diskFreeGb - volume) < 0.2, qPrintable(QString::number(check.diskFreeGb)));
+  }
+
   // The data folder's files and folders are counted at every depth, not at its top alone.
   void theSelfCheckCountsTheWholeDataFolder() {
     QTemporaryDir data;

@@ -219,6 +219,40 @@ class ManualDockTest : public QObject {
     QCOMPARE(dock.InfoLine(), QStringLiteral("2 chapters in %1").arg(QDir::toNativeSeparators(Manual::Root())));
   }
 
+  // A chapter whose title carries its number reads that number once, in the hit's row
+  // and in the info line once the hit is opened; a section's row still names its chapter.
+  void aNumberedTitleReadsOnce_data() {
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the chapter's own lines") << "supported" << "13  Platforms\nLinux is supported."
+                                              << "13  Platforms";
+    QTest::newRow("a section's lines") << "package" << "13  Installing\nInstall the package."
+                                       << "13  Platforms  >  Installing";
+    QTest::newRow("a title with another number") << "kept" << "13  4 Old Ones\nNothing is kept."
+                                                 << "13  Platforms  >  4 Old Ones";
+  }
+
+  void aNumberedTitleReadsOnce() {
+    QFETCH(QString, searched);
+    QFETCH(QString, row);
+    QFETCH(QString, said);
+    ManualDockWrite(dir.filePath("app/Content/Manual/13-platforms.md"),
+                    "# 13  Platforms\n\nLinux is supported.\n\n## Installing\n\nInstall the package.\n\n"
+                    "## 4 Old Ones\n\nNothing is kept.\n");
+    ManualDock dock;
+    dock.resize(800, 500);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    dock.findChild<QLineEdit*>()->setText(searched);
+    auto* hits = dock.findChild<QListWidget*>();
+    QCOMPARE(dock.Hits(), 1);
+    QCOMPARE(hits->item(0)->text(), row);
+    QTest::mouseClick(hits->viewport(), Qt::LeftButton, {}, hits->visualItemRect(hits->item(0)).center());
+    QCOMPARE(dock.shownChapter, QStringLiteral("13-platforms.md"));
+    QCOMPARE(dock.InfoLine(), said);
+  }
+
   void linksOpenChaptersOnly_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("said");  // empty: the chapter opened
