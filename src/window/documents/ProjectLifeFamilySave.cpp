@@ -266,6 +266,12 @@ bool ProjectLifeCopyTree(const QString& from, const QString& to) {
       if (!ProjectLifeCopyTree(entry.absoluteFilePath(), target)) return false;
     } else if (!QFile::copy(entry.absoluteFilePath(), target)) {
       return false;
+    } else {
+      // The copy left behind is the project as it was: it keeps the times its files were
+      // last written, not the time of the save that left it.
+      QFile copy(target);
+      if (copy.open(QIODevice::Append))
+        copy.setFileTime(entry.lastModified(), QFileDevice::FileModificationTime);
     }
   }
   return true;
