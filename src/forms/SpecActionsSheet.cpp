@@ -154,15 +154,19 @@ QString SheetFiguresShown(const QList<double>& values, const QString& unit, Figu
     for (double value : values) pieces << Figures::Places(value, 4, Figures::Zeros::Trim);
     return pieces.join(QStringLiteral(", "));
   }
-  // One point's figures share its scale: a kernel's round-off beside a real figure is 0.
-  double scale = 0;
-  for (double value : values)
-    if (std::isfinite(value)) scale = std::max(scale, std::fabs(value));
+  // Read as the Properties read a point, its figures sharing one scale, in the system
+  // the row is shown in.
   const Figures::Setting was = Figures::Now();
   Figures::Now().system = system;
-  for (double value : values) {
-    const QString one = FigureLength(std::fabs(value) <= 1e-6 * scale ? 0.0 : value);
-    pieces << one.left(one.lastIndexOf(u' '));
+  for (qsizetype at = 0; at < values.size(); at += 3) {
+    const double x = values.at(at);
+    const double y = at + 1 < values.size() ? values.at(at + 1) : 0;
+    const double z = at + 2 < values.size() ? values.at(at + 2) : 0;
+    const QString three = FigureLengths3(x, y, z, QStringLiteral(", "));
+    // The row is split at its commas when read back: no grouping commas inside a figure.
+    QStringList numbers = three.left(three.lastIndexOf(u' ')).split(QStringLiteral(", "));
+    numbers.replaceInStrings(QStringLiteral(","), QString());
+    pieces << numbers.mid(0, std::min<qsizetype>(3, values.size() - at));
   }
   Figures::Now() = was;
   return pieces.join(QStringLiteral(", "));
