@@ -13,12 +13,13 @@ QString FigureSheet(double value, const QString& unit) {
     return Figures::Internal::Joined(Figures::Places(c.value, now.decimals, Figures::Zeros::Trim), shownUnit);
   // Four significant digits in whatever unit the figure is shown in: a conversion carries
   // no more precision than the record had (30,460,000 psi, 7.704 in³, never 30457925 psi
-  // or 7.70420246 in³). A figure too small for four places to hold reads in plain
-  // decimals, as the Result Summary, the field rows and a node's place beside it write the
-  // same figure (0.00009371 in, never 9.371e-5 in in one line and 0.00009371 in in the next).
+  // or 7.70420246 in³). A figure too small for four places to hold reads in its exponent
+  // form, its four digits less the zeros that end them (9.371e-5 in, 2e-6 W), where a row
+  // of zeros before them would be read by counting.
   const double a = std::fabs(c.value);
-  if (Figures::Internal::NotFinite(c.value) || a == 0 || a < 0.0001)
+  if (Figures::Internal::NotFinite(c.value) || a == 0)
     return Figures::Internal::Joined(Figures::TrimZeros(Figures::Internal::RecordNumber(c.value)), shownUnit);
+  if (a < 0.0001) return Figures::Internal::Joined(Figures::TrimZeros(Figures::Exponent(c.value, 4)), shownUnit);
   const int e = Figures::Internal::MagnitudeExponent(c.value);
   const double step = e > 3 ? Figures::Internal::PowerOfTen(e - 3) : 1;
   const double rounded = e > 3 ? std::round(c.value / step) * step : c.value;

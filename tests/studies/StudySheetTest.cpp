@@ -325,7 +325,7 @@ class StudySheetTest : public QObject {
     QTest::newRow("sheet 0.0125 mm") << "FigureSheet" << mm << 0.0125 << 0.0 << 0.0 << "mm" << 0
                                      << "0.0125 mm";
     QTest::newRow("sheet tiny") << "FigureSheet" << mm << -0.000042 << 0.0 << 0.0 << "mm" << 0
-                                << "-0.000042 mm";
+                                << "-4.2e-5 mm";
     QTest::newRow("sheet zero") << "FigureSheet" << mm << 0.0 << 0.0 << 0.0 << "mm" << 0 << "0 mm";
     QTest::newRow("sheet C") << "FigureSheet" << mm << 85.25 << 0.0 << 0.0 << "C" << 0 << "85.25 \u00B0C";
     QTest::newRow("sheet C in inches")
@@ -340,16 +340,19 @@ class StudySheetTest : public QObject {
     QTest::newRow("sheet volume in in\u00B3")
         << "FigureSheet" << in << 126250.0 << 0.0 << 0.0 << "mm3" << 0 << "7.704 in\u00B3";
     QTest::newRow("sheet small displacement in inches")
-        << "FigureSheet" << in << 0.00238030258 << 0.0 << 0.0 << "mm" << 0 << "0.00009371 in";
+        << "FigureSheet" << in << 0.00238030258 << 0.0 << 0.0 << "mm" << 0 << "9.371e-5 in";
     QTest::newRow("sheet round-off error in lbf")
         << "FigureSheet" << in << 2.708e-12 * 4.4482216152605 << 0.0 << 0.0 << "N" << 0
-        << "0.000000000002708 lbf";
+        << "2.708e-12 lbf";
     QTest::newRow("sheet no unit") << "FigureSheet" << mm << 7.0 << 0.0 << 0.0 << "" << 0 << "7";
     QTest::newRow("sheet degrees") << "FigureSheet" << mm << 45.0 << 0.0 << 0.0 << "\u00B0" << 0
                                    << "45\u00B0";
     QTest::newRow("sheet infinite") << "FigureSheet" << mm << inf << 0.0 << 0.0 << "MPa" << 0 << "- MPa";
     QTest::newRow("in mm") << "In" << mm << 0.0125 << 0.0 << 0.0 << "mm" << 0 << "0.0125 mm";
     QTest::newRow("in mm in inches") << "In" << in << 0.0125 << 0.0 << 0.0 << "mm" << 0 << "0.0004921 in";
+    QTest::newRow("in a small displacement in inches")
+        << "In" << in << 0.00238030258 << 0.0 << 0.0 << "mm" << 0 << "0.00009371 in";
+    QTest::newRow("in a small displacement in mm") << "In" << mm << -0.000042 << 0.0 << 0.0 << "mm" << 0 << "-0.00004200 mm";
     QTest::newRow("in\u00B3 mm") << "In3" << mm << 1.5 << 0.0 << -2.25 << "mm" << 3 << "1.5, 0, -2.25 mm";
     QTest::newRow("in\u00B3 mm in inches") << "In3" << in << 25.4 << 0.0 << -50.8 << "mm" << 3 << "1, 0, -2 in";
     QTest::newRow("in\u00B3 a reaction in lbf") << "In3" << in << -2000.0 << 0.0 << 0.0 << "N" << 4
