@@ -637,21 +637,20 @@ void CamWorkspace::ScrubTo(int move) {
   const double soFar = Gcode::SecondsThrough(scan, move, rapid);
   const double whole = Gcode::SecondsThrough(scan, count - 1, rapid);
   const QString kind = at.rapid ? QStringLiteral("rapid") : at.arc ? QStringLiteral("arc") : QStringLiteral("cut");
-  // The move stands beside its line of the listing, so it is said in the program's own
-  // unit (the job's), whatever the window's: an inch program's X1.5 is never read as
-  // 38.1 mm beside it, nor a millimetre program's Z25 as 0.9843 in. Four places, as the
-  // program is posted, with the zeros it pads with dropped.
-  const bool inches = program.record.units == QLatin1String("inch");
-  const double perMm = inches ? 1 / 25.4 : 1.0;
-  const QString unit = inches ? QStringLiteral("in") : QStringLiteral("mm");
-  const auto inProgram = [perMm](double mm) {
-    return Figures::Places(mm * perMm, 4, Figures::Zeros::Trim);
-  };
-  const QString feed = QStringLiteral("%1 %2/min").arg(inProgram(at.feedMmPerMin), unit);
+  // The move is the window's sentence, so it follows the window's units as every other
+  // length the dock writes does, whatever unit the program is posted in: the listing
+  // beside it keeps the program's own words.
+  const QString xyz =
+      FigureOfRecordJoined3(at.to[0], at.to[1], at.to[2], QStringLiteral(" "), QStringLiteral("mm"), 4,
+                            Figures::Zeros::Trim);
+  const qsizetype unitAt = xyz.lastIndexOf(u' ');
+  const QStringList axes = xyz.left(unitAt).split(u' ');
+  const QString unit = xyz.mid(unitAt + 1);
+  const QString feed = FigureOfRecord(at.feedMmPerMin, QStringLiteral("mm/min"), 4, Figures::Zeros::Trim);
   scrubSaid->setText(
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
           .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind,
-               inProgram(at.to[0]), inProgram(at.to[1]), QStringLiteral("%1 %2").arg(inProgram(at.to[2]), unit),
+               axes.value(0), axes.value(1), QStringLiteral("%1 %2").arg(axes.value(2), unit),
                at.rapid ? QString() : QStringLiteral(" at F%1").arg(feed), CamTimeHeld(soFar))
           .arg(CamTimeHeld(whole)));
 

@@ -532,9 +532,17 @@ inline QString FigureOfRecordJoined(std::initializer_list<double> values, const 
   const Figures::Converted shape = Figures::InSystem(0, unit, now.system);
   if (now.decimals >= 0 || shape.unit == unit)
     return Figures::Internal::JoinedFigures(values, separator, unit, places, zeros);
+  // The figures of one point or size share its scale: a coordinate a millionth of the
+  // largest or less is the round-off of a zero (a node at 6.181, 7e-17, 0 in) and reads 0.
+  double scale = 0;
+  for (double value : values) {
+    const double a = std::fabs(Figures::InSystem(value, unit, now.system).value);
+    if (!Figures::Internal::NotFinite(a)) scale = std::max(scale, a);
+  }
   QStringList texts;
   for (double value : values) {
-    const double converted = Figures::InSystem(value, unit, now.system).value;
+    double converted = Figures::InSystem(value, unit, now.system).value;
+    if (std::fabs(converted) <= 1e-6 * scale) converted = 0;
     const QString number = Figures::Internal::RecordNumber(converted);
     texts << (zeros == Figures::Zeros::Trim ? Figures::Internal::ExactZerosTrimmed(number, converted) : number);
   }

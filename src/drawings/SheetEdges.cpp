@@ -44,8 +44,8 @@ QList<SheetEdge> SheetEdgesFrom(const QJsonObject& answer) {
 }
 
 QString SheetEdgeSaid(const SheetEdge& edge) {
-  const QString figure = FigureAt(edge.hasRadius ? edge.radiusMm : edge.sizeMm, QStringLiteral("mm"), 6,
-                                  Figures::Zeros::Trim);
+  // The edge's length or radius reads as the part's lengths read in the Properties.
+  const QString figure = FigureLength(edge.hasRadius ? edge.radiusMm : edge.sizeMm);
   return edge.hasRadius ? QStringLiteral("%1  %2 r%3").arg(edge.ref, edge.geometry, figure)
                         : QStringLiteral("%1  %2 %3").arg(edge.ref, edge.geometry, figure);
 }

@@ -48,6 +48,8 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -144,14 +146,29 @@ const char* const kSheetFigureUnit = "keskSheetFigureUnit";
 const char* const kSheetFigureSystem = "keskSheetFigureSystem";
 
 // Figures as a person reads them, ", " between: lengths in the system's unit rounded as
-// Properties rounds a length, a direction to four places; display rounding only.
+// Properties rounds a length (two places in millimetres, four significant figures once
+// converted), a direction to four places; display rounding only.
 QString SheetFiguresShown(const QList<double>& values, const QString& unit, Figures::System system) {
-  const Figures::Converted shape = Figures::InSystem(0, unit, system);
   QStringList pieces;
-  for (double value : values)
-    pieces << (unit.isEmpty() ? Figures::Places(value, 4, Figures::Zeros::Trim)
-                              : Figures::Places(Figures::InSystem(value, unit, system).value, 2 + shape.extraPlaces,
-                                                Figures::Zeros::Trim));
+  if (unit.isEmpty()) {
+    for (double value : values) pieces << Figures::Places(value, 4, Figures::Zeros::Trim);
+    return pieces.join(QStringLiteral(", "));
+  }
+  // Read as the Properties read a point, its figures sharing one scale, in the system
+  // the row is shown in.
+  const Figures::Setting was = Figures::Now();
+  Figures::Now().system = system;
+  for (qsizetype at = 0; at < values.size(); at += 3) {
+    const double x = values.at(at);
+    const double y = at + 1 < values.size() ? values.at(at + 1) : 0;
+    const double z = at + 2 < values.size() ? values.at(at + 2) : 0;
+    const QString three = FigureLengths3(x, y, z, QStringLiteral(", "));
+    // The row is split at its commas when read back: no grouping commas inside a figure.
+    QStringList numbers = three.left(three.lastIndexOf(u' ')).split(QStringLiteral(", "));
+    numbers.replaceInStrings(QStringLiteral(","), QString());
+    pieces << numbers.mid(0, std::min<qsizetype>(3, values.size() - at));
+  }
+  Figures::Now() = was;
   return pieces.join(QStringLiteral(", "));
 }
 
@@ -1326,17 +1343,16 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   sheetColumn->addWidget(cutSaid);
 
   auto* cut = new QFormLayout;
-  // Points and sizes on the part are in the person's units; places on the sheet, an ISO
-  // sheet measured in millimetres, stay in millimetres whatever the units.
+  // Points and sizes on the part and places on the sheet are in the person's units, as
+  // the sheet's own size reads beside it.
   const Figures::System system = Figures::Now().system;
-  const Figures::System paper = Figures::System::Millimetres;
   const QString mm = QStringLiteral("mm");
   record.sectionPoint = SheetFigures(page, QStringLiteral("section-point"), SheetSectionPoint(edges), mm, system);
   cut->addRow(FigureBox::Caption(QStringLiteral("Section plane point, mm")), record.sectionPoint);
   record.sectionNormal = SheetFigures(page, QStringLiteral("section-normal"), {0, 1, 0}, QString(), system);
   cut->addRow(QStringLiteral("Section plane normal"), record.sectionNormal);
-  record.sectionPage = SheetFigures(page, QStringLiteral("section-page"), {70, 220}, mm, paper);
-  cut->addRow(QStringLiteral("Section view on sheet X, Y, mm"), record.sectionPage);
+  record.sectionPage = SheetFigures(page, QStringLiteral("section-page"), {70, 220}, mm, system);
+  cut->addRow(FigureBox::Caption(QStringLiteral("Section view on sheet X, Y, mm")), record.sectionPage);
   record.detailView = SheetCombo(page, QStringLiteral("detail-view"));
   // Each view is shown by its name on the sheet and kept by the engine's word for it.
   for (const char* view : {"front", "top", "right", "back", "left", "bottom"})
@@ -1345,8 +1361,8 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   cut->addRow(QStringLiteral("Detail of view"), record.detailView);
   record.detailCentre = SheetFigures(page, QStringLiteral("detail-centre"), {0, 0}, mm, system);
   cut->addRow(FigureBox::Caption(QStringLiteral("Detail centre X,Y, mm")), record.detailCentre);
-  record.detailPage = SheetFigures(page, QStringLiteral("detail-page"), {200, 220}, mm, paper);
-  cut->addRow(QStringLiteral("Detail view on sheet X, Y, mm"), record.detailPage);
+  record.detailPage = SheetFigures(page, QStringLiteral("detail-page"), {200, 220}, mm, system);
+  cut->addRow(FigureBox::Caption(QStringLiteral("Detail view on sheet X, Y, mm")), record.detailPage);
   // The radius is kept in millimetres and shown, and typed, in the person's unit.
   record.detailRadius = FigureBox::WithUnit(mm, 0.01, 10000, 2, page);
   record.detailRadius->setValue(10);

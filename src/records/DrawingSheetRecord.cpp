@@ -70,12 +70,14 @@ QString SheetTrimmed(double value) {
   return Figures::Places(value, 2, Figures::Zeros::Trim);
 }
 
+// Places and sizes on the sheet read as the part's lengths read: two places in
+// millimetres, four significant figures once converted (A3 is 16.54 by 11.69 in).
 QString Page2(const std::array<double, 2>& p) {
-  return FigureJoined2(p[0], p[1], QStringLiteral(", "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+  return FigureOfRecordJoined2(p[0], p[1], QStringLiteral(", "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
 QString Size(double width, double height) {
-  return FigureJoined2(width, height, QStringLiteral(" by "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+  return FigureOfRecordJoined2(width, height, QStringLiteral(" by "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
 QString InOwnUnit(double value, const QString& unit) {

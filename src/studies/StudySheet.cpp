@@ -219,8 +219,14 @@ QWidget* StudySheet::TakeStrip() {
 
 // ---- The figures of the stress results sheet ----
 
+// A figure too small for four places reads in plain decimals, as the Result Summary, the
+// field rows and a node's place beside it write the same displacement (0.00009371 in,
+// never 9.371e-5 in in one row and 0.00009371 in in the next).
 QString StudySheet::In(double value, const char* unit) {
-  return FigureSheet(value, QLatin1String(unit));
+  const QString shown = QLatin1String(unit);
+  const double converted = std::fabs(Figures::InSystem(value, shown, Figures::Now().system).value);
+  if (Figures::Now().decimals < 0 && converted > 0 && converted < 0.0001) return FigurePlain(value, shown, 4);
+  return FigureSheet(value, shown);
 }
 
 // Converted, each of the three keeps the setting's four significant figures (-449.6 lbf,

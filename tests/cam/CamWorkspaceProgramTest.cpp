@@ -511,8 +511,8 @@ class CamWorkspaceProgramTest : public QObject {
   }
 
   // The dock's own sentences on a program follow the window's units, whatever unit the
-  // program is written in; the listing keeps the program's own, and so does the move
-  // under the scrubber that stands beside it, in either setting and for either program.
+  // program is written in, the move under the scrubber among them; the listing keeps the
+  // program's own.
   void TheProgramIsSaidInTheWindowsUnits() {
     struct Back {
       ~Back() { Figures::Now() = Figures::Setting(); }
@@ -522,20 +522,20 @@ class CamWorkspaceProgramTest : public QObject {
     const QByteArray text = "G20 G90\nG0 X0 Y0 Z0.2\nG1 Z-0.04 F8\nG1 X1.5 Y0.5\nG0 Z0.2\n";
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", text, {{"job.units", "inch"}})));
     w.ScrubTo(2);
-    const QString inInches = "Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 in at F8 in/min, ";
-    QVERIFY2(w.scrubSaid->text().startsWith(inInches),
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X38.1 Y12.7 Z-1.016 mm at F203.2 mm/min, "),
              qPrintable(w.scrubSaid->text()));
     const QString posted = w.StatusSaid();
     QVERIFY2(posted.startsWith("Posted part.nc: 6 mm end mill, 3 passes, "), qPrintable(posted));
 
     Figures::Now().system = Figures::System::Inches;
     w.FollowUnits();
-    QVERIFY2(w.scrubSaid->text().startsWith(inInches), qPrintable(w.scrubSaid->text()));
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 in at F8 in/min, "),
+             qPrintable(w.scrubSaid->text()));
     QDir(dir.path()).mkdir("mm");
     CamWorkspace inMm;
     QVERIFY(inMm.ShowProgram(WritePair(dir.filePath("mm"), "part", ProfileText())));
     inMm.ScrubTo(2);
-    QVERIFY2(inMm.scrubSaid->text().startsWith("Move 3 of 5, line 5: cut to X20 Y0 Z-1 mm at F600 mm/min, "),
+    QVERIFY2(inMm.scrubSaid->text().startsWith("Move 3 of 5, line 5: cut to X0.7874 Y0 Z-0.03937 in at F23.62 in/min, "),
              qPrintable(inMm.scrubSaid->text()));
     QVERIFY2(w.StatusSaid().startsWith("Posted part.nc: 6 mm end mill, 3 passes, 1.821 in cut"),
              qPrintable(w.StatusSaid()));

@@ -488,6 +488,33 @@ class FiguresTest : public QObject {
     QCOMPARE(FigureLength(12.3456), one);
   }
 
+  // A point's coordinates share one scale: the round-off of a zero beside a real figure
+  // reads 0, while a point that is small all over keeps its figures.
+  void pointRoundOff_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("round-off in inches") << int(System::Inches) << 157.0 << -1.8e-15 << 0.0 << "6.181, 0, 0 in";
+    QTest::newRow("negative round-off in metres") << int(System::Metres) << -2e-14 << 40.0 << 3.0
+                                                  << "0, 0.04, 0.003 m";
+    QTest::newRow("small all over") << int(System::Inches) << 0.002 << 0.001 << 0.0 << "0.00007874, 0.00003937, 0 in";
+    QTest::newRow("small beside large but shown") << int(System::Inches) << 254.0 << 0.00254 << 0.0
+                                                  << "10, 0.0001, 0 in";
+    QTest::newRow("millimetres keep their places") << int(System::Millimetres) << 157.0 << -1.8e-15 << 0.0
+                                                   << "157, 0, 0 mm";
+  }
+  void pointRoundOff() {
+    QFETCH(int, system);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    QFETCH(QString, text);
+    Use(System(system), -1);
+    QCOMPARE(FigureOfRecordJoined3(x, y, z, ", ", "mm", 3, Zeros::Trim), text);
+  }
+
   void joined() {
     Use(System::Inches, -1);
     QCOMPARE(FigureJoined3(25.4, 50.8, 76.2, ", ", "mm", 1, Zeros::Keep), "1.000, 2.000, 3.000 in");

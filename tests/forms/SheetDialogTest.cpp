@@ -325,7 +325,7 @@ class SheetDialogTest : public QObject {
 
   // The section and detail figures are shown in the person's units, rounded for people,
   // while the spec keeps the exact mean of the edges and reads what is typed with its unit;
-  // places on the sheet stay in millimetres.
+  // places on the sheet read in the same unit, and reach the spec as they were.
   void SectionFiguresFollowTheUnits_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<QString>("pointLabel");
@@ -334,10 +334,13 @@ class SheetDialogTest : public QObject {
     QTest::addColumn<QString>("radius");
     QTest::addColumn<QString>("typedPoint");
     QTest::addColumn<QString>("typedAtMm");
+    QTest::addColumn<QString>("pageLabel");
+    QTest::addColumn<QString>("page");
     QTest::newRow("mm") << 0 << "Section plane point, mm" << "4.23, 0, 5" << "Detail centre X,Y, mm" << "10.00 mm"
-                        << "1, 2 in, 5" << "[1,50.8,5]";
+                        << "1, 2 in, 5" << "[1,50.8,5]" << "Section view on sheet X, Y, mm" << "70, 220";
     QTest::newRow("in") << 2 << "Section plane point, in" << "0.1667, 0, 0.1969" << "Detail centre X,Y, in"
-                        << "0.3937 in" << "1, 2 mm, 0.1969" << "[25.4,2,5]";
+                        << "0.3937 in" << "1, 2 mm, 0.1969" << "[25.4,2,5]" << "Section view on sheet X, Y, in"
+                        << "2.756, 8.661";
   }
   void SectionFiguresFollowTheUnits() {
     QFETCH(int, system);
@@ -347,6 +350,8 @@ class SheetDialogTest : public QObject {
     QFETCH(QString, radius);
     QFETCH(QString, typedPoint);
     QFETCH(QString, typedAtMm);
+    QFETCH(QString, pageLabel);
+    QFETCH(QString, page);
     const Figures::System was = Figures::Now().system;
     Figures::Now().system = static_cast<Figures::System>(system);
     const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
@@ -359,7 +364,8 @@ class SheetDialogTest : public QObject {
     QCOMPARE(r.sectionNormal->text(), QString("0, 1, 0"));
     QCOMPARE(SheetDialogLabel(r.detailCentre), centreLabel);
     QCOMPARE(r.detailRadius->text(), radius);
-    QCOMPARE(SheetDialogLabel(r.sectionPage), QString("Section view on sheet X, Y, mm"));
+    QCOMPARE(SheetDialogLabel(r.sectionPage), pageLabel);
+    QCOMPARE(r.sectionPage->text(), page);
     r.section->setChecked(true);
     r.detail->setChecked(true);
     const auto compact = [](const QJsonValue& value) {
@@ -379,7 +385,7 @@ class SheetDialogTest : public QObject {
     spec = SheetSpecFrom(r, "/p/a.step");
     section = spec.value("section").toObject();
     QCOMPARE(compact(section.value("atMm")), typedAtMm);
-    QCOMPARE(compact(section.value("pageAtMm")), QString("[10,20]"));
+    QCOMPARE(compact(section.value("pageAtMm")), QString(system == 0 ? "[10,20]" : "[254,508]"));
     QCOMPARE(spec.value("detail").toObject().value("centreMm").toArray().at(0).toDouble(),
              system == 0 ? 1.0 : 25.4);
   }

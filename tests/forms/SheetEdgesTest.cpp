@@ -106,6 +106,38 @@ class SheetEdgesTest : public QObject {
     QVERIFY(SheetEdgesFrom(QJsonObject()).isEmpty());
   }
 
+  // An edge's entry reads its length or radius as the part's lengths read elsewhere:
+  // two places in millimetres, four significant figures once converted.
+  void AnEdgeReadsAsALength_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("sizeMm");
+    QTest::addColumn<bool>("circle");
+    QTest::addColumn<QString>("said");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("a line in inches") << in << 10.0 << false << "Edge1  Line 0.3937 in";
+    QTest::newRow("a long line in inches") << in << 420.0 << false << "Edge1  Line 16.54 in";
+    QTest::newRow("a radius in inches") << in << 3.0 << true << "Edge1  Circle r0.1181 in";
+    QTest::newRow("a line in millimetres") << mm << 10.123456 << false << "Edge1  Line 10.12 mm";
+    QTest::newRow("a line in metres") << int(Figures::System::Metres) << 10.0 << false << "Edge1  Line 0.01 m";
+  }
+  void AnEdgeReadsAsALength() {
+    QFETCH(int, system);
+    QFETCH(double, sizeMm);
+    QFETCH(bool, circle);
+    QFETCH(QString, said);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now() = Figures::Setting{Figures::System(system), -1};
+    SheetEdge edge;
+    edge.ref = QStringLiteral("Edge1");
+    edge.geometry = circle ? QStringLiteral("Circle") : QStringLiteral("Line");
+    edge.hasRadius = circle;
+    (circle ? edge.radiusMm : edge.sizeMm) = sizeMm;
+    QCOMPARE(SheetEdgeSaid(edge), said);
+  }
+
   void FindsTheSameEdgeInTheSession_data() {
     QTest::addColumn<QList<PartSubshape>>("session");
     QTest::addColumn<int>("index");

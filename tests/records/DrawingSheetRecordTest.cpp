@@ -306,12 +306,13 @@ class DrawingSheetRecordTest : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("agreement");
     QTest::addColumn<QString>("kernel");
+    QTest::addColumn<QString>("viewAt");
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "A4, 0.297 by 0.21 m" << "under 0.00001 m"
-                       << "100 mm";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "A4, 11.6929 by 8.2677 in" << "under 0.0001 in"
-                        << "100 mm";
+                       << "100 mm" << "0.08, 0.05 m";
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "A4, 11.69 by 8.268 in" << "under 0.0001 in"
+                        << "100 mm" << "3.150, 1.969 in";
     QTest::newRow("mm, 3 places") << int(Figures::System::Millimetres) << 3 << "A4, 297 by 210 mm"
-                                  << "under 0.001 mm" << "100 mm";
+                                  << "under 0.001 mm" << "100 mm" << "80, 50 mm";
   }
 
   void CellsInOtherSystems() {
@@ -320,11 +321,13 @@ class DrawingSheetRecordTest : public QObject {
     QFETCH(QString, page);
     QFETCH(QString, agreement);
     QFETCH(QString, kernel);
+    QFETCH(QString, viewAt);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
     const DrawingSheetRecord r = ReadSheetRecord(Sheet());
     QCOMPARE(SheetPageText(r), page);
     QCOMPARE(SheetAgreementText(r.dimensions.at(0)), agreement);
     QCOMPARE(SheetKernelText(r.dimensions.at(0)), kernel);
+    QCOMPARE(SheetViewAtText(r.views.at(1)), viewAt);
   }
 };
 

@@ -350,6 +350,9 @@ class StudySheetTest : public QObject {
     QTest::newRow("sheet infinite") << "FigureSheet" << mm << inf << 0.0 << 0.0 << "MPa" << 0 << "- MPa";
     QTest::newRow("in mm") << "In" << mm << 0.0125 << 0.0 << 0.0 << "mm" << 0 << "0.0125 mm";
     QTest::newRow("in mm in inches") << "In" << in << 0.0125 << 0.0 << 0.0 << "mm" << 0 << "0.0004921 in";
+    QTest::newRow("in a small displacement in inches")
+        << "In" << in << 0.00238030258 << 0.0 << 0.0 << "mm" << 0 << "0.00009371 in";
+    QTest::newRow("in a small displacement in mm") << "In" << mm << -0.000042 << 0.0 << 0.0 << "mm" << 0 << "-0.00004200 mm";
     QTest::newRow("in\u00B3 mm") << "In3" << mm << 1.5 << 0.0 << -2.25 << "mm" << 3 << "1.5, 0, -2.25 mm";
     QTest::newRow("in\u00B3 mm in inches") << "In3" << in << 25.4 << 0.0 << -50.8 << "mm" << 3 << "1, 0, -2 in";
     QTest::newRow("in\u00B3 a reaction in lbf") << "In3" << in << -2000.0 << 0.0 << 0.0 << "N" << 4

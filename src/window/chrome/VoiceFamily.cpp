@@ -270,7 +270,10 @@ void VoiceFamily::RefreshStatus() {
 QString VoiceFamily::GridSaid() const {
   ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return QString();
-  return QStringLiteral("Grid  %1").arg(FigureAt(viewport->GridSpacingDrawnMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
+  // The steps are metric (1, 2, 5, 10 mm...); in another system the step reads as any
+  // converted length does, to four significant figures (0.03937 in, never 0.0394 in).
+  return QStringLiteral("Grid  %1")
+      .arg(FigureOfRecord(viewport->GridSpacingDrawnMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
 }
 
 void VoiceFamily::NoteGroundPoint(bool on, double xMm, double yMm) {

@@ -38,6 +38,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/docks/PanelHelpFamily.h"
 #include "window/docks/PanelsFamily.h"
+#include "window/docks/PreferencesFamily.h"
 #include "window/docks/SpecPageFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ExportFamily.h"
@@ -74,6 +75,7 @@ DocumentsAnswers::DocumentsAnswers(MainWindow& window, WindowAnswers& shared) : 
 
 void DocumentsAnswers::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
 void DocumentsAnswers::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
+void DocumentsAnswers::SayFiguresAgain() { window.preferences().PreferencesGroupChanged(QStringLiteral("units")); }
 void DocumentsAnswers::CloseSessionOf(OpenDocument& record, bool now) {
   window.partSession().CloseDoor(
       record.sessionChild, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);

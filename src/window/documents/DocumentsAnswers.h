@@ -63,6 +63,7 @@ class DocumentsAnswers final : public AutosaveContext,
   DocumentsFamily& docs() override;
   void ParkWindowInto(OpenDocument& record) override;
   void PutBackFrom(OpenDocument& record) override;
+  void SayFiguresAgain() override;
   void CloseSessionOf(OpenDocument& record, bool now) override;
   void ForgetStepsOf(const QString& on, const QString& keptAs) override;
   void ShowHomePage() override;

@@ -32,6 +32,9 @@ class DocumentsContext {
   // window empty; and a record's state moves back into the window.
   virtual void ParkWindowInto(OpenDocument& record) = 0;
   virtual void PutBackFrom(OpenDocument& record) = 0;
+  // Every figure of the document in front said again in the units now chosen, as a
+  // change of the units preferences says them.
+  virtual void SayFiguresAgain() = 0;
   // Closes the record's parked session child: at once (the window closing) or on the
   // next turn.
   virtual void CloseSessionOf(OpenDocument& record, bool now) = 0;

@@ -616,12 +616,18 @@ void DocumentsFamily::ParkCurrentDocument() {
   if (!front) return;
   // The mark parked with the tab is what the way out asks of it while it is behind.
   NoteDocumentState();
+  front->figuresParked = Figures::Now();
   window.ParkWindowInto(*front);
 }
 
 void DocumentsFamily::RestoreDocument(int tab) {
   if (tab < 1 || tab > documents.size()) return;
+  // The rows parked with a tab were written in the units of that moment: a change of
+  // the units while it was behind would leave them in the old ones.
+  const Figures::Setting parked = documents[tab - 1].figuresParked;
   window.PutBackFrom(documents[tab - 1]);
+  const Figures::Setting& now = Figures::Now();
+  if (parked.system != now.system || parked.decimals != now.decimals) window.SayFiguresAgain();
 }
 
 void DocumentsFamily::CloseEveryDocument() {

@@ -7,6 +7,7 @@
 // what the window showed for it; the window parks into it and puts it back.
 
 #include "common/FieldRecord.h"
+#include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "window/PartOnSession.h"
 
@@ -41,6 +42,7 @@ struct OpenDocument {
   std::shared_ptr<ViewportHeld> viewport;  // empty while in front
   QSharedPointer<OutlinerHeld> tree;       // empty while in front
   QList<QTreeWidgetItem*> detailsRows;     // the Details tree's top-level rows, parked
+  Figures::Setting figuresParked;          // the units those rows were written in
   QString whatIsOpen;
   QString engineSaid;
   QPointer<EngineSession> sessionChild;  // null while in front or without a session

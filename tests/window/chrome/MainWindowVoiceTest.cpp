@@ -2,6 +2,7 @@
 
 #include "commands/Feedback.h"
 #include "common/Explain.h"
+#include "common/Figures.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "sheets/ImportSheet.h"
@@ -201,15 +202,20 @@ class MainWindowVoiceTest : public QObject {
     QTest::addColumn<float>("zoom");
     QTest::addColumn<bool>("sketch");
     QTest::addColumn<QString>("said");
-    QTest::newRow("as opened") << 1.0f << false << "Grid  100.00 mm";
-    QTest::newRow("ten times nearer") << 0.1f << false << "Grid  10.00 mm";
-    QTest::newRow("a hundred times nearer") << 0.01f << false << "Grid  1.00 mm";
-    QTest::newRow("in a sketch") << 0.01f << true << "Grid  10.00 mm";
+    QTest::addColumn<QString>("inInches");
+    QTest::newRow("as opened") << 1.0f << false << "Grid  100.00 mm" << "Grid  3.937 in";
+    QTest::newRow("ten times nearer") << 0.1f << false << "Grid  10.00 mm" << "Grid  0.3937 in";
+    QTest::newRow("a hundred times nearer") << 0.01f << false << "Grid  1.00 mm" << "Grid  0.03937 in";
+    QTest::newRow("in a sketch") << 0.01f << true << "Grid  10.00 mm" << "Grid  0.3937 in";
   }
   void TheGridLineSaysTheSpacingDrawn() {
     QFETCH(float, zoom);
     QFETCH(bool, sketch);
     QFETCH(QString, said);
+    QFETCH(QString, inInches);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
     MainWindow window;
     window.viewport->resize(800, 600);
     if (sketch) window.viewport->StartSketch(SketchPlane::XY);
@@ -218,6 +224,10 @@ class MainWindowVoiceTest : public QObject {
     window.viewport->UpdateDrawnGround();
     window.RefreshStatus();
     QCOMPARE(window.voice().gridLabel->text(), said);
+    // Its metric step read as a converted length reads, to four significant figures.
+    Figures::Now().system = Figures::System::Inches;
+    window.RefreshStatus();
+    QCOMPARE(window.voice().gridLabel->text(), inInches);
   }
 
   // What another control put on the info line is replaced at the next refresh, and a

@@ -5,6 +5,7 @@
 #include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "engine/EngineSession.h"
+#include "common/Figures.h"
 #include "common/ModelHand.h"
 #include "scan/ScanPanel.h"
 #include "sheets/SectionView.h"
@@ -18,6 +19,7 @@
 #include "window/workbenches/AnswersFamily.h"
 #include "window/menus/FileMenuFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/docks/PreferencesFamily.h"
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -580,6 +582,41 @@ class MainWindowDocumentsTest : public QObject {
                           "beta\tpart on the kernel\tcurrent\tsaved\tdocuments.beta\thistory 1, saved at 1"}));
   }
 
+
+  // A tab behind another while the units change brings its Properties back in the new
+  // units, not in the ones its rows were parked in; with the units as they were, its rows
+  // come back as they were kept.
+  void aTabBehindAUnitsChangeComesBackInTheNewUnits_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("to inches") << int(Figures::System::Inches) << "0.7874, 0.3937, 0.1969 in";
+    QTest::newRow("to metres") << int(Figures::System::Metres) << "0.02, 0.01, 0.005 m";
+    QTest::newRow("unchanged") << int(Figures::System::Millimetres) << "20, 10, 5 mm";
+  }
+  void aTabBehindAUnitsChangeComesBackInTheNewUnits() {
+    QFETCH(int, system);
+    QFETCH(QString, size);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    QTemporaryDir dir;
+    const QString alphaPath = dir.filePath("alpha.cadspec.json");
+    const QString betaPath = dir.filePath("beta.cadspec.json");
+    WriteDocumentsSpec(alphaPath, DocumentsBox("alpha", 5));
+    WriteDocumentsSpec(betaPath, DocumentsBox("beta", 9));
+    MainWindow window;
+    QVERIFY(OpenDocumentsPart(window, alphaPath));
+    QVERIFY(OpenDocumentsPart(window, betaPath));
+    QCoreApplication::processEvents();
+    Figures::Now().system = Figures::System(system);
+    window.preferences().PreferencesGroupChanged("units");
+    QString why;
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCoreApplication::processEvents();
+    const QList<QTreeWidgetItem*> rows = window.details->findItems("Overall size", Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first()->text(1), size);
+  }
 
   // What the viewport draws over a part and the panel over a scan belong to the tab
   // that made them: the plate's toolpath, the scan with its curve and the scan panel

@@ -799,8 +799,8 @@ class MainWindowStudySettleTest : public QObject {
     window.study().studyPanel->Settle(settled);
     const QStringList rows = window.study().studySheet->WhatItSays().split(u'\n');
     QCOMPARE(rows.filter(QRegularExpression("^(Mean|Max)  ")),
-             (QStringList{"Mean  4.049e-5 mm along the load at the loaded nodes, from 0 mm to 8.533e-5 mm",
-                          "Max  8.535e-5 mm magnitude at any node of the mesh   At the node at -1.094, 0.495, 20 mm"}));
+             (QStringList{"Mean  0.00004049 mm along the load at the loaded nodes, from 0 mm to 0.00008533 mm",
+                          "Max  0.00008535 mm magnitude at any node of the mesh   At the node at -1.094, 0.495, 20 mm"}));
   }
 
   void thermalOutcomesAndTheOtherPage() {
