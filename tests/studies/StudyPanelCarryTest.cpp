@@ -45,6 +45,19 @@ bool CarryRevised(StudyPanel& panel, const QString& part, const QString& sizes) 
          QTest::qWaitFor([&panel] { return !panel.Carrying(); }, 20000);
 }
 
+// A flat 200 mm2 face of the box as the viewport hands it over, at height z facing nz.
+StudyPanel::PickedFace CarryFacePicked(const QString& token, const QString& name, double z, double nz) {
+  StudyPanel::PickedFace picked;
+  picked.token = token;
+  picked.name = name;
+  picked.geometry = "Plane";
+  picked.size = 200;
+  picked.centre = {10, 5, z};
+  picked.planar = true;
+  picked.normal = {0, 0, nz};
+  return picked;
+}
+
 QComboBox* CarryChooser(const StudyPanel& panel, const char* id) {
   return StudiesKit::ByHand<QComboBox>(panel, QString::fromLatin1(id));
 }
@@ -306,20 +319,9 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(CarryPart(part, "20 x 10 x 5"));
     StudyPanel panel;
     QVERIFY(CarryMeasured(panel, part));
-    const auto face = [](const QString& token, const QString& name, double z, double nz) {
-      StudyPanel::PickedFace picked;
-      picked.token = token;
-      picked.name = name;
-      picked.geometry = "Plane";
-      picked.size = 200;
-      picked.centre = {10, 5, z};
-      picked.planar = true;
-      picked.normal = {0, 0, nz};
-      return picked;
-    };
     QString reason;
-    QVERIFY(panel.AddFaces("restraint", {face(kCarryBottom, "Face1 Plane 200 mm2", 0, -1)}, reason));
-    QVERIFY(panel.AddFaces("load", {face(kCarryTop, "Face2 Plane 200 mm2", 5, 1)}, reason));
+    QVERIFY(panel.AddFaces("restraint", {CarryFacePicked(kCarryBottom, "Face1 Plane 200 mm2", 0, -1)}, reason));
+    QVERIFY(panel.AddFaces("load", {CarryFacePicked(kCarryTop, "Face2 Plane 200 mm2", 5, 1)}, reason));
     QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
     QVERIFY(panel.FixedChosen() && panel.LoadChosen());
     // The same box written again, as a new material leaves it.
@@ -379,20 +381,9 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(CarryPart(part, "20 x 10 x 5"));
     StudyPanel panel;
     QVERIFY(CarryMeasured(panel, part));
-    const auto face = [](const QString& token, const QString& name, double z, double nz) {
-      StudyPanel::PickedFace picked;
-      picked.token = token;
-      picked.name = name;
-      picked.geometry = "Plane";
-      picked.size = 200;
-      picked.centre = {10, 5, z};
-      picked.planar = true;
-      picked.normal = {0, 0, nz};
-      return picked;
-    };
     QString reason;
-    QVERIFY(panel.AddFaces("restraint", {face(kCarryBottom, "Face1 Plane 200 mm2", 0, -1)}, reason));
-    QVERIFY(panel.AddFaces("load", {face(kCarryTop, "Face2 Plane 200 mm2", 5, 1)}, reason));
+    QVERIFY(panel.AddFaces("restraint", {CarryFacePicked(kCarryBottom, "Face1 Plane 200 mm2", 0, -1)}, reason));
+    QVERIFY(panel.AddFaces("load", {CarryFacePicked(kCarryTop, "Face2 Plane 200 mm2", 5, 1)}, reason));
     QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
     QVERIFY(!panel.RestoringSetup());
     QVERIFY(panel.SetUpKept().contains("restraint") && panel.SetUpKept().contains("load"));
