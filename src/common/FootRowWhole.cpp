@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -19,9 +18,14 @@ class FootRowWatch final : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    QWidget* port = view ? view->viewport() : nullptr;
-    if (!port || watched != port || drawing) return QObject::eventFilter(watched, event);
+    // The view is this watch's parent, so it stands while the watch does; but while it is
+    // being taken down its viewport still hears events, and the view is then no longer a
+    // view: only a paint or a press, which never come then, looks at it.
     const QEvent::Type type = event->type();
+    if (drawing || (type != QEvent::Paint && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick))
+      return QObject::eventFilter(watched, event);
+    QWidget* port = view->viewport();
+    if (watched != port) return QObject::eventFilter(watched, event);
     if (type == QEvent::Paint) {
       // The rows are drawn first, by the view, inside this same paint of the viewport;
       // the ground is laid over the cut row after them.
@@ -47,7 +51,7 @@ class FootRowWatch final : public QObject {
   }
 
  private:
-  QPointer<QAbstractItemView> view;
+  QAbstractItemView* const view;
   bool drawing = false;
 };
 
