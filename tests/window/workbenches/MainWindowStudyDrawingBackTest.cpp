@@ -200,7 +200,9 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
     const ResultPanel* summary = w.resultPanels().resultPanel.Made();
     QVERIFY(summary);
-    QCOMPARE(summary->WhatItSays().value(1), QString("Out of date - Solve again"));
+    // The summary speaks once the edit's rebuild has been told to every panel, which a
+    // loaded machine does a while after the steps have marked the result.
+    QTRY_COMPARE_WITH_TIMEOUT(summary->WhatItSays().value(1), QString("Out of date - Solve again"), 20000);
     // What the part's tab says of its result under that workspace, no drawing made yet; the
     // drawing is made from the stress workspace.
     w.workspacesSide().SetWorkspace(space);
