@@ -924,8 +924,11 @@ class MainWindowShippedSamplesTest : public QObject {
     QVERIFY(panel);
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
+    // Read Answer is pressed once the answer is on the part, as a person sees it there.
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     w.samples().ReadSampleAnswer("con-rod");
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 20000);
     KeskTest::SettleLayout(w);
