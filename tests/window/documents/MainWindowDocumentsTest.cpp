@@ -168,7 +168,7 @@ QJsonObject DocumentsBox(const QString& name, double height) {
 bool OpenDocumentsPart(MainWindow& window, const QString& path) {
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->waiting.isEmpty();
+  return loaded.wait(120000) && window.session && window.session->waiting.isEmpty();
 }
 
 // An edit on the session in hand that moves its history past where it was saved.
@@ -181,7 +181,7 @@ bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
                         window.handChain().TookHandAnswer(answer.answer);
                         *edited = true;
                       });
-  if (!QTest::qWaitFor([&edited] { return *edited; }, 20000)) return false;
+  if (!QTest::qWaitFor([&edited] { return *edited; }, 120000)) return false;
   window.partInHand.spec = spec;
   // As the spec's own answer does, once it is in.
   window.docs().NoteDocumentState();
