@@ -522,6 +522,10 @@ void StudyFamily::RedrawStudyFigures() {
       if (stressLineSaid == before) stressLineSaid = window.LastMessage();
     }
   }
+  // The steps write the element size in the units of the moment they were made: a new
+  // unit system writes them again, so no row keeps the old unit.
+  if (StudyPanel* panel = studyPanel.Made()) panel->NoteWhatCanBeRun();
+  if (ThermalPanel* panel = thermalPanel.Made()) panel->NoteWhatCanBeRun();
   // The rows of the part in front, made again from its own record: the last record noted
   // may be another part's.
   if (studyPanel.Made() && studyPanel.Made()->StepsView()) studyPanel.Made()->StepsView()->MakeResultsAgain();
