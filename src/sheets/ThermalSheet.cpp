@@ -239,9 +239,10 @@ void ThermalSheet::DrawTransient(const ThermalRecord& record) {
     const ThermalTransientPoint& point = record.transientPoints[i];
     ReasonedRow(QStringLiteral("ThermalTransientPoint%1").arg(i + 1),
                 QStringLiteral("t=%1 s").arg(Figures::Places(point.timeS, 4, Figures::Zeros::Keep)),
+                // Figure first and at the peak's four significant figures, as the steady rows.
                 QStringLiteral("Max %1   %2, mean %3")
-                    .arg(ThermalTransientPointQualifier(point), In(point.peakC, "C"),
-                         point.hasMeanC ? In(point.meanC, "C") : RecordFields::kNone),
+                    .arg(Figure(point.peakC, QStringLiteral("C"), 4), ThermalTransientPointQualifier(point),
+                         point.hasMeanC ? Figure(point.meanC, QStringLiteral("C"), 4) : RecordFields::kNone),
                 QStringLiteral("Same limits as the steady-state peak. A single time step has no mesh convergence "
                                "figure."),
                 point.peakIsHeld ? kThermalMuted : kThermalNormal);

@@ -201,8 +201,8 @@ class ThermalSheetTest : public QObject {
              QStringList({"Limits  solved to 60 s in 2 fixed 0.5 s steps from 20 C; no radiation in time, no phase change "
                           "and no time-varying boundary",
                           "Time Stepping  60.0000 s, 0.5000 s steps, from 20 \u00B0C",
-                          "t=30.0000 s  Max interior, solved for   61.5 \u00B0C, mean 40 \u00B0C",
-                          "t=60.0000 s  Max held, not solved for   80 \u00B0C, mean -", "Heat Source  None",
+                          "t=30.0000 s  Max 61.50 \u00B0C   interior, solved for, mean 40.00 \u00B0C",
+                          "t=60.0000 s  Max 80.00 \u00B0C   held, not solved for, mean -", "Heat Source  None",
                           "Heat Balance Error  0.00012 W   0.0001200 W"}));
     QCOMPARE(ThermalValueCell(sheet, "ThermalTransientPoint1")->styleSheet(), SheetRows::Ink(kThermalTestNormal));
     QCOMPARE(ThermalValueCell(sheet, "ThermalTransientPoint2")->styleSheet(), SheetRows::Ink(kThermalTestMuted));
