@@ -134,6 +134,25 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
   record.engine = Text(json, "engine");
   record.specSha256 = Text(json, "specSha256");
   record.recordedAt = Text(json, "recordedAt");
+  // Read as the stress record reads it, so the page names the tools rather than listing
+  // the member's key among the fields it does not show.
+  QStringList ranOnNotDrawn;
+  if (json.contains(QLatin1String("ranOn"))) {
+    if (json.value(QLatin1String("ranOn")).isObject()) {
+      const QJsonObject ranOn = ObjectAt(json, "ranOn");
+      const QJsonObject versions = ObjectAt(ranOn, "versions");
+      record.ranOnCcx = Text(versions, "ccx");
+      record.ranOnGmsh = Text(versions, "gmsh");
+      // Versions of any other shape name nothing the page can show, and are listed.
+      const bool versionsRead = !ranOn.contains(QLatin1String("versions")) || ranOn.value(QLatin1String("versions")).isObject();
+      ranOnNotDrawn << RecordFields::Extra(ranOn, {QStringLiteral("versions")}, QStringLiteral("ranOn."))
+                    << RecordFields::Extra(versions, {QStringLiteral("ccx"), QStringLiteral("gmsh")},
+                                           QStringLiteral("ranOn.versions."));
+      if (!versionsRead) ranOnNotDrawn << QStringLiteral("ranOn.versions");
+    } else {
+      ranOnNotDrawn << QStringLiteral("ranOn");
+    }
+  }
   const QJsonObject of = ObjectAt(json, "of");
   record.ofPath = Text(of, "path");
   record.ofSha256 = Text(of, "sha256");
@@ -306,8 +325,10 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
                                         QStringLiteral("temperature"),
                                         QStringLiteral("transient"),
                                         QStringLiteral("stress"),
-                                        QStringLiteral("field")};
-  record.notDrawn = RecordFields::Extra(json, drawn);
+                                        QStringLiteral("field"),
+                                        QStringLiteral("ranOn")};
+  record.notDrawn = RecordFields::Extra(json, drawn) + ranOnNotDrawn;
+  std::sort(record.notDrawn.begin(), record.notDrawn.end());
   record.isRead = true;
   return true;
 }
@@ -389,8 +410,9 @@ QString ThermalTransientPointQualifier(const ThermalTransientPoint& point) {
 }
 
 QString ThermalPeakValueText(const ThermalField& field) {
-  // The setting's four significant figures, as the summary says the same peak (42.46 °C).
-  return QStringLiteral("%1   %2").arg(ThermalPeakQualifier(field), Figure(field.peakC, QStringLiteral("C"), 4));
+  // The setting's four significant figures, as the summary says the same peak (42.46 °C),
+  // the figure first and then where it lies, as the stress rows read.
+  return QStringLiteral("%1   %2").arg(Figure(field.peakC, QStringLiteral("C"), 4), ThermalPeakQualifier(field));
 }
 
 QString ThermalConductivityByCValueText(const QList<ThermalConductivityPoint>& points) {

@@ -139,6 +139,9 @@ struct ThermalRecord {
   QString engine;
   QString specSha256;
   QString recordedAt;
+  // The tools the engine ran the study with ("ranOn" "versions"), empty where not said.
+  QString ranOnCcx;
+  QString ranOnGmsh;
   QString ofPath;
   QString ofSha256;
   QList<ThermalBody> bodies;

@@ -671,10 +671,8 @@ void FieldRows(QWidget* body, QVBoxLayout* rows, QStringList& said, QLabel* info
              unshown.join(QStringLiteral(", ")), kPale,
              QStringLiteral("members the sidecar carries that this window reads nothing of, named rather than "
                             "dropped; a measurement the reader never sees looks like evidence and is not"));
-  } else {
-    reasoned(prefix + QStringLiteral("FieldUnshown"), QStringLiteral("field not shown"), QStringLiteral("nothing"),
-             kPlain, QStringLiteral("every member the sidecar carries is read by this window"));
   }
+  // A sidecar read whole has nothing to name: no row says "field not shown  nothing".
 }
 
 }  // namespace SheetRows

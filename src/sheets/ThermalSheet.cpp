@@ -196,7 +196,10 @@ void ThermalSheet::DrawSummary(const ThermalRecord& record) {
   ReasonedRow(QStringLiteral("ThermalSummaryPeak"), QStringLiteral("Max Temperature"), ThermalPeakValueText(t),
               QStringLiteral("Hottest node in the mesh. See Temperature below for convergence."),
               given ? kThermalMuted : kThermalHeadline);
-  Row(QStringLiteral("Mean Temperature"), t.hasMeanC ? In(t.meanC, "C") : RecordFields::kNone, kThermalNormal);
+  // Beside the peak, at the peak's four significant figures: "43 °C" by "65.95 °C" read as
+  // two rules for one kind of figure.
+  Row(QStringLiteral("Mean Temperature"), t.hasMeanC ? Figure(t.meanC, QStringLiteral("C"), 4) : RecordFields::kNone,
+      kThermalNormal);
   Row(QStringLiteral("Load Case"), ThermalLoadCaseSaid(record), kThermalNormal);
   Row(QStringLiteral("Model"), ThermalModelSaid(record), kThermalNormal);
   ReasonedRow(QStringLiteral("ThermalSummaryLimits"), QStringLiteral("Limits"), ThermalLimitsSaid(record),
@@ -211,10 +214,10 @@ void ThermalSheet::DrawTemperature(const ThermalRecord& record) {
               QStringLiteral("Hottest node in the mesh. A peak on a fixed face is the temperature it is held at, "
                              "not a solved value."),
               t.peakIsHeld ? kThermalMuted : kThermalNormal);
-  ReasonedRow(QStringLiteral("ThermalMin"), QStringLiteral("Min"), In(t.minC, "C"),
+  ReasonedRow(QStringLiteral("ThermalMin"), QStringLiteral("Min"), Figure(t.minC, QStringLiteral("C"), 4),
               QStringLiteral("Coldest node in the mesh."), kThermalNormal);
   if (t.hasMeanC)
-    ReasonedRow(QStringLiteral("ThermalMean"), QStringLiteral("Mean"), In(t.meanC, "C"),
+    ReasonedRow(QStringLiteral("ThermalMean"), QStringLiteral("Mean"), Figure(t.meanC, QStringLiteral("C"), 4),
                 QStringLiteral("Mean over mesh nodes, not a volume average."), kThermalNormal);
   else
     ReasonedRow(QStringLiteral("ThermalMean"), QStringLiteral("Mean"), RecordFields::kNone,
@@ -236,9 +239,10 @@ void ThermalSheet::DrawTransient(const ThermalRecord& record) {
     const ThermalTransientPoint& point = record.transientPoints[i];
     ReasonedRow(QStringLiteral("ThermalTransientPoint%1").arg(i + 1),
                 QStringLiteral("t=%1 s").arg(Figures::Places(point.timeS, 4, Figures::Zeros::Keep)),
+                // Figure first and at the peak's four significant figures, as the steady rows.
                 QStringLiteral("Max %1   %2, mean %3")
-                    .arg(ThermalTransientPointQualifier(point), In(point.peakC, "C"),
-                         point.hasMeanC ? In(point.meanC, "C") : RecordFields::kNone),
+                    .arg(Figure(point.peakC, QStringLiteral("C"), 4), ThermalTransientPointQualifier(point),
+                         point.hasMeanC ? Figure(point.meanC, QStringLiteral("C"), 4) : RecordFields::kNone),
                 QStringLiteral("Same limits as the steady-state peak. A single time step has no mesh convergence "
                                "figure."),
                 point.peakIsHeld ? kThermalMuted : kThermalNormal);
@@ -304,10 +308,13 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
               QStringLiteral("Mesh statistics before the solve."), kThermalNormal);
   SheetRows::FieldRows(page, rows, said, info, QStringLiteral("Thermal"), record.hasField, field, fieldWhy,
                        *fieldPick);
+  // One body has nothing to be bonded to: a bare "no" beside it read as a fault.
   ReasonedRow(QStringLiteral("ThermalFragmented"), QStringLiteral("Bonded"),
               QStringLiteral("%1, %2")
                   .arg(Plural(record.meshBodies, QStringLiteral("body"), QStringLiteral("bodies")),
-                       record.fragmented ? QStringLiteral("yes") : QStringLiteral("no")),
+                       record.meshBodies <= 1 ? QStringLiteral("nothing to bond to")
+                       : record.fragmented    ? QStringLiteral("yes")
+                                              : QStringLiteral("no")),
               QStringLiteral("Whether bodies share nodes. Unbonded bodies do not exchange heat."), kThermalNormal);
   if (!record.interfaces.isEmpty()) {
     QStringList shared;
@@ -317,10 +324,7 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
                          Figures::Whole(interface.sharedNodes));
     ReasonedRow(QStringLiteral("ThermalShared"), QStringLiteral("Shared Nodes"), shared.join(QStringLiteral("; ")),
                 QStringLiteral("Mesh nodes on both sides of a shared face."), kThermalNormal);
-  } else if (record.meshBodies <= 1) {
-    ReasonedRow(QStringLiteral("ThermalShared"), QStringLiteral("Shared Nodes"), RecordFields::kNone,
-                QStringLiteral("Single body."), kThermalMuted);
-  } else {
+  } else if (record.meshBodies > 1) {  // one body shares nodes with nothing: no row of "-" for it
     ReasonedRow(QStringLiteral("ThermalShared"), QStringLiteral("Shared Nodes"), QStringLiteral("0"),
                 QStringLiteral("Two bodies without shared nodes are refused, so this study has one body."),
                 kThermalMuted);
@@ -415,10 +419,11 @@ void ThermalSheet::DrawBoundaries(const ThermalRecord& record) {
   for (qsizetype i = 0; i < record.holds.size(); ++i) {
     const ThermalHold& hold = record.holds[i];
     ReasonedRow(QStringLiteral("ThermalHold%1").arg(i + 1), QStringLiteral("Fixed Temperature %1").arg(i + 1),
-                QStringLiteral("%1, %2, heat out %3, at %4")
+                // A hold the record places nowhere ends at its heat, not at a dangling "at -".
+                (hold.hasAt ? QStringLiteral("%1, %2, heat out %3, at %4") : QStringLiteral("%1, %2, heat out %3"))
                     .arg(In(hold.temperatureC, "C"),
                          Plural(hold.nodeCount, QStringLiteral("node"), QStringLiteral("nodes")),
-                         In(hold.heatOutW, "W"), hold.hasAt ? Vector(hold.atMm) : RecordFields::kNone),
+                         In(hold.heatOutW, "W"), hold.hasAt ? Vector(hold.atMm) : QString()),
                 QStringLiteral("Mesh nodes on this face, held at this temperature."), kThermalNormal);
   }
 
@@ -477,6 +482,13 @@ void ThermalSheet::DrawDetails(const ThermalRecord& record) {
   ReasonedRow(QStringLiteral("ThermalOf"), QStringLiteral("Part"), part.isEmpty() ? RecordFields::kNone : part,
               QStringLiteral("Part this study was solved on."), kThermalNormal);
   Row(QStringLiteral("Solver"), record.engine, kThermalQualification);
+  // The tools the engine ran, named as the stress page names them.
+  QStringList tools;
+  if (!record.ranOnCcx.isEmpty()) tools << QStringLiteral("CalculiX %1").arg(record.ranOnCcx);
+  if (!record.ranOnGmsh.isEmpty()) tools << QStringLiteral("gmsh %1").arg(record.ranOnGmsh);
+  if (!tools.isEmpty())
+    ReasonedRow(QStringLiteral("ThermalTools"), QStringLiteral("Tools"), tools.join(QStringLiteral(", ")),
+                QStringLiteral("The mesher and solver the engine ran, by the versions it says."), kThermalQualification);
   // One row says whether the solve stood, and when where the record says so: a time the
   // record lacks beside a "yes" read as two answers to the one question.
   const bool timed = record.solved && !record.recordedAt.isEmpty();
@@ -489,16 +501,15 @@ void ThermalSheet::DrawDetails(const ThermalRecord& record) {
 }
 
 void ThermalSheet::DrawUnshown(const ThermalRecord& record) {
-  Heading(QStringLiteral("Not Shown"));
   QStringList names = record.notDrawn;
   for (const QString& name : record.meshNotDrawn) names << QStringLiteral("mesh.%1").arg(name);
   for (const QString& name : record.stressNotDrawn) names << QStringLiteral("stress.%1").arg(name);
+  // With everything shown there is nothing to list: "Not Shown: None" read as a fact
+  // about the study rather than about this page.
+  if (names.isEmpty()) return;
   // By character code, so a capitalised member stands before the lower-case ones.
   std::sort(names.begin(), names.end());
-  if (names.isEmpty())
-    ReasonedRow(QStringLiteral("ThermalUnshown"), QStringLiteral("Not Shown"), QStringLiteral("None"),
-                QStringLiteral("All result fields are shown above."), kThermalNormal);
-  else
-    ReasonedRow(QStringLiteral("ThermalUnshown"), QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
-                QStringLiteral("Result fields without a row on this page."), kThermalQualification);
+  Heading(QStringLiteral("Not Shown"));
+  ReasonedRow(QStringLiteral("ThermalUnshown"), QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
+              QStringLiteral("Result fields without a row on this page."), kThermalQualification);
 }

@@ -373,7 +373,9 @@ class StudyPanel : public QWidget {
     return (studyRun.Alive() && (runPath.isEmpty() || runPath == outcomeOf)) || SolveRunning();
   }
   QString OutcomeText() const { return settlement.said; }
-  static QString AnsweredSaid(const QString& seconds, const QString& extra, int notes);
+  // The notes are counted apart by whose they are, since the Results dock lists them
+  // under two headings and the line says under which.
+  static QString AnsweredSaid(const QString& seconds, const QString& extra, int solverNotes, int keskNotes);
   // The outcome line's words: a solved result beside a set-up it was not solved with
   // is said to be out of date before it says how it was solved.
   QString OutcomeWords() const;

@@ -301,7 +301,9 @@ void StudyPanel::NoteWhatCanBeRun() {
     const bool ownSize = kept != keptSizes.cend();
     const bool typedHere = sizeTyped && (!ownSize || sizeTypedOn == subjectPath);
     const bool meshHere = !meshRecord.said.isEmpty() && meshKey.startsWith(subjectPath + QLatin1Char('|'));
-    const bool leave = typedHere || meshHere || meshing;
+    // A solve under way meshes at the size it was sent with: the box keeps showing that
+    // size until it ends, whatever the part's facts say meanwhile.
+    const bool leave = typedHere || meshHere || meshing || solving;
     if (!leave && elementSize && ownSize) {
       fittingSize = true;
       elementSize->setValue(*kept);

@@ -3,6 +3,7 @@
 
 #include "studies/StudyPanel.h"
 
+#include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "studies/BodyMaterials.h"
 #include "studies/StudySetup.h"
@@ -81,6 +82,10 @@ void StudyPanel::RefreshSetup() {
     made.removable = !onSide;
     made.canAdd = pickReady && !solving;
     made.note = note;
+    // A group that already holds its faces lacks none: with nothing picked the line says
+    // what a pick would do, not that a face is wanted beside a group marked ready.
+    if (!made.rows.isEmpty() && !solving && note == ToolRow::WhyNoRestrainHere())
+      made.note = QStringLiteral("Select a face in the view to add another.");
     return made;
   };
   snapshot.fixed = group(0);

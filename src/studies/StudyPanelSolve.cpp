@@ -295,10 +295,17 @@ void StudyPanel::ShowOutcomeWords() {
   outcomeLine->setToolTip(PlainTip(shown));
 }
 
-QString StudyPanel::AnsweredSaid(const QString& seconds, const QString& extra, int notes) {
+QString StudyPanel::AnsweredSaid(const QString& seconds, const QString& extra, int solverNotes, int keskNotes) {
+  // "1 note in Results" beside a Solver Notes row reading "None from the solver" read as
+  // a contradiction: the line names the heading the notes stand under.
+  const int notes = solverNotes + keskNotes;
+  const QString under = keskNotes == 0    ? QStringLiteral("Solver Notes")
+                        : solverNotes == 0 ? QStringLiteral("Kesk Notes")
+                                           : QStringLiteral("Solver Notes and Kesk Notes");
   return QStringLiteral("Solved in %1 s.%2%3")
       .arg(seconds, extra.isEmpty() ? QString() : QStringLiteral(" %1.").arg(extra),
-           notes == 0 ? QString() : QStringLiteral(" %1 in Results.").arg(Count(notes, QStringLiteral("note"), QString())));
+           notes == 0 ? QString()
+                      : QStringLiteral(" %1 in Results, under %2.").arg(Count(notes, QStringLiteral("note"), QString()), under));
 }
 
 void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folder) {
@@ -419,7 +426,8 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
   settlement.bound = bound;
   const int caveats = int(EngineCaveats(record, settlement.converge, settlement.convergenceRun).size());
   if (record.solved) {
-    const int notes = caveats + int(WindowQualifications(record).size());
+    const int keskNotes = int(WindowQualifications(record).size());
+    const int notes = caveats + keskNotes;
     const StudyConverge& series = settlement.converge;
     if (settlement.convergenceRun && series.plan.solves > series.meshes.size()) {
       Settle(Solved, QStringLiteral("Solved in %1 s. %2 of %3 meshes solved; %4.")
@@ -436,7 +444,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
                   .arg(Figures::Places(frequencies.at(record.modal.rigidModes), 4, Figures::Zeros::Trim));
     if (!failure.isEmpty() && !settlingAway)
       Feedback::For(WindowHolding())->Note(Feedback::Warning, QStringLiteral("Convergence was not checked"), failure);
-    Settle(Solved, AnsweredSaid(secondsText, extra, notes) + shortSaid);
+    Settle(Solved, AnsweredSaid(secondsText, extra, caveats, keskNotes) + shortSaid);
     return;
   }
   Settle(Failed, QStringLiteral("Solve failed (code %1, %2 s). %3 listed on the results page.")

@@ -287,8 +287,9 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                 material.name.isEmpty() ? QStringLiteral("Unnamed") : MaterialCardShown(material.name),
                 // The body's mean is over every node of its mesh, inside and out: the report's
                 // mean is of the surface drawn, and higher (4.106 MPa beside 3.49 MPa), so
-                // each says what it is of. The volume is the mesh's, a little under the part's
-                // where straight element edges cut across its curves.
+                // each says what it is of. The volume is the mesh's, which the row's reason
+                // says: element faces cut across the part's curves, or bow past them, so it
+                // differs a little from the solid's volume Properties gives.
                 QStringLiteral(
                     "E %1, Poisson %2, yield %3   |   %4 elements, mesh volume %5, peak %6, mean %7 over the body's "
                     "nodes, FOS %8")
@@ -298,9 +299,10 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                          In(row.vonMisesMaxMPa, "MPa"), In(row.vonMisesMeanMPa, "MPa"),
                          row.hasFactorOfSafety ? StudyFactorSaid(row.factorOfSafety)
                                                : QStringLiteral("None: no yield strength")),
-                row.hasInsideMm
-                    ? QStringLiteral("Body containing the point %1.").arg(In3(row.insideMm, "mm", 3))
-                    : QStringLiteral("Single material for the whole part."),
+                (row.hasInsideMm ? QStringLiteral("Body containing the point %1.").arg(In3(row.insideMm, "mm", 3))
+                                 : QStringLiteral("Single material for the whole part.")) +
+                    QStringLiteral(" The mesh volume is the elements' own: their faces cut across the part's curves "
+                                   "or bow past them, so it differs a little from the solid's volume in Properties."),
                 SheetRows::kPlain);
   }
 }

@@ -245,10 +245,8 @@ void StudySheet::DetailsRows(const StudyRecord& record, const QStringList& unset
     ReasonedRow(QStringLiteral("StudyUnshown"), QStringLiteral("Not Shown"),
                 unshown.join(QStringLiteral(", ")),
                 QStringLiteral("Result fields without a row on this page."), SheetRows::kPale);
-  } else {
-    ReasonedRow(QStringLiteral("StudyUnshown"), QStringLiteral("Not Shown"), QStringLiteral("None"),
-                QStringLiteral("All result fields are shown above."), SheetRows::kPlain);
   }
+  // With every field shown the page names nothing: "Not Shown: None" read as a result.
   bodyLayout->addSpacing(12);
   if (!record.askedFor.isEmpty()) {
     Row(QStringLiteral("Requested"), QString::number(record.askedFor.size()), SheetRows::kPale);

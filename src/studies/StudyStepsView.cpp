@@ -353,7 +353,16 @@ void StudyStepsView::Draw() {
     }
   }
   if (const StudyStep* mesh = FirstStepTitled(steps, QStringLiteral("Mesh"))) {
-    const QString value = mesh->state == StudyStep::Done      ? QStringLiteral("Generated")
+    // A mesh made says the size it was made with, as the row said before it was made: the
+    // made mesh's detail ends "(%1 elements, order %2)".
+    QString madeWith;
+    if (mesh->state == StudyStep::Done && mesh->detail.endsWith(QLatin1Char(')'))) {
+      const qsizetype open = mesh->detail.lastIndexOf(QStringLiteral(" ("));
+      if (open >= 0) madeWith = mesh->detail.mid(open + 2).chopped(1).section(QStringLiteral(", order"), 0, 0);
+    }
+    const QString value = mesh->state == StudyStep::Done
+                              ? (madeWith.isEmpty() ? QStringLiteral("Generated")
+                                                    : QStringLiteral("Generated, %1").arg(madeWith))
                           : mesh->state == StudyStep::Running ? QStringLiteral("Generating...")
                                                               : mesh->detail.section(QStringLiteral(", order"), 0, 0);
     const QString tip = mesh->why.isEmpty() ? mesh->detail : mesh->why;

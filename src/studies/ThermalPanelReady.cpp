@@ -132,7 +132,8 @@ void ThermalPanel::NoteWhatCanBeRun() {
   stopButton->setEnabled(running);
   if (measured) {
     const double extents[3] = {boxSize[0], boxSize[1], boxSize[2]};
-    FitElementSizeToPart(elementSize, extents, sizeTyped, sizeBeingSet);
+    // Held while a solve or a mesh runs: the box shows the size that run was sent with.
+    FitElementSizeToPart(elementSize, extents, sizeTyped || running || meshRun.Alive(), sizeBeingSet);
   }
   Reason(QStringLiteral("ThermalStop"), running ? QStringLiteral("kills the engine where it stands; a study given up on "
                                                                  "halfway has no peak and no verdict")

@@ -77,7 +77,10 @@ class ThermalRecordTest : public QObject {
     QCOMPARE(r.factorOfSafetyAtTemperature.yieldThereMPa, 61.5);
     // The engine's sentences on what did not match are kept; an item that is no text is not.
     QCOMPARE(r.mismatches, QStringList{"the balance is off by 0.00012 W"});
-    QCOMPARE(r.notDrawn, QStringList({"askedFor", "ranOn"}));
+    // The tools it ran on are read, so the key is not among the members left out.
+    QCOMPARE(r.notDrawn, QStringList({"askedFor"}));
+    QCOMPARE(r.ranOnCcx, QString("2.21"));
+    QCOMPARE(r.ranOnGmsh, QString());
     QCOMPARE(r.meshNotDrawn, QStringList());
     QCOMPARE(r.stressNotDrawn, QStringList({"displacement"}));
   }
@@ -129,6 +132,7 @@ class ThermalRecordTest : public QObject {
     json = With(json, QStringLiteral("interfaces[0].between"), QJsonArray{0, 1, 2});
     json = With(json, QStringLiteral("films[0].sharedWith"), QJsonArray{"flux 1", 7, "radiation 1"});
     json = With(json, QStringLiteral("power"), 10);
+    json = With(json, QStringLiteral("ranOn.versions"), 7);
     json = With(json, QStringLiteral("field"), 3);
     json = With(json, QStringLiteral("stress"), QStringLiteral("none"));
     json = With(json, QStringLiteral("solver"), QStringLiteral("ccx"));
@@ -160,7 +164,8 @@ class ThermalRecordTest : public QObject {
     // A balance that is not a number is none: not a balance of 0.
     QVERIFY(!r.hasBalanceOffW);
     QCOMPARE(r.balanceOffW, 0.0);
-    QCOMPARE(r.notDrawn, QStringList({"Zeta", "askedFor", "ranOn", "solver"}));
+    QCOMPARE(r.notDrawn, QStringList({"Zeta", "askedFor", "ranOn.versions", "solver"}));
+    QCOMPARE(r.ranOnCcx, QString());
   }
 
   // A record that did not solve says why in the window's words: faces the changed part no
@@ -258,13 +263,13 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<QString>("conductivity");
     QTest::addColumn<QString>("table");
     QTest::newRow("millimetres")
-        << false << QStringLiteral("on a film face   95.50 \u00B0C")
+        << false << QStringLiteral("95.50 \u00B0C   on a film face")
         << QStringLiteral("20.00 \u00B0C: 167.000 W/m/K; 100.50 \u00B0C: 1234567.89 W/m/K; 200.00 \u00B0C: - W/m/K"
                           "   source typed")
         << QStringLiteral("20 \u00B0C: 2.5 MPa; 100.25 \u00B0C: 0.1 MPa; 300 \u00B0C: 210000 MPa; "
                           "400 \u00B0C: 0.300000000 MPa   source not stated in the record");
     QTest::newRow("inches")
-        << true << QStringLiteral("on a film face   203.9 \u00B0F")
+        << true << QStringLiteral("203.9 \u00B0F   on a film face")
         << QStringLiteral("68.00 \u00B0F: 96.491 BTU/(hr\u00B7ft\u00B7\u00B0F); 212.90 \u00B0F: 713320.138 "
                           "BTU/(hr\u00B7ft\u00B7\u00B0F); 392.00 \u00B0F: - BTU/(hr\u00B7ft\u00B7\u00B0F)   source typed")
         << QStringLiteral("68 \u00B0F: 362.6 psi; 212.45 \u00B0F: 14.5 psi; 572 \u00B0F: 30457925 psi; "

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 using RecordTestKit::With;
@@ -97,14 +98,14 @@ class ThermalSheetTest : public QObject {
     sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
     const QStringList expected{
         "Summary",
-        "Max Temperature  on the heat source face   95.50 \u00B0C",
+        "Max Temperature  95.50 \u00B0C   on the heat source face",
         "Mean Temperature  51.25 \u00B0C",
         "Load Case  10 W in on 1 nodes, 1 flux, 1 held temperature, 1 film, 1 radiation",
         "Model  kesk thermal 0.9; steady conduction",
         "Limits  single mesh, not checked for convergence: 800 elements at 1.5 mm",
         "Temperature",
-        "Max  on the heat source face   95.50 \u00B0C",
-        "Min  20 \u00B0C",
+        "Max  95.50 \u00B0C   on the heat source face",
+        "Min  20.00 \u00B0C",
         "Mean  51.25 \u00B0C",
         "Heat Source  10 W over 1 node, 10 W each",
         "Heat Source Mean  -",
@@ -139,9 +140,10 @@ class ThermalSheetTest : public QObject {
         "Name  plate",
         "Part  plate",
         "Solver  kesk thermal 0.9",
+        "Tools  CalculiX 2.21",
         "Solved  2026-12-17T11:00:00Z",
         "Not Shown",
-        "Not Shown  askedFor, ranOn, stress.displacement",
+        "Not Shown  askedFor, stress.displacement",
     };
     QCOMPARE(sheet.WhatItSays().split(u'\n'), expected);
     QVERIFY(sheet.recordShown);
@@ -154,9 +156,9 @@ class ThermalSheetTest : public QObject {
     ThermalSheet sheet;
     sheet.Show(ThermalRead(ThermalSteadyBlock()), FieldRecord(), QString());
     QCOMPARE(ThermalBlockOf(sheet, "Temperature", "Mesh and Bodies"),
-             QStringList({"Max  interior, solved for   95.50 \u00B0C", "Min  20 \u00B0C", "Mean  51.25 \u00B0C",
+             QStringList({"Max  95.50 \u00B0C   interior, solved for", "Min  20.00 \u00B0C", "Mean  51.25 \u00B0C",
                           "Heat Source  None", "Heat Balance Error  0.00012 W   0.0001200 W"}));
-    QCOMPARE(ThermalBlockOf(sheet, "Mesh and Bodies", "Fixed Temperatures").mid(4),
+    QCOMPARE(ThermalBlockOf(sheet, "Mesh and Bodies", "Fixed Temperatures").mid(3),
              QStringList({"Body 1  Al 6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 "
                           "\u00B0C, mean -   density 2700 kg/m\u00B3, specific heat 896 J/kg/K",
                           "Melting  not checked"}));
@@ -165,7 +167,8 @@ class ThermalSheetTest : public QObject {
     QVERIFY(!lines.contains("Strength at Temperature"));
     QVERIFY(!sheet.findChild<QWidget*>("ThermalPowerMean"));
     QCOMPARE(ThermalValueCell(sheet, "ThermalPower")->styleSheet(), SheetRows::Ink(kThermalTestMuted));
-    QCOMPARE(ThermalReasonOf(sheet, "ThermalShared"), QString("Single body."));
+    // One body shares nodes with nothing: no row says so with a "-".
+    QVERIFY(!sheet.findChild<QWidget*>("ThermalShared"));
   }
 
   // A record that did not solve shows no temperature, heat or mesh figure (the reader
@@ -183,8 +186,8 @@ class ThermalSheetTest : public QObject {
              QStringList({"Not solved",
                           "Solve Failed  Face 4 is no longer a face of plate: the part changed after it was chosen, "
                           "so no boundary was put on it. Choose the face again, then solve.",
-                          "Details", "Name  plate", "Part  plate", "Solver  kesk thermal 0.9", "Solved  no",
-                          "Not Shown", "Not Shown  askedFor, ranOn, stress.displacement"}));
+                          "Details", "Name  plate", "Part  plate", "Solver  kesk thermal 0.9", "Tools  CalculiX 2.21",
+                          "Solved  no", "Not Shown", "Not Shown  askedFor, stress.displacement"}));
     sheet.SetOutOfDate(true);
     QVERIFY(!sheet.OutOfDateSaid());
   }
@@ -198,8 +201,8 @@ class ThermalSheetTest : public QObject {
              QStringList({"Limits  solved to 60 s in 2 fixed 0.5 s steps from 20 C; no radiation in time, no phase change "
                           "and no time-varying boundary",
                           "Time Stepping  60.0000 s, 0.5000 s steps, from 20 \u00B0C",
-                          "t=30.0000 s  Max interior, solved for   61.5 \u00B0C, mean 40 \u00B0C",
-                          "t=60.0000 s  Max held, not solved for   80 \u00B0C, mean -", "Heat Source  None",
+                          "t=30.0000 s  Max 61.50 \u00B0C   interior, solved for, mean 40.00 \u00B0C",
+                          "t=60.0000 s  Max 80.00 \u00B0C   held, not solved for, mean -", "Heat Source  None",
                           "Heat Balance Error  0.00012 W   0.0001200 W"}));
     QCOMPARE(ThermalValueCell(sheet, "ThermalTransientPoint1")->styleSheet(), SheetRows::Ink(kThermalTestNormal));
     QCOMPARE(ThermalValueCell(sheet, "ThermalTransientPoint2")->styleSheet(), SheetRows::Ink(kThermalTestMuted));
@@ -222,16 +225,19 @@ class ThermalSheetTest : public QObject {
     const QString peakWhy =
         "Hottest node in the mesh. A peak on a fixed face is the temperature it is held at, not a solved value.";
     QTest::newRow("interior peak in white") << interior << "ThermalSummaryPeak"
-                                            << "interior, solved for   95.50 \u00B0C" << kThermalTestWhite << hottest;
+                                            << "95.50 \u00B0C   interior, solved for" << kThermalTestWhite << hottest;
     QTest::newRow("held peak muted") << With(interior, "temperature.peakIsHeld", true) << "ThermalSummaryPeak"
-                                     << "held, not solved for   95.50 \u00B0C" << kThermalTestMuted << hottest;
+                                     << "95.50 \u00B0C   held, not solved for" << kThermalTestMuted << hottest;
     QTest::newRow("powered peak as a headline") << plate << "ThermalSummaryPeak"
-                                        << "on the heat source face   95.50 \u00B0C" << kThermalTestWhite
+                                        << "95.50 \u00B0C   on the heat source face" << kThermalTestWhite
                                         << hottest;
     QTest::newRow("interior Max in normal grey")
-        << interior << "ThermalPeak" << "interior, solved for   95.50 \u00B0C" << kThermalTestNormal << peakWhy;
-    QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "on the heat source face   95.50 \u00B0C"
+        << interior << "ThermalPeak" << "95.50 \u00B0C   interior, solved for" << kThermalTestNormal << peakWhy;
+    QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "95.50 \u00B0C   on the heat source face"
                                        << kThermalTestNormal << peakWhy;
+    // The mean and the least read to the peak's four significant figures, never "43 °C" by "65.95 °C".
+    QTest::newRow("a whole mean") << With(plate, "temperature.meanC", 43) << "ThermalMean" << "43.00 \u00B0C"
+                                  << kThermalTestNormal << "Mean over mesh nodes, not a volume average.";
     QTest::newRow("no node mean") << Without(plate, "temperature.meanC") << "ThermalMean" << "-"
                                   << kThermalTestMuted << "No node temperatures were returned.";
     QTest::newRow("summary limits") << plate << "ThermalSummaryLimits" << "single mesh, not checked for convergence: 800 elements at 1.5 mm" << kThermalTestMuted
@@ -304,11 +310,8 @@ class ThermalSheetTest : public QObject {
                                      << "20 \u00B0C: 2.3e-5 1/K   source not stated in the record" << kThermalTestNormal
                                      << ThermalMaterialQualification(ThermalRead(alphaTable));
     QTest::newRow("one body, bonded") << With(Without(plate, "interfaces"), "mesh.bodies", 1) << "ThermalFragmented"
-                                      << "1 body, yes" << kThermalTestNormal
+                                      << "1 body, nothing to bond to" << kThermalTestNormal
                                       << "Whether bodies share nodes. Unbonded bodies do not exchange heat.";
-    QTest::newRow("one body, no interface")
-        << With(Without(plate, "interfaces"), "mesh.bodies", 1) << "ThermalShared" << "-" << kThermalTestMuted
-        << "Single body.";
     QTest::newRow("two bodies, no interface")
         << Without(plate, "interfaces") << "ThermalShared" << "0" << kThermalTestMuted
         << "Two bodies without shared nodes are refused, so this study has one body.";
@@ -322,7 +325,7 @@ class ThermalSheetTest : public QObject {
     const QString holdWhy = "Mesh nodes on this face, held at this temperature.";
     QTest::newRow("hold of one node, no place")
         << Without(With(plate, "holds[0].nodeCount", 1), "holds[0].atMm") << "ThermalHold1"
-        << "20 \u00B0C, 1 node, heat out -10.12 W, at -" << kThermalTestNormal << holdWhy;
+        << "20 \u00B0C, 1 node, heat out -10.12 W" << kThermalTestNormal << holdWhy;
     QTest::newRow("hold of no nodes") << With(plate, "holds[0].nodeCount", 0) << "ThermalHold1"
                                       << "20 \u00B0C, 0 nodes, heat out -10.12 W, at 0.0000, 0.0000, 0.0000 mm"
                                       << kThermalTestNormal << holdWhy;
@@ -371,13 +374,17 @@ class ThermalSheetTest : public QObject {
     QTest::newRow("not solved") << With(plate, "solved", false) << "ThermalSolved" << "no" << kThermalTestMuted
                                 << "Lists the mismatches that prevented a solution.";
     QTest::newRow("not shown by character code")
-        << With(With(With(plate, "Zeta", 1), "mesh.quality", 0.5), "stress.units", "MPa") << "ThermalUnshown"
-        << "Zeta, askedFor, mesh.quality, ranOn, stress.displacement, stress.units"
+        << With(With(With(With(plate, "Zeta", 1), "mesh.quality", 0.5), "stress.units", "MPa"), "ranOn.host", "far")
+        << "ThermalUnshown" << "Zeta, askedFor, mesh.quality, ranOn.host, stress.displacement, stress.units"
         << kThermalTestQualification << "Result fields without a row on this page.";
     QJsonObject everyShown = Without(plate, "stress.displacement");
     for (const char* member : {"ranOn", "askedFor", "mismatches"}) everyShown.remove(QLatin1String(member));
-    QTest::newRow("nothing unshown") << everyShown << "ThermalUnshown" << "None" << kThermalTestNormal
-                                     << "All result fields are shown above.";
+    QTest::newRow("a ranOn of another shape")
+        << With(everyShown, "ranOn", "far") << "ThermalUnshown" << "ranOn" << kThermalTestQualification
+        << "Result fields without a row on this page.";
+    QTest::newRow("the tools the engine ran")
+        << With(plate, "ranOn.versions.gmsh", "4.8.4") << "ThermalTools" << "CalculiX 2.21, gmsh 4.8.4"
+        << kThermalTestQualification << "The mesher and solver the engine ran, by the versions it says.";
   }
   void RowsFollowTheRecord() {
     QFETCH(QJsonObject, json);
@@ -393,6 +400,26 @@ class ThermalSheetTest : public QObject {
     QCOMPARE(cell->textFormat(), Qt::PlainText);
     QCOMPARE(cell->styleSheet(), SheetRows::Ink(colour));
     QCOMPARE(ThermalReasonOf(sheet, row), reason);
+  }
+
+  // A page that shows every member of its record, and a sidecar read whole, list nothing:
+  // no row reads "Not Shown  None" or "field not shown  nothing".
+  void NothingLeftOutIsNotListed() {
+    QJsonObject everyShown = Without(ThermalPlate(), "stress.displacement");
+    for (const char* member : {"askedFor", "mismatches"}) everyShown.remove(QLatin1String(member));
+    FieldRecord field;
+    QString why;
+    QVERIFY2(ReadFieldRecordFile(KESK_FIXTURES "/records/bracket.stress.field.json", field, why), qPrintable(why));
+    field.unshown.clear();
+    field.unshownInside.clear();
+    ThermalSheet sheet;
+    sheet.Show(ThermalRead(With(everyShown, "field", "plate.field.json")), field, QString());
+    QVERIFY(sheet.findChild<QWidget*>("ThermalField1"));
+    QVERIFY(!sheet.findChild<QWidget*>("ThermalUnshown"));
+    QVERIFY(!sheet.findChild<QWidget*>("ThermalFieldUnshown"));
+    const QStringList lines = sheet.WhatItSays().split(u'\n');
+    QVERIFY(!lines.contains("Not Shown"));
+    QVERIFY(std::none_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith("field not shown"); }));
   }
 
   // One table in both unit systems: the figure under its tolerance and the balance row

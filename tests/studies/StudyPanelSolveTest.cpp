@@ -117,7 +117,7 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<QString>("colour");
     QTest::addColumn<bool>("door");
     const QString grey = "#8a8f98";
-    QTest::newRow("solved") << QString() << int(StudyPanel::Solved) << "Solved in 20.4 s. 1 note in Results." << "#c0c0c0"
+    QTest::newRow("solved") << QString() << int(StudyPanel::Solved) << "Solved in 20.4 s. 1 note in Results, under Kesk Notes." << "#c0c0c0"
                             << false;
     QTest::newRow("not solved") << "unsolved" << int(StudyPanel::Failed)
                                 << "Solve failed (code 1, 20.4 s). 2 mismatches listed on the results page."
@@ -492,7 +492,7 @@ class StudyPanelSolveTest : public QObject {
       QCOMPARE(QJsonDocument::fromJson(spec.readAll()).object().value("convergence").toObject().value("sizesMm").toArray(),
                (QJsonArray{0.5, 0.35, 0.25}));
     } else {
-      QCOMPARE(said, (QStringList{"Solving...", "Solved in " + seconds + " s. 1 note in Results."}));
+      QCOMPARE(said, (QStringList{"Solving...", "Solved in " + seconds + " s. 1 note in Results, under Kesk Notes."}));
     }
     // Meshing until the engine says its mesh has nodes, then solving.
     QVERIFY(stages.count() >= 3);
@@ -518,7 +518,7 @@ class StudyPanelSolveTest : public QObject {
     KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "unsolved");
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Solved));
-    QCOMPARE(panel.OutcomeText(), QString("Solved in 2.5 s. 1 note in Results."));
+    QCOMPARE(panel.OutcomeText(), QString("Solved in 2.5 s. 1 note in Results, under Kesk Notes."));
     QVERIFY(panel.LastSettlement().record.solved);
     QVERIFY(!panel.LastSettlement().record.hasConvergence);
     QVERIFY(panel.LastSettlement().record.mismatches.isEmpty());
@@ -710,11 +710,25 @@ class StudyPanelSolveTest : public QObject {
                  .arg(QDir(folder.path()).absolutePath()));
   }
 
+  // The line says under which of the Results dock's headings its notes stand.
+  void answeredSaid_data() {
+    QTest::addColumn<QString>("extra");
+    QTest::addColumn<int>("solver");
+    QTest::addColumn<int>("kesk");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("solver notes") << "Lowest mode: 812.5 Hz" << 2 << 0
+                                  << "Solved in 12.3 s. Lowest mode: 812.5 Hz. 2 notes in Results, under Solver Notes.";
+    QTest::newRow("the window's note") << QString() << 0 << 1 << "Solved in 12.3 s. 1 note in Results, under Kesk Notes.";
+    QTest::newRow("both") << QString() << 1 << 2
+                          << "Solved in 12.3 s. 3 notes in Results, under Solver Notes and Kesk Notes.";
+    QTest::newRow("none") << QString() << 0 << 0 << "Solved in 12.3 s.";
+  }
   void answeredSaid() {
-    QCOMPARE(StudyPanel::AnsweredSaid("12.3", "Lowest mode: 812.5 Hz", 2),
-             QString("Solved in 12.3 s. Lowest mode: 812.5 Hz. 2 notes in Results."));
-    QCOMPARE(StudyPanel::AnsweredSaid("4", QString(), 1), QString("Solved in 4 s. 1 note in Results."));
-    QCOMPARE(StudyPanel::AnsweredSaid("0.2", QString(), 0), QString("Solved in 0.2 s."));
+    QFETCH(QString, extra);
+    QFETCH(int, solver);
+    QFETCH(int, kesk);
+    QFETCH(QString, said);
+    QCOMPARE(StudyPanel::AnsweredSaid("12.3", extra, solver, kesk), said);
   }
 };
 

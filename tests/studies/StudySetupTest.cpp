@@ -29,6 +29,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 enum SetupPanelAt {
@@ -171,6 +173,35 @@ class StudySetupTest : public QObject {
                                                     "Pressure\tneeds input: Value"}
                                      << QStringList{"A study is running", "The study has a pressure",
                                                     "A study is running"};
+  }
+
+  // With nothing picked, a group that holds its faces is not told to pick one first.
+  void withNothingPickedAGroupWithFacesAsksForNone_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QStringList>("addTips");  // Fixed Support, Force, Pressure
+    const QString first = "Select a face first.";
+    const QString another = "Select a face in the view to add another.";
+    QTest::newRow("no faces yet") << int(SetupOneBody) << QStringList{first, first, first};
+    QTest::newRow("a force set") << int(SetupForceSet) << QStringList{first, another, "The study has a force"};
+    QTest::newRow("a pressure face") << int(SetupPressure) << QStringList{first, "The study has a pressure", another};
+  }
+  void withNothingPickedAGroupWithFacesAsksForNone() {
+    QFETCH(int, at);
+    QFETCH(QStringList, addTips);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SetupPanelTo(panel, part, at));
+    panel.SetPickState(false, "Select a face first.");
+    const char* const words[3] = {"fixed", "force", "pressure"};
+    for (int role = 0; role < 3; ++role) {
+      QPushButton* adds = SetupButton(*panel.Setup(), QStringLiteral("study.%1.add").arg(words[role]));
+      QVERIFY(adds);
+      QCOMPARE(adds->toolTip(), addTips[role]);
+      const QList<QLabel*> lines = adds->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+      QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [&](const QLabel* line) { return line->text() == addTips[role]; }));
+    }
   }
 
   void theSummaryOfAPanel() {

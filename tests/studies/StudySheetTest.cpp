@@ -533,17 +533,16 @@ class StudySheetTest : public QObject {
            "Details\n"
            "Study  bracket, structural study of bracket\n"
            "Solver  kesk stress 0.9\n"
-           "Solved  yes\n"
-           "Not Shown  None"
+           "Solved  yes"
         << QStringList{"StudyPeak=#c0c0c0",           "StudySummaryLimits=#8a8f98",
                        "StudyEngineCaveats=#c0c0c0",  "Kesk Notes=#8a8f98",
                        "StudyFactorOfSafety=#8a8f98", "StudyDisplacementQualified=#c8c8c8",
-                       "StudyBodies=#c0c0c0",         "StudyUnshown=#c0c0c0"}
+                       "StudyBodies=#c0c0c0"}
         << QStringList{
                "StudySummaryLimits=This is one mesh's answer. Check Convergence on the study panel solves "
                "finer meshes and says whether the peak settles.",
                "StudyEngineCaveats=Mesh, solve and equilibrium checks passed. Convergence is not implied.",
-               "StudyMaterial1=Single material for the whole part."};
+               "StudyMaterial1=Single material for the whole part. The mesh volume is the elements' own: their faces cut across the part's curves or bow past them, so it differs a little from the solid's volume in Properties."};
     QTest::newRow("nothing pushes: the summary")
         << modesOnly << none << ""
         << "Summary"
@@ -634,8 +633,7 @@ class StudySheetTest : public QObject {
         << "Requested"
         << "Solver  kesk stress 0.9\n"
            "Tools  CalculiX 2.20, gmsh 4.8.4\n"
-           "Solved  yes\n"
-           "Not Shown  None"
+           "Solved  yes"
         << QStringList{} << QStringList{};
     QTest::newRow("a tool the page does not know")
         << QJsonObject{{"ranOn", QJsonObject{{"host", "far"}, {"versions", QJsonObject{{"ccx", "2.20"}, {"python", "3"}}}}}}
@@ -1070,7 +1068,7 @@ class StudySheetTest : public QObject {
            "up  Force 0, 0, 50 N on 25 nodes   |   peak 60 MPa, displacement 0 mm, equilibrium error 0 N\n"
            "Envelope  Over 3 cases, mean 15 MPa, worst case down   no single load produces it"
         << QStringList{"StudyEnvelope=#8a8f98"}
-        << QStringList{"StudyMaterial2=Body containing the point 1, 2, 3 mm.",
+        << QStringList{"StudyMaterial2=Body containing the point 1, 2, 3 mm. The mesh volume is the elements' own: their faces cut across the part's curves or bow past them, so it differs a little from the solid's volume in Properties.",
                        "StudyPeak=Envelope: the largest peak over all load cases."};
     QJsonObject noted = threeMeshes;
     noted = RecordTestKit::With(noted, "quantities[1].says", "it kept growing");

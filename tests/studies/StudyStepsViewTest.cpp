@@ -120,6 +120,11 @@ class StudyStepsViewTest : public QObject {
         << QStringList{"Displacement\tmax 1 mm"} << true
         << QStringList{"Study1 (Static Stress) |  | ", "Mesh | Generated | light",
                        "Results | Out of date - Solve again | light", "Displacement | max 1 mm | slate"};
+    QTest::newRow("a generated mesh says the size it was made with")
+        << "thermal" << QList<StudyStep>{{"Mesh", S::Done, "1,210 nodes, 640 elements (4 mm elements, order 2)", ""}}
+        << QStringList{} << false
+        << QStringList{"Study1 (Thermal) |  | ", "Mesh | Generated, 4 mm elements | light",
+                       "Results | Not solved | slate"};
     QTest::newRow("out of date without results")
         << "study" << QList<StudyStep>{} << QStringList{} << true
         << QStringList{"Study1 (Static Stress) |  | ", "Results | Out of date - Solve again | slate"};

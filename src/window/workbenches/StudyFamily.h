@@ -210,6 +210,11 @@ class StudyFamily : public QObject {
   std::shared_ptr<const ThermalRecord> treeThermal;  // the solved record behind the thermal lines
   QString thermalSolvedSaid;  // a thermal solve's sentence as said, and its peak as written in it
   QString thermalSolvedPeak;
+  // The info line's sentence on faces taken into the thermal study, with the role and the
+  // faces it was made of, so that a new unit system writes their areas again.
+  QString thermalTakenSaid;
+  QString thermalTakenRole;
+  std::shared_ptr<const QList<PartSubshape>> thermalTakenFaces;
   SolvedShape thermalShownShape;  // of a thermal result read back from beside its part: the shape it was solved on
   QString thermalShownPart;       // the part that result is of
   QJsonObject thermalShownSpec;   // the part's spec in hand as that result was noted

@@ -210,7 +210,7 @@ bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
     workspaces->SwitchTo(QStringLiteral("Thermal"));
   // The face goes to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
-  window.ExportHandPartForUse([this, role, said, named, tokens, point, normal](const QString&) {
+  window.ExportHandPartForUse([this, role, said, named, tokens, point, normal, taken](const QString&) {
     if (!thermalPanel) return;
     QString reason;
     // The role's row names the faces alone; the info line says what they are as well.
@@ -220,6 +220,9 @@ bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
     }
     FocusStudyRow(QStringLiteral("Thermal/%1").arg(role.left(1).toUpper() + role.mid(1)));
     window.KeepOnInfoLine(said);
+    thermalTakenSaid = window.LastMessage();
+    thermalTakenRole = role;
+    thermalTakenFaces = std::make_shared<const QList<PartSubshape>>(taken);
     window.NoteToolRow();
   });
   return true;

@@ -22,6 +22,7 @@
 #include "partfacts/PartSession.h"
 #include "window/PartOnSession.h"
 #include "window/workbenches/StudyContext.h"
+#include "window/workbenches/StudyFaceDoors.h"
 
 #include <QAction>
 #include <QDir>
@@ -522,6 +523,10 @@ void StudyFamily::RedrawStudyFigures() {
       if (stressLineSaid == before) stressLineSaid = window.LastMessage();
     }
   }
+  // The steps write the element size in the units of the moment they were made: a new
+  // unit system writes them again, so no row keeps the old unit.
+  if (StudyPanel* panel = studyPanel.Made()) panel->NoteWhatCanBeRun();
+  if (ThermalPanel* panel = thermalPanel.Made()) panel->NoteWhatCanBeRun();
   // The rows of the part in front, made again from its own record: the last record noted
   // may be another part's.
   if (studyPanel.Made() && studyPanel.Made()->StepsView()) studyPanel.Made()->StepsView()->MakeResultsAgain();
@@ -536,6 +541,12 @@ void StudyFamily::RedrawStudyFigures() {
   // The load's label on its glyph is written when the glyphs are handed over, so they are
   // handed over again in the new units.
   NoteStudyGlyphs();
+  // The faces' areas in the sentence that took them are written again, while nothing
+  // has been said since.
+  if (thermalTakenFaces && !thermalTakenSaid.isEmpty() && window.LastMessage() == thermalTakenSaid) {
+    window.KeepOnInfoLine(ThermalTakenSentence(thermalTakenRole, *thermalTakenFaces));
+    thermalTakenSaid = window.LastMessage();
+  }
   if (!thermalSolvedSaid.isEmpty() && window.LastMessage() == thermalSolvedSaid &&
       thermalSolvedSaid.contains(thermalSolvedPeak)) {
     const QString peak = treeThermal ? Figure(treeThermal->temperature.peakC, QStringLiteral("C"), 4) : thermalSolvedPeak;

@@ -7,11 +7,13 @@
 #include "engine/EngineInternal.h"
 #include "project/HistoryWindow.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/docks/PreferencesFamily.h"
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -585,6 +587,42 @@ class MainWindowStudyStepsTest : public QObject {
     window.project().NoteSavedPoint();
     window.docs().NoteDocumentState();
     QVERIFY(!tabs->Unsaved(tab));
+  }
+
+  // The Mesh row writes its element size in the units chosen now, in both studies: a
+  // switch of units writes it again, and one back leaves no row in the old unit.
+  void theMeshRowFollowsTheUnits_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("stress") << "Strength";
+    QTest::newRow("thermal") << "Thermal";
+  }
+  void theMeshRowFollowsTheUnits() {
+    QFETCH(QString, workspace);
+    const auto units = qScopeGuard([] { Figures::Now() = Figures::Setting{}; });
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
+    StudyStepsView* steps = window.study().studyPanel->StepsView();
+    if (workspace == "Thermal") {
+      window.workspacesSide().workspaces->SwitchTo("Thermal");
+      ThermalPanel* heat = window.study().thermalPanel.Get();
+      QVERIFY(heat);
+      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 60000);
+      steps = heat->StepsView();
+    }
+    QVERIFY(steps);
+    const auto meshRow = [steps] {
+      for (const QString& row : steps->TreeSaid())
+        if (row.startsWith("Mesh\t")) return row;
+      return QString();
+    };
+    QVERIFY2(meshRow().endsWith(" mm elements"), qPrintable(meshRow()));
+    Figures::Now().system = Figures::System::Inches;
+    window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
+    QVERIFY2(meshRow().endsWith(" in elements"), qPrintable(meshRow()));
+    Figures::Now() = Figures::Setting{};
+    window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
+    QVERIFY2(meshRow().endsWith(" mm elements"), qPrintable(meshRow()));
   }
 
   // The way out says what was done to a study's set-up since the save, in its steps'

@@ -2,6 +2,7 @@
 #include "BodiesTestKit.h"
 
 #include "common/ElidedCombo.h"
+#include "common/Figures.h"
 #include "common/Preferences.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -10,6 +11,7 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ExportFamily.h"
+#include "window/docks/PreferencesFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -72,6 +75,18 @@ class MainWindowThermalFaceTest : public QObject {
                  !window.lastMessage.contains("  "),
              qPrintable(window.lastMessage));
     QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
+    // A switch of units writes the face's area again, and one back leaves no inches.
+    {
+      const auto units = qScopeGuard([] { Figures::Now() = Figures::Setting{}; });
+      Figures::Now().system = Figures::System::Inches;
+      window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
+      QVERIFY2(window.lastMessage.endsWith(QString::fromUtf8(" in\u00B2) held at the temperature")),
+               qPrintable(window.lastMessage));
+      Figures::Now() = Figures::Setting{};
+      window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
+      QVERIFY2(window.lastMessage.endsWith(QString::fromUtf8(" mm\u00B2) held at the temperature")),
+               qPrintable(window.lastMessage));
+    }
     // A face picked afterwards is offered in the lists of the roles that hold none, and a
     // pick cleared takes the offer back.
     auto* second = KeskTest::WithHandId<QComboBox>(window.study().thermalPanel.Get(), "thermal.boundary-2.on");
