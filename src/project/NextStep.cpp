@@ -1,5 +1,8 @@
 #include "project/NextStep.h"
 
+#include <QList>
+#include <QPair>
+
 namespace NextStep {
 
 namespace {
@@ -60,7 +63,18 @@ QString Line(const NextStepFacts& facts) {
                                  : facts.sketchToolClicks == 3 ? QStringLiteral("three points")
                                                                : QStringLiteral("first point"));
     }
-    return QStringLiteral("%1: next point or type a length, Enter   Esc: end").arg(facts.sketchTool);
+    // The figure the line offers to type is the one the typed box asks for; a tool that
+    // takes no figure offers none.
+    static const QList<QPair<QString, QString>> kTyped{
+        {QStringLiteral("Line"), QStringLiteral("a length")},
+        {QStringLiteral("Circle"), QStringLiteral("a diameter")},
+        {QStringLiteral("Rectangle"), QStringLiteral("a width and height")},
+        {QStringLiteral("Polygon"), QStringLiteral("a radius")},
+        {QStringLiteral("Tangent Arc"), QStringLiteral("a radius")}};
+    for (const auto& [tool, figure] : kTyped)
+      if (tool == facts.sketchTool)
+        return QStringLiteral("%1: next point or type %2, Enter   Esc: end").arg(facts.sketchTool, figure);
+    return QStringLiteral("%1: next point   Esc: end").arg(facts.sketchTool);
   }
   if (!facts.taskTitle.isEmpty()) return QStringLiteral("%1   Enter: OK   Esc: cancel").arg(facts.taskTitle);
   if (facts.page == QLatin1String("viewport") && facts.workspace == QLatin1String("Strength"))

@@ -38,6 +38,8 @@ bool ViewportWidget::GroundPointUnderPixel(float x, float y, Vec3& point) const 
 }
 
 void ViewportWidget::SayGroundUnder(const QPointF& pixel) {
+  pointerOver = true;
+  pointerAt = pixel;
   Vec3 at;
   const bool on = GroundPointUnderPixel(float(pixel.x()), float(pixel.y()), at);
   const bool same = on ? (groundUnder && at.x == groundUnderMm.x && at.y == groundUnderMm.y) : !groundUnder;
@@ -66,6 +68,10 @@ void ViewportWidget::SayPartUnder(const QPointF& pixel) {
   partUnder = true;
   partUnderMm = at;
   emit PartPointMoved(true, partUnderMm);
+}
+
+void ViewportWidget::SayAgainUnderPointer() {
+  if (pointerOver) SayGroundUnder(pointerAt);
 }
 
 void ViewportWidget::SayNoPartUnder() {

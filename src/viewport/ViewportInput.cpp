@@ -517,5 +517,6 @@ void ViewportWidget::leaveEvent(QEvent* e) {
     emit GroundPointMoved(false, groundUnderMm);
   }
   SayNoPartUnder();
+  pointerOver = false;
   QOpenGLWidget::leaveEvent(e);
 }

@@ -417,6 +417,7 @@ void ViewportWidget::SetReadPart(const QString& path, ReadMesh& read) {
   partsUploadedSinceRead = false;
   FitToParts();
   update();
+  SayAgainUnderPointer();
 }
 
 bool ViewportWidget::ShowAssemblyTree(const QJsonObject& record, const QString& folder, QString& reason) {

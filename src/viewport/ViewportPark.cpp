@@ -103,6 +103,7 @@ void ViewportWidget::RestoreDocument(const std::shared_ptr<ViewportHeld>& held) 
   finishedSketchShown = std::exchange(held->finishedSketchShown, false);
   ScanChanged();
   AnnounceSelection(before, QString());
+  SayAgainUnderPointer();
   update();
 }
 

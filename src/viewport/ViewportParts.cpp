@@ -158,6 +158,7 @@ void ViewportWidget::ClearParts() {
   partsUploadNeeded = true;
   update();
   AnnounceSelection(before, QString());
+  SayAgainUnderPointer();
 }
 
 void ViewportWidget::TakeParts(std::vector<ViewportPart>&& list) {
@@ -170,6 +171,7 @@ void ViewportWidget::TakeParts(std::vector<ViewportPart>&& list) {
   FitToParts();
   update();
   AnnounceSelection(before, QString());
+  SayAgainUnderPointer();
 }
 
 const ViewportPart& ViewportWidget::Holder(const ViewportPart& part) const {

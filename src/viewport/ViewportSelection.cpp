@@ -341,6 +341,7 @@ bool ViewportWidget::ShowPreview(const QString& stlPath, const QString& name, co
   if (wasEmpty) FitToParts();
   update();
   AnnounceSelection(before, nameBefore);
+  SayAgainUnderPointer();
   return true;
 }
 

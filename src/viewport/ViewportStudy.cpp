@@ -8,7 +8,11 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +35,56 @@ const QColor kOutline("#151515");
 const float kBary[7][3] = {{0.333f, 0.333f, 0.334f}, {0.6f, 0.2f, 0.2f},   {0.2f, 0.6f, 0.2f},
                            {0.2f, 0.2f, 0.6f},       {0.45f, 0.45f, 0.1f}, {0.1f, 0.45f, 0.45f},
                            {0.45f, 0.1f, 0.45f}};
+
+// The distance from p to the segment a..b.
+float ToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const Vec3 ab = b - a;
+  const float along = ab.dot(ab);
+  float t = along > 0 ? (p - a).dot(ab) / along : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  return (p - (a + ab * t)).length();
+}
+
+// For each spot, whether it stands clear of the rim of the face the triangles make: the
+// rim is the edges that only one of them has, the outline and the rims of its holes.
+// A spot is clear when it lies at least a fifth as far from the rim as the spot that
+// lies farthest from it, so that a symbol on a face with a hole stands on material and
+// not on the hole's edge, pointing into nothing. A face with no rim (a closed surface)
+// keeps every spot.
+std::vector<bool> ClearOfRim(const std::vector<std::array<Vec3, 3>>& triangles, const std::vector<Vec3>& spots) {
+  using Key = std::array<long long, 6>;
+  const auto key = [](const Vec3& a, const Vec3& b) {
+    const auto q = [](float v) { return std::llround(double(v) * 1e4); };
+    Key one{q(a.x), q(a.y), q(a.z), q(b.x), q(b.y), q(b.z)};
+    Key other{q(b.x), q(b.y), q(b.z), q(a.x), q(a.y), q(a.z)};
+    return std::min(one, other);
+  };
+  std::map<Key, std::pair<int, std::pair<Vec3, Vec3>>> edges;
+  for (const std::array<Vec3, 3>& t : triangles)
+    for (int i = 0; i < 3; ++i) {
+      const Vec3& a = t[size_t(i)];
+      const Vec3& b = t[size_t((i + 1) % 3)];
+      auto& [count, ends] = edges[key(a, b)];
+      ++count;
+      ends = {a, b};
+    }
+  std::vector<std::pair<Vec3, Vec3>> rim;
+  for (const auto& [k, edge] : edges)
+    if (edge.first == 1) rim.push_back(edge.second);
+  std::vector<bool> clear(spots.size(), true);
+  if (rim.empty()) return clear;
+  std::vector<float> distance(spots.size(), 0.0f);
+  float farthest = 0;
+  for (size_t i = 0; i < spots.size(); ++i) {
+    float d = 1e30f;
+    for (const auto& [a, b] : rim) d = std::min(d, ToSegment(spots[i], a, b));
+    distance[i] = d;
+    farthest = std::max(farthest, d);
+  }
+  if (!(farthest > 0)) return clear;
+  for (size_t i = 0; i < spots.size(); ++i) clear[i] = distance[i] >= farthest / 5;
+  return clear;
+}
 
 Vec3 V(const double* a) {
   return {float(a[0]), float(a[1]), float(a[2])};
@@ -193,16 +247,40 @@ std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph&
   const Mesh& mesh = Holder(part).mesh;
   // A turned part stands turned in the world: its samples take the turn too, so that
   // the symbols sit on the faces the shaded pass draws.
-  std::vector<Sample> candidates;
+  std::vector<Sample> spread;
+  std::vector<std::array<Vec3, 3>> triangles;
+  std::vector<Vec3> spots;
+  double sum = 0;
   for (int t = std::max(run->firstTriangle, 0);
        t < run->firstTriangle + run->triangleCount && size_t(3 * t + 2) < mesh.vertices.size(); ++t) {
     const std::array<Vertex, 3> v = mesh.vertices.Triangle(size_t(t));
     Vec3 normal = (v[0].normal + v[1].normal + v[2].normal).normalized();
     if (part.turned) normal = (part.turn * normal).normalized();
-    for (const auto& w : kBary)
-      candidates.push_back(
-          {ToWorld(part, v[0].position * w[0] + v[1].position * w[1] + v[2].position * w[2]), normal});
+    triangles.push_back({v[0].position, v[1].position, v[2].position});
+    for (const Vertex& corner : v)
+      sum += double(corner.position.x) + 3.0 * double(corner.position.y) + 7.0 * double(corner.position.z);
+    for (const auto& w : kBary) {
+      const Vec3 spot = v[0].position * w[0] + v[1].position * w[1] + v[2].position * w[2];
+      spots.push_back(spot);
+      spread.push_back({ToWorld(part, spot), normal});
+    }
   }
+  if (spread.empty()) return picks;
+  const RimClearance* known = nullptr;
+  for (const RimClearance& c : rimClearances)
+    if (c.face == glyph.face && c.first == run->firstTriangle && c.count == run->triangleCount && c.sum == sum &&
+        c.clear.size() == spots.size())
+      known = &c;
+  if (!known) {
+    // Only the faces of the glyphs drawn now are kept.
+    if (rimClearances.size() > 32) rimClearances.clear();
+    std::erase_if(rimClearances, [&](const RimClearance& c) { return c.face == glyph.face; });
+    rimClearances.push_back({glyph.face, run->firstTriangle, run->triangleCount, sum, ClearOfRim(triangles, spots)});
+    known = &rimClearances.back();
+  }
+  std::vector<Sample> candidates;
+  for (size_t i = 0; i < spread.size(); ++i)
+    if (known->clear[i]) candidates.push_back(spread[i]);
   if (candidates.empty()) return picks;
   // Distances are compared squared: the order, and so every pick, is the same.
   const auto squared = [](const Vec3& a, const Vec3& b) {

@@ -271,6 +271,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetPartPointWanted(bool wanted);
   void SayPartUnder(const QPointF& pixel);
   void SayNoPartUnder();
+  // The parts drawn changed under a pointer that has not moved (an undo, a rebuild): the
+  // readouts say what is under it now, not what was.
+  void SayAgainUnderPointer();
   GridVertex GroundVertexAbout(float x, float y, float cx, float cy, const Vec3& colour, float extent,
                                bool fade) const;
   static void AppendCircle(std::vector<GridVertex>& out, const Vec3& centre, float radius, int plane,
@@ -759,6 +762,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool partPointWanted = false;
   bool partUnder = false;
   Vec3 partUnderMm;
+  // Where the pointer last was over the view, while it is over it.
+  bool pointerOver = false;
+  QPointF pointerAt;
 
   // ==== overlays: sketch display, datums, labels, study field and marks, poses,
   // parking and toolpath (kept in one block; the methods live in ViewportSketch,
@@ -895,6 +901,17 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
     Vec3 normal;
   };
   std::vector<Sample> SpreadOver(const StudyGlyph& glyph) const;
+  // Which of a face's sample spots stand clear of the face's rim (its outline and the
+  // rims of its holes), kept while the face's triangles stay as they were: finding the
+  // rim costs more than a frame should pay again.
+  struct RimClearance {
+    int face = -1;
+    int first = 0;
+    int count = 0;
+    double sum = 0;
+    std::vector<bool> clear;
+  };
+  mutable std::vector<RimClearance> rimClearances;
   // Gives the first part the face table a part session answered for it.
   void TakeFaceRuns(const QList<PartFaceRun>& runs);
 

@@ -40,6 +40,18 @@ class NextStepTest : public QObject {
     QTest::newRow("line after its first point")
         << "viewport" << "Model" << false << true << "Line" << 2 << true << "" << QStringList() << false
         << "Line: next point or type a length, Enter   Esc: end";
+    QTest::newRow("circle after its centre: the diameter the box asks for")
+        << "viewport" << "Model" << false << true << "Circle" << 2 << true << "" << QStringList() << false
+        << "Circle: next point or type a diameter, Enter   Esc: end";
+    QTest::newRow("rectangle after its corner: its width and height")
+        << "viewport" << "Model" << false << true << "Rectangle" << 2 << true << "" << QStringList() << false
+        << "Rectangle: next point or type a width and height, Enter   Esc: end";
+    QTest::newRow("tangent arc after its start: its radius")
+        << "viewport" << "Model" << false << true << "Tangent Arc" << 2 << true << "" << QStringList() << false
+        << "Tangent Arc: next point or type a radius, Enter   Esc: end";
+    QTest::newRow("slot after its start: no figure to type")
+        << "viewport" << "Model" << false << true << "Slot" << 2 << true << "" << QStringList() << false
+        << "Slot: next point   Esc: end";
     QTest::newRow("task form wins over the study") << "viewport" << "Strength" << false << false << "" << 0 << false
                                                    << "Fillet" << materialNeeded << false
                                                    << "Fillet   Enter: OK   Esc: cancel";

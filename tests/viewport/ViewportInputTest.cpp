@@ -351,6 +351,44 @@ class ViewportInputTest : public QObject {
     QCOMPARE(part.last().at(0).toBool(), false);
   }
 
+  // A pointer left still while the part under it changes (an undone extrude, a rebuild,
+  // another document brought forward) is told what is under it now, not what was.
+  void aStillPointerIsToldWhatIsUnderItAfterThePartChanges_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("onPart");
+    QTest::addColumn<float>("z");
+    QTest::newRow("the part taken away") << "clear" << false << 0.0f;
+    QTest::newRow("a lower part in its place") << "lower" << true << 20.0f;
+    QTest::newRow("its document parked") << "park" << false << 0.0f;
+    QTest::newRow("its document parked and brought back") << "park and restore" << true << 40.0f;
+  }
+  void aStillPointerIsToldWhatIsUnderItAfterThePartChanges() {
+    QFETCH(QString, change);
+    QFETCH(bool, onPart);
+    QFETCH(float, z);
+    ViewportWidget view;
+    ShowCube(view);
+    view.SetPartPointWanted(true);
+    QSignalSpy part(&view, &ViewportWidget::PartPointMoved);
+    view.SayGroundUnder(PixelIntOf(view, {20, 20, 40}));  // as a pointer move says it
+    QCOMPARE(part.count(), 1);
+    QCOMPARE(part.last().at(1).value<Vec3>().z, 40.0f);
+    if (change == "clear") {
+      view.ClearParts();
+    } else if (change == "lower") {
+      const QString stl = dir.filePath("lower.stl");
+      QVERIFY(WriteStl(stl, BoxTriangles({0, 0, 0}, {40, 40, 20})));
+      QString reason;
+      QVERIFY2(view.ShowPreview(stl, "cube", SixFaces(), reason), qPrintable(reason));
+    } else {
+      const std::shared_ptr<ViewportHeld> held = view.ParkDocument();
+      if (change == "park and restore") view.RestoreDocument(held);
+    }
+    QVERIFY(part.count() >= 2);
+    QCOMPARE(part.last().at(0).toBool(), onPart);
+    QCOMPARE(part.last().at(1).value<Vec3>().z, z);
+  }
+
   // A pointer that leaves the view (to Finish Sketch, a panel, a menu) is over no ground
   // point: the readout is told once, and not again on a second leave.
   void leavingTheViewClearsTheGroundPoint() {

@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace ViewportFixtures;
 
@@ -362,6 +364,59 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(samples[0].normal, (Vec3{0, 0, 1}));
     for (size_t i = 0; i < samples.size(); ++i)
       for (size_t j = i + 1; j < samples.size(); ++j) QVERIFY((samples[i].at - samples[j].at).length() > 1e-4f);
+  }
+
+  // The symbols of a load stand on the face's material: clear of its outline and out of
+  // its holes, even where the face's centre, which the first symbol is drawn nearest,
+  // lies in a hole.
+  void aLoadStandsOnTheFaceNotInItsHole_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("rims");
+    QTest::newRow("force, hole at the centre") << 1 << 24;
+    QTest::newRow("pressure, hole at the centre") << 2 << 24;
+    QTest::newRow("force, a coarse hole") << 1 << 8;
+  }
+  void aLoadStandsOnTheFaceNotInItsHole() {
+    QFETCH(int, kind);
+    QFETCH(int, rims);
+    // The top of a 40 x 20 plate at z = 10 with a hole of 8 across at its centre: a ring
+    // of quads from the hole's rim out to the plate's outline.
+    const Vec3 centre{20, 10, 10};
+    const auto hole = [&](int i) {
+      const double a = 2 * std::numbers::pi * i / rims;
+      return centre + Vec3{float(4 * std::cos(a)), float(4 * std::sin(a)), 0};
+    };
+    const auto outline = [&](int i) {
+      const double a = 2 * std::numbers::pi * i / rims;
+      const double c = std::cos(a), s = std::sin(a);
+      const double reach = std::min(std::fabs(c) > 1e-9 ? 20 / std::fabs(c) : 1e9, std::fabs(s) > 1e-9 ? 10 / std::fabs(s) : 1e9);
+      return centre + Vec3{float(reach * c), float(reach * s), 0};
+    };
+    Mesh mesh;
+    const Vec3 up{0, 0, 1};
+    for (int i = 0; i < rims; ++i) {
+      for (const Vec3& p : {hole(i), outline(i), outline(i + 1), hole(i), outline(i + 1), hole(i + 1)})
+        mesh.vertices.push_back({p, up});
+    }
+    mesh.boxMin = {0, 0, 10};
+    mesh.boxMax = {40, 20, 10};
+    ViewportWidget view;
+    OneFaceView(view, MeshPart(mesh), 2 * rims, {0.3f, 0.2f, 1.0f}, centre);
+    StudyGlyph glyph;
+    glyph.kind = kind;
+    glyph.face = 1;
+    glyph.centreMm[0] = centre.x;
+    glyph.centreMm[1] = centre.y;
+    glyph.centreMm[2] = centre.z;
+    const std::vector<ViewportWidget::Sample> samples = view.SpreadOver(glyph);
+    QVERIFY(samples.size() >= 5);
+    for (const ViewportWidget::Sample& s : samples) {
+      const float fromHole = std::hypot(s.at.x - centre.x, s.at.y - centre.y) - 4;
+      const float fromOutline = std::min({s.at.x, 40 - s.at.x, s.at.y, 20 - s.at.y});
+      QVERIFY2(fromHole > 1 && fromOutline > 1,
+               qPrintable(QString("%1, %2 is %3 mm from the hole and %4 mm from the outline")
+                              .arg(s.at.x).arg(s.at.y).arg(fromHole).arg(fromOutline)));
+    }
   }
 
   void aLoadOnATurnedPartSitsOnItsFace() {

@@ -694,7 +694,7 @@ class MainWindowGuideShownTest : public QObject {
     QCOMPARE(guide.NextStepSaid(), QStringLiteral("Rectangle: first point   Esc: end tool"));
     QTest::mouseClick(window.viewport, Qt::LeftButton, {}, pixel({10, 10}));
     QVERIFY(window.viewport->StrokeClicking());
-    QCOMPARE(guide.NextStepSaid(), QStringLiteral("Rectangle: next point or type a length, Enter   Esc: end"));
+    QCOMPARE(guide.NextStepSaid(), QStringLiteral("Rectangle: next point or type a width and height, Enter   Esc: end"));
     window.viewport->setFocus();
     QTest::keyClick(window.viewport, Qt::Key_Escape);
     QVERIFY(!window.viewport->StrokeClicking());
