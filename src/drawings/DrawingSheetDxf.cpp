@@ -212,18 +212,39 @@ void DxfPaintEngine::drawPath(const QPainterPath& path) {
   }
   const QString type = lineType();
   if (DxfPathIsCurved(path)) {
-    WriteCurved(polygons, type);
+    // The points each subpath passes through exactly, for telling a circle from its
+    // flattening: a stroke cut by a clip is left as it is.
+    QList<QPolygonF> knots;
+    if (clip_.isEmpty()) {
+      for (int i = 0; i < mapped.elementCount(); ++i) {
+        const QPainterPath::Element e = mapped.elementAt(i);
+        if (e.isMoveTo()) {
+          knots << QPolygonF{QPointF(e)};
+        } else if (e.isLineTo() && !knots.isEmpty()) {
+          knots.last() << QPointF(e);
+        } else if (e.isCurveTo() && !knots.isEmpty() && i + 2 < mapped.elementCount()) {
+          // A circle's quarter is a cubic whose middle lies on the circle, as do its ends.
+          const QPointF p0 = knots.last().last(), c1 = QPointF(e), c2 = QPointF(mapped.elementAt(i + 1)),
+                        p3 = QPointF(mapped.elementAt(i + 2));
+          knots.last() << (p0 + 3 * c1 + 3 * c2 + p3) / 8 << p3;
+          i += 2;
+        }
+      }
+    }
+    WriteCurved(polygons, knots.size() == polygons.size() ? knots : QList<QPolygonF>(), type);
   } else {
     WriteStraight(polygons, LayerOf(type), type);
   }
 }
 
-void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QString& type) {
-  for (const QPolygonF& polygon : polygons) {
+void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QList<QPolygonF>& knots,
+                                 const QString& type) {
+  for (qsizetype at = 0; at < polygons.size(); ++at) {
+    const QPolygonF& polygon = polygons[at];
     if (polygon.size() < 2) continue;
     // An edge that is a circle or an arc on the page is said as one, so that a CAD or
     // CAM program reads a hole as the circle it is, with its centre and radius.
-    if (WriteRound(polygon, type)) continue;
+    if (at < knots.size() && WriteRound(polygon, knots[at], type)) continue;
     Into() +=
         QStringLiteral("0\nLWPOLYLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbPolyline\n90\n%3\n70\n128\n")
             .arg(LayerOf(type), type, QString::number(polygon.size()));
@@ -234,15 +255,17 @@ void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QString
   }
 }
 
-bool DxfPaintEngine::WriteRound(const QPolygonF& polygon, const QString& type) {
-  if (polygon.size() < 5) return false;
-  // The circle through the first point, the middle one and the last (or, for a closed
-  // run, the points a third and two thirds along).
+bool DxfPaintEngine::WriteRound(const QPolygonF& polygon, const QPolygonF& knots, const QString& type) {
+  if (polygon.size() < 5 || knots.size() < 3) return false;
+  // The circle through the first knot, the middle one and the last (or, for a closed
+  // run, the knots a third and two thirds along).
   const qsizetype n = polygon.size();
+  const qsizetype k = knots.size();
   const bool closed = QLineF(polygon.first(), polygon.last()).length() < 1e-6;
-  const QPointF a = polygon.first();
-  const QPointF b = polygon[closed ? n / 3 : n / 2];
-  const QPointF c = polygon[closed ? 2 * n / 3 : n - 1];
+  if (closed && k < 4) return false;
+  const QPointF a = knots.first();
+  const QPointF b = knots[closed ? k / 3 : k / 2];
+  const QPointF c = knots[closed ? 2 * k / 3 : k - 1];
   const double d = 2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
   if (std::abs(d) < 1e-12) return false;
   const double a2 = a.x() * a.x() + a.y() * a.y();
@@ -252,6 +275,8 @@ bool DxfPaintEngine::WriteRound(const QPolygonF& polygon, const QString& type) {
                        (a2 * (c.x() - b.x()) + b2 * (a.x() - c.x()) + c2 * (b.x() - a.x())) / d);
   const double radius = QLineF(centre, a).length();
   if (!(radius > 1e-6)) return false;
+  for (const QPointF& knot : knots)
+    if (std::abs(QLineF(centre, knot).length() - radius) > 1e-6 * std::max(1.0, radius)) return false;
   // Every point and every chord's middle on the circle within the flattening's error, and
   // the run turning one way only: anything else is some other curve.
   const double tolerance = std::max(1e-3, radius * 2e-3);

@@ -5,7 +5,10 @@
 // paints into DXF entities, y upwards, one line type per dash pattern, and the layers
 // DRAWING, HIDDEN (even dashes: hidden edges), CENTER (chain lines: centre marks),
 // ANNOTATION and DIMENSIONS (each dimension the sheet's record names, its lines and its
-// figure), all declared in the file's tables.
+// figure), all declared in the file's tables. Circles and arcs are written as CIRCLE and
+// ARC. On a sheet drawn at a scale other than 1, model space holds the views and their
+// dimensions at the part's true size and the sheet is a block at its paper's size
+// inserted at one over the scale, so the millimetres the header names are true of both.
 
 #include <QBrush>
 #include <QByteArray>
@@ -62,9 +65,12 @@ class DxfPaintEngine : public QPaintEngine {
   // The layer of lines, circles and curves drawn in the line type: the one set, else
   // CENTER, HIDDEN or DRAWING by the type's kind.
   QString LayerOf(const QString& type) const;
-  void WriteCurved(const QList<QPolygonF>& polygons, const QString& type);
-  // The polygon as a circle or an arc of one, when it is one within the flattening.
-  bool WriteRound(const QPolygonF& polygon, const QString& type);
+  // knots: for each polygon, the points its curve passes through exactly (its ends and
+  // the middles of its cubics); empty when they are not known.
+  void WriteCurved(const QList<QPolygonF>& polygons, const QList<QPolygonF>& knots, const QString& type);
+  // The polygon as a circle or an arc of one, when its knots lie on one circle and the
+  // polygon does within the flattening.
+  bool WriteRound(const QPolygonF& polygon, const QPolygonF& knots, const QString& type);
   // A page point where the entities now written take it, and a page length likewise.
   QPointF Out(const QPointF& page) const;
   double Len(double page) const { return page / divisor_; }
