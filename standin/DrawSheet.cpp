@@ -490,6 +490,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     }
     return true;
   };
+  bool locationsLeftOut = false;
   const auto place = [&](double scale) {
     // The views' block stands in the middle of the room, each view in the middle of its
     // cell; where a section or a detail would then stand over a view, the block moves to a
@@ -556,7 +557,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     // rest but not them draws the rest and says the locations are absent, so that
     // locating the holes never makes a scale the sheet held refused.
     placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale, holes);
-    if (!holes.isEmpty() && !inRoom(placed.reachMm))
+    locationsLeftOut = !holes.isEmpty() && !inRoom(placed.reachMm);
+    if (locationsLeftOut)
       placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale, holes, false);
   };
   // A scale the sheet holds: the views with the room between them inside the room, and
@@ -588,7 +590,14 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
                           .arg(SheetScaleLabel(scale), SheetMm(needs[0]), SheetMm(needs[1]), sheet,
                                SheetMm(roomWidth), SheetMm(roomHeight));
   };
-  const auto largest = std::find_if(std::begin(kSheetScales), std::end(kSheetScales), holds);
+  // A scale fit chooses keeps the holes located where any scale does: a larger drawing is
+  // not worth the figures that place its holes.
+  auto largest = std::find_if(std::begin(kSheetScales), std::end(kSheetScales), holds);
+  if (fit) {
+    const auto located = std::find_if(std::begin(kSheetScales), std::end(kSheetScales),
+                                      [&](double each) { return holds(each) && !locationsLeftOut; });
+    if (located != std::end(kSheetScales)) largest = located;
+  }
   double scale = 0;
   if (fit) {
     // The largest standard scale the sheet holds, or none: the views are never drawn off it.
