@@ -234,6 +234,29 @@ QString SheetViewSvg(const SheetDrawn& view, double scale, bool hiddenLines, con
   QString seen, hidden;
   for (const OcctPart::Projection::Line& line : p.lines) {
     if (line.hidden && !hiddenLines) continue;
+    // A circle or an arc stays one in the file, so that what reads the sheet (a DXF of it
+    // above all) finds a hole as a circle with its centre and radius, not as its runs.
+    if (line.round && line.radiusMm > 0) {
+      const double r = line.radiusMm * scale;
+      const auto at = [&](double rad) {
+        return SheetXy(view.atMm[0] + (line.centreMm[0] + line.radiusMm * std::cos(rad) - cx) * scale,
+                       view.atMm[1] - (line.centreMm[1] + line.radiusMm * std::sin(rad) - cy) * scale);
+      };
+      if (line.toRad - line.fromRad > 2 * M_PI - 1e-9) {
+        (line.hidden ? hidden : seen) +=
+            QStringLiteral(R"(<circle cx="%1" cy="%2" r="%3"/>)")
+                .arg(QString::number(view.atMm[0] + (line.centreMm[0] - cx) * scale, 'f', 3),
+                     QString::number(view.atMm[1] - (line.centreMm[1] - cy) * scale, 'f', 3), QString::number(r, 'f', 3));
+      } else {
+        // Anticlockwise in the view's plane is clockwise on the page, whose y runs down:
+        // the sweep flag 1.
+        const bool large = line.toRad - line.fromRad > M_PI;
+        (line.hidden ? hidden : seen) += QStringLiteral(R"(<path d="M%1 A%2 %2 0 %3 1 %4"/>)")
+                                             .arg(at(line.fromRad), QString::number(r, 'f', 3),
+                                                  large ? QStringLiteral("1") : QStringLiteral("0"), at(line.toRad));
+      }
+      continue;
+    }
     QString d;
     for (qsizetype i = 0; i < line.points.size(); ++i) {
       const double x = view.atMm[0] + (line.points[i][0] - cx) * scale;
@@ -301,7 +324,7 @@ QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, cons
       {0, 0, 2, "Title", heading},
       {0, 2, 1, "Drawing", field("drawing")},
       {0, 3, 1, "Document type", typed("documentType")},
-      {1, 0, 1, "Number", field("number")},
+      {1, 0, 1, "Identification no.", field("number")},
       {1, 1, 1, "Part/Version", typed("partVersion")},
       {1, 2, 1, "Revision", typed("revision")},
       {1, 3, 1, "Sheet", field("sheet")},
@@ -309,7 +332,7 @@ QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, cons
       {2, 1, 1, "Finish", field("finish")},
       {2, 2, 1, "General tolerances", typed("generalTolerances")},
       {2, 3, 1, "Scale", field("scale")},
-      {3, 0, 1, "Drawn by", field("drawnBy")},
+      {3, 0, 1, "Created by", field("drawnBy")},
       {3, 1, 1, "Checked by", typed("checkedBy")},
       {3, 2, 1, "Approved by", typed("approvedBy")},
       {3, 3, 1, "Date", field("drawnAt")},
@@ -392,10 +415,6 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const bool hiddenLines = spec.value(QLatin1String("hiddenLines")).toBool(true);
   const bool centreMarks = spec.value(QLatin1String("centreMarks")).toBool(false);
   const QJsonArray dimensionsAsked = spec.value(QLatin1String("dimensions")).toArray();
-  const double gapMm =
-      kViewGapMm +
-      kViewGapPerRowMm * std::min(kViewGapRowsMost, 1 + SheetAnnotations::MostRowsOnOneView(dimensionsAsked));
-
   const QString of = spec.value(QLatin1String("of")).toString();
   OcctPart::Model model;
   QString ofPath;
@@ -435,6 +454,10 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const double roomWidth = pageWidth - kFrameMm - kFrameLeftMm;
   const double roomHeight = pageHeight - 2 * kFrameMm - kTitleRows * kTitleRowMm;
   const QJsonArray listed = dimensionsAsked.isEmpty() ? QJsonArray() : OcctPart::Listed(model);
+  // An asked length that is one of the part's overall sizes stands in that size's row.
+  const double gapMm = kViewGapMm + kViewGapPerRowMm * std::min(kViewGapRowsMost,
+                                                                1 + SheetAnnotations::MostRowsOnOneView(
+                                                                        dimensionsAsked, listed, sizeMm));
   // The round holes a drill makes from above: each gets its diameter where it shows round.
   QList<OcctPart::Hole> holes;
   QString holesWhy;
@@ -467,6 +490,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     }
     return true;
   };
+  bool locationsLeftOut = false;
   const auto place = [&](double scale) {
     // The views' block stands in the middle of the room, each view in the middle of its
     // cell; where a section or a detail would then stand over a view, the block moves to a
@@ -533,7 +557,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     // rest but not them draws the rest and says the locations are absent, so that
     // locating the holes never makes a scale the sheet held refused.
     placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale, holes);
-    if (!holes.isEmpty() && !inRoom(placed.reachMm))
+    locationsLeftOut = !holes.isEmpty() && !inRoom(placed.reachMm);
+    if (locationsLeftOut)
       placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale, holes, false);
   };
   // A scale the sheet holds: the views with the room between them inside the room, and
@@ -565,7 +590,14 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
                           .arg(SheetScaleLabel(scale), SheetMm(needs[0]), SheetMm(needs[1]), sheet,
                                SheetMm(roomWidth), SheetMm(roomHeight));
   };
-  const auto largest = std::find_if(std::begin(kSheetScales), std::end(kSheetScales), holds);
+  // A scale fit chooses keeps the holes located where any scale does: a larger drawing is
+  // not worth the figures that place its holes.
+  auto largest = std::find_if(std::begin(kSheetScales), std::end(kSheetScales), holds);
+  if (fit) {
+    const auto located = std::find_if(std::begin(kSheetScales), std::end(kSheetScales),
+                                      [&](double each) { return holds(each) && !locationsLeftOut; });
+    if (located != std::end(kSheetScales)) largest = located;
+  }
   double scale = 0;
   if (fit) {
     // The largest standard scale the sheet holds, or none: the views are never drawn off it.

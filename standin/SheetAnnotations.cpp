@@ -153,6 +153,16 @@ bool AnnFindEdge(const QJsonArray& listed, const QString& of, AnnEdge& edge) {
   return false;
 }
 
+// The axis of the part a straight edge runs along when it is as long as the part is
+// that way (one of its overall sizes), else -1.
+int AnnOverallAxis(const AnnEdge& edge, const std::array<double, 3>& sizeMm) {
+  if (edge.round) return -1;
+  for (size_t i = 0; i < 3; ++i)
+    if (std::fabs(std::fabs(edge.axis[i]) - 1) < 1e-6 && sizeMm[i] > 0 && std::fabs(edge.sizeMm - sizeMm[i]) <= kAnnAgreeMm)
+      return int(i);
+  return -1;
+}
+
 // A hole's wall as the sheet names what a dimension measures.
 QJsonObject AnnHoleWall(const OcctPart::Hole& hole) {
   const QString face = hole.faces.value(0);
@@ -498,16 +508,21 @@ QString AnnViewTitle(const QString& view) {
   return view.left(1).toUpper() + view.mid(1) + QStringLiteral(" view");
 }
 
+// A dimension's group in the SVG.
+QString AnnGroupSvg(const QString& svgId, const QString& lines, const AnnPoint& textAt, const char* anchor,
+                    const QString& label) {
+  return QStringLiteral(R"(<g id="%1" class="dimension" fill="none" stroke="black" stroke-width="0.25">%2%3</g>)")
+             .arg(svgId, lines, AnnText(textAt, anchor, label)) +
+         QLatin1Char('\n');
+}
+
 // One dimension drawn: its group in the SVG, named for the record, and its entry.
 void AnnAppend(SheetAnnotations::Placed& placed, const QString& view, const QString& of, const QString& kind,
                double valueMm, double seenMm, const QJsonObject& subshape, int viewEdge, const AnnPoint& from,
                const AnnPoint& to, const AnnPoint& textAt, const char* anchor, const QString& label,
                const QString& lines) {
   const QString svgId = QStringLiteral("dim%1").arg(placed.dimensions.size() + 1);
-  placed.svg += QStringLiteral(
-                    R"(<g id="%1" class="dimension" fill="none" stroke="black" stroke-width="0.25">%2%3</g>)")
-                    .arg(svgId, lines, AnnText(textAt, anchor, label)) +
-                QLatin1Char('\n');
+  placed.svg += AnnGroupSvg(svgId, lines, textAt, anchor, label);
   placed.dimensions.append(QJsonObject{{"svgId", svgId},
                                        {"view", view},
                                        {"of", of},
@@ -606,7 +621,7 @@ QString CentreMarksSvg(const View& view, double scale, int& marked) {
   return QStringLiteral(R"(<g class="centre-marks" stroke-width="0.25" stroke-dasharray="6,1,1,1">%1</g>)").arg(lines);
 }
 
-int MostRowsOnOneView(const QJsonArray& asked) {
+int MostRowsOnOneView(const QJsonArray& asked, const QJsonArray& listed, const std::array<double, 3>& sizeMm) {
   QMap<QString, int> lengths, rounds;
   int most = 0;
   for (const QJsonValue& value : asked) {
@@ -615,7 +630,11 @@ int MostRowsOnOneView(const QJsonArray& asked) {
     if (dimension.value(QLatin1String("atMm")).toArray().size() == 2) continue;
     const QString as = dimension.value(QLatin1String("as")).toString();
     const QString view = dimension.value(QLatin1String("view")).toString();
-    if (as == QLatin1String("length")) ++lengths[view];
+    AnnEdge edge;
+    const bool overall = as == QLatin1String("length") &&
+                         AnnFindEdge(listed, dimension.value(QLatin1String("of")).toString(), edge) &&
+                         AnnOverallAxis(edge, sizeMm) >= 0;
+    if (as == QLatin1String("length") && !overall) ++lengths[view];
     // A view's first radius or diameter is led out from its circle as far as the view's
     // own diameter would be; each further one stands a row further out.
     if (as == QLatin1String("radius") || as == QLatin1String("diameter")) ++rounds[view];
@@ -656,6 +675,17 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
   QMap<QString, int> rows;
   // The lengths drawn of the spec's own dimensions.
   QList<AnnLength> lengths;
+  // The spec's own radii and diameters not placed by hand: their leaders are led out once
+  // everything else stands, the views' names too, so that no leader crosses a figure or a
+  // name set after it.
+  struct LedLater {
+    qsizetype index;
+    const View* view;
+    AnnPoint centre;
+    double radius;
+    QString label, group;
+  };
+  QList<LedLater> ledLater;
   for (const QJsonValue& value : asked) {
     const QJsonObject dimension = value.toObject();
     const QString viewName = dimension.value(QLatin1String("view")).toString();
@@ -722,6 +752,8 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     double valueMm = 0, seenMm = 0;
     int viewEdge = 0;
     AnnPoint from{}, to{}, textAt{};
+    AnnPoint ledCentre{};
+    double ledRadius = 0;
     // Where the dimension's lines leave the view: its extension lines run from there.
     std::array<AnnPoint, 2> reachedFrom{};
     const char* anchor = "middle";
@@ -783,12 +815,25 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         const double off = (handAt[0] - pa[0]) * n[0] + (handAt[1] - pa[1]) * n[1];
         drawn = AnnLinearLines(pa, pb, u, n, off, off, (handAt[0] - pa[0]) * u[0] + (handAt[1] - pa[1]) * u[1]);
       } else {
-        double reach = 0;
-        for (const AnnPoint& corner : {AnnPoint{boxLeft, boxTop}, AnnPoint{boxRight, boxTop}, AnnPoint{boxLeft, boxBottom},
-                                       AnnPoint{boxRight, boxBottom}})
-          reach = std::max(reach, (corner[0] - pa[0]) * n[0] + (corner[1] - pa[1]) * n[1]);
-        drawn = AnnLinearClear(pa, pb, u, n, pa[0] * n[0] + pa[1] * n[1] + reach + kAnnFirstRowMm, run / 2, label,
-                               taken, rows[AnnSide(viewName, n)]);
+        // A length that is the view's overall width or height takes that size's place,
+        // below the view or on its right, in the row the overall size would have taken:
+        // the sheet gains no row for it, and the overall size is then said given.
+        const int k = std::fabs(std::fabs(u[0]) - 1) < 1e-6 ? 0 : std::fabs(std::fabs(u[1]) - 1) < 1e-6 ? 1 : -1;
+        const bool overall =
+            k >= 0 && !view.pictorial && std::fabs(view.boxSeenMm[size_t(k)] - valueMm) <= kAnnAgreeMm &&
+            AnnPartAxis(view, k == 0 ? AnnPoint{1, 0} : AnnPoint{0, -1}) >= 0;
+        if (overall) {
+          n = k == 0 ? AnnPoint{0, 1} : AnnPoint{1, 0};
+          drawn = AnnLinearClear(pa, pb, u, n, (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm, run / 2, label, taken,
+                                 rows[AnnSide(viewName, n)]);
+        } else {
+          double reach = 0;
+          for (const AnnPoint& corner : {AnnPoint{boxLeft, boxTop}, AnnPoint{boxRight, boxTop},
+                                         AnnPoint{boxLeft, boxBottom}, AnnPoint{boxRight, boxBottom}})
+            reach = std::max(reach, (corner[0] - pa[0]) * n[0] + (corner[1] - pa[1]) * n[1]);
+          drawn = AnnLinearClear(pa, pb, u, n, pa[0] * n[0] + pa[1] * n[1] + reach + kAnnFirstRowMm, run / 2, label,
+                                 taken, rows[AnnSide(viewName, n)]);
+        }
       }
       reachedFrom = {pa, pb};
       from = drawn.from;
@@ -830,6 +875,8 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       seenMm = diameter ? 2 * seenRadius : seenRadius;
       const AnnPoint c = OnPage(view, scale, centre);
       const double r = edge.radiusMm * scale;
+      ledCentre = c;
+      ledRadius = r;
       // The leader leaves the circle at 45 degrees, away from the middle of the view; from
       // a circle about the middle, up to the right.
       double sx = c[0] - view.atMm[0] >= -kAnnMiddleMm ? 1 : -1;
@@ -872,6 +919,13 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     }
     AnnAppend(placed, viewName, of, as, valueMm, seenMm, AnnSubshape(edge), viewEdge, from, to, textAt,
               anchor, label, lines);
+    if (!length && !placedByHand) {
+      const qsizetype index = placed.dimensions.size() - 1;
+      ledLater.append({index, &view, ledCentre, ledRadius, label,
+                       AnnGroupSvg(placed.dimensions.at(index).toObject().value(QLatin1String("svgId")).toString(), lines,
+                                   textAt, anchor, label)});
+      continue;
+    }
     if (!placedByHand) {
       AnnReach(placed, from);
       AnnReach(placed, to);
@@ -1107,6 +1161,23 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         AnnText(AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
     AnnReachText(placed, AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
     taken << AnnTextBox(AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
+  }
+
+  for (const LedLater& led : ledLater) {
+    const AnnHoleLeader leader = AnnHoleLeaderOf(*led.view, scale, led.centre, led.radius, led.label, taken);
+    QJsonObject entry = placed.dimensions.at(led.index).toObject();
+    placed.svg.replace(led.group, AnnGroupSvg(entry.value(QLatin1String("svgId")).toString(), leader.lines,
+                                              leader.textAt, leader.anchor, leader.label));
+    entry.insert(QStringLiteral("atMm"), AnnPair(leader.textAt));
+    entry.insert(QStringLiteral("fromMm"), AnnPair(leader.from));
+    entry.insert(QStringLiteral("toMm"), AnnPair(leader.to));
+    placed.dimensions.replace(led.index, entry);
+    AnnReach(placed, leader.from);
+    AnnReach(placed, leader.to);
+    AnnReachText(placed, leader.textAt, leader.anchor, leader.label);
+    taken << AnnBoxOf({leader.from, leader.to, leader.shoulderEnd})
+          << AnnTextBox(leader.textAt, leader.anchor, leader.label);
+    figureBoxes << AnnTextBox(leader.textAt, leader.anchor, leader.label);
   }
 
   // The holes' diameters, each on the first view square to its axis that draws its rim as

@@ -51,8 +51,11 @@ QString CentreMarksSvg(const View& view, double scale, int& marked);
 // The most rows the spec's own dimensions take beside any one view, those placed by hand
 // aside: the room the views leave between them grows with them, past the row every
 // view's overall sizes take. Each length takes a row; a view's first radius or diameter
-// is led out from its circle and takes none, each further one a row.
-int MostRowsOnOneView(const QJsonArray& asked);
+// is led out from its circle and takes none, each further one a row. A length of an edge
+// of listed that runs along an axis of the part as long as the part is there (sizeMm) is
+// that overall size, and stands in its row in its place.
+int MostRowsOnOneView(const QJsonArray& asked, const QJsonArray& listed = {},
+                      const std::array<double, 3>& sizeMm = {});
 
 // The dimensions of the spec placed on the views, then each overall size of the part once,
 // on the first view that shows it (the width below the view, the height on its right, a

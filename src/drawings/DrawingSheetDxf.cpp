@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QLineF>
+#include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
 #include <QSvgRenderer>
@@ -130,6 +131,22 @@ QString DxfPaintEngine::LayerOf(const QString& type) const {
   return QStringLiteral("DRAWING");
 }
 
+void DxfPaintEngine::SetTrueScale(double scale, bool sheetPart) {
+  if (!(scale > 0) || std::abs(scale - 1) < 1e-12) {
+    trueScale_ = 0;
+    divisor_ = 1;
+    intoSheet_ = false;
+    return;
+  }
+  trueScale_ = scale;
+  divisor_ = sheetPart ? 1 : scale;
+  intoSheet_ = sheetPart;
+}
+
+QPointF DxfPaintEngine::Out(const QPointF& page) const {
+  return QPointF(page.x() / divisor_, (pageHeight_ - page.y()) / divisor_);
+}
+
 bool DxfPaintEngine::begin(QPaintDevice*) {
   return true;
 }
@@ -157,7 +174,7 @@ void DxfPaintEngine::updateState(const QPaintEngineState& state) {
 QString DxfPaintEngine::lineType() {
   if (pen_.style() == Qt::NoPen || pen_.style() == Qt::SolidLine) return QStringLiteral("CONTINUOUS");
   const double width = std::max(pen_.widthF(), 0.001);
-  const double unit = DxfScaleOf(transform_) * width;
+  const double unit = Len(DxfScaleOf(transform_) * width);
   QList<double> pattern;
   const QList<qreal> dashes = pen_.dashPattern();
   for (int i = 0; i < dashes.size(); ++i) pattern << (i % 2 == 1 ? -dashes[i] * unit : dashes[i] * unit);
@@ -195,22 +212,108 @@ void DxfPaintEngine::drawPath(const QPainterPath& path) {
   }
   const QString type = lineType();
   if (DxfPathIsCurved(path)) {
-    WriteCurved(polygons, type);
+    // The points each subpath passes through exactly, for telling a circle from its
+    // flattening: a stroke cut by a clip is left as it is.
+    QList<QPolygonF> knots;
+    if (clip_.isEmpty()) {
+      for (int i = 0; i < mapped.elementCount(); ++i) {
+        const QPainterPath::Element e = mapped.elementAt(i);
+        if (e.isMoveTo()) {
+          knots << QPolygonF{QPointF(e)};
+        } else if (e.isLineTo() && !knots.isEmpty()) {
+          knots.last() << QPointF(e);
+        } else if (e.isCurveTo() && !knots.isEmpty() && i + 2 < mapped.elementCount()) {
+          // A circle's quarter is a cubic whose middle lies on the circle, as do its ends.
+          const QPointF p0 = knots.last().last(), c1 = QPointF(e), c2 = QPointF(mapped.elementAt(i + 1)),
+                        p3 = QPointF(mapped.elementAt(i + 2));
+          knots.last() << (p0 + 3 * c1 + 3 * c2 + p3) / 8 << p3;
+          i += 2;
+        }
+      }
+    }
+    WriteCurved(polygons, knots.size() == polygons.size() ? knots : QList<QPolygonF>(), type);
   } else {
     WriteStraight(polygons, LayerOf(type), type);
   }
 }
 
-void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QString& type) {
-  for (const QPolygonF& polygon : polygons) {
+void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QList<QPolygonF>& knots,
+                                 const QString& type) {
+  for (qsizetype at = 0; at < polygons.size(); ++at) {
+    const QPolygonF& polygon = polygons[at];
     if (polygon.size() < 2) continue;
-    entities_ +=
+    // An edge that is a circle or an arc on the page is said as one, so that a CAD or
+    // CAM program reads a hole as the circle it is, with its centre and radius.
+    if (at < knots.size() && WriteRound(polygon, knots[at], type)) continue;
+    Into() +=
         QStringLiteral("0\nLWPOLYLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbPolyline\n90\n%3\n70\n128\n")
             .arg(LayerOf(type), type, QString::number(polygon.size()));
     for (const QPointF& p : polygon) {
-      entities_ += QStringLiteral("10\n%1\n20\n%2\n").arg(DxfFixed(p.x()), DxfFixed(pageHeight_ - p.y()));
+      const QPointF o = Out(p);
+      Into() += QStringLiteral("10\n%1\n20\n%2\n").arg(DxfFixed(o.x()), DxfFixed(o.y()));
     }
   }
+}
+
+bool DxfPaintEngine::WriteRound(const QPolygonF& polygon, const QPolygonF& knots, const QString& type) {
+  if (polygon.size() < 5 || knots.size() < 3) return false;
+  // The circle through the first knot, the middle one and the last (or, for a closed
+  // run, the knots a third and two thirds along).
+  const qsizetype n = polygon.size();
+  const qsizetype k = knots.size();
+  const bool closed = QLineF(polygon.first(), polygon.last()).length() < 1e-6;
+  if (closed && k < 4) return false;
+  const QPointF a = knots.first();
+  const QPointF b = knots[closed ? k / 3 : k / 2];
+  const QPointF c = knots[closed ? 2 * k / 3 : k - 1];
+  const double d = 2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
+  if (std::abs(d) < 1e-12) return false;
+  const double a2 = a.x() * a.x() + a.y() * a.y();
+  const double b2 = b.x() * b.x() + b.y() * b.y();
+  const double c2 = c.x() * c.x() + c.y() * c.y();
+  const QPointF centre((a2 * (b.y() - c.y()) + b2 * (c.y() - a.y()) + c2 * (a.y() - b.y())) / d,
+                       (a2 * (c.x() - b.x()) + b2 * (a.x() - c.x()) + c2 * (b.x() - a.x())) / d);
+  const double radius = QLineF(centre, a).length();
+  if (!(radius > 1e-6)) return false;
+  for (const QPointF& knot : knots)
+    if (std::abs(QLineF(centre, knot).length() - radius) > 1e-6 * std::max(1.0, radius)) return false;
+  // Every point and every chord's middle on the circle within the flattening's error, and
+  // the run turning one way only: anything else is some other curve.
+  const double tolerance = std::max(1e-3, radius * 2e-3);
+  double turned = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (std::abs(QLineF(centre, polygon[i]).length() - radius) > tolerance) return false;
+    if (i == 0) continue;
+    const QPointF u = polygon[i - 1] - centre;
+    const QPointF v = polygon[i] - centre;
+    const double step = std::atan2(u.x() * v.y() - u.y() * v.x(), u.x() * v.x() + u.y() * v.y());
+    if (std::abs(step) > M_PI / 4) return false;
+    if (turned != 0 && (step > 0) != (turned > 0) && std::abs(step) > 1e-12) return false;
+    turned += step;
+  }
+  const QPointF o = Out(centre);
+  if (closed && std::abs(std::abs(turned) - 2 * M_PI) < 1e-3) {
+    Into() += QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n")
+                  .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(radius)));
+    return true;
+  }
+  if (closed || std::abs(turned) >= 2 * M_PI) return false;
+  // The page's y runs down, so a run that turns clockwise on the page turns anticlockwise
+  // in the file, where an arc runs anticlockwise from its start angle to its end.
+  const auto degrees = [&centre](const QPointF& p) {
+    double at = std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180 / M_PI;
+    if (at < 0) at += 360;
+    return at;
+  };
+  const bool anticlockwise = turned < 0;
+  const double from = degrees(anticlockwise ? polygon.first() : polygon.last());
+  const double to = degrees(anticlockwise ? polygon.last() : polygon.first());
+  Into() += QStringLiteral(
+                "0\nARC\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n"
+                "100\nAcDbArc\n50\n%6\n51\n%7\n")
+                .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(radius)), DxfFixed(from),
+                     DxfFixed(to));
+  return true;
 }
 
 void DxfPaintEngine::WriteStraight(const QList<QPolygonF>& polygons, const QString& layer, const QString& type) {
@@ -219,9 +322,10 @@ void DxfPaintEngine::WriteStraight(const QList<QPolygonF>& polygons, const QStri
       const QPointF a = polygon[i];
       const QPointF b = polygon[i + 1];
       if (QLineF(a, b).length() < 1e-7) continue;
-      entities_ += QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbLine\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n")
-                       .arg(layer, type, DxfFixed(a.x()), DxfFixed(pageHeight_ - a.y()), DxfFixed(b.x()),
-                            DxfFixed(pageHeight_ - b.y()));
+      const QPointF from = Out(a);
+      const QPointF to = Out(b);
+      Into() += QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbLine\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n")
+                    .arg(layer, type, DxfFixed(from.x()), DxfFixed(from.y()), DxfFixed(to.x()), DxfFixed(to.y()));
     }
   }
 }
@@ -246,20 +350,21 @@ void DxfPaintEngine::drawEllipse(const QRectF& rect) {
   // unfilled circle would otherwise be written twice.
   if (pen_.style() == Qt::NoPen && (brush_.style() == Qt::NoBrush || brush_.color() == QColor(Qt::white))) return;
   const QString type = lineType();
+  const QPointF o = Out(c);
   if (std::abs(rx - ry) < 1e-6) {
-    entities_ +=
+    Into() +=
         QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n")
-            .arg(LayerOf(type), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(rx));
+            .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(rx)));
     return;
   }
   const QPointF major = ry <= rx ? a : b;
   const double ratio = std::min(rx, ry) / std::max(rx, ry);
-  entities_ +=
+  Into() +=
       QStringLiteral(
           "0\nELLIPSE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbEllipse\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n"
           "40\n%7\n41\n0\n42\n6.283185307180\n")
-          .arg(LayerOf(type), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(major.x()),
-               DxfFixed(-major.y()), DxfFixed(ratio, 9));
+          .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(major.x())),
+               DxfFixed(Len(-major.y())), DxfFixed(ratio, 9));
 }
 
 void DxfPaintEngine::drawPixmap(const QRectF&, const QPixmap&, const QRectF&) {
@@ -278,10 +383,12 @@ void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
   const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
   double height = pixels * DxfScaleOf(transform_);
   if (!(height > 0.5)) height = 0.5;
-  entities_ +=
+  height = Len(height);
+  const QPointF at = Out(q);
+  Into() +=
       QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\n%1\n100\nAcDbText\n10\n%2\n20\n%3\n40\n%4\n1\n%5\n50\n0\n")
-          .arg(layer_.isEmpty() ? QStringLiteral("ANNOTATION") : layer_, DxfFixed(q.x()),
-               DxfFixed(pageHeight_ - q.y()), DxfFixed(height), text);
+          .arg(layer_.isEmpty() ? QStringLiteral("ANNOTATION") : layer_, DxfFixed(at.x()), DxfFixed(at.y()),
+               DxfFixed(height), text);
 }
 
 QByteArray DxfPaintEngine::FileText() const {
@@ -326,7 +433,28 @@ QByteArray DxfPaintEngine::FileText() const {
                   .arg(name, type);
   }
   tables += QStringLiteral("0\nENDTAB\n0\nENDSEC\n");
-  return (QString::fromLatin1(kDxfHeader) + tables + entities_ + QStringLiteral("0\nENDSEC\n0\nEOF\n")).toUtf8();
+  if (trueScale_ <= 0) {
+    return (QString::fromLatin1(kDxfHeader) + tables + entities_ + QStringLiteral("0\nENDSEC\n0\nEOF\n")).toUtf8();
+  }
+  // Model space holds the part at its true size, in the millimetres the header names;
+  // the sheet stays whole at its paper's size in its own block, inserted at one over the
+  // drawing's scale, so it frames the views as on paper and measures as the paper does.
+  const QString blocks =
+      QStringLiteral(
+          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\nSHEET\n70\n0\n"
+          "10\n0.000000\n20\n0.000000\n30\n0.000000\n3\nSHEET\n1\n\n") +
+      sheet_ + QStringLiteral("0\nENDBLK\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n");
+  const QString factor = QString::number(1 / trueScale_, 'g', QLocale::FloatingPointShortest);
+  const QString insert =
+      QStringLiteral(
+          "0\nINSERT\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\nSHEET\n10\n0.000000\n20\n0.000000\n"
+          "30\n0.000000\n41\n%1\n42\n%1\n43\n1\n")
+          .arg(factor);
+  const QString header = QString::fromLatin1(kDxfHeader);
+  const QString open = QStringLiteral("0\nSECTION\n2\nENTITIES\n");
+  return (header + tables + blocks + open + insert + entities_.mid(open.size()) +
+          QStringLiteral("0\nENDSEC\n0\nEOF\n"))
+      .toUtf8();
 }
 
 // ---- DxfDevice ----
@@ -434,6 +562,15 @@ QList<QDomElement> DxfGroupsNamed(const QDomDocument& document, const QString& i
 
 }  // namespace
 
+QStringList ScaledViewGroupIds(const QStringList& viewNames) {
+  QStringList ids;
+  for (const QString& name : viewNames) {
+    if (name.startsWith(QLatin1String("detail"))) continue;
+    ids << QStringLiteral("view-%1").arg(QString(name).replace(u' ', u'-'));
+  }
+  return ids;
+}
+
 bool SplitSvgGroups(const QByteArray& svg, const QStringList& ids, QByteArray& rest,
                     QList<QByteArray>& alone) {
   QDomDocument document;
@@ -452,17 +589,31 @@ bool SplitSvgGroups(const QByteArray& svg, const QStringList& ids, QByteArray& r
 
 bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimensionIds,
                              const std::function<void(const QByteArray&, QPainter&, const QRectF&)>& paint,
-                             double widthMm, double heightMm, QByteArray& bytes, QString& why) {
+                             double widthMm, double heightMm, QByteArray& bytes, QString& why, double scale,
+                             const QStringList& viewIds) {
+  const bool trueSize = scale > 0 && std::abs(scale - 1) >= 1e-12 && !viewIds.isEmpty();
   QByteArray rest = svg;
-  QList<QByteArray> alone;
-  if (dimensionIds.isEmpty() || !SplitSvgGroups(svg, dimensionIds, rest, alone)) {
+  QList<QByteArray> views;
+  if (trueSize && !SplitSvgGroups(svg, viewIds, rest, views)) {
     rest = svg;
+    views.clear();
+  }
+  const QByteArray sheet = rest;
+  QList<QByteArray> alone;
+  if (dimensionIds.isEmpty() || !SplitSvgGroups(sheet, dimensionIds, rest, alone)) {
+    rest = sheet;
     alone.clear();
   }
+  // Nothing of the part came apart from the sheet: the page is written as it is, since a
+  // part scaled into a sheet it cannot be told from would measure wrong either way.
+  const double at = views.isEmpty() ? 1 : scale;
   return DrawingAsDxf(
       [&](QPainter& painter, const QRectF& page) {
-        paint(rest, painter, page);
         auto* engine = static_cast<DxfPaintEngine*>(painter.paintEngine());
+        engine->SetTrueScale(at, true);
+        paint(rest, painter, page);
+        engine->SetTrueScale(at, false);
+        for (const QByteArray& view : views) paint(view, painter, page);
         for (const QByteArray& group : alone) {
           engine->SetLayer(QStringLiteral("DIMENSIONS"));
           paint(group, painter, page);

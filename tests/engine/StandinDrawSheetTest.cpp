@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 #include "KeskTest.h"
 
+#include "drawings/DrawingSheetDxf.h"
+#include "drawings/DrawingSheetWords.h"
 #include "drawings/SheetScale.h"
 #include "engine/Engine.h"
 #include "records/DrawingSheetRecord.h"
@@ -8,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineF>
+#include <QPainter>
 #include <QProcess>
 #include <QRectF>
 #include <QTemporaryDir>
@@ -213,9 +216,14 @@ SheetRunPage SheetRunPageOf(const QByteArray& svg) {
       page.titleBlock = rect;
     if (!drawn()) continue;
     if (xml.name() == QLatin1String("path")) {
+      // Moves and lines give their point; an arc its radii, its flags and then its end.
       const QStringList words = a.value("d").toString().split(' ', Qt::SkipEmptyParts);
-      for (qsizetype i = 0; i + 1 < words.size(); i += 2)
-        page.points << QPointF(words[i].mid(1).toDouble(), words[i + 1].toDouble());
+      for (qsizetype i = 0; i + 1 < words.size();) {
+        const qsizetype end = words[i].startsWith('A') ? i + 5 : i;
+        if (end + 1 >= words.size()) break;
+        page.points << QPointF(end == i ? words[i].mid(1).toDouble() : words[end].toDouble(), words[end + 1].toDouble());
+        i = end + 2;
+      }
     }
     if (xml.name() == QLatin1String("polyline"))
       for (const QString& pair : a.value("points").toString().split(' ', Qt::SkipEmptyParts))
@@ -223,6 +231,82 @@ SheetRunPage SheetRunPageOf(const QByteArray& svg) {
     if (xml.name() == QLatin1String("text")) page.points << QPointF(a.value("x").toDouble(), a.value("y").toDouble());
   }
   return page;
+}
+
+// The block 40 x 20 x 10 mm with a hole of the diameter given through it at (x, y).
+QJsonObject SheetRunBlock(double x = 20, double y = 10, double diameter = 8) {
+  return QJsonObject{{"name", "block"},
+                     {"solid", QJsonObject{{"kind", "pad"},
+                                           {"heightMm", 10},
+                                           {"sketch", QJsonObject{{"entities", EngineTestSupport::PlateWithHoleEntities(
+                                                                                   40, 20, {x, y}, diameter / 2)}}}}}};
+}
+
+// cad sheet on part at a scale: the record and its SVG.
+bool SheetRunAtScale(const QTemporaryDir& folder, const QJsonObject& part, double scale, const QString& projection,
+                     const QJsonArray& dimensions, DrawingSheetRecord& record, QByteArray& svg, QString& why) {
+  if (!SheetRunWrite(folder.filePath("block.json"), part) ||
+      !SheetRunWrite(folder.filePath("block.sheet.json"), QJsonObject{{"name", "block"},
+                                                                      {"of", "block.json"},
+                                                                      {"sheet", "A3"},
+                                                                      {"scale", scale},
+                                                                      {"views", QJsonArray{"front", "top", "right"}},
+                                                                      {"projection", projection},
+                                                                      {"hiddenLines", false},
+                                                                      {"dimensions", dimensions}})) {
+    why = "the part and its sheet spec could not be written";
+    return false;
+  }
+  if (!SheetRunRecord(folder, "block.sheet.json", "block.caddrawsheet.json", record, why)) return false;
+  QFile drawn(folder.filePath(record.svgPath));
+  if (!drawn.open(QIODevice::ReadOnly)) {
+    why = "the record's SVG is not there";
+    return false;
+  }
+  svg = drawn.readAll();
+  return true;
+}
+
+// A DXF as a CAD program reads it: the header's unit, the entities of model space and
+// those of each block, each with its group codes in order.
+struct SheetDxfEntity {
+  QString type;
+  QMultiMap<int, QString> codes;
+  QString Text(int code) const { return codes.value(code); }
+  double Num(int code) const { return codes.value(code).toDouble(); }
+  double Length() const { return std::hypot(Num(11) - Num(10), Num(21) - Num(20)); }
+};
+struct SheetDxf {
+  QString insUnits;
+  QList<SheetDxfEntity> model;
+  QMap<QString, QList<SheetDxfEntity>> blocks;
+};
+SheetDxf SheetDxfRead(const QByteArray& bytes) {
+  SheetDxf dxf;
+  const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+  QString section, variable, block;
+  QList<SheetDxfEntity>* into = nullptr;
+  for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+    const int code = lines[i].trimmed().toInt();
+    const QString value = lines[i + 1];
+    if (code == 0) {
+      into = nullptr;
+      if (value == "SECTION" || value == "ENDSEC" || value == "EOF" || value == "ENDBLK" || value == "TABLE" ||
+          value == "ENDTAB")
+        continue;
+      if (section == "ENTITIES") into = &dxf.model;
+      if (section == "BLOCKS" && value != "BLOCK") into = &dxf.blocks[block];
+      if (section == "BLOCKS" && value == "BLOCK") block = QString();
+      if (into) into->append(SheetDxfEntity{value, {}});
+      continue;
+    }
+    if (code == 2 && i >= 2 && lines[i - 1] == "SECTION") section = value;
+    if (section == "BLOCKS" && code == 2 && !into) block = value;
+    if (code == 9) variable = value;
+    if (section == "HEADER" && code == 70 && variable == "$INSUNITS") dxf.insUnits = value;
+    if (into) into->last().codes.insert(code, value);
+  }
+  return dxf;
 }
 
 // The title block's cells as a reader reads them: each cell's small label and the text
@@ -900,6 +984,153 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(read.labels.size(), flags.isEmpty() ? 4 : 2);
   }
 
+  // The designer's block at 5:1 exported as DXF: the part in model space at its true size
+  // in the millimetres the header names, its hole a circle, the dimension's line and
+  // figure true as well, and the sheet in its block at the paper's size, inserted at 1/5.
+  void TheDxfHoldsThePartAtItsTrueSize() {
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunAtScale(folder, SheetRunBlock(), 5, "first-angle",
+                             QJsonArray{QJsonObject{{"view", "front"}, {"of", "Edge4"}, {"as", "length"}}}, record,
+                             svg, why),
+             qPrintable(why));
+    QCOMPARE(record.scale, 5.0);
+    QStringList dimensionIds, viewNames;
+    for (const DrawingSheetDimension& d : record.dimensions) dimensionIds << d.svgId;
+    for (const DrawingSheetView& view : record.views) viewNames << view.name;
+    QByteArray bytes;
+    QVERIFY2(DimensionedDrawingAsDxf(
+                 svg, dimensionIds,
+                 // As the sheet's export paints it: the words as words.
+                 [](const QByteArray& piece, QPainter& painter, const QRectF& page) {
+                   PaintDrawingWithWords(piece, painter, page);
+                 },
+                 record.pageMm[0], record.pageMm[1], bytes, why, record.scale, ScaledViewGroupIds(viewNames)),
+             qPrintable(why));
+    const SheetDxf dxf = SheetDxfRead(bytes);
+    QCOMPARE(dxf.insUnits, QString("4"));
+
+    QStringList inserts, circles, lengths, figures;
+    for (const SheetDxfEntity& e : dxf.model) {
+      if (e.type == "INSERT") inserts << QStringLiteral("%1 %2 %3").arg(e.Text(2), e.Text(41), e.Text(42));
+      if (e.type == "CIRCLE")
+        circles << QStringLiteral("%1 %2").arg(e.Text(8), QString::number(e.Num(40), 'f', 3));
+      if (e.type == "LINE" && e.Text(8) == "DRAWING") lengths << QString::number(e.Length(), 'f', 3);
+      if (e.type == "TEXT" && e.Text(8) == "DIMENSIONS") figures << e.Text(1);
+    }
+    QCOMPARE(inserts, (QStringList{"SHEET 0.2 0.2"}));
+    // The hole's rim in the top view, said as the circle it is; nothing of it as lines.
+    QCOMPARE(circles, (QStringList{"DRAWING 4.000"}));
+    lengths.removeDuplicates();
+    lengths.sort();
+    QCOMPARE(lengths, (QStringList{"10.000", "20.000", "40.000"}));
+    QVERIFY2(figures.contains("40"), qPrintable(figures.join(" ")));
+    // The dimension's line measures what its figure says.
+    bool measured = false;
+    for (const SheetDxfEntity& e : dxf.model)
+      measured = measured || (e.type == "LINE" && e.Text(8) == "DIMENSIONS" && std::fabs(e.Length() - 40) < 1e-3);
+    QVERIFY(measured);
+    // The sheet keeps its paper: its frame and title block in millimetres of the A3 page,
+    // and none of the part's lines.
+    double right = 0;
+    int sheetCircles = 0;
+    for (const SheetDxfEntity& e : dxf.blocks.value("SHEET")) {
+      if (e.type == "LINE") right = std::max({right, e.Num(10), e.Num(11)});
+      if (e.type == "CIRCLE" && e.Text(8) == "DRAWING" && std::fabs(e.Num(40) - 20) < 1e-3) ++sheetCircles;
+    }
+    QVERIFY2(right > 400 && right <= 420, qPrintable(QString::number(right)));
+    QCOMPARE(sheetCircles, 0);
+  }
+
+  // A length asked that is a view's overall width or height stands where the overall
+  // size would have, in its row: the views keep their places and no row is added.
+  void AnAskedOverallSizeTakesTheOverallPlace_data() {
+    QTest::addColumn<QString>("edge");
+    QTest::addColumn<QString>("overall");
+    QTest::newRow("the top edge, the width") << "Edge4" << "overall width";
+    QTest::newRow("the left edge, the height") << "Edge1" << "overall height";
+  }
+  void AnAskedOverallSizeTakesTheOverallPlace() {
+    QFETCH(QString, edge);
+    QFETCH(QString, overall);
+    QTemporaryDir plain, asked;
+    DrawingSheetRecord without, with;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunAtScale(plain, SheetRunBlock(), 5, "first-angle", {}, without, svg, why), qPrintable(why));
+    QVERIFY2(SheetRunAtScale(asked, SheetRunBlock(), 5, "first-angle",
+                             QJsonArray{QJsonObject{{"view", "front"}, {"of", edge}, {"as", "length"}}}, with, svg, why),
+             qPrintable(why));
+    QCOMPARE(with.views.size(), without.views.size());
+    for (qsizetype i = 0; i < with.views.size(); ++i) {
+      QCOMPARE(with.views[i].atMm, without.views[i].atMm);
+      QCOMPARE(with.views[i].cellMm, without.views[i].cellMm);
+    }
+    const auto on = [](const DrawingSheetRecord& record, const QString& of) {
+      for (const DrawingSheetDimension& d : record.dimensions)
+        if (d.view == "front" && d.of == of) return d;
+      return DrawingSheetDimension{};
+    };
+    const DrawingSheetDimension automatic = on(without, overall);
+    const DrawingSheetDimension placed = on(with, edge);
+    QVERIFY(!automatic.of.isEmpty());
+    QCOMPARE(placed.valueMm, automatic.valueMm);
+    QCOMPARE(placed.fromMm, automatic.fromMm);
+    QCOMPARE(placed.toMm, automatic.toMm);
+    QCOMPARE(on(with, overall).of, QString());
+  }
+
+  // An asked diameter's leader and its shoulder cross no other figure and no view's name.
+  void AnAskedLeaderCrossesNoLabel_data() {
+    QTest::addColumn<QJsonObject>("part");
+    QTest::addColumn<QString>("projection");
+    QTest::newRow("the hole in the middle") << SheetRunBlock() << "first-angle";
+    QTest::newRow("a small hole by the far edge, left of the middle") << SheetRunBlock(17, 17, 3) << "first-angle";
+    QTest::newRow("a small hole by the far edge, right of the middle") << SheetRunBlock(23, 17, 3) << "first-angle";
+    QTest::newRow("third angle") << SheetRunBlock(17, 17, 3) << "third-angle";
+  }
+  void AnAskedLeaderCrossesNoLabel() {
+    QFETCH(QJsonObject, part);
+    QFETCH(QString, projection);
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunAtScale(folder, part, 5, projection,
+                             QJsonArray{QJsonObject{{"view", "top"}, {"of", "Edge14"}, {"as", "diameter"}},
+                                        QJsonObject{{"view", "front"}, {"of", "Edge4"}, {"as", "length"}}},
+                             record, svg, why),
+             qPrintable(why));
+    const SheetRunSvg read = SheetRunRead(svg);
+    QList<std::pair<QString, QRectF>> labels;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.of != "Edge14") labels.append({d.of, SheetRunFigureBox(d, read.figures.value(d.svgId), svg)});
+    // The views' names stand centred under their views, at the height the SVG gives.
+    for (const DrawingSheetView& view : record.views) {
+      const QString name = view.name.left(1).toUpper() + view.name.mid(1) + " view";
+      if (!read.labelY.contains(name)) continue;
+      const double width = double(name.size()) * 3.5 * 0.6;
+      labels.append({name, QRectF(QPointF(view.atMm[0] - width / 2, read.labelY.value(name) - 3.5),
+                                  QPointF(view.atMm[0] + width / 2, read.labelY.value(name) + 1.05))});
+    }
+    const auto leader = std::find_if(record.dimensions.begin(), record.dimensions.end(),
+                                     [](const DrawingSheetDimension& d) { return d.of == "Edge14"; });
+    QVERIFY(leader != record.dimensions.end());
+    const QPointF from(leader->fromMm[0], leader->fromMm[1]), to(leader->toMm[0], leader->toMm[1]);
+    const QRectF own = SheetRunFigureBox(*leader, read.figures.value(leader->svgId), svg);
+    const QLineF shoulder(to, QPointF(own.center().x() < to.x() ? own.left() : own.right(), to.y()));
+    for (const auto& [what, box] : labels) {
+      for (const QLineF& line : {QLineF(from, to), shoulder}) {
+        for (int i = 0; i <= 40; ++i)
+          QVERIFY2(!box.contains(line.pointAt(i / 40.0)),
+                   qPrintable(QStringLiteral("the leader crosses %1").arg(what)));
+      }
+      QVERIFY2(!own.intersects(box), qPrintable(QStringLiteral("the diameter's figure stands on %1").arg(what)));
+    }
+  }
+
   void TitleBlockNamesThePartAndItsUnit() {
     QTemporaryDir folder;
     DrawingSheetRecord record;
@@ -909,6 +1140,13 @@ class StandinDrawSheetTest : public QObject {
     const QStringList cells = SheetRunTitleCells(svg);
     QVERIFY2(cells.contains("Of: plate"), qPrintable(cells.join(" | ")));
     QVERIFY2(cells.contains("Units: Dimensions in mm"), qPrintable(cells.join(" | ")));
+    // The cells go by the words the Drawing Sheet dialog asks them with.
+    for (const char* label : {"Identification no.:", "Created by:"})
+      QVERIFY2(std::any_of(cells.begin(), cells.end(), [label](const QString& cell) { return cell.startsWith(label); }),
+               qPrintable(cells.join(" | ")));
+    for (const char* label : {"Number:", "Drawn by:"})
+      QVERIFY2(std::none_of(cells.begin(), cells.end(), [label](const QString& cell) { return cell.startsWith(label); }),
+               qPrintable(cells.join(" | ")));
     QCOMPARE(record.titleUnits, QString("mm"));
     QCOMPARE(record.titleOf, QString("plate.json"));
   }

@@ -370,6 +370,52 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY(entities.endsWith(QStringLiteral("10\n50.000000\n20\n80.000000\n")));
   }
 
+  // A curve that is a circle or an arc of one on the page is written as a CIRCLE or an
+  // ARC, anticlockwise in the file's y-up frame whichever way it was drawn; any other
+  // curve stays a polyline.
+  void CircularCurvesAreWrittenAsArcsAndCircles_data() {
+    QTest::addColumn<QPainterPath>("path");
+    QTest::addColumn<QString>("entity");
+    const QRectF round(40, 40, 20, 20);
+    QPainterPath up;
+    up.arcMoveTo(round, 0);
+    up.arcTo(round, 0, 90);
+    QPainterPath down;
+    down.arcMoveTo(round, 90);
+    down.arcTo(round, 90, -90);
+    QPainterPath whole;
+    whole.addEllipse(round);
+    QPainterPath wave(QPointF(10, 70));
+    wave.cubicTo(QPointF(20, 60), QPointF(30, 80), QPointF(40, 70));
+    const QString arc = QStringLiteral(
+        "0\nARC\n100\nAcDbEntity\n8\nDRAWING\n6\nCONTINUOUS\n100\nAcDbCircle\n10\n50.000000\n20\n50.000000\n40\n"
+        "10.000000\n100\nAcDbArc\n50\n0.000000\n51\n90.000000\n");
+    QTest::newRow("a quarter drawn anticlockwise") << up << arc;
+    QTest::newRow("the same quarter drawn clockwise") << down << arc;
+    QTest::newRow("a whole circle as a path")
+        << whole
+        << QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\nDRAWING\n6\nCONTINUOUS\n100\nAcDbCircle\n10\n50.000000\n20\n"
+                          "50.000000\n40\n10.000000\n");
+    QTest::newRow("a wave") << wave << QStringLiteral("0\nLWPOLYLINE\n");
+  }
+  void CircularCurvesAreWrittenAsArcsAndCircles() {
+    QFETCH(QPainterPath, path);
+    QFETCH(QString, entity);
+    DxfDevice device(100, 100);
+    QPainter painter(&device);
+    painter.setPen(QPen(Qt::black, 0.2));
+    painter.drawPath(path);
+    painter.end();
+    const QString entities = DxfEntitiesOf(device.Engine().FileText());
+    // The whole curve is that one entity.
+    if (entity.startsWith(QLatin1String("0\nLWPOLYLINE"))) {
+      QVERIFY2(entities.startsWith(entity), qPrintable(entities.left(400)));
+      QCOMPARE(entities.count(entity), 1);
+    } else {
+      QCOMPARE(entities, entity);
+    }
+  }
+
   // The whole drawing read back by another program: entities, layers, line types and
   // coordinates as written.
   void DxfReadsBackInEzdxf() {

@@ -93,7 +93,8 @@ QByteArray DrawSheetPlateSketch() {
       .toJson();
 }
 
-// The lines of one view of a drawing, seen ("visible") or hidden, each as its points.
+// The lines of one view of a drawing, seen ("visible") or hidden, each as its points; a
+// circle as 32 points round it.
 QList<QList<QPointF>> DrawSheetLines(const QByteArray& svg, const QString& view, const QString& kind) {
   QList<QList<QPointF>> lines;
   QXmlStreamReader xml(svg);
@@ -105,8 +106,17 @@ QList<QList<QPointF>> DrawSheetLines(const QByteArray& svg, const QString& view,
     const QString group = xml.attributes().value("class").toString();
     if (xml.name() == QLatin1String("g") && id.startsWith("view-")) inView = id.mid(5);
     if (xml.name() == QLatin1String("g") && !group.isEmpty()) inKind = group;
-    if (xml.name() != QLatin1String("path") || inView != view || inKind != kind) continue;
+    if (inView != view || inKind != kind) continue;
     QList<QPointF> points;
+    if (xml.name() == QLatin1String("circle")) {
+      const QXmlStreamAttributes a = xml.attributes();
+      const double cx = a.value("cx").toDouble(), cy = a.value("cy").toDouble(), r = a.value("r").toDouble();
+      for (int i = 0; i < 32; ++i)
+        points << QPointF(cx + r * std::cos(2 * M_PI * i / 32), cy + r * std::sin(2 * M_PI * i / 32));
+      lines << points;
+      continue;
+    }
+    if (xml.name() != QLatin1String("path")) continue;
     const QStringList words = xml.attributes().value("d").toString().split(' ', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i + 1 < words.size(); i += 2) points << QPointF(words[i].mid(1).toDouble(), words[i + 1].toDouble());
     lines << points;
@@ -892,7 +902,10 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(plan && plan->DrawingLoaded());
     const DrawingSheetRecord& record = plan->Record();
     QCOMPARE(record.material, QString("Steel S235"));
+    // At 2:1 the A4 holds the views but not the figures that locate the hole, so fit
+    // keeps to 1:1.
     QCOMPARE(record.scale, 1.0);
+    const double at = record.scale;
     QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
     QVERIFY2(record.askedFor.contains("centre marks at the centres of the round edges: 1 in the top view"),
              qPrintable(record.askedFor.join("; ")));
@@ -914,14 +927,15 @@ class DrawSheetAskTest : public QObject {
     QVERIFY2(record.askedFor.contains("dimensions placed on the views: 4 of 6"),
              qPrintable(record.askedFor.join("; ")));
     const DrawingSheetDimension& length = record.dimensions.at(0);
-    QCOMPARE(std::fabs(length.toMm[0] - length.fromMm[0]), 70.0);
+    QCOMPARE(std::fabs(length.toMm[0] - length.fromMm[0]), 70.0 * at);
     QCOMPARE(length.fromMm[1], length.toMm[1]);
     QVERIFY(length.fromMm[1] > top.atMm[1] + top.heightMm / 2);
+    // The plate's depth is the top view's overall height, on its right where that stands.
     const DrawingSheetDimension& width = record.dimensions.at(1);
-    QCOMPARE(std::fabs(width.toMm[1] - width.fromMm[1]), 28.0);
-    QVERIFY(width.fromMm[0] < top.atMm[0] - top.widthMm / 2);
+    QCOMPARE(std::fabs(width.toMm[1] - width.fromMm[1]), 28.0 * at);
+    QVERIFY(width.fromMm[0] > top.atMm[0] + top.widthMm / 2);
     const DrawingSheetDimension& hole = record.dimensions.at(2);
-    QVERIFY2(std::fabs(std::hypot(hole.fromMm[0] - top.atMm[0], hole.fromMm[1] - top.atMm[1]) - 10) < 1e-6,
+    QVERIFY2(std::fabs(std::hypot(hole.fromMm[0] - top.atMm[0], hole.fromMm[1] - top.atMm[1]) - 10 * at) < 1e-6,
              qPrintable(SheetDimensionWhereText(hole)));
     QVERIFY(hole.toMm[1] < top.atMm[1] - top.heightMm / 2);
     QCOMPARE(record.dimensions.at(3).view, QString("front"));
@@ -971,8 +985,11 @@ class DrawSheetAskTest : public QObject {
     }
     QCOMPARE(figures, (QStringList{"dim1 70", "dim2 28", QString::fromUtf8("dim3 \u230020"), "dim4 15",
                                    "dim5 35", "dim6 14"}));
-    QCOMPARE(marks, (QStringList{"marks in top from 0,0 by 12.5,0", "marks in top from 0,0 by -12.5,0",
-                                 "marks in top from 0,0 by 0,12.5", "marks in top from 0,0 by 0,-12.5"}));
+    // Each arm the hole's radius at the scale and 2.5 mm past it.
+    const QString arm = QString::number(10 * at + 2.5);
+    QCOMPARE(marks, (QStringList{"marks in top from 0,0 by %1,0", "marks in top from 0,0 by -%1,0",
+                                 "marks in top from 0,0 by 0,%1", "marks in top from 0,0 by 0,-%1"})
+                        .replaceInStrings("%1", arm));
 
     // The PDF of the sheet: its title block with every field typed, the material and the
     // figures are words.
@@ -1004,10 +1021,11 @@ class DrawSheetAskTest : public QObject {
     // Every figure the record names is on the dimensions' layer, in the record's order,
     // with its lines: two extension lines, the dimension line and four arrow strokes for
     // a length; a leader, its shoulder and the two strokes of its arrowhead for the
-    // diameter; the lines from the hole's centre break round the one figure they would
-    // cross, in one piece more.
+    // diameter; the lines from the hole's centre break round the two figures they would
+    // cross (the depth stands on the top view's right, where its overall height does),
+    // each in one piece more.
     QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "35", "14"}));
-    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 5 * 7 + 4 + 1);
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 5 * 7 + 4 + 2);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
     QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);
     QVERIFY(dxf.contains("2\nCENTER\n70\n0\n3\nCentre line\n"));
