@@ -534,8 +534,11 @@ class MainWindowStudyWorkspacesTest : public QObject {
         window.study().ShowThermalSheet(true);
       }
     };
-    open(first);
-    QVERIFY(StudyWorkspacesSheetShowing(window, first));
+    // The first study's result drawn and on its page, as its solve leaves it.
+    QTemporaryDir folder;
+    QVERIFY(StudyWorkspacesShowResult(window, folder, first, 1, "spec-A"));
+    QVERIFY(first == QLatin1String("Strength") ? StudyWorkspacesPanelShowsStress(window)
+                                               : StudyWorkspacesPanelShowsHeat(window));
 
     workspaces->SwitchTo(second);
     QVERIFY(!StudyWorkspacesSheetShowing(window, first));
