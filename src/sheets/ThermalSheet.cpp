@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -152,6 +153,7 @@ void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& fieldSho
     DrawDetails(record);
     DrawUnshown(record);
     rows->addStretch(1);
+    ShowFromTop();
     return;
   }
   DrawSummary(record);
@@ -166,6 +168,17 @@ void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& fieldSho
   DrawDetails(record);
   DrawUnshown(record);
   rows->addStretch(1);
+  // A record just shown is read from its summary, wherever the last one was left.
+  ShowFromTop();
+}
+
+void ThermalSheet::ShowFromTop() {
+  if (!scroll) return;
+  scroll->verticalScrollBar()->setValue(0);
+  // Rows laid out later move the bar again: once more when they have settled.
+  QTimer::singleShot(0, this, [guarded = QPointer<QScrollArea>(scroll)] {
+    if (guarded) guarded->verticalScrollBar()->setValue(0);
+  });
 }
 
 QWidget* ThermalSheet::TakeStrip() {

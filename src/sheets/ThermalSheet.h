@@ -47,6 +47,8 @@ class ThermalSheet : public QWidget {
   // page has no info strip.
   QWidget* TakeStrip();
   QString InfoLine() const;
+  // Scrolls back to the page's first row, now and once its rows are laid out.
+  void ShowFromTop();
   QString WhatItSays() const;
   bool FocusControl(const QString& name, QString& said);
   // A record shown beside a part it was not solved on says so above its rows, in the

@@ -196,6 +196,15 @@ QString StudySheet::InfoLine() const {
   return info ? info->text() : QString();
 }
 
+void StudySheet::ShowFromTop() {
+  if (!scroll) return;
+  scroll->verticalScrollBar()->setValue(0);
+  // Rows laid out later move the bar again: once more when they have settled.
+  QTimer::singleShot(0, this, [guarded = QPointer<QScrollArea>(scroll)] {
+    if (guarded) guarded->verticalScrollBar()->setValue(0);
+  });
+}
+
 QString StudySheet::TopRow() const {
   if (!scroll || !body) return QString();
   const int at = scroll->verticalScrollBar()->value();

@@ -57,6 +57,8 @@ class StudySheet : public QWidget {
   bool FocusControl(const QString& name, QString& reason);
   QString InfoLine() const;
   QString TopRow() const;
+  // Scrolls back to the page's first row, now and once its rows are laid out.
+  void ShowFromTop();
   // The info strip, for the host to place in its own bar; two lines tall from then on.
   // In the host's bar it shows only while a reason may be read on it.
   QWidget* TakeStrip();

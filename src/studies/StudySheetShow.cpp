@@ -55,6 +55,8 @@ void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bo
   }
   DetailsRows(record, unsettled);
   bodyLayout->addStretch(1);
+  // A record just shown is read from its summary, wherever the last one was left.
+  ShowFromTop();
 }
 
 void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries,

@@ -595,6 +595,26 @@ class ThermalSheetTest : public QObject {
 
   // Out of date, the mark heads the rows and never stands over a heading the view has
   // scrolled half away; marked while scrolled down, the page shows its top, mark first.
+  void ARecordShownAgainIsReadFromItsTop() {
+    ThermalSheet sheet;
+    sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
+    sheet.resize(700, 220);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* scroll = sheet.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QVERIFY(bar->value() > 0);
+    sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
+    QCOMPARE(bar->value(), 0);
+    // Still there once the new rows are laid out.
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+  }
+
   void TheOutOfDateMarkStandsClearOfTheHeadings() {
     ThermalSheet sheet;
     sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());

@@ -1194,6 +1194,22 @@ class StudySheetTest : public QObject {
 
   // The notes go to the info line only while a record with notes is shown; a row is
   // reached by its name while the page is on screen; the top row follows the scroll.
+  void aRecordShownAgainIsReadFromItsSummary() {
+    StudySheet sheet;
+    const StudyRecord record = StudySheetRead(StudySheetMinimalWith(QJsonObject()));
+    sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString());
+    sheet.resize(700, 300);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QScrollBar* bar = sheet.scroll->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QVERIFY(sheet.TopRow() != QString("Summary"));
+    sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString());
+    QTRY_COMPARE(sheet.TopRow(), QString("Summary"));
+    QCOMPARE(bar->value(), 0);
+  }
+
   void notesFocusAndTopRow() {
     StudySheet sheet;
     QString reason;

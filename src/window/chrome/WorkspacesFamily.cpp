@@ -130,6 +130,7 @@ void WorkspacesFamily::WireWorkspaces() {
     HideTabsOfGroupsUndone(window.Host());
     QTimer::singleShot(0, this, [this] { HideTabsOfGroupsUndone(window.Host()); });
     window.study().KeepEachStudyToItsWorkspace();
+    window.study().ResultsDockFollowsWorkspace();
     window.samples().NoteSampleDockAfterLayout();
     window.exporter().ExportForStudyWhenNeeded();
   });

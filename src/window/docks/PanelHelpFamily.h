@@ -45,6 +45,8 @@ class PanelHelpFamily : public QObject {
   // The docked panels' sizes before the mode, given back when it ends: a panel that
   // filled the window would otherwise keep the room it took.
   QList<QPair<QPointer<QDockWidget>, QSize>> panelModeDockSizes;
+  // The panels in front of their groups of tabs before the mode, in front again after it.
+  QList<QPointer<QDockWidget>> panelModeFront;
 
  private:
   void NotePanelModeDockSizes();

@@ -18,7 +18,10 @@
 #include <QMainWindow>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
+
+#include <utility>
 
 namespace {
 
@@ -83,14 +86,27 @@ void PanelHelpFamily::ToggleFocusMode() {
 
 void PanelHelpFamily::NotePanelModeDockSizes() {
   panelModeDockSizes.clear();
-  for (QDockWidget* dock : window.Host().findChildren<QDockWidget*>())
+  panelModeFront.clear();
+  QMainWindow& host = window.Host();
+  for (QDockWidget* dock : host.findChildren<QDockWidget*>())
     if (dock->isVisible() && !dock->isFloating()) panelModeDockSizes.append({dock, dock->size()});
+  // The window's strips of tabs name the panel in front of each group by its title.
+  for (const QTabBar* tabs : host.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+    if (tabs->isHidden() || tabs->count() < 2 || tabs->currentIndex() < 0) continue;
+    const QString front = tabs->tabText(tabs->currentIndex());
+    for (const auto& [dock, size] : std::as_const(panelModeDockSizes))
+      if (dock->windowTitle() == front && !host.tabifiedDockWidgets(dock).isEmpty()) panelModeFront.append(dock);
+  }
 }
 
 void PanelHelpFamily::LeavePanelModes() {
   for (const QPointer<QWidget>& widget : panelModeHidden)
     if (widget) widget->show();
   panelModeHidden.clear();
+  // A group of tabs whose panels come back one by one has the last of them in front:
+  // the tabs that were in front go back to the front.
+  for (const QPointer<QDockWidget>& dock : std::exchange(panelModeFront, {}))
+    if (dock && !dock->isHidden() && !dock->isFloating()) dock->raise();
   QList<QDockWidget*> docks;
   QList<int> widths;
   QList<int> heights;

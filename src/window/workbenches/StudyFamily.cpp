@@ -34,6 +34,12 @@ void StudyFamily::WireResults() {
   }
   // The stress study's glyphs are drawn in the Strength workspace only.
   // The report follows the workspace's study kind.
+  // The Results dock's state as each workspace is left, for its next arrival.
+  if (Workspaces* workspaces = window.TheWorkspaces()) connect(workspaces, &Workspaces::AboutToKeep, this, [this] {
+    const RecordDock* dock = window.ResultsDock();
+    const QString now = Workspace();
+    if (dock && !now.isEmpty()) resultsOpenWhenLeft[now] = !dock->isHidden();
+  });
   if (Workspaces* workspaces = window.TheWorkspaces()) connect(workspaces, &Workspaces::Applied, this, [this] {
     NoteStudyGlyphs();
     NoteStudyReport();

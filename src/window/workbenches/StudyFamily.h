@@ -13,6 +13,7 @@
 #include "studies/StudyBeside.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -255,6 +256,11 @@ class StudyFamily : public QObject {
   // The same for a result that has just settled or been opened, once a workspace is in
   // front: before the workspaces start, nothing is in front to keep it from.
   void KeepANewResultToItsWorkspace();
+  // On arrival at a study's workspace the Results dock stands as it was left there, open
+  // or closed, and open it shows that study's own page from its top.
+  void ResultsDockFollowsWorkspace();
+  // Whether the Results dock was open when each workspace was last left, by name.
+  QHash<QString, bool> resultsOpenWhenLeft;
   // Forgets each kept result solved on a spec other than the one in hand.
   void ForgetKeptStudiesOffTheSpec();
   // Forgets every kept result: a project left takes its parts' results with it.

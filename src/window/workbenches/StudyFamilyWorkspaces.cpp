@@ -1,6 +1,9 @@
 #include "window/workbenches/StudyFamily.h"
 
+#include "sheets/ThermalSheet.h"
+#include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudySheet.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -181,6 +184,32 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   window.NoteResultStrip();
   window.NoteToolRow();
   NoteStudyReport();
+}
+
+void StudyFamily::ResultsDockFollowsWorkspace() {
+  RecordDock* dock = window.ResultsDock();
+  const QString own = Workspace();
+  const int page = own == QLatin1String("Strength") ? studySheetPage
+                   : own == QLatin1String("Thermal") ? thermalSheetPage
+                                                      : -1;
+  if (!dock || page < 0) return;
+  // The layout put back holds the dock open or closed, but not which page it had on top,
+  // and the other study's result put aside may have closed it: how the person left this
+  // workspace decides. A workspace never left yet keeps what stands.
+  const auto left = resultsOpenWhenLeft.constFind(own);
+  const bool open = left != resultsOpenWhenLeft.constEnd() ? *left : !dock->isHidden();
+  if (!open) {
+    if (!dock->isHidden()) dock->hide();
+    return;
+  }
+  if (!dock->isHidden() && dock->CurrentPage() == page) return;
+  dock->ShowPage(page);
+  if (own == QLatin1String("Strength")) {
+    if (studySheet) studySheet->ShowFromTop();
+  } else if (thermalSheet) {
+    thermalSheet->ShowFromTop();
+  }
+  window.NoteSubjectNow();
 }
 
 void StudyFamily::KeepANewResultToItsWorkspace() {

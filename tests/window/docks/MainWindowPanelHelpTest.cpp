@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -36,6 +37,16 @@ QAction* PanelHelpEntry(QMenu& menu, const QString& text, const QString& handId,
   if (!tip.isEmpty()) action->setToolTip(tip);
   if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
   return action;
+}
+
+// The title on the front tab of the strip of tabs that holds dock; empty when none does.
+QString PanelHelpFrontTab(MainWindow& w, const QDockWidget* dock) {
+  for (const QTabBar* tabs : w.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+    if (tabs->isHidden() || tabs->currentIndex() < 0) continue;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == dock->windowTitle()) return tabs->tabText(tabs->currentIndex());
+  }
+  return QString();
 }
 
 QDockWidget* PanelHelpDockNamed(MainWindow& w, const QString& name) {
@@ -307,6 +318,40 @@ class MainWindowPanelHelpTest : public QObject {
     QCOMPARE(w.voice().infoLineSaid, QStringLiteral("Viewport maximised. Esc or the same key restores the layout"));
     w.panelHelp().LeavePanelModes();
     QVERIFY(!details->isHidden());
+  }
+
+  // A panel in front of a group of tabs is in front again once a panel mode ends.
+  void leavingAPanelModePutsTheTabsInFrontBack_data() {
+    QTest::addColumn<bool>("maximise");
+    QTest::newRow("Maximise Panel") << true;
+    QTest::newRow("Focus Mode") << false;
+  }
+  void leavingAPanelModePutsTheTabsInFrontBack() {
+    QFETCH(bool, maximise);
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDockWidget* outliner = PanelHelpDockNamed(w, QStringLiteral("OutlinerDock"));
+    QDockWidget* summary = PanelHelpDockNamed(w, QStringLiteral("ResultDock"));
+    QVERIFY(outliner && summary);
+    outliner->setFloating(false);
+    summary->setFloating(false);
+    outliner->show();
+    w.tabifyDockWidget(outliner, summary);
+    summary->show();
+    summary->raise();
+    QTRY_COMPARE(PanelHelpFrontTab(w, summary), summary->windowTitle());
+    w.centralWidget()->setFocus();
+    if (maximise) {
+      w.panelHelp().ToggleMaximisePanel();
+    } else {
+      w.panelHelp().ToggleFocusMode();
+    }
+    QVERIFY(summary->isHidden() && outliner->isHidden());
+    w.panelHelp().LeavePanelModes();
+    QVERIFY(!summary->isHidden() && !outliner->isHidden());
+    QTRY_COMPARE(PanelHelpFrontTab(w, summary), summary->windowTitle());
   }
 
   void focusModeLeavesWhatWasHiddenBeforeHidden() {

@@ -503,6 +503,63 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.pages().StudySheetShowing(), workspace == QLatin1String("Strength"));
   }
 
+  // Switching between the two studies' workspaces, the Results dock stands on each as it
+  // was left there, and open it shows that workspace's own study, never the other's.
+  void theResultsDockIsAsEachStudyWorkspaceWasLeft_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("openOnSecond");
+    QTest::newRow("stress open, heat closed") << "Strength" << "Thermal" << false;
+    QTest::newRow("heat open, stress closed") << "Thermal" << "Strength" << false;
+    QTest::newRow("both open, from Strength") << "Strength" << "Thermal" << true;
+    QTest::newRow("both open, from Thermal") << "Thermal" << "Strength" << true;
+  }
+  void theResultsDockIsAsEachStudyWorkspaceWasLeft() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, openOnSecond);
+    const StudyWorkspacesStartOn startOn(first);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Workspaces* workspaces = window.workspacesSide().workspaces;
+    QVERIFY(workspaces && window.resultsDock);
+    QTRY_VERIFY_WITH_TIMEOUT(workspaces->started, 60000);
+    if (workspaces->current != first) workspaces->SwitchTo(first);
+    QCOMPARE(workspaces->current, first);
+    const auto open = [&window](const QString& study) {
+      if (study == QLatin1String("Strength")) {
+        window.study().ShowStudySheet(true);
+      } else {
+        window.study().ShowThermalSheet(true);
+      }
+    };
+    // The first study's result drawn and on its page, as its solve leaves it.
+    QTemporaryDir folder;
+    QVERIFY(StudyWorkspacesShowResult(window, folder, first, 1, "spec-A"));
+    QVERIFY(first == QLatin1String("Strength") ? StudyWorkspacesPanelShowsStress(window)
+                                               : StudyWorkspacesPanelShowsHeat(window));
+
+    workspaces->SwitchTo(second);
+    QVERIFY(!StudyWorkspacesSheetShowing(window, first));
+    if (openOnSecond) {
+      open(second);
+    } else {
+      window.resultsDock->hide();
+    }
+
+    workspaces->SwitchTo(first);
+    QTRY_VERIFY_WITH_TIMEOUT(StudyWorkspacesSheetShowing(window, first), 60000);
+    QVERIFY(!StudyWorkspacesSheetShowing(window, second));
+    QVERIFY(window.resultsDock->toggleViewAction()->isChecked());
+
+    workspaces->SwitchTo(second);
+    QTRY_COMPARE_WITH_TIMEOUT(StudyWorkspacesSheetShowing(window, second), openOnSecond, 60000);
+    QVERIFY(!StudyWorkspacesSheetShowing(window, first));
+    QCOMPARE(window.resultsDock->isHidden(), !openOnSecond);
+    QCOMPARE(window.resultsDock->toggleViewAction()->isChecked(), openOnSecond);
+  }
+
   // The solver mesh drawn for a study goes too; a Model with nothing drawn parks nothing.
   void modelPutsTheSolverMeshAway() {
     QTemporaryDir folder;
