@@ -4,6 +4,7 @@
 #include "common/HandId.h"
 #include "common/ScreenFit.h"
 #include "engine/Engine.h"
+#include "engine/InstallRecord.h"
 #include "help/Kernel.h"
 
 #include <QColor>
@@ -51,6 +52,9 @@ QString SeamsVerbDone(const QString& verb) {
   return done.value(verb, QStringLiteral("last worked on the part"));
 }
 constexpr int kNoticesDefaultMs = 30000;
+// The doctor looks at every tool it drives, asking each its version: a slow disk or a
+// Blender that starts slowly takes its time.
+constexpr int kToolsDefaultMs = 120000;
 
 int& NoticesWaitMs() {
   static int ms = kNoticesDefaultMs;
@@ -118,6 +122,44 @@ void Row(QTreeWidget* tree, const QString& seam, const QString& value, const QSt
   item->setToolTip(1, PlainTip(value));
   item->setToolTip(2, PlainTip(decidedBy));
   item->setForeground(2, colour);
+}
+
+// The tools the engine drives, as its doctor names them: each with the version it says
+// and where the engine found it. A tool the engine looked for and did not find stops
+// the work that needs it, so it is said in the alarm colour.
+void FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvidence) {
+  tools->clear();
+  const auto shown = [forEvidence](const QString& path) { return forEvidence ? PathForEvidence(path) : path; };
+  const QString seam = QStringLiteral("Tools the engine drives");
+  if (!reply.ran || !reply.json.isObject()) {
+    Row(tools, seam, QStringLiteral("not read"),
+        QStringLiteral("the engine's doctor did not answer: %1").arg(reply.ran ? reply.sentence() : reply.reason),
+        kSeamAlarm);
+    return;
+  }
+  DoctorReport report;
+  QString why;
+  // A doctor that finds an alert exits non-zero with its whole report: the report counts.
+  if (!ReadDoctorReport(reply.json.object(), report, why)) {
+    Row(tools, seam, QStringLiteral("not read"), QStringLiteral("the engine's doctor answered, but %1").arg(why),
+        kSeamAlarm);
+    return;
+  }
+  if (report.engines.isEmpty()) {
+    Row(tools, seam, QStringLiteral("none named"), QStringLiteral("the engine's doctor named no tool it drives"),
+        kSeamMuted);
+    return;
+  }
+  for (const DoctorEngine& engine : std::as_const(report.engines)) {
+    const QString uses = engine.carries.isEmpty() ? QString() : QStringLiteral("; used for %1").arg(engine.carries);
+    if (engine.Found())
+      Row(tools, engine.name,
+          engine.version.isEmpty() ? QStringLiteral("found, no version said") : engine.version,
+          QStringLiteral("found by the engine at %1%2").arg(shown(engine.path), uses), kSeamLight);
+    else
+      Row(tools, engine.name, QStringLiteral("not found"),
+          QStringLiteral("the engine looked for it and did not find it%1").arg(uses), kSeamAlarm);
+  }
 }
 
 }  // namespace
@@ -240,6 +282,38 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
   tree->header()->setStretchLastSection(true);
   FitSeamRows(tree);
+
+  // The programs the engine itself drives (its kernel, mesher, solver, renderer) are
+  // where a part, a study or a render comes from as much as the seams above: the engine's
+  // doctor names them, and they are listed once it has answered.
+  auto* toolsHeading = new QLabel(QStringLiteral("Tools the engine drives"), window);
+  toolsHeading->setObjectName(QStringLiteral("SeamsToolsHeading"));
+  toolsHeading->setStyleSheet(QStringLiteral("color: %1;").arg(kHeadingGrey.name()));
+  layout->addWidget(toolsHeading);
+  auto* tools = new QTreeWidget(window);
+  tools->setObjectName(QStringLiteral("SeamsTools"));
+  HandId(tools, QStringLiteral("seams.tools"));
+  tools->setColumnCount(3);
+  tools->setHeaderLabels({QStringLiteral("Tool"), QStringLiteral("Version"), QStringLiteral("Where")});
+  tools->setAlternatingRowColors(true);
+  tools->setRootIsDecorated(false);
+  tools->setWordWrap(true);
+  tools->setTextElideMode(Qt::ElideNone);
+  tools->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tools->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  tools->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+  layout->addWidget(tools, 1);
+  if (cli.isEmpty()) {
+    Row(tools, QStringLiteral("Tools the engine drives"), QStringLiteral("not asked"),
+        QStringLiteral("there is no Kesk command line to ask"), kSeamAlarm);
+  } else {
+    Row(tools, QStringLiteral("Tools the engine drives"), QStringLiteral("asking the engine..."),
+        QStringLiteral("the engine's doctor names each tool it drives, where it is and its version"), kSeamMuted);
+    // The list is the owner of the ask: a window closed first drops the answer.
+    Engine::RunJsonAsync(
+        tools, {QStringLiteral("doctor")},
+        [tools, forEvidence](const EngineReply& reply) { FillToolRows(tools, reply, forEvidence); }, kToolsDefaultMs);
+  }
 
   // A window opened to be read closes as a dialog does: by its own button or by Escape.
   auto* row = new QHBoxLayout;

@@ -296,6 +296,13 @@ QTreeWidgetItem* AssemblyRowIn(QTreeWidget* tree, const QString& label, const QS
   return row;
 }
 
+// An acceleration in the unit system chosen, its square written as a square.
+QString RigAccelerationSaid(double ms2) {
+  QString said = FigureAt(ms2, QStringLiteral("m/s2"), 2, Figures::Zeros::Keep);
+  if (said.endsWith(QLatin1String("/s2"))) said = said.chopped(1) + QChar(0x00B2);
+  return said;
+}
+
 // Significant digits with the trailing zeros of the fraction dropped ("0.5000" is "0.5").
 QString RigFigureTrimmed(double value, int digits) {
   QString text = Figures::Number(value, digits);
@@ -483,26 +490,28 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
   if (QTreeWidget* tree = PropertiesTree()) {
     tree->clear();
     AssemblyRow(tree, QStringLiteral("engine"), engine);
-    AssemblyRow(tree, QStringLiteral("seed"), QString::number(run.value(QLatin1String("seed")).toInteger()));
-    AssemblyRow(tree, QStringLiteral("timestep"), QStringLiteral("%1 ms").arg(RigFigureTrimmed(number("timestepMs"), 4)));
-    AssemblyRow(tree, QStringLiteral("steps"), QString::number(run.value(QLatin1String("steps")).toInteger()));
-    AssemblyRow(tree, QStringLiteral("simulated"), QStringLiteral("%1 s").arg(places("simSeconds", 3)));
-    AssemblyRow(tree, QStringLiteral("gravity"), QStringLiteral("%1 m/s2").arg(places("gravityMs2", 2)));
-    AssemblyRow(tree, QStringLiteral("slope"), QStringLiteral("%1 deg").arg(places("slopeDeg", 1)));
-    AssemblyRow(tree, QStringLiteral("dropped"), QStringLiteral("%1 m").arg(places("dropM", 4)));
-    AssemblyRow(tree, QStringLiteral("travelled"), QStringLiteral("%1 m").arg(places("travelledM", 4)));
-    AssemblyRow(tree, QStringLiteral("final tilt"), QStringLiteral("%1 deg").arg(places("finalTiltDeg", 2)));
-    AssemblyRow(tree, QStringLiteral("peak contact"), QStringLiteral("%1 N").arg(places("peakContactN", 2)));
+    // The rows are read by a person, not by the record's reader: plain words, and lengths
+    // and forces in the unit system chosen, as every other figure of Properties.
+    AssemblyRow(tree, QStringLiteral("Seed"), QString::number(run.value(QLatin1String("seed")).toInteger()));
+    AssemblyRow(tree, QStringLiteral("Time step"), QStringLiteral("%1 ms").arg(RigFigureTrimmed(number("timestepMs"), 4)));
+    AssemblyRow(tree, QStringLiteral("Steps"), Figures::Whole(run.value(QLatin1String("steps")).toInteger()));
+    AssemblyRow(tree, QStringLiteral("Time simulated"), QStringLiteral("%1 s").arg(places("simSeconds", 3)));
+    AssemblyRow(tree, QStringLiteral("Gravity"), RigAccelerationSaid(number("gravityMs2")));
+    AssemblyRow(tree, QStringLiteral("Ground slope"), FigureAt(number("slopeDeg"), QStringLiteral("deg"), 1, Figures::Zeros::Keep));
+    AssemblyRow(tree, QStringLiteral("Height dropped"), FigureLength(number("dropM") * 1000));
+    AssemblyRow(tree, QStringLiteral("Distance travelled"), FigureLength(number("travelledM") * 1000));
+    AssemblyRow(tree, QStringLiteral("Final tilt"), FigureAt(number("finalTiltDeg"), QStringLiteral("deg"), 2, Figures::Zeros::Keep));
+    AssemblyRow(tree, QStringLiteral("Peak contact force"), FigureAt(number("peakContactN"), QStringLiteral("N"), 2, Figures::Zeros::Keep));
     const bool fell = run.value(QLatin1String("fellOver")).toBool();
-    AssemblyRowIn(tree, QStringLiteral("fell over"), fell ? QStringLiteral("yes") : QStringLiteral("no"),
+    AssemblyRowIn(tree, QStringLiteral("Fell over"), fell ? QStringLiteral("yes") : QStringLiteral("no"),
                   fell ? DetailInk::Red() : DetailInk::Light());
     const bool same = run.value(QLatin1String("reproducible")).toBool();
-    AssemblyRowIn(tree, QStringLiteral("reproducible"),
+    AssemblyRowIn(tree, QStringLiteral("Reproducible"),
                   same ? QStringLiteral("yes, same seed same run")
                        : QStringLiteral("NO: the same seed gave a different run"),
                   same ? DetailInk::Light() : DetailInk::Red());
-    AssemblyRow(tree, QStringLiteral("model digest"), RecordFields::Text(run, "modelDigest"));
-    AssemblyRow(tree, QStringLiteral("state digest"), RecordFields::Text(run, "stateDigest"));
+    AssemblyRow(tree, QStringLiteral("Model digest"), RecordFields::Text(run, "modelDigest"));
+    AssemblyRow(tree, QStringLiteral("State digest"), RecordFields::Text(run, "stateDigest"));
   }
   if (QTreeWidget* model = ModelTree()) {
     answers().EmptyModelTreePlain();
@@ -523,7 +532,14 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
     model->expandAll();
     if (auto* panel = qobject_cast<OutlinerPanel*>(model)) panel->FoldOrigins();
   }
-  SayEngine(engine, false);
+  // The line says what the run came to, not only which engine ran it.
+  const bool fellOver = run.value(QLatin1String("fellOver")).toBool();
+  SayEngine(QStringLiteral("%1 ran on %2: %3, %4 s simulated; %5.")
+                .arg(spec.completeBaseName(), engine.isEmpty() ? RecordFields::kNone : engine,
+                     Count(run.value(QLatin1String("steps")).toInteger(), QStringLiteral("step"), QString()),
+                     places("simSeconds", 3),
+                     fellOver ? QStringLiteral("it fell over") : QStringLiteral("it stayed up")),
+            false);
   if (!bar().reopeningItems)
     project().RememberProduced(spec.completeBaseName(), QStringLiteral("rig"), spec.absoluteFilePath(),
                      spec.absoluteFilePath(), QString(), QString(), QStringLiteral("simulate"), engine,

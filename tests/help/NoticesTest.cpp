@@ -36,6 +36,18 @@ QStringList SeamsRows(QWidget* window) {
   return rows;
 }
 
+// Each row of the Engines window's list of tools, as the seams are written.
+QStringList ToolRows(QWidget* window) {
+  QStringList rows;
+  auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsTools"));
+  if (!tree) return rows;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = tree->topLevelItem(i);
+    rows << QStringList{item->text(0), item->text(1), item->text(2), item->foreground(2).color().name()}.join(" | ");
+  }
+  return rows;
+}
+
 QString SeamsHeading(QWidget* window) {
   auto* heading = window->findChild<QLabel*>(QStringLiteral("SeamsHeading"));
   return heading ? heading->text() : QStringLiteral("(no heading)");
@@ -76,7 +88,7 @@ class NoticesTest : public QObject {
   void cleanup() {
     parent.reset();
     for (const char* name : {"KESK_FREECAD", "KESK_STANDIN_RUN_EXIT", "KESK_STANDIN_RUN_STDERR",
-                             "KESK_STANDIN_RUN_SLEEP_MS"})
+                             "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_DOCTOR"})
       qunsetenv(name);
     Notices::Internal::SetWaitMs(0);
     Engine::SetProjectRoot(QString());
@@ -295,6 +307,53 @@ class NoticesTest : public QObject {
                       "bracket.cadpart.json when it built the part | " + kSeamsLight);
   }
 
+  // The tools the engine drives are listed as its doctor names them, each with its
+  // version and where the engine found it; without an engine nothing is asked.
+  void EnginesListTheToolsTheEngineDrives_data() {
+    QTest::addColumn<bool>("engine");
+    QTest::addColumn<QByteArray>("doctor");  // KESK_STANDIN_DOCTOR
+    QTest::addColumn<QStringList>("expected");  // "=tools" for the stand-in's own tools
+    QTest::newRow("the stand-in") << true << QByteArray() << QStringList{"=tools"};
+    QTest::newRow("a doctor naming no tool")
+        << true << QByteArray("noprograms")
+        << QStringList{"Tools the engine drives | none named | the engine's doctor named no tool it drives | " +
+                       kSeamsMuted};
+    QTest::newRow("no engine") << false << QByteArray()
+                               << QStringList{"Tools the engine drives | not asked | there is no Kesk command line "
+                                              "to ask | " + kSeamsAlarm};
+  }
+  void EnginesListTheToolsTheEngineDrives() {
+    QFETCH(bool, engine);
+    QFETCH(QByteArray, doctor);
+    QFETCH(QStringList, expected);
+    if (!engine) Engine::Internal::SetProgramFolder(noEngine.path());
+    if (!doctor.isEmpty()) qputenv("KESK_STANDIN_DOCTOR", doctor);
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    if (engine) {
+      QCOMPARE(ToolRows(window),
+               QStringList{"Tools the engine drives | asking the engine... | the engine's doctor names each tool it "
+                           "drives, where it is and its version | " + kSeamsMuted});
+      QTRY_VERIFY_WITH_TIMEOUT(!ToolRows(window).join('\n').contains("asking the engine..."), 120000);
+    }
+    const QStringList rows = ToolRows(window);
+    if (expected != QStringList{"=tools"}) {
+      QCOMPARE(rows, expected);
+      return;
+    }
+    QStringList names;
+    for (const QString& row : rows) names << row.section(" | ", 0, 0);
+    QCOMPARE(names, (QStringList{"Blender", "Open CASCADE", "gmsh", "CalculiX", "ffmpeg"}));
+    // The kernel, the mesher, the solver and the renderer are on this machine: each says
+    // its version and where it was found.
+    for (int i = 0; i < 4; ++i) {
+      const QStringList cells = rows[i].split(" | ");
+      QVERIFY2(cells[1] != "not found" && !cells[1].isEmpty(), qPrintable(rows[i]));
+      QVERIFY2(cells[2].startsWith("found by the engine at /"), qPrintable(rows[i]));
+      QCOMPARE(cells[3], kSeamsLight);
+    }
+    QVERIFY2(rows[2].section(" | ", 1, 1).startsWith("gmsh "), qPrintable(rows[2]));
+  }
+
   // Both windows are opened to be read, and close on Escape as a dialog does.
   void CloseOnEscape_data() {
     QTest::addColumn<bool>("engines");
@@ -374,13 +433,16 @@ class NoticesTest : public QObject {
   }
 
   void NoticesClosedWhileReadingLeaveNoChild() {
+    // Counted against what the cases before left: an Engines window's doctor stopped as
+    // it closed ends in its own time.
+    const int held = Engine::ChildrenHeld();
     qputenv("KESK_STANDIN_RUN_SLEEP_MS", "20000");
     QPointer<QWidget> window = ShowNoticesWindow(parent.get());
     QTRY_COMPARE(Engine::VerbsRunning(), 1);
     window->close();
     QTRY_VERIFY(!window);
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
-    QCOMPARE(Engine::ChildrenHeld(), 0);
+    QCOMPARE(Engine::ChildrenHeld(), held);
   }
 };
 

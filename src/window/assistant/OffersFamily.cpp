@@ -41,9 +41,8 @@ void OffersFamily::OfferAiSetupOnFirstRun() {
   // Only a first run is offered the setup unasked: at a later start, nothing open, the
   // start page's AI Setup is the offer and the wizard waits to be asked for.
   if (!FirstRun::OpensHere()) return;
-  // The first-run page has its own AI Setup row: the wizard is not laid over the page
-  // the person is reading.
-  if (window.FirstRunShowing()) return;
+  // The first-run page is where a first run begins, and the offer is made over it: a
+  // row on the page alone was read past, and no later start offers the setup by itself.
   // Nor over work: with a project or a document open (a project reopened at the second
   // start, say) the start page offers the setup and the wizard waits to be asked for.
   if (!window.ProjectRoot().isEmpty() || window.DocumentCount() > 0) return;

@@ -348,6 +348,17 @@ bool DocumentsFamily::FrontPartUnwritten() const {
   return partUnwritten || window.sketch().KeptPiecesUnwritten() > 0;
 }
 
+bool DocumentsFamily::ListedSinceSave(const OpenDocument& record) const {
+  if (record.path.isEmpty()) return false;
+  const ProjectFamily& project = window.project();
+  const QString file = QFileInfo(record.path).absoluteFilePath();
+  for (const ProjectItem& item : std::as_const(project.workingSet.items))
+    for (const QString& named : {item.path, item.record, item.spec})
+      if (!named.isEmpty() && QFileInfo(project.workingSet.Resolve(named)).absoluteFilePath() == file)
+        return project.ItemChangedSinceSave(item.key());
+  return false;
+}
+
 bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSession& session) const {
   // An edit written back into the part's spec as it is answered (a study's material
   // among them) leaves the part's own files whole, and its new revision in the project's
@@ -361,10 +372,14 @@ bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSess
 
 void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   projectUnsavedSaid = projectUnsaved;
-  // A drawing's files are on disk as soon as it is drawn, so its tab is never unsaved:
-  // what no file holds yet is the project's list naming it, which the title marks.
-  for (int i = 0; documentTabs && i < documents.size() && i + 1 < documentTabs->Count(); ++i)
-    if (documents.at(i).kind == QLatin1String("drawing")) documentTabs->SetUnsaved(i + 1, false);
+  // A drawing's or a scan's files are on disk as soon as it is made, but the project
+  // file does not name it until a save: the quit question asks about it, so its tab
+  // carries the mark as long as the project's list holds it other than the last save did.
+  for (int i = 0; documentTabs && i < documents.size() && i + 1 < documentTabs->Count(); ++i) {
+    const OpenDocument& record = documents.at(i);
+    if (record.kind == QLatin1String("drawing") || record.kind == QLatin1String("scan"))
+      documentTabs->SetUnsaved(i + 1, projectUnsaved && ListedSinceSave(record));
+  }
   // An unsaved part is unsaved work of the window even while its project's list is as it
   // was saved, and still is once another tab is in front of it.
   bool tabUnsaved = false;

@@ -821,8 +821,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   const QString where =
       file.isEmpty()
           ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
+          // The folder is said whole (the home folder as "~"): its last name alone leaves
+          // the person guessing which of their folders of that name it is.
           : QStringLiteral("Saving writes %1, in %2.")
-                .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
+                .arg(QFileInfo(file).fileName(), FolderForPerson(QFileInfo(file).absolutePath()));
   // Save writes the sketch as a sketch, so that leaving the window never takes it along,
   // and never turns it into a part nobody made.
   // Each sentence says what its sketch holds, in lines, arcs and circles.
@@ -918,15 +920,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     studyLine += QLatin1Char('\n') + ProjectLifeSetUpsSaid(each.key(), each->kinds, done);
   }
   // A solve since the last save is in its files already, and asks nothing by itself; but
-  // Discard takes it back with the set-up it answered, so the question says so.
+  // Discard puts the files back as the last save left them, so a result solved since is
+  // thrown away with the set-up it answered, and the question says so in those words.
   QStringList results = window.project().ResultsChanged();
   if (!results.isEmpty()) results.first()[0] = results.first().at(0).toUpper();
   const QString resultLine =
       results.isEmpty() ? QString()
       : results.size() == 1
-          ? QStringLiteral("\n%1 was solved since the last save; Save keeps it and Discard takes it back.")
+          ? QStringLiteral("\n%1 was solved since the last save; Save keeps it and Discard throws it away.")
                 .arg(results.first())
-          : QStringLiteral("\n%1 and %2 were solved since the last save; Save keeps them and Discard takes them back.")
+          : QStringLiteral("\n%1 and %2 were solved since the last save; Save keeps them and Discard throws them away.")
                 .arg(results.mid(0, results.size() - 1).join(QStringLiteral(", ")), results.last());
   const QString newLine =
       newParts.isEmpty() || !handLine.isEmpty() ? QString()

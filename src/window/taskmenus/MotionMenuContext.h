@@ -4,6 +4,7 @@
 // MainWindow. TaskMenusAnswers answers it; a test may answer it with a fake of its own.
 
 #include <QString>
+#include <QStringList>
 
 class MenuBook;
 class QMainWindow;
@@ -25,4 +26,6 @@ class MotionMenuContext {
   // An act refused, with its reason, in the window's one voice.
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual QString WhereNewThingsGo() const = 0;
+  // The specs of the rigs run in this window that are still on disk, wherever they lie.
+  virtual QStringList RigsRun() const = 0;
 };

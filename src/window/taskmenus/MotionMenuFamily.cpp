@@ -22,14 +22,17 @@ QString MotionMenuFamily::WhyNoPosesOpen() const {
 }
 
 QString MotionMenuFamily::WhyNoRigToFilm() const {
-  // A film is of a rig's run: with no rig in the project its page could only say "choose
-  // one", so the entry is greyed with where a rig comes from. A sentence said only when
-  // pressed was lost under a page that keeps its own line on the info line.
+  // A film is of a rig's run: with no rig at all its page could only say "choose one",
+  // so the entry is greyed with where a rig comes from. A rig counts whether the project
+  // folder holds it or it ran in this window from elsewhere. The way named is one the
+  // person can take from here: the Motion workspace shows no Assembly menu.
+  if (!window.RigsRun().isEmpty()) return QString();
   const QString folder = window.WhereNewThingsGo();
   if (!folder.isEmpty() && !QDir(folder).entryList({QStringLiteral("*.rig.json")}, QDir::Files).isEmpty())
     return QString();
-  return QStringLiteral("There is no rig in this project to film. Assembly > Assemble with Rig... writes one "
-                        "from an assembly; Film... then films its motion.");
+  return QStringLiteral("There is no rig in this project to film. Run Rig... runs a rig spec, and in the Assembly "
+                        "workspace Assembly > Assemble with Rig... writes one from an assembly; Film... then films "
+                        "its motion.");
 }
 
 void MotionMenuFamily::Film() {

@@ -21,6 +21,7 @@
 #include "window/docks/PreferencesFamily.h"
 #include "window/documents/ExportFamily.h"
 #include "window/documents/OpenNowFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/menus/FileMenuFamily.h"
 #include "window/menus/MenuBarFamily.h"
@@ -109,6 +110,15 @@ QString TaskMenusAnswers::OpenPath() const { return shared.OpenPath(); }
 QString TaskMenusAnswers::ProjectRoot() const { return shared.ProjectRoot(); }
 const QList<PartSubshape>& TaskMenusAnswers::Subshapes() const { return shared.Subshapes(); }
 QString TaskMenusAnswers::WhereNewThingsGo() const { return shared.WhereNewThingsGo(); }
+QStringList TaskMenusAnswers::RigsRun() const {
+  QStringList rigs;
+  const auto& set = window.project().workingSet;
+  for (const ProjectItem& item : std::as_const(set.items)) {
+    const QString spec = set.Resolve(item.path);
+    if (item.kind == QLatin1String("rig") && QFileInfo(spec).isFile()) rigs << spec;
+  }
+  return rigs;
+}
 QString TaskMenusAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return shared.AskOpenFileName(title, start, filter);
 }

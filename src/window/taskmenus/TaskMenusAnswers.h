@@ -53,6 +53,7 @@ class TaskMenusAnswers final : public AiMenuContext,
   QString ProjectRoot() const override;
   const QList<PartSubshape>& Subshapes() const override;
   QString WhereNewThingsGo() const override;
+  QStringList RigsRun() const override;
   QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
   SlmState* Slm() const override;
   QString CurrentWorkspace() const override;

@@ -204,15 +204,17 @@ class MainWindowOffersTest : public QObject {
     wizard->close();
   }
 
-  // At a first start the page in front keeps its choices in view: the offer is the
-  // page's AI Setup row, and that row opens the wizard.
-  void TheFirstRunPageOffersTheSetupInsteadOfCoveringIt() {
+  // At a first start the offer is made over the first-run page, whose AI Setup row
+  // brings the same wizard forward again, never a second one.
+  void TheFirstRunPageIsOfferedTheSetup() {
     Preferences::The()->SetAiSetupDone(false);
+    QCOMPARE(FirstRun::OpensHere(), true);
     MainWindow w;
     w.pages().ShowFirstRunPage(true);
     QVERIFY(w.pages().FirstRunShowing());
     w.offers().OfferAiSetupOnFirstRun();
-    QVERIFY(!w.findChild<AiSetupWizard*>());
+    auto* wizard = w.findChild<AiSetupWizard*>();
+    QVERIFY(wizard && wizard->isVisible());
     QAbstractButton* row = nullptr;
     for (QAbstractButton* button : w.findChildren<QAbstractButton*>())
       if (KeskTest::HandIdOf(button) == QLatin1String("first-run.ai-setup")) row = button;
@@ -220,8 +222,8 @@ class MainWindowOffersTest : public QObject {
     QCOMPARE(row->text(), QStringLiteral("AI Setup..."));
     QVERIFY(row->isEnabled());
     row->click();
-    auto* wizard = w.findChild<AiSetupWizard*>();
-    QVERIFY(wizard && wizard->isVisible());
+    QCOMPARE(w.findChildren<AiSetupWizard*>().size(), 1);
+    QCOMPARE(w.findChild<AiSetupWizard*>(), wizard);
     wizard->close();
   }
 

@@ -689,34 +689,47 @@ class MainWindowDocumentsTest : public QObject {
     }
   }
 
-  // A drawing's files are on disk once it is drawn, so its tab never says unsaved; the
-  // window's title says the project lists it otherwise than its last save, and stops
-  // once the project is saved.
+  // A drawing's or a scan's files are on disk once it is made, but the project file names
+  // it only after a save: while the project lists it otherwise than its last save, the
+  // way out asks about it, so its tab carries the mark with the window's title, and
+  // neither does once the project is saved.
   void aDrawingTabIsSavedWhileTheTitleMarksTheProject_data() {
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("titled");
-    QTest::newRow("listed, not saved") << true << false << true;
-    QTest::newRow("listed and saved") << true << true << false;
-    QTest::newRow("not listed") << false << false << false;
+    QTest::addColumn<bool>("marked");
+    for (const char* kind : {"drawing", "scan"}) {
+      const QString of = QString::fromLatin1(kind);
+      QTest::addRow("%s listed, not saved", kind) << of << true << false << true;
+      QTest::addRow("%s listed and saved", kind) << of << true << true << false;
+      QTest::addRow("%s not listed", kind) << of << false << false << false;
+    }
   }
   void aDrawingTabIsSavedWhileTheTitleMarksTheProject() {
+    QFETCH(QString, kind);
     QFETCH(bool, listed);
     QFETCH(bool, saved);
-    QFETCH(bool, titled);
+    QFETCH(bool, marked);
     QTemporaryDir dir;
-    const QString record = dir.filePath("plate.caddrawsheet.json");
-    WriteDocumentsFile(record, "{}");
+    const bool drawing = kind == "drawing";
+    const QString record = dir.filePath(drawing ? "plate.caddrawsheet.json" : "dome.obj");
+    WriteDocumentsFile(record, drawing ? "{}" : "v 0 0 0\n");
     MainWindow window;
     window.nobodyHere = true;
-    QVERIFY(window.docs().BeginDocument("drawing", "plate", record));
-    if (listed)
+    QVERIFY(window.docs().BeginDocument(kind, drawing ? "plate" : "dome.obj", record));
+    if (listed && drawing)
       window.project().RememberProduced("plate", "drawing", dir.filePath("plate.svg"), "", record, "", "cad draw",
                                         "", "", "");
+    if (listed && !drawing)
+      window.project().RememberProduced("dome", "scan", record, "", "", "", "opened", "", "", "");
     if (saved) window.project().NoteSavedPoint();
     window.project().MarkChanged();
-    QCOMPARE(window.docs().documentTabs->Unsaved(1), false);
-    QCOMPARE(window.isWindowModified(), titled);
+    QCOMPARE(window.docs().documentTabs->Unsaved(1), marked);
+    bool starred = false;
+    for (const QToolButton* button : window.docs().documentTabs->findChildren<QToolButton*>())
+      starred = starred || button->text().endsWith('*');
+    QCOMPARE(starred, marked);
+    QCOMPARE(window.isWindowModified(), marked);
   }
 
   // A drawing's tab works on the part it was drawn of while that part is beside it:

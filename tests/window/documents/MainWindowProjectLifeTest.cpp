@@ -596,8 +596,9 @@ class MainWindowProjectLifeTest : public QObject {
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst([](bool) {}));
-    QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving writes Bracket.keskproj.json, in Bracket.\n"
-                                         "Bracket changed since the last save: New Box; Save keeps the change."));
+    QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving writes Bracket.keskproj.json, in %1.\n"
+                                         "Bracket changed since the last save: New Box; Save keeps the change.")
+                              .arg(QDir(folder).absolutePath()));
   }
 
   // A part written while another project is open (the one it was drawn in left while it
@@ -1164,7 +1165,7 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.projectLife().KeepWorkFirst(), answer);
     QCOMPARE(informative,
              QStringLiteral("1 mesh in this project.\n") +
-                 (named ? QStringLiteral("Saving writes desk.keskproj.json, in desk.")
+                 (named ? QStringLiteral("Saving writes desk.keskproj.json, in %1.").arg(folder)
                         : QStringLiteral("Saving will ask where to put a project file, because none has been "
                                          "chosen yet.")));
     QCOMPARE(window.project().unsaved, unsavedAfter);
@@ -1275,7 +1276,7 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::addColumn<bool>("homeInFront");       // asked with Home in front of the part's tab
     QTest::addColumn<bool>("tabClosed");         // asked once the part's tab is closed
     QTest::addColumn<QString>("said");
-    const QString counted = "1 part in this project.\nSaving writes bench.keskproj.json, in bench.";
+    const QString counted = "1 part in this project.\nSaving writes bench.keskproj.json, in <folder>.";
     QTest::newRow("made deeper") << QList<double>{15} << false << false
                                  << counted + "\nBracket changed since the last save: Extrude1 height 35 mm; Save "
                                               "keeps the change.";
@@ -1345,7 +1346,7 @@ class MainWindowProjectLifeTest : public QObject {
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QCOMPARE(informative, said);
+    QCOMPARE(informative, QString(said).replace("<folder>", folder));
     // Taken back past the save, the part's files differ from the save with no step since
     // to say so: the part is named alone.
     if (heights.size() != 1) return;
@@ -1360,7 +1361,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(DirectTestKit::Settled(window));
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QCOMPARE(informative, "1 part in this project.\nSaving writes bench.keskproj.json, in bench.\nBracket changed "
+    QCOMPARE(informative, "1 part in this project.\nSaving writes bench.keskproj.json, in " + folder + ".\nBracket changed "
                           "since the last save; Save keeps the change.");
   }
 
@@ -1372,14 +1373,14 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("one mesh after the save")
         << true << QStringList{"rail"}
-        << "2 meshes in this project.\nSaving writes desk.keskproj.json, in desk.\nDone since the last save: Add "
+        << "2 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.\nDone since the last save: Add "
            "rail; Save keeps it.";
     QTest::newRow("two after the save")
         << true << QStringList{"rail", "foot"}
-        << "3 meshes in this project.\nSaving writes desk.keskproj.json, in desk.\nDone since the last save: Add "
+        << "3 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.\nDone since the last save: Add "
            "rail and Add foot; Save keeps them.";
     QTest::newRow("never saved") << false << QStringList{"rail"}
-                                 << "2 meshes in this project.\nSaving writes desk.keskproj.json, in desk.";
+                                 << "2 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.";
   }
   void theQuestionNamesTheActsNoLineSays() {
     QFETCH(bool, saved);
@@ -1408,7 +1409,7 @@ class MainWindowProjectLifeTest : public QObject {
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QCOMPARE(informative, said);
+    QCOMPARE(informative, QString(said).replace("<folder>", folder));
   }
 
   // A sample opened is as it was saved: an edit of its part is said as any part's.
@@ -1435,6 +1436,10 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.projectLife().KeepWorkFirst());
     QCOMPARE(informative.section('\n', 2), QStringLiteral("con-rod changed since the last save: Extrude1 height 25 mm; "
                                                           "Save keeps the change."));
+    // The folder is said whole, the home folder as "~": its own name alone is any of
+    // the person's folders of that name.
+    QCOMPARE(informative.section('\n', 1, 1),
+             QStringLiteral("Saving writes con-rod.keskproj.json, in ~/Documents/Kesk Samples/con-rod."));
     // Set back and a file brought in instead, the sample as it shipped is the last save.
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(

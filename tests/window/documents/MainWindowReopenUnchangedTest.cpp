@@ -469,7 +469,7 @@ class MainWindowReopenUnchangedTest : public QObject {
     QCOMPARE(study->OutcomeText(), said);
   }
 
-  // Discard takes back a solve since the last save, and the set-up the solve wrote for
+  // Discard throws away a solve since the last save, and the set-up the solve wrote for
   // itself with it: the question says so whenever a solve would go.
   void theQuestionSaysASolveDiscardTakesBack_data() {
     QTest::addColumn<bool>("solveFirst");
@@ -477,7 +477,7 @@ class MainWindowReopenUnchangedTest : public QObject {
     QTest::addColumn<bool>("solveAfter");
     QTest::addColumn<QString>("line");
     const QString solved =
-        "The Static Stress result of plate was solved since the last save; Save keeps it and Discard takes it back.";
+        "The Static Stress result of plate was solved since the last save; Save keeps it and Discard throws it away.";
     QTest::newRow("edited and solved again") << false << true << true << solved;
     // The stand-in answers the same set-up with the same record: nothing of it would go.
     QTest::newRow("solved again unchanged, then edited") << true << true << false << "";

@@ -6,6 +6,7 @@
 #include "settings/SettingsTree.h"
 #include "window/MainWindow.h"
 #include "window/chrome/ReadoutsFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/menus/MenuBook.h"
@@ -49,18 +50,23 @@ class MainWindowSettingsTest : public QObject {
     tree->window()->close();
   }
 
-  // Film... films a rig's run: with no rig in the project it is greyed with where one
-  // comes from, in the Motion menu and in the Media menu it is lent to, and pressed all
-  // the same it says so; with a rig it opens the film settings, whose blurb says what to
-  // do there.
+  // Film... films a rig's run: with no rig in the project it is greyed with a way to one
+  // that the Motion workspace reaches, in the Motion menu and in the Media menu it is lent
+  // to, and pressed all the same it says so; with a rig in the folder, or one run in this
+  // window from another folder, it opens the film settings, whose blurb says what to do
+  // there.
   void FilmWaitsForARig_data() {
     QTest::addColumn<bool>("rig");
-    QTest::newRow("no rig") << false;
-    QTest::newRow("a rig") << true;
+    QTest::addColumn<bool>("ranElsewhere");
+    QTest::newRow("no rig") << false << false;
+    QTest::newRow("a rig") << true << false;
+    QTest::newRow("a rig run from another folder") << false << true;
   }
   void FilmWaitsForARig() {
     QFETCH(bool, rig);
+    QFETCH(bool, ranElsewhere);
     QTemporaryDir dir;
+    QTemporaryDir elsewhere;
     if (rig) {
       QFile file(dir.filePath("arm.rig.json"));
       QVERIFY(file.open(QIODevice::WriteOnly));
@@ -69,21 +75,30 @@ class MainWindowSettingsTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.projectRoot = dir.path();
+    if (ranElsewhere) {
+      const QString spec = elsewhere.filePath("drop.json");
+      QFile file(spec);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(R"({"bodies": []})");
+      file.close();
+      w.project().RememberProduced("drop", "rig", spec, spec, "", "", "simulate", "Kesk engine", "ran", "");
+    }
+    const bool offered = rig || ranElsewhere;
     QAction* film = w.Command(QStringLiteral("motion.film"));
     QVERIFY(film);
     w.bar().LendFilmToMedia();
     const QString why = QStringLiteral(
-        "There is no rig in this project to film. Assembly > Assemble with Rig... writes one from an assembly; "
-        "Film... then films its motion.");
+        "There is no rig in this project to film. Run Rig... runs a rig spec, and in the Assembly workspace "
+        "Assembly > Assemble with Rig... writes one from an assembly; Film... then films its motion.");
     for (const char* menu : {"Motion", "Media"}) {
       w.menus().NoteMenu(w.readouts().MenuNamed(QString::fromLatin1(menu)));
-      QCOMPARE(film->isEnabled(), rig);
-      QCOMPARE(film->statusTip(), rig ? QString() : why);
+      QCOMPARE(film->isEnabled(), offered);
+      QCOMPARE(film->statusTip(), offered ? QString() : why);
     }
     film->setEnabled(true);
     film->trigger();
     QPointer<SettingsTree> tree = w.findChild<SettingsTree*>();
-    if (!rig) {
+    if (!offered) {
       QVERIFY(!tree);
       QCOMPARE(w.lastMessage, why);
       QVERIFY(w.voice().lastWarning);

@@ -274,9 +274,26 @@ class RunAnswersTest : public QObject {
     QVERIFY(w.voice().lastWarning);
   }
 
+  // A rig's run reads in plain words, its lengths and forces in the unit system chosen,
+  // and the info line says what the run came to.
+  void RigRowsAndColours_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("figures");  // gravity, slope, dropped, travelled, tilt, contact
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres)
+                                 << QStringList{"9.81 m/s\u00B2", "5.0 deg", "250 mm", "1500 mm", "80.13 deg",
+                                                "42.00 N"};
+    QTest::newRow("inches") << int(Figures::System::Inches)
+                            << QStringList{"386.22 in/s\u00B2", "5.0 deg", "9.843 in", "59.06 in", "80.13 deg",
+                                           "9.44 lbf"};
+  }
   void RigRowsAndColours() {
+    QFETCH(int, system);
+    QFETCH(QStringList, figures);
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = Figures::System(system);
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
     const QJsonObject run{{"engine", "physics 3"},     {"seed", 7},          {"timestepMs", 0.5},
-                          {"steps", 240},              {"simSeconds", 0.12}, {"gravityMs2", 9.81},
+                          {"steps", 2400},             {"simSeconds", 0.12}, {"gravityMs2", 9.81},
                           {"slopeDeg", 5},             {"dropM", 0.25},      {"travelledM", 1.5},
                           {"finalTiltDeg", 80.125},    {"peakContactN", 42}, {"fellOver", true},
                           {"reproducible", false},     {"modelDigest", "m1"}, {"stateDigest", "s1"},
@@ -288,17 +305,18 @@ class RunAnswersTest : public QObject {
     w.TookRigRun(ReplyOf(0, QJsonObject{{"run", run}}), QFileInfo("/p/drop.json"), 0);
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
     QCOMPARE(RowsOf(w.details),
-             (QStringList{"seed\t7", "timestep\t0.5 ms", "steps\t240", "simulated\t0.120 s", "gravity\t9.81 m/s2",
-                          "slope\t5.0 deg", "dropped\t0.2500 m", "travelled\t1.5000 m", "final tilt\t80.13 deg",
-                          "peak contact\t42.00 N", "fell over\tyes",
-                          "reproducible\tNO: the same seed gave a different run", "model digest\tm1",
-                          "state digest\ts1", "Technical\t", "  Engine\tphysics 3"}));
-    QCOMPARE(RowLabelled(w.details, "fell over")->foreground(1).color(), QColor(239, 53, 53));
-    QCOMPARE(RowLabelled(w.details, "reproducible")->foreground(1).color(), QColor(239, 53, 53));
+             (QStringList{"Seed\t7", "Time step\t0.5 ms", "Steps\t2400", "Time simulated\t0.120 s",
+                          "Gravity\t" + figures[0], "Ground slope\t" + figures[1], "Height dropped\t" + figures[2],
+                          "Distance travelled\t" + figures[3], "Final tilt\t" + figures[4],
+                          "Peak contact force\t" + figures[5], "Fell over\tyes",
+                          "Reproducible\tNO: the same seed gave a different run", "Model digest\tm1",
+                          "State digest\ts1", "Technical\t", "  Engine\tphysics 3"}));
+    QCOMPARE(RowLabelled(w.details, "Fell over")->foreground(1).color(), QColor(239, 53, 53));
+    QCOMPARE(RowLabelled(w.details, "Reproducible")->foreground(1).color(), QColor(239, 53, 53));
     QCOMPARE(RowsOf(w.outliner),
              (QStringList{"floor\ttouched", "hinge\tcommanded 90.00, reached 45.50, still moving"}));
     QCOMPARE(w.project().workingSet.items.at(0).kind, QStringLiteral("rig"));
-    QCOMPARE(w.lastMessage, QStringLiteral("physics 3"));
+    QCOMPARE(w.lastMessage, QStringLiteral("drop ran on physics 3: 2400 steps, 0.120 s simulated; it fell over."));
   }
 
   void RigRefusalsOfferARunHereOnlyForARemoteHost_data() {
@@ -341,7 +359,7 @@ class RunAnswersTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 30000);
     QCOMPARE(RunsOf("simulate"), (QList<QStringList>{{"simulate", "drop.json", "--json"},
                                                      {"simulate", "drop.json", "--host", "local", "--json"}}));
-    QCOMPARE(w.lastMessage, QStringLiteral("Kesk engine"));
+    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("drop ran on Kesk engine: ")), qPrintable(w.lastMessage));
   }
 
   void UnattendedRigRefusalOpensNoBox() {

@@ -125,7 +125,7 @@ class RunStartersTest : public QObject {
     QTest::newRow("rig on this machine")
         << "rig" << QStringList{"simulate", "drop.json", "--host", "local", "--json"} << "running drop.json"
         << "drop\trig run\tbusy: running the rig"
-        << "Kesk engine" << QString();
+        << "drop ran on Kesk engine: 1000 steps, 1.000 s simulated; it stayed up." << QString();
     QTest::newRow("faces for a drawing sheet")
         << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step"
         << QString() << "a.step has 12 edges to dimension" << QString();
