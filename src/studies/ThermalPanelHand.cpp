@@ -943,19 +943,48 @@ bool ThermalPanel::TakeFaceNow(const QString& role, const QString& token, const 
                  .arg(role);
     return false;
   }
-  const auto heldHere = [this, &token](int at) {
-    return picked[size_t(at)].token == token && picked[size_t(at)].part == subjectPath;
+  // Several faces come one token a line: a face of them shared with another role counts,
+  // not only the same set of faces.
+  const QStringList tokens = token.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const auto heldHere = [this, &tokens](int at) {
+    const PickedFace& had = picked[size_t(at)];
+    if (had.part != subjectPath || had.token.isEmpty()) return false;
+    for (const QString& each : had.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      if (tokens.contains(each)) return true;
+    return false;
   };
-  if (r == 1) {
-    if ((heldHere(0) && boundaries[0].kind->currentText() == QLatin1String("Temperature")) ||
-        (heldHere(4) && boundaries[1].kind->currentText() == QLatin1String("Temperature"))) {
-      reason = QStringLiteral("%1 is held at a Temperature, and a Heat Flow there would be discarded").arg(name);
+  // The refusal names the one face shared: the face being given when it is one, else the
+  // other role's when that is one.
+  const auto namedHere = [this, &tokens, &name](int at) {
+    const PickedFace& had = picked[size_t(at)];
+    const bool single = !had.token.contains(QLatin1Char('\n')) && !had.name.isEmpty();
+    return tokens.size() > 1 && single ? had.name : name;
+  };
+  const auto heldAtTemperature = [this, &heldHere](int at) {
+    const int boundary = at == 4 ? 1 : 0;
+    return heldHere(at) && boundaries[size_t(boundary)].kind->currentText() == QLatin1String("Temperature");
+  };
+  if (r == 1 || r == 2) {
+    // A held temperature discards whatever heat is put on its face, a flux as much as a flow.
+    const QString heat = r == 1 ? QStringLiteral("Heat Flow") : QStringLiteral("Heat Flux");
+    for (const int at : {0, 4}) {
+      if (!heldAtTemperature(at)) continue;
+      reason =
+          QStringLiteral("%1 is held at a Temperature, and a %2 there would be discarded").arg(namedHere(at), heat);
       return false;
     }
   }
-  if (r == 0 && heldHere(1) && power && power->value() != 0) {
-    reason = QStringLiteral("%1 carries the Heat Flow, and a Temperature held there would discard it").arg(name);
-    return false;
+  if (r == 0) {
+    if (heldHere(1) && power && power->value() != 0) {
+      reason = QStringLiteral("%1 carries the Heat Flow, and a Temperature held there would discard it")
+                   .arg(namedHere(1));
+      return false;
+    }
+    if (heldHere(2) && flux && flux->value() != 0) {
+      reason = QStringLiteral("%1 carries the Heat Flux, and a Temperature held there would discard it")
+                   .arg(namedHere(2));
+      return false;
+    }
   }
   int s = r;
   if (r == 0) {

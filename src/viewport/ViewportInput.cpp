@@ -461,6 +461,9 @@ void ViewportWidget::keyPressEvent(QKeyEvent* e) {
       DisarmPlacement();
       return;
     }
+    // Escape drops every pick, the faces as well as the part: faces left lit would be
+    // taken by the next study load the person gives.
+    if (litFace >= 1 || !pickedFaces.isEmpty()) SelectFaces({});
     SelectPart(-1);
     return;
   }

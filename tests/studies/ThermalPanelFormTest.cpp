@@ -1251,6 +1251,25 @@ class ThermalPanelFormTest : public QObject {
                                           << "Face1 is held at a Temperature, and a Heat Flow there would be discarded"
                                           << 0 << "1";
     QTest::newRow("flux") << QStringList{"flux:f3"} << "" << 2 << "-";
+    // Heat put on a held face is discarded whichever way it comes, and a face among
+    // several picked at once counts as much as one picked alone; the refusal names it.
+    QTest::newRow("flux on a held face") << QStringList{"hold:f1", "flux:f1"}
+                                         << "Face1 is held at a Temperature, and a Heat Flux there would be discarded"
+                                         << 0 << "1";
+    QTest::newRow("flux on every face, one of them held")
+        << QStringList{"hold:f3", "flux:f1\nf2\nf3\nf4"}
+        << "Face3 is held at a Temperature, and a Heat Flux there would be discarded" << -1 << "1";
+    QTest::newRow("power on two faces, one of them held")
+        << QStringList{"hold:f2", "power:f1\nf2"}
+        << "Face2 is held at a Temperature, and a Heat Flow there would be discarded" << -1 << "1";
+    QTest::newRow("power on the second boundary's held face")
+        << QStringList{"hold:f1", "hold:f2", "power:f2\nf5"}
+        << "Face2 is held at a Temperature, and a Heat Flow there would be discarded" << -1 << "12";
+    QTest::newRow("a hold on the heat flux's face") << QStringList{"set:thermal.flux:500", "flux:f1\nf2", "hold:f2"}
+                                                    << "Face2 carries the Heat Flux, and a Temperature held there "
+                                                       "would discard it"
+                                                    << -1 << "-";
+    QTest::newRow("flux beside a held face") << QStringList{"hold:f1", "flux:f2\nf3"} << "" << 2 << "1";
   }
   void facesTaken() {
     QFETCH(QStringList, takes);
@@ -1265,9 +1284,19 @@ class ThermalPanelFormTest : public QObject {
     QString token;
     for (const QString& take : takes) {
       const QString word = take.section(':', 0, 0);
+      if (word == "set") {
+        auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, take.section(':', 1, 1));
+        QVERIFY(box);
+        box->setValue(take.section(':', 2).toDouble());
+        continue;
+      }
       token = take.section(':', 1);
+      // Several faces are one token a line, named together as the window names them.
+      QStringList numbers;
+      for (const QString& each : token.split('\n')) numbers << each.mid(1);
+      const QString name = numbers.size() > 1 ? "Faces " + numbers.join(", ") : "Face" + token.mid(1);
       why.clear();
-      taken = panel.TakeFace(word, token, "Face" + token.mid(1), {1, 2, 3}, {0, 0, 1}, why);
+      taken = panel.TakeFace(word, token, name, {1, 2, 3}, {0, 0, 1}, why);
     }
     QCOMPARE(why, reason);
     QCOMPARE(taken, reason.isEmpty());

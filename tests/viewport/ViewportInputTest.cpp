@@ -632,6 +632,32 @@ class ViewportInputTest : public QObject {
     QCOMPARE(refused.last().at(0).toString(), QString("select a face first"));
   }
 
+  // Escape drops the faces picked, however they were picked and whether or not the part
+  // is selected as well: what is left lit would be the next study load's faces.
+  void escapeDropsThePickedFaces_data() {
+    QTest::addColumn<QList<int>>("faces");
+    QTest::addColumn<bool>("partToo");
+    QTest::newRow("every face, Select All") << QList<int>{1, 2, 3, 4, 5, 6} << false;
+    QTest::newRow("one face") << QList<int>{2} << false;
+    QTest::newRow("two faces and the part") << QList<int>{3, 5} << true;
+  }
+  void escapeDropsThePickedFaces() {
+    QFETCH(QList<int>, faces);
+    QFETCH(bool, partToo);
+    ViewportWidget view;
+    ShowCube(view);
+    if (partToo) view.SelectPart(0);
+    view.SelectFaces(faces);
+    QCOMPARE(view.PickedFaces().size(), faces.size());
+    QSignalSpy picked(&view, &ViewportWidget::FacePicked);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QVERIFY(view.PickedFaces().isEmpty());
+    QCOMPARE(view.LitFace(), -1);
+    QCOMPARE(view.SelectedPart(), -1);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(picked.last().at(0).toInt(), -1);
+  }
+
   void theGizmoIsDrawnOverThePart() {
     ViewportWidget view;
     ShowCube(view);

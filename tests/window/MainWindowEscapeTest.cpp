@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "MoveTestKit.h"
+#include "ResultsTestKit.h"
 #include "assist/AssistChatInput.h"
 #include "geometry/Gizmo.h"
 #include "viewport/ViewportWidget.h"
@@ -23,9 +24,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -220,6 +223,46 @@ class MainWindowEscapeKeyTest : public QObject {
     QCOMPARE(counter.presses, 1);
     QCOMPARE(w.viewport->SelectedPart(), -1);
     QVERIFY(w.guide().escapeShortcut->isEnabled());
+  }
+
+  // Escape drops every picked face with the focus anywhere in the window but a box being
+  // typed in, whose first Escape only hands the keys back to the viewport.
+  void EscapeDropsThePickedFaces_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("presses");  // the Escapes until the faces are gone
+    QTest::newRow("the viewport") << "viewport" << 1;
+    QTest::newRow("a button") << "button" << 1;
+    QTest::newRow("a box being typed in") << "field" << 2;
+  }
+  void EscapeDropsThePickedFaces() {
+    QFETCH(QString, focus);
+    QFETCH(int, presses);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("t.stl")));
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QString reason;
+    QVERIFY2(w.viewport->ShowPreview(folder.filePath("t.stl"), "t", ResultsTetraRuns(), reason), qPrintable(reason));
+    w.viewport->SelectFaces(w.viewport->AllFaces());
+    QCOMPARE(w.viewport->PickedFaces().size(), 4);
+    QWidget* target = w.viewport;
+    if (focus == "button") target = new QPushButton(QStringLiteral("Elsewhere"), w.statusBar());
+    if (focus == "field") target = new QLineEdit(w.statusBar());
+    target->show();
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key_Escape);
+    if (presses == 2) {
+      QCOMPARE(w.viewport->PickedFaces().size(), 4);
+      QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.viewport.data()));
+      QTest::keyClick(w.viewport.data(), Qt::Key_Escape);
+    }
+    QVERIFY(w.viewport->PickedFaces().isEmpty());
+    QCOMPARE(w.viewport->LitFace(), -1);
   }
 
   // A drag under way ends first and puts the part back; the tool and the panel mode

@@ -10,15 +10,19 @@
 #include "viewport/ViewportWidget.h"
 #include "window/docks/PanelHelpContext.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMainWindow>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include <utility>
@@ -29,6 +33,15 @@ QDockWidget* PanelModeDockAbove(QWidget* widget) {
   for (QWidget* each = widget; each; each = each->parentWidget())
     if (auto* dock = qobject_cast<QDockWidget*>(each)) return dock;
   return nullptr;
+}
+
+bool PanelModeTyping(const QWidget* widget) {
+  if (!widget || !widget->isEnabled()) return false;
+  if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return !line->isReadOnly();
+  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return !spin->isReadOnly();
+  if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+  return false;
 }
 
 // One Escape press for the viewport's own handling. The window's Escape key is off while
@@ -172,6 +185,14 @@ QString PanelHelpFamily::EscapeNearest() {
   if (panelMaximised || focusMode) {
     LeavePanelModes();
     return QStringLiteral("Layout");
+  }
+  // A box being typed in keeps the picks: its Escape only hands the keys back to the
+  // viewport, so that leaving a value half typed never drops the faces it was for.
+  QWidget* focused = QApplication::focusWidget();
+  if (PanelModeTyping(focused) && !(focused == viewport || viewport->isAncestorOf(focused)) &&
+      focused->window() == &window.Host()) {
+    viewport->setFocus(Qt::OtherFocusReason);
+    return QStringLiteral("Field");
   }
   PanelModeEscapeToViewport(viewport, window.EscapeKey());
   return QStringLiteral("Selection");

@@ -5,6 +5,8 @@
 #include "window/workbenches/StudyContext.h"
 #include "window/Workspaces.h"
 
+#include <utility>
+
 // The tool row's ways into the results family: drawing a result column and giving
 // picked faces a study role; and the subject following the viewport's picks.
 
@@ -13,6 +15,17 @@ StudyFamily::StudyFamily(StudyContext& window) : window(window) {}
 QString StudyFamily::Workspace() const {
   const Workspaces* spaces = window.TheWorkspaces();
   return spaces ? spaces->current : QString();
+}
+
+void StudyFamily::DropPicksOfAnotherWorkspace(const QString& now) {
+  // Faces picked in a study's workspace were picked for that study's supports and loads:
+  // leaving it, they go, so that another study never takes them as a load of its own.
+  // Faces picked while modelling stay, offered to the study entered, for the person to
+  // give a role.
+  const QString left = std::exchange(picksWorkspace, now);
+  if (left == now || (left != QLatin1String("Strength") && left != QLatin1String("Thermal"))) return;
+  ViewportWidget* viewport = window.Viewport();
+  if (viewport && (viewport->LitFace() >= 1 || !viewport->PickedFaces().isEmpty())) viewport->SelectFaces({});
 }
 
 bool StudyFamily::SheetShowing(int page) const {
@@ -44,6 +57,7 @@ void StudyFamily::WireResults() {
     NoteStudyGlyphs();
     NoteStudyReport();
     const QString now = Workspace();
+    DropPicksOfAnotherWorkspace(now);
     if (ViewportWidget* viewport = window.Viewport())
       viewport->SetStudyPicks(now == QLatin1String("Strength") || now == QLatin1String("Thermal"));
   });

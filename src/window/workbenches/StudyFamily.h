@@ -99,6 +99,10 @@ class StudyFamily : public QObject {
   QByteArray FieldStampOf(const QJsonObject& spec, const QString& kind) const;
   QString fieldPickMark;      // the pick mark when the field was read
 
+  // A study workspace left drops the face picks made in it.
+  void DropPicksOfAnotherWorkspace(const QString& now);
+  QString picksWorkspace;  // the workspace applied last, where the face picks were made
+
   // ---- The study faces and their doors (StudyFamilyFaces.cpp) ----
   // Why faces cannot be given that study task (thermal role) now; empty when they can.
   QString WhyNoFaceDoor(const QString& task) const;

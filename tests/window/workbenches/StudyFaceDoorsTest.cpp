@@ -8,6 +8,8 @@
 #include "window/workbenches/StudyFamily.h"
 #include "commands/PlainText.h"
 #include "window/workbenches/StudyFaceDoors.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -195,6 +197,42 @@ class StudyFaceDoorsTest : public QObject {
     QCOMPARE(label, QString("Faces 1, 4"));
     QCOMPARE(named, QString("Faces 1, 4"));
     QCOMPARE(tokens, QString("f4\nf1"));
+  }
+
+  // Faces picked in a study's workspace were picked for that study: leaving it drops them,
+  // so that the other study's loads never take them; faces picked while modelling are
+  // still there, to be offered to the study entered.
+  void picksStayWithTheirWorkspace_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Simulation to Thermal") << "Strength" << "Thermal" << false;
+    QTest::newRow("Thermal to Simulation") << "Thermal" << "Strength" << false;
+    QTest::newRow("Simulation to Model") << "Strength" << "Model" << false;
+    QTest::newRow("Model to Thermal") << "Model" << "Thermal" << true;
+    QTest::newRow("Thermal again") << "Thermal" << "Thermal" << true;
+  }
+  void picksStayWithTheirWorkspace() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("t.stl")));
+    MainWindow window;
+    Workspaces* spaces = window.workspacesSide().workspaces;
+    QVERIFY(spaces);
+    spaces->SwitchTo(from);
+    QCOMPARE(spaces->current, from);
+    QString reason;
+    QVERIFY2(window.viewport->ShowPreview(folder.filePath("t.stl"), "t", ResultsTetraRuns(), reason), qPrintable(reason));
+    window.subshapes = {ResultsFace(1, "Plane", "f1", 52.5, 1), ResultsFace(2, "Plane", "f2", 12.5, 1),
+                        ResultsFace(3, "Plane", "f3", 12.5, 1), ResultsFace(4, "Plane", "f4", 50, 1)};
+    window.viewport->SelectFaces(window.viewport->AllFaces());
+    QCOMPARE(window.viewport->PickedFaces().size(), 4);
+    spaces->SwitchTo(to);
+    QCOMPARE(spaces->current, to);
+    QCOMPARE(window.viewport->PickedFaces().size(), kept ? 4 : 0);
+    QCOMPARE(window.study().PickedFaceTokens().size(), kept ? 4 : 0);
   }
 };
 
