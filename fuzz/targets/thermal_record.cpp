@@ -23,7 +23,7 @@ KESK_FUZZ_TARGET(thermal_record) {
   KESK_FUZZ_EXPECT(!ThermalLoadCaseSaid(record).isEmpty());
   KESK_FUZZ_EXPECT(ThermalModelSaid(record).startsWith(record.engine));
   ThermalLimitsSaid(record);
-  KESK_FUZZ_EXPECT(ThermalPeakValueText(record.temperature).startsWith(ThermalPeakQualifier(record.temperature)));
+  KESK_FUZZ_EXPECT(ThermalPeakValueText(record.temperature).endsWith(ThermalPeakQualifier(record.temperature)));
   for (const ThermalTransientPoint& point : record.transientPoints)
     KESK_FUZZ_EXPECT(!ThermalTransientPointQualifier(point).isEmpty());
   for (const ThermalBody& body : record.bodies) {

@@ -959,7 +959,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
       return said.join(" | ");
     };
     const QString drawn = QStringLiteral(
-        "Home | plate | plate drawing | front plate drawing | plate drawing |   Front view |   Top view |   Right view | "
+        "Home | plate | plate drawing* | front plate drawing* | plate drawing |   Front view |   Top view |   Right view | "
         "Drawing: plate drawing");
     QAction* entry = again.Command(QStringLiteral("part.drawing-sheet"));
     QVERIFY(entry && entry->isEnabled());
