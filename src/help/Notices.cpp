@@ -126,8 +126,9 @@ void Row(QTreeWidget* tree, const QString& seam, const QString& value, const QSt
 
 // The tools the engine drives, as its doctor names them: each with the version it says
 // and where the engine found it. A tool the engine looked for and did not find stops
-// the work that needs it, so it is said in the alarm colour.
-void FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvidence) {
+// the work that needs it, so it is said in the alarm colour. Gives back the kernel the
+// doctor found (the tool that builds parts, with its version), or nothing.
+QString FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvidence) {
   tools->clear();
   const auto shown = [forEvidence](const QString& path) { return forEvidence ? PathForEvidence(path) : path; };
   const QString seam = QStringLiteral("Tools the engine drives");
@@ -135,7 +136,7 @@ void FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvidence
     Row(tools, seam, QStringLiteral("not read"),
         QStringLiteral("the engine's doctor did not answer: %1").arg(reply.ran ? reply.sentence() : reply.reason),
         kSeamAlarm);
-    return;
+    return {};
   }
   DoctorReport report;
   QString why;
@@ -143,13 +144,14 @@ void FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvidence
   if (!ReadDoctorReport(reply.json.object(), report, why)) {
     Row(tools, seam, QStringLiteral("not read"), QStringLiteral("the engine's doctor answered, but %1").arg(why),
         kSeamAlarm);
-    return;
+    return {};
   }
   if (report.engines.isEmpty()) {
     Row(tools, seam, QStringLiteral("none named"), QStringLiteral("the engine's doctor named no tool it drives"),
         kSeamMuted);
-    return;
+    return {};
   }
+  QString kernel;
   for (const DoctorEngine& engine : std::as_const(report.engines)) {
     const QString uses = engine.carries.isEmpty() ? QString() : QStringLiteral("; used for %1").arg(engine.carries);
     if (engine.Found())
@@ -159,7 +161,10 @@ void FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvidence
     else
       Row(tools, engine.name, QStringLiteral("not found"),
           QStringLiteral("the engine looked for it and did not find it%1").arg(uses), kSeamAlarm);
+    if (engine.Found() && kernel.isEmpty() && engine.carries.contains(QLatin1String("kesk build")))
+      kernel = engine.version.isEmpty() ? engine.name : engine.version;
   }
+  return kernel;
 }
 
 }  // namespace
@@ -312,7 +317,15 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
     // The list is the owner of the ask: a window closed first drops the answer.
     Engine::RunJsonAsync(
         tools, {QStringLiteral("doctor")},
-        [tools, forEvidence](const EngineReply& reply) { FillToolRows(tools, reply, forEvidence); }, kToolsDefaultMs);
+        [tools, forEvidence, heading = QPointer<QLabel>(heading), unsure = heading->text().endsWith(QLatin1String(": none found on this machine"))](
+            const EngineReply& reply) {
+          const QString kernel = FillToolRows(tools, reply, forEvidence);
+          // Before the doctor answers, no kernel is known here; once it names the one the
+          // engine builds parts with, "none found" would contradict the list under it.
+          if (unsure && heading && !kernel.isEmpty())
+            heading->setText(QStringLiteral("CAD kernel: %1, found by the engine's doctor").arg(kernel));
+        },
+        kToolsDefaultMs);
   }
 
   // A window opened to be read closes as a dialog does: by its own button or by Escape.

@@ -352,6 +352,10 @@ class NoticesTest : public QObject {
       QCOMPARE(cells[3], kSeamsLight);
     }
     QVERIFY2(rows[2].section(" | ", 1, 1).startsWith("gmsh "), qPrintable(rows[2]));
+    // The heading above does not call the kernel missing that the list names.
+    auto* heading = window->findChild<QLabel*>("SeamsHeading");
+    QVERIFY(heading);
+    QVERIFY2(!heading->text().contains("none found"), qPrintable(heading->text()));
   }
 
   // Both windows are opened to be read, and close on Escape as a dialog does.
