@@ -12,6 +12,9 @@ namespace {
 // Room kept under the picture on the visible page, so that the row above or below it
 // still shows a line of itself when the page is scrolled to the picture.
 constexpr int kFittedPictureRoom = 28;
+// Room kept under a picture seen whole as the page opens, so that its foot stands clear
+// of the page's lower edge.
+constexpr int kFittedPictureGap = 8;
 
 }  // namespace
 
@@ -22,7 +25,15 @@ FittedPicture::FittedPicture(const QPixmap& picture, QWidget* parent) : QWidget(
 
 int FittedPicture::HeightBound() const {
   if (!page || !page->viewport()) return INT_MAX;
-  return std::max(1, page->viewport()->height() - kFittedPictureRoom);
+  const int visible = page->viewport()->height();
+  // The page opens at its top, and the few rows above the picture (the heading, the
+  // subject) take their part of what is seen first: bounded by the whole page, its foot
+  // fell below the fold and it read as a shorter picture. Under many rows it is bounded
+  // by the page alone and scrolled to.
+  const QWidget* body = page->widget();
+  const int above = body && body->isAncestorOf(this) ? mapTo(body, QPoint(0, 0)).y() : 0;
+  if (above <= visible / 3) return std::max(1, visible - above - kFittedPictureGap);
+  return std::max(1, visible - kFittedPictureRoom);
 }
 
 QSize FittedPicture::DrawnSize(int width) const {
@@ -48,6 +59,12 @@ void FittedPicture::Fit() {
 void FittedPicture::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Fit();
+}
+
+// Rows coming or going above it move it, and change how much of the page it may take.
+void FittedPicture::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (page) Fit();
 }
 
 void FittedPicture::showEvent(QShowEvent* event) {

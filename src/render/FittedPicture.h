@@ -25,10 +25,11 @@ class FittedPicture : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
-  // The height of the visible part of the page the picture stands on, less its margins;
-  // no bound when it stands on no scrolled page.
+  // The height of the visible part of the page the picture stands on, less the rows
+  // above it when they are few, and a margin; no bound when it stands on no scrolled page.
   int HeightBound() const;
   // Holds the widget exactly as tall as the picture is drawn at its width: a scrolled
   // page squeezes a row that only asks for a height, and a squeezed picture is cut.

@@ -534,6 +534,14 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
   // are sized per area.
   QList<int> areaOrder;
   QHash<int, QList<QDockWidget*>> sizing;
+  // A panel opened in another workspace, the Render panel say, is not this one's: laid
+  // out from its shape a workspace shows the panels it names and no others.
+  for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks)) {
+    if (!dock || dock->isHidden()) continue;
+    const bool placed = std::any_of(recipe.panels.begin(), recipe.panels.end(),
+                                    [&dock](const PanelPlace& place) { return place.name == dock->objectName(); });
+    if (!placed) dock->hide();
+  }
   for (const PanelPlace& place : recipe.panels) {
     QDockWidget* dock = PanelNamed(place.name);
     if (!dock) continue;

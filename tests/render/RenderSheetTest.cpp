@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -171,6 +172,41 @@ class RenderSheetTest : public QObject {
                             .arg(onPage.height())
                             .arg(scroll->viewport()->width())
                             .arg(scroll->viewport()->height())));
+  }
+
+  // As the page opens, at its top, the picture under the heading and the subject is seen
+  // whole: its foot is not below the page's lower edge, where it read as a picture
+  // shorter than its proportions.
+  void APictureIsSeenWholeAsThePageOpens_data() {
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("a desktop's page") << QSize(1340, 650);
+    QTest::newRow("a laptop's page") << QSize(1000, 470);
+    QTest::newRow("a narrow page") << QSize(700, 650);
+  }
+  void APictureIsSeenWholeAsThePageOpens() {
+    QFETCH(QSize, page);
+    QTemporaryDir dir;
+    RenderSheetPng(dir.filePath("bracket.render.png"), 1280, 720);
+    RenderSheet sheet(nullptr);
+    sheet.resize(page);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    sheet.Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
+    auto* drawn = sheet.findChild<FittedPicture*>("RenderSheetPicture");
+    auto* scroll = sheet.findChild<QScrollArea*>();
+    QVERIFY(drawn && scroll);
+    QString seen;
+    const auto whole = [&] {
+      const QRect onPage(drawn->mapTo(scroll->viewport(), QPoint(0, 0)), drawn->DrawnSize(drawn->width()));
+      seen = QStringLiteral("picture at %1,%2 %3 x %4 in a visible page of %5 x %6")
+                 .arg(onPage.x()).arg(onPage.y()).arg(onPage.width()).arg(onPage.height())
+                 .arg(scroll->viewport()->width()).arg(scroll->viewport()->height());
+      return drawn->isVisible() && !onPage.isEmpty() && drawn->height() == onPage.height() &&
+             scroll->viewport()->rect().contains(onPage) &&
+             qAbs(onPage.width() * 720 - onPage.height() * 1280) <= 1280;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(whole(), qPrintable(seen), 10000);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
   }
 
   // What is painted is the whole picture with its proportions, however the page was

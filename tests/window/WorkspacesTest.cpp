@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -385,6 +386,47 @@ class WorkspacesTest : public QObject {
     for (QDockWidget* dock : frame.docks)
       QCOMPARE(dock->isHidden(), dock->objectName() != QLatin1String("PlanDock"));
     QCOMPARE(applied.last().first().toInt(), -1);
+  }
+
+  // A panel opened in one workspace, the Render panel over the tree say, does not follow
+  // the person into the next: a workspace laid out from its shape shows its own panels
+  // and no others.
+  void eachWorkspaceShowsItsOwnPanels_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList modelling{"OutlinerDock", "DetailsDock", "PlanDock"};
+    QTest::newRow("Render to Part") << "Media" << "Model" << modelling;
+    QTest::newRow("Render to Assembly") << "Media" << "Assemble" << modelling;
+    QTest::newRow("Render to Motion") << "Media" << "Test" << modelling;
+    QTest::newRow("Render to Simulation") << "Media" << "Strength" << QStringList{"OutlinerDock", "StudyDock", "PlanDock"};
+    QTest::newRow("Render to Thermal") << "Media" << "Thermal" << QStringList{"OutlinerDock", "ThermalDock", "PlanDock"};
+    QTest::newRow("Render to Assist") << "Media" << "Assist" << QStringList{"PlanDock"};
+    QTest::newRow("Part to Render") << "Model" << "Media" << QStringList{"OutlinerDock", "MediaDock", "PlanDock"};
+  }
+  void eachWorkspaceShowsItsOwnPanels() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, shown);
+    Frame frame({"OutlinerDock", "DetailsDock", "SketchDock", "StudyDock", "ThermalDock", "MediaDock", "ResultDock",
+                 "PlanDock", "RenderDock", "MeshDock"});
+    Workspaces spaces(frame.window.get(), frame.docks, nullptr);
+    frame.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.window.get()));
+    spaces.Start(from);
+    // Render Setup tabs the Render panel over the tree, as the window does.
+    QDockWidget* render = frame.Dock("RenderDock");
+    frame.window->tabifyDockWidget(frame.Dock("OutlinerDock"), render);
+    render->show();
+    render->raise();
+    spaces.SwitchTo(to);
+    QCoreApplication::processEvents();
+    QStringList visible;
+    for (QDockWidget* dock : frame.docks)
+      if (!dock->isHidden()) visible << dock->objectName();
+    std::sort(visible.begin(), visible.end());
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(visible, shown);
   }
 
   void anUnrestorableStateIsLaidOutFromModel() {
