@@ -1691,12 +1691,17 @@ class MainWindowLaptopForceBoxTest : public QObject {
     KeskTest::SettleLayout(window);
     for (qsizetype n = 0; n < typed.size(); ++n) {
       const QString& figure = typed[n];
-      setup->verticalScrollBar()->setValue(setup->verticalScrollBar()->maximum());
+      // The rows under the box settle once the solve's last lines are in (later on a
+      // loaded machine): the person scrolls to the foot again until the box is in sight.
+      const auto inView = [&] { return QRect(box->mapTo(setup->viewport(), QPoint(0, 0)), box->size()); };
+      QTRY_VERIFY2_WITH_TIMEOUT(
+          (setup->verticalScrollBar()->setValue(setup->verticalScrollBar()->maximum()),
+           setup->viewport()->rect().contains(inView())),
+          qPrintable(QString("the box at %1 in a view %2 high").arg(inView().top()).arg(setup->viewport()->height())),
+          20000);
       KeskTest::SettleLayout(window);
+      QVERIFY(setup->viewport()->rect().contains(inView()));
       const QPoint before = box->mapTo(&window, QPoint(0, 0));
-      const QRect inView(box->mapTo(setup->viewport(), QPoint(0, 0)), box->size());
-      QVERIFY2(setup->viewport()->rect().contains(inView),
-               qPrintable(QString("the box at %1 in a view %2 high").arg(inView.top()).arg(setup->viewport()->height())));
       window.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&window));
       box->setFocus(Qt::MouseFocusReason);
