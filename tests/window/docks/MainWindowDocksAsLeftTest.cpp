@@ -1,9 +1,13 @@
 #include "KeskTest.h"
 
 #include "BodiesTestKit.h"
+#include "DocumentsTestKit.h"
 #include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
 #include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
 #include "window/Workspaces.h"
@@ -12,7 +16,9 @@
 #include "window/docks/PagesFamily.h"
 #include "window/workbenches/CamFamily.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -60,19 +66,18 @@ QString RowUnlabelled(MainWindow& window, QDockWidget* dock) {
   return QString();
 }
 
-// The docks in sight, by name, where they stand and whether behind a tab.
+// The docks shown, by name, where those in sight stand, and those behind a tab.
 QString DocksSaid(MainWindow& window) {
   QStringList said;
   for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!dock->isVisible()) continue;
+    // A tab behind another stands off the screen, wherever the window last put it.
+    if (dock->visibleRegion().isEmpty()) {
+      said << QStringLiteral("%1 behind").arg(dock->objectName());
+      continue;
+    }
     const QRect at = dock->geometry();
-    said << QStringLiteral("%1 %2,%3 %4x%5%6")
-                .arg(dock->objectName())
-                .arg(at.x())
-                .arg(at.y())
-                .arg(at.width())
-                .arg(at.height())
-                .arg(dock->visibleRegion().isEmpty() ? QStringLiteral(" behind") : QString());
+    said << QStringLiteral("%1 %2,%3 %4x%5").arg(dock->objectName()).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
   }
   said.sort();
   return said.join(QStringLiteral("; "));
@@ -148,14 +153,19 @@ class MainWindowDocksAsLeftTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
   void theDocksComeBackAsLeft_data() {
+    QTest::addColumn<QString>("workspace");
     QTest::addColumn<bool>("results");  // the Results dock opened along the bottom
     QTest::addColumn<int>("split");     // the Model Tree's height moved by this much
-    QTest::newRow("the Results dock open") << true << 0;
-    QTest::newRow("the left column's split moved down") << false << 80;
-    QTest::newRow("the left column's split moved up") << false << -80;
-    QTest::newRow("both") << true << 80;
+    QTest::newRow("the Results dock open") << "Model" << true << 0;
+    QTest::newRow("the left column's split moved down") << "Model" << false << 80;
+    QTest::newRow("the left column's split moved up") << "Model" << false << -80;
+    QTest::newRow("both") << "Model" << true << 80;
+    QTest::newRow("Simulation's split moved down") << "Strength" << false << 80;
+    QTest::newRow("Simulation's split moved up") << "Strength" << false << -80;
+    QTest::newRow("Simulation with the Results dock open") << "Strength" << true << 40;
   }
   void theDocksComeBackAsLeft() {
+    QFETCH(QString, workspace);
     QFETCH(bool, results);
     QFETCH(int, split);
     QTemporaryDir folder;
@@ -165,16 +175,22 @@ class MainWindowDocksAsLeftTest : public QObject {
       StartAsAPersonDoes(window);
       if (QTest::currentTestFailed()) return;
       QVERIFY(BodiesKit::OpenPart(window, folder, kPlate));
+      window.workspacesSide().workspaces->SwitchTo(workspace);
       KeskTest::SettleLayout(window);
       if (results) {
         window.resultsDock->toggleViewAction()->trigger();
         QTRY_VERIFY(window.resultsDock->isVisible());
       }
+      // The tree and the panel under it in the left column.
       auto* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
-      auto* details = window.findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
-      QVERIFY(tree && details && tree->isVisible() && details->isVisible());
+      QDockWidget* under = nullptr;
+      for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (dock != tree && dock->isVisible() && !dock->visibleRegion().isEmpty() &&
+            window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea && dock->y() > tree->y())
+          under = dock;
+      QVERIFY(tree && under && tree->isVisible());
       if (split != 0) {
-        window.resizeDocks({tree, details}, {tree->height() + split, details->height() - split}, Qt::Vertical);
+        window.resizeDocks({tree, under}, {tree->height() + split, under->height() - split}, Qt::Vertical);
       }
       KeskTest::SettleLayout(window);
       left = DocksSaid(window);
@@ -186,13 +202,75 @@ class MainWindowDocksAsLeftTest : public QObject {
     if (QTest::currentTestFailed()) return;
     QVERIFY(BodiesKit::OpenPart(again, folder, kPlate));
     KeskTest::SettleLayout(again);
+    QCOMPARE(again.workspacesSide().workspaces->current, workspace);
     QTRY_COMPARE_WITH_TIMEOUT(DocksSaid(again), left, 10000);
     if (results) again.resultsDock->hide();
+    again.workspacesSide().workspaces->SwitchTo("Model");
     QuitAsAPersonDoes(again);
   }
 };
 
+// A solved study's column, the Result Summary tabbed over the tree, its split moved or
+// not, and the Results dock open or not: the project opened again after a start stands
+// as it was left.
+class MainWindowSolvedDocksAsLeftTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void theSolvedColumnComesBackAsLeft_data() {
+    QTest::addColumn<bool>("results");
+    QTest::addColumn<int>("split");
+    QTest::newRow("as the solve left it") << false << 0;
+    QTest::newRow("the summary's split moved down") << false << 80;
+    QTest::newRow("the Results dock open") << true << 0;
+  }
+  void theSolvedColumnComesBackAsLeft() {
+    QFETCH(bool, results);
+    QFETCH(int, split);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
+    QString left;
+    {
+      MainWindow w;
+      StartAsAPersonDoes(w);
+      if (QTest::currentTestFailed()) return;
+      StudyPanel* panel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+      if (QTest::currentTestFailed()) return;
+      auto* summary = w.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+      QTRY_VERIFY_WITH_TIMEOUT(summary && summary->isVisible() && !summary->visibleRegion().isEmpty(), 30000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      KeskTest::SettleLayout(w);
+      if (results && w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();
+      if (!results && !w.resultsDock->isHidden()) w.resultsDock->hide();
+      auto* study = w.findChild<QDockWidget*>(QStringLiteral("StudyDock"));
+      QVERIFY(study && study->isVisible());
+      if (split != 0) w.resizeDocks({summary, study}, {summary->height() + split, study->height() - split}, Qt::Vertical);
+      KeskTest::SettleLayout(w);
+      left = DocksSaid(w);
+      QuitAsAPersonDoes(w);
+      if (QTest::currentTestFailed()) return;
+    }
+    MainWindow again;
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    StartAsAPersonDoes(again);
+    if (QTest::currentTestFailed()) return;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    KeskTest::SettleLayout(again);
+    QTRY_COMPARE_WITH_TIMEOUT(DocksSaid(again), left, 10000);
+  }
+};
+
 KESK_GL_TEST(MainWindowLabelsBesideADockTest)
+KESK_GL_TEST(MainWindowSolvedDocksAsLeftTest)
 KESK_GL_TEST(MainWindowDocksAsLeftTest)
 
 #include "MainWindowDocksAsLeftTest.moc"
