@@ -254,10 +254,14 @@ class MainWindowSolvedDocksAsLeftTest : public QObject {
     }
     MainWindow again;
     const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
-    StartAsAPersonDoes(again);
-    if (QTest::currentTestFailed()) return;
+    // As the program starts: shown, fitted, the project left open reopened at once, and
+    // the window brought to the size it was closed at by the window system a moment later.
+    ShowWithPlainSurface(again);
+    again.FitToScreen();
     QString why;
     QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.resize(again.screen()->availableGeometry().size());
     QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
     again.workspacesSide().SetWorkspace("Strength");
     StudyPanel* study = again.study().studyPanel;
