@@ -340,7 +340,11 @@ void MainWindow::PutDownResultOfAnotherDocument() {
   if (workspacesSide().FieldPutAwayColumn() >= 0) return;
   // Nor is the one it came back with, out of date and no longer drawn on its moved faces.
   if (docs().frontResultUndrawn && !study().shownStudyKind.isEmpty()) return;
-  if (study().shownStudyKind.isEmpty() && !pages().StudySheetShowing() && !pages().ThermalSheetShowing()) return;
+  // A sheet that shows no record holds no one's result: the Results dock the person left
+  // open, come back with the layout at a start, stays open over the part that opens.
+  const bool sheetHoldsAResult = (pages().StudySheetShowing() && !study().stressRecordPath.isEmpty()) ||
+                                 (pages().ThermalSheetShowing() && !study().thermalRecordPath.isEmpty());
+  if (study().shownStudyKind.isEmpty() && !sheetHoldsAResult) return;
   // A drawing in front is of a part that may well be solved: its results are the part's
   // tab's, not missing.
   const OpenDocument* front = docs().DocumentInFront();

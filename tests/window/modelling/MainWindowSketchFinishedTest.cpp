@@ -8,6 +8,7 @@
 #include "project/ModelRows.h"
 #include "project/OutlinerPanel.h"
 #include "projectfiles/SketchFile.h"
+#include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/documents/ProjectFamily.h"
