@@ -1,5 +1,6 @@
 #include "records/StudyReportContent.h"
 
+#include "common/FigurePoint.h"
 #include "common/FileNames.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
@@ -224,8 +225,10 @@ QString HeatSaid(const QJsonObject& object, const char* key, const QString& dire
   return QStringLiteral("%1 flows %2").arg(size, watts < 0 && size != Four(0.0, QStringLiteral("W")) ? otherWay : direction);
 }
 
+// Where a peak lies reads as the window's sheet and probe read it, so that one figure
+// is never written to two precisions.
 QString Place(const StudyTriple& point) {
-  return ReportTriple(point[0], point[1], point[2], QStringLiteral("mm"));
+  return FigurePoint(point[0], point[1], point[2]);
 }
 
 QString Versions(const QJsonObject& record, const char* tool) {
@@ -778,9 +781,9 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   const QJsonObject t = ReportObjectAt(json, "temperature");
   // Where a figure lies, when the record says.
   const auto at = [&t](const char* key) {
-    const QJsonValue place = t.value(QLatin1String(key));
-    return place.isArray() && place.toArray().size() == 3
-               ? QStringLiteral(" at %1").arg(Three(place, QStringLiteral("mm")))
+    const QJsonArray place = t.value(QLatin1String(key)).toArray();
+    return place.size() == 3
+               ? QStringLiteral(" at %1").arg(Place({NumberOf(place.at(0)), NumberOf(place.at(1)), NumberOf(place.at(2))}))
                : QStringLiteral(", where is not in the record");
   };
   Add(results, QStringLiteral("Peak temperature"),

@@ -1,6 +1,7 @@
 // The stress results sheet's rows of the static answer, of the mesh with its field,
 // bodies and restraint, of the materials and of the load cases with their envelope.
 
+#include "common/FigurePoint.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "records/StudySentences.h"
@@ -21,7 +22,7 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
               QStringLiteral("%1   %2%3%4")
                   .arg(In(record.stress.vonMisesMaxMPa, "MPa"),
                        record.stress.hasPeakAtMm
-                           ? QStringLiteral("In the element at %1").arg(In3(record.stress.peakAtMm, "mm", 3))
+                           ? QStringLiteral("In the element at %1").arg(FigurePoint(record.stress.peakAtMm[0], record.stress.peakAtMm[1], record.stress.peakAtMm[2]))
                            : QStringLiteral("Location not available"),
                        record.hasEnvelope ? QStringLiteral("   Worst load case") : QString(),
                        singular ? QStringLiteral("   Singular: not converged") : QString()),
@@ -85,7 +86,7 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
     // The place is the node's own coordinates; "At node 157, ..." would read as a node
     // numbered 157 at the rest.
     const QString where = displacement.hasPeakAtMm
-                              ? QStringLiteral("At the node at %1").arg(In3(displacement.peakAtMm, "mm", 3))
+                              ? QStringLiteral("At the node at %1").arg(FigurePoint(displacement.peakAtMm[0], displacement.peakAtMm[1], displacement.peakAtMm[2]))
                               : QStringLiteral("Location not available");
     // Only the record can tell whether that node is a loaded one; taken as not when it is
     // silent, the row would deny what the mean row's loaded range may show.

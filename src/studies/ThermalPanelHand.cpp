@@ -90,18 +90,35 @@ QList<StudyGlyph> ThermalPanel::Glyphs(const QList<PartSubshape>& shown) const {
   const auto faceOf = [&shown](const QString& token, const std::array<double, 3>& atMm, PartSubshape& shape) {
     if (SubshapeOfToken(token, shape)) {
       if (shape.kind != QLatin1String("face") || shape.index < 1) return false;
+      const auto sameWay = [&shape](const PartSubshape& each) {
+        return each.kind == QLatin1String("face") && each.geometry == shape.geometry &&
+               (!shape.hasAxis || !each.hasAxis ||
+                shape.axis[0] * each.axis[0] + shape.axis[1] * each.axis[1] + shape.axis[2] * each.axis[2] >= 0.999);
+      };
       // The token tells where the face stood when it was taken; the part shown is the
       // part as it is now (made taller since, say): its face of that number, of the same
       // geometry and facing the same way, is where the symbols stand.
       for (const PartSubshape& each : shown) {
-        if (each.kind != QLatin1String("face") || each.index != shape.index || each.geometry != shape.geometry) continue;
-        if (shape.hasAxis && each.hasAxis &&
-            shape.axis[0] * each.axis[0] + shape.axis[1] * each.axis[1] + shape.axis[2] * each.axis[2] < 0.999)
+        if (each.index != shape.index || !sameWay(each)) continue;
+        shape = each;
+        return true;
+      }
+      // The study measures the part as its own file reads back, which may number the
+      // faces otherwise than the part shown: the face shown standing where the token's
+      // stood, facing its way, is the face the line names.
+      const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-3 + 1e-6 * std::abs(b); };
+      for (const PartSubshape& each : shown) {
+        if (!sameWay(each) || !near(each.centreMm[0], shape.centreMm[0]) || !near(each.centreMm[1], shape.centreMm[1]) ||
+            !near(each.centreMm[2], shape.centreMm[2]))
           continue;
         shape = each;
-        break;
+        return true;
       }
-      return true;
+      // Where the part shown has another face of that number, the number would put the
+      // symbols on that face: nothing is drawn rather than a wrong face.
+      return std::none_of(shown.begin(), shown.end(), [&shape](const PartSubshape& each) {
+        return each.kind == QLatin1String("face") && each.index == shape.index;
+      });
     }
     const QRegularExpressionMatch match = named.match(token);
     for (const PartSubshape& each : shown) {

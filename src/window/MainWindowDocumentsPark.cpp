@@ -96,6 +96,9 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   front->resultUndrawn = front->resultShown && undrawn;
   docs().frontResultUndrawn = false;
   workspacesSide().parkedFieldColumn = -1;
+  // The field is checked against the part it was read on, this document's part: another
+  // tab's read would find this part changed though nothing was edited.
+  front->fieldSpecStamp = front->resultShown ? study().fieldSpecStamp : QByteArray();
   if (front->resultShown) {
     front->field = fieldRecord;
     front->fieldWhy = study().fieldReason;
@@ -224,6 +227,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().fieldMeshPath = record.studyMesh;
     study().fieldPath = record.fieldFile;
     study().shownStudyKind = record.resultWord;
+    study().fieldSpecStamp = record.fieldSpecStamp;
     resultPanels().resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
     // The report commands follow the result back onto the screen: it is the record they write.
     study().stressRecordPath = record.stressRecord;

@@ -6,6 +6,9 @@
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
 #include "records/StudyReportContent.h"
+#include "common/FieldRecord.h"
+#include "records/StudyConverge.h"
+#include "studies/StudySheet.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -190,10 +193,10 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak von Mises stress (element) | 120.5 MPa at 0.00, 0.00, 1.25 mm, highest value at an element "
+                 "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.250 mm, highest value at an element "
                  "integration point | stress.vonMisesMaxMPa",
                  "Factor of Safety | 1.95, governed by Steel S235 | stress.factorOfSafety",
-                 "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
+                 "Peak displacement | 0.03512 mm at 40.00, 0, 5.000 mm | displacement.peakMagnitudeMm",
                  "Reaction force | 104.9 N +Z; balanced to within 0.01 % | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
@@ -323,9 +326,9 @@ class StudyReportContentTest : public QObject {
                                           << "-   the study worked out no peak displacement";
   }
 
-  // A solved figure prints as the panels print it: a position or a force to a thousandth,
-  // and a figure below that resolution as 0, never as noise. A point's three coordinates
-  // keep one count of places, and the balance of loads and supports is said against the
+  // A solved figure prints as the panels print it: a force to a thousandth, a position to
+  // four significant figures, and a figure below that resolution as 0, never as noise. The
+  // balance of loads and supports is said against the
   // reaction, never as a force rounded to nothing.
   void FiguresInThePanelsPrintForm_data() {
     QTest::addColumn<QJsonObject>("json");
@@ -335,10 +338,10 @@ class StudyReportContentTest : public QObject {
     const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
     QTest::newRow("a position with noise")
         << With(b, "displacement.peakAtMm", QJsonArray{-35.4805584, -3.553e-15, 15}) << false << "Peak displacement"
-        << "0.03512 mm at -35.481, 0.000, 15.000 mm";
+        << "0.03512 mm at -35.48, 0, 15.00 mm";
     QTest::newRow("a position on whole millimetres")
         << With(b, "displacement.peakAtMm", QJsonArray{40, -2e-9, 5.5}) << false << "Peak displacement"
-        << "0.03512 mm at 40.0, 0.0, 5.5 mm";
+        << "0.03512 mm at 40.00, 0, 5.500 mm";
     const QJsonObject reacted = With(With(b, "reactionForceN", QJsonArray{1.114e-10, -7.885e-11, 1000.0}),
                                      "equilibriumOffN", 3.694e-5);
     QTest::newRow("a reaction with noise") << reacted << false << "Reaction force"
@@ -364,7 +367,7 @@ class StudyReportContentTest : public QObject {
     QFETCH(QString, value);
     const QString shown = Value(thermal ? Thermal(json) : Stress(json), "Results", label);
     if (value == QLatin1String("<peak>"))
-      QVERIFY2(shown.contains(QStringLiteral(" at 34.519, 14.000, 0.000 mm")), qPrintable(shown));
+      QVERIFY2(shown.contains(QStringLiteral(" at 34.52, 14.00, 0 mm")), qPrintable(shown));
     else
       QCOMPARE(shown, value);
   }
@@ -551,7 +554,7 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; on the heat source face | "
+                 "Peak temperature | 95.50 \u00B0C at 5.000, 1.000, 2.000 mm; on the heat source face | "
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
@@ -785,7 +788,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; 10.12 W flows in"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
-             QStringLiteral("203.9 \u00B0F at 0.1969, 0.0394, 0.0787 in; on the heat source face"));
+             QStringLiteral("203.9 \u00B0F at 0.1969, 0.03937, 0.07874 in; on the heat source face"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
     // A mesh size whose rounding keeps a zero reads as the study panel reads it.
     QJsonObject coarse = Object(QStringLiteral("plate.cadthermal.json"));
@@ -799,7 +802,45 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,080 psi"));
     QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("22.48 lbf -Z on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
-             QStringLiteral("17,480 psi at 0.0000, 0.0000, 0.0492 in, highest value at an element integration point"));
+             QStringLiteral("17,480 psi at 0, 0, 0.04921 in, highest value at an element integration point"));
+  }
+
+  // Where a peak lies reads alike on the Results sheet and in the report, to the four
+  // significant figures of the units preference or the places chosen there.
+  void APeakIsPlacedAsTheSheetPlacesIt_data() {
+    QTest::addColumn<QJsonArray>("at");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("placed");
+    const QJsonArray peak{37.63, 19.261, 9.426};
+    QTest::newRow("millimetres") << peak << int(Figures::System::Millimetres) << -1 << "37.63, 19.26, 9.426 mm";
+    QTest::newRow("inches") << peak << int(Figures::System::Inches) << -1 << "1.481, 0.7583, 0.3711 in";
+    QTest::newRow("two places chosen") << peak << int(Figures::System::Millimetres) << 2 << "37.63, 19.26, 9.43 mm";
+    QTest::newRow("a zero the solver rounded off")
+        << QJsonArray{157, -3.553e-15, 0} << int(Figures::System::Millimetres) << -1 << "157.0, 0, 0 mm";
+  }
+  void APeakIsPlacedAsTheSheetPlacesIt() {
+    QFETCH(QJsonArray, at);
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, placed);
+    Figures::Now().system = Figures::System(system);
+    Figures::Now().decimals = decimals;
+    QJsonObject json = With(Object(QStringLiteral("bracket.cadstress.json")), "stress.peakAtMm", at);
+    json = With(json, "displacement.peakAtMm", at);
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(json, record, why), qPrintable(why));
+    StudySheet sheet;
+    sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString());
+    const QString said = sheet.WhatItSays();
+    for (const QString& words : {QStringLiteral("In the element at %1"), QStringLiteral("At the node at %1")})
+      QVERIFY2(said.contains(words.arg(placed)), qPrintable(said));
+    const StudyReportSheet report = Stress(json);
+    const QString stress = Value(report, "Results", "Peak von Mises stress (element)");
+    QVERIFY2(stress.contains(QStringLiteral(" at %1, highest value").arg(placed)), qPrintable(stress));
+    QVERIFY2(Value(report, "Results", "Peak displacement").endsWith(QStringLiteral(" at %1").arg(placed)),
+             qPrintable(Value(report, "Results", "Peak displacement")));
   }
 
   // Under inches a report says each figure with the digits the window gives it: a converted
@@ -830,7 +871,7 @@ class StudyReportContentTest : public QObject {
     // A stiff part's small displacement reads as the result panel writes it.
     QTest::newRow("a small displacement")
         << With(b, "displacement.peakMagnitudeMm", 0.000711) << false << "Results" << "Peak displacement"
-        << "0.00002799 in at 1.5748, 0.0000, 0.1969 in";
+        << "0.00002799 in at 1.575, 0, 0.1969 in";
     QTest::newRow("a small displacement when hot")
         << With(t, "stress.displacement", QJsonObject{{"peakMagnitudeMm", 0.000711}}) << true << "Results"
         << "Displacement" << "0.00002799 in";

@@ -972,7 +972,7 @@ class StudySheetTest : public QObject {
         << "Mean  "
         << "Equilibrium"
         << "Mean  0.00201 mm along the load at the loaded nodes, from 0.001698 mm to 0.00238 mm\n"
-           "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157, 0, 0 mm"
+           "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157.0, 0, 0 mm"
         << QStringList{} << QStringList{};
     QJsonObject rodPeakLoaded = rodPeak;
     rodPeakLoaded["peakOnLoadPlane"] = true;
@@ -980,7 +980,7 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"displacement", rodPeakLoaded}} << none << ""
         << "Max  "
         << "Equilibrium"
-        << "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157, 0, 0 mm, on a loaded face"
+        << "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157.0, 0, 0 mm, on a loaded face"
         << QStringList{} << QStringList{};
     QTest::newRow("body loads alone")
         << QJsonObject{{"load", QJsonValue()},

@@ -1,5 +1,6 @@
 #include "window/docks/FieldProbe.h"
 
+#include "common/FigurePoint.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "records/StudySentences.h"
@@ -10,16 +11,6 @@ QString ProbeWithSafety(const QString& text, const QString& column, double value
   }
   return text;
 }
-
-namespace {
-
-// The number of a figure without its unit ("12.5 mm" gives "12.5").
-QString NumberPart(const QString& figure) {
-  const qsizetype blank = figure.indexOf(QLatin1Char(' '));
-  return blank < 0 ? figure : figure.left(blank);
-}
-
-}  // namespace
 
 ProbeReading ReadProbe(bool over, int vertex, const FieldRecord& field, int column, double yield) {
   ProbeReading reading;
@@ -39,10 +30,7 @@ ProbeReading ReadProbe(bool over, int vertex, const FieldRecord& field, int colu
   }
   if (vertex >= 0 && qsizetype(3) * vertex + 2 < field.vertices.size()) {
     const qsizetype at = qsizetype(3) * vertex;
-    reading.position = QStringLiteral("%1, %2, %3")
-                           .arg(NumberPart(Figure(field.vertices.at(at), QStringLiteral("mm"), 4)),
-                                NumberPart(Figure(field.vertices.at(at + 1), QStringLiteral("mm"), 4)),
-                                Figure(field.vertices.at(at + 2), QStringLiteral("mm"), 4));
+    reading.position = FigurePoint(field.vertices.at(at), field.vertices.at(at + 1), field.vertices.at(at + 2));
   }
   // After a factor of safety the place is set off as the factor is, so it reads as the
   // place of both.

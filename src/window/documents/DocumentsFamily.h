@@ -76,6 +76,7 @@ struct OpenDocument {
   QString studyMesh;
   QString fieldFile;
   QString resultWord;
+  QByteArray fieldSpecStamp;  // the part's spec the field was read on, as StudyFamily keeps it
   int resultSlot = -1;
   std::function<void()> resultReshow;
   QString resultRevision;

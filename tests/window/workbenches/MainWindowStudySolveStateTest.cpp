@@ -7,6 +7,7 @@
 #include "common/Figures.h"
 #include "engine/EngineInternal.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/docks/PreferencesFamily.h"
 #include "window/workbenches/ScanFamily.h"
 
@@ -139,6 +140,46 @@ class MainWindowStudySolveStateTest : public QObject {
     DocumentsTestKit::StudyCameBackSolved(w, rows, study);
     if (QTest::currentTestFailed()) return;
     QVERIFY(!study->StepsView()->OutOfDate());
+  }
+
+  // A result is checked against the part it was solved on: back on a solved part's tab
+  // after another part was solved on its own, the first result is in date and drawn.
+  void aResultStaysInDateOnItsOwnTab() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    int plateTab = -1;
+    for (const auto& [name, size] : {std::pair<QString, QJsonArray>{"plate", QJsonArray{70, 28, 15}},
+                                     {"bar", QJsonArray{50, 12, 6}}}) {
+      const QJsonObject spec{{"name", name}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", size}}}};
+      QVERIFY(BodiesKit::OpenPart(w, folder, spec, name));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+      if (plateTab < 0) plateTab = w.docs().CurrentDocument();
+      w.workspacesSide().SetWorkspace("Strength");
+      StudyPanel* panel = w.study().studyPanel;
+      QVERIFY(panel);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath().contains(name), 60000);
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
+      DocumentsTestKit::SolveInSteel(*panel);
+      if (QTest::currentTestFailed()) return;
+      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
+      QVERIFY(BodiesKit::Settled(w));
+    }
+    QVERIFY(w.docs().CurrentDocument() != plateTab);
+    QString why;
+    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(plateTab, why), qPrintable(why), 20000);
+    w.workspacesSide().SetWorkspace("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(w.partInHand.name.startsWith("plate") && w.viewport->FieldShown(), 60000);
+    // Once the part brought back has been measured and drawn again, and drawn once more
+    // with nothing changed.
+    QVERIFY(BodiesKit::Settled(w));
+    w.handChain().AskPartPreview();
+    QVERIFY(BodiesKit::Settled(w));
+    QVERIFY2(w.viewport->FieldShown(), qPrintable(w.lastMessage));
+    QVERIFY2(!w.lastMessage.startsWith("Results out of date"), qPrintable(w.lastMessage));
   }
 };
 

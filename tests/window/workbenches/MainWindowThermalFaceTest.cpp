@@ -495,6 +495,57 @@ class MainWindowThermalFaceTest : public QObject {
     QCOMPARE(again.PlanNow().powerW, heat ? 25.0 : 0.0);
     QCOMPARE(again.PlanNow().conductivityWmK, 200.0);
   }
+
+  // The starting hold's symbol stands on the face its line names, however the part shown
+  // numbers its faces: the study measures the part as its file reads back, and the view
+  // may give the same face another number.
+  void theStartingHoldStandsOnTheFaceItNames_data() {
+    QTest::addColumn<QString>("shown");  // how the view's list differs from the part session's
+    QTest::addColumn<int>("glyphs");
+    QTest::newRow("numbered alike") << "alike" << 1;
+    QTest::newRow("numbered otherwise") << "swapped" << 1;
+    QTest::newRow("the face not shown") << "gone" << 0;
+  }
+  void theStartingHoldStandsOnTheFaceItNames() {
+    QFETCH(QString, shown);
+    QFETCH(int, glyphs);
+    QTemporaryDir folder;
+    MainWindow window;
+    ThermalFaceOpenBox(window, folder, "block");
+    if (QTest::currentTestFailed()) return;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    bool exported = false;
+    window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(exported && !panel->SubjectPath().isEmpty() && panel->Measured(), 60000);
+    auto* first = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.on");
+    QVERIFY(first);
+    QVERIFY2(first->currentText().startsWith("the -x side, Face "), qPrintable(first->currentText()));
+    // The -x face and the top one trade numbers in the list the view draws from.
+    QList<PartSubshape> faces = window.subshapes;
+    int held = -1;
+    int top = -1;
+    for (int i = 0; i < faces.size(); ++i) {
+      if (faces[i].kind != "face") continue;
+      if (std::abs(faces[i].centreMm[0]) < 1e-6) held = i;
+      if (std::abs(faces[i].centreMm[2] - 5) < 1e-6) top = i;
+    }
+    QVERIFY(held >= 0 && top >= 0);
+    if (shown == "swapped") std::swap(faces[held].index, faces[top].index);
+    const int heldFace = faces[held].index;
+    // A part shown without the -x face, its number on the top one.
+    if (shown == "gone") {
+      faces[top].index = heldFace;
+      faces.removeAt(held);
+    }
+    QList<StudyGlyph> drawn;
+    for (const StudyGlyph& glyph : panel->Glyphs(faces))
+      if (glyph.kind == 10) drawn << glyph;
+    QCOMPARE(drawn.size(), glyphs);
+    if (glyphs == 0) return;
+    QCOMPARE(drawn.first().face, heldFace);
+    QCOMPARE(drawn.first().centreMm[0], 0.0);
+  }
 };
 
 KESK_GL_TEST(MainWindowThermalFaceTest)
