@@ -102,11 +102,12 @@ class ThermalPanelCarryTest : public QObject {
     top.axis = {0, 0, 1};
     top.token = "face:Plane:200:10,5,7.5:0,0,1:-:2";
     QCOMPARE(heatAt({top}), QString("face 2 at z 7.5"));
-    // A face of that number that is another face now is no place for them.
+    // A face of that number that is another face now is no place for them: drawn by
+    // that number they would stand on the wrong face, so they are not drawn.
     PartSubshape side = top;
     side.axis = {1, 0, 0};
     side.centreMm = {20, 5, 2.5};
-    QCOMPARE(heatAt({side}), QString("face 2 at z 5"));
+    QCOMPARE(heatAt({side}), QString("no heat flow drawn"));
   }
 
   // While the picked faces are found again on a revised part the study waits on the
