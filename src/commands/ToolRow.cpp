@@ -8,10 +8,13 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHash>
 #include <QHBoxLayout>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainterPath>
@@ -44,6 +47,8 @@ const char* const kPanelTitleMark = "toolRowPanelTitle";
 const char* const kViewBoxMark = "toolRowViewBox";
 const char* const kViewFaceMark = "toolRowViewFace";
 const char* const kViewDividerMark = "toolRowViewDivider";
+// A group face lit for a member's tool that is on; drawn as a checked face is.
+const char* const kToolOnMark = "toolRowOn";
 
 // Marks a widget for the rules of ToolRowSheet or ViewClusterSheet; set before the
 // widget is first polished, as a style sheet reads properties only then.
@@ -61,6 +66,8 @@ QString ToolRowSheet() {
           "QToolButton[toolRowFace=\"true\"]:hover:enabled { color: %9; background: %10; }"
           "QToolButton[toolRowFace=\"true\"]:checked:enabled { color: %9; background: %11; border-bottom: 2px solid %5; "
           "padding-bottom: 1px; }"
+          "QToolButton[toolRowFace=\"true\"][toolRowOn=\"true\"]:enabled { color: %9; background: %11; "
+          "border-bottom: 2px solid %5; padding-bottom: 1px; }"
           "QToolButton[toolRowFace=\"true\"]:disabled { color: %12; }"
           "QToolButton[toolRowFace=\"true\"][popupMode=\"1\"] { padding-right: 14px; }"
           "QToolButton[toolRowFace=\"true\"]::menu-button { background: transparent; border: none; width: 12px; }"
@@ -185,6 +192,43 @@ class FaceTip : public QObject {
   }
   QPointer<QToolButton> face;
   QString label;
+};
+
+// A face hidden while the pointer was on it (its panel put away when a sketch opens or
+// closes), or left for the menu it opened, is told nothing when the pointer goes: Qt
+// would go on drawing it hovered when it is shown again, lit as if it were on. Shown
+// again, or its menu closed, it is drawn hovered only while the pointer is on it.
+class StaleHover : public QObject {
+ public:
+  explicit StaleHover(QToolButton* face) : QObject(face), face(face) {
+    setObjectName(QStringLiteral("StaleHover"));
+    face->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      Forget();
+    } else if (event->type() == QEvent::MouseButtonPress && face && face->menu()) {
+      connect(face->menu(), &QMenu::aboutToHide, this, &StaleHover::ForgetSoon, Qt::UniqueConnection);
+    }
+    return false;
+  }
+
+ private:
+  // After the menu has gone and the pointer's place is known.
+  void ForgetSoon() { QTimer::singleShot(0, this, &StaleHover::Forget); }
+  void Forget() {
+    if (!face || !face->testAttribute(Qt::WA_UnderMouse)) return;
+    const QPoint global = QCursor::pos();
+    const QPoint at = face->mapFromGlobal(global);
+    if (face->isVisible() && face->rect().contains(at)) return;
+    face->setAttribute(Qt::WA_UnderMouse, false);
+    QHoverEvent hoverLeave(QEvent::HoverLeave, QPointF(at), QPointF(global), QPointF(at));
+    QCoreApplication::sendEvent(face, &hoverLeave);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(face, &leave);
+    face->update();
+  }
+  QPointer<QToolButton> face;
 };
 
 }  // namespace
@@ -1220,7 +1264,26 @@ void ToolRow::NoteMirror(qsizetype index) {
       const QSignalBlocker quiet(entry.button);
       entry.button->setChecked(entry.sourceButton->isChecked());
     }
+    if (!entry.group.isEmpty() && entry.sourceButton->isCheckable()) NoteGroupLit(entry.group);
   }
+}
+
+void ToolRow::NoteGroupLit(const QString& groupId) {
+  ToolRowButton* group = Find(groupId);
+  if (!group || !group->button) return;
+  bool on = false;
+  for (const QString& id : std::as_const(group->members)) {
+    const ToolRowButton* member = Find(id);
+    if (member && member->sourceButton && member->sourceButton->isCheckable() && member->sourceButton->isChecked())
+      on = true;
+  }
+  QToolButton* face = group->button;
+  if (face->property(kToolOnMark).toBool() == on) return;
+  face->setProperty(kToolOnMark, on);
+  // A style sheet reads a property when the widget is polished.
+  face->style()->unpolish(face);
+  face->style()->polish(face);
+  face->update();
 }
 
 void ToolRow::Watch(QObject* control) {
@@ -1342,6 +1405,7 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   face->setIcon(GlyphFor(shown, id));
   box->setProperty("toolRowGlyph", !GlyphNameFor(shown, id).isEmpty());
   connect(face, &QToolButton::pressed, this, [this, face] { emit FacePressed(face); });
+  new StaleHover(face);
 
   boxLayout->addWidget(face);
   // Asked for, a plain face in a panel is sized when first drawn (SizeWhenDrawn); one with

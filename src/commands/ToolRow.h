@@ -191,6 +191,9 @@ class ToolRow : public QToolBar {
   void NoteMirrors();
   // One mirror's state from its source, as NoteMirrors does for every one.
   void NoteMirror(qsizetype index);
+  // A group's face is lit while the tool of one of its members is on, as a face of its
+  // own is checked: the person sees which tool is on whichever face holds it.
+  void NoteGroupLit(const QString& groupId);
   void Watch(QObject* control);
   void AnswerAlsoTo(QObject* control, QObject* source);
   void NoteFilter(const QString& filter);

@@ -36,13 +36,15 @@ QString NextStepOfStudy(const NextStepFacts& facts) {
       return facts.partEmpty || facts.partSessionOpen ? QString() : QStringLiteral("Simulation: no solid in the part");
     // The body is the part in hand, or the one chosen in the panel: what is missing is its card.
     if (name == QLatin1String("Material")) return QStringLiteral("Material: choose a material");
-    if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces");
+    // The supports' and loads' faces on the tool row stay greyed until a face is picked:
+    // the line says what comes first, then the face to press.
+    if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces, then Fixed");
     // Faces already taken for the load leave its value or its direction to be set.
     if (name == QLatin1String("Load") && detail == QLatin1String("No load value"))
       return QStringLiteral("Force: set the load value");
     if (name == QLatin1String("Load") && detail == QLatin1String("No load direction"))
       return QStringLiteral("Force: choose an axis");
-    if (name == QLatin1String("Load")) return QStringLiteral("Force: select faces");
+    if (name == QLatin1String("Load")) return QStringLiteral("Force: select faces, then Force");
     return {};
   }
   return {};

@@ -10,18 +10,21 @@
 #include "sketch/SketchShapes.h"
 
 #include <QFontMetrics>
+#include <QLineF>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace {
 
-const Vec3 kSketchUnder{14 / 255.f, 134 / 255.f, 1};
+// Geometry nothing has picked is never drawn in the blue that says selected everywhere
+// else in the window: a rectangle drawn in it read as picked while the dock counted none.
+const Vec3 kSketchUnder{1, 1, 1};
 const Vec3 kSketchSolvedFully{192 / 255.f, 192 / 255.f, 192 / 255.f};
 const Vec3 kSketchConstruction{128 / 255.f, 128 / 255.f, 128 / 255.f};
-const Vec3 kSketchPicked{1, 1, 1};
 const Vec3 kSketchTrouble{239 / 255.f, 53 / 255.f, 53 / 255.f};
 const Vec3 kSketchDrawing{14 / 255.f, 134 / 255.f, 1};
 const Vec3 kSketchLine{192 / 255.f, 192 / 255.f, 192 / 255.f};
@@ -441,7 +444,7 @@ void ViewportWidget::SketchLines(std::vector<GridVertex>& grid, std::vector<Grid
     if (trouble.count(e.id))
       colour = kSketchTrouble;
     else if (sketchPicks.contains(e.id))
-      colour = kSketchPicked;
+      colour = Ink().selected;
     else if (e.construction)
       colour = kSketchConstruction;
     else if (solvedFully)
@@ -681,6 +684,107 @@ QString SketchDimensionFigure(const QString& kind, double value) {
   return prefix + FigureAt(value, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
 }
 
+namespace {
+
+// The sketch as drawn in this frame, in pixels: the pieces of its lines, circles and arcs,
+// and the points that carry a cross.
+struct SketchInk {
+  std::vector<QLineF> pieces;
+  std::vector<QPointF> points;
+};
+
+bool PieceCrossesBox(const QLineF& piece, const QRectF& box) {
+  const QRectF bounds = QRectF(piece.p1(), piece.p2()).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+  if (!bounds.intersects(box)) return false;
+  if (box.contains(piece.p1()) || box.contains(piece.p2())) return true;
+  const QPointF corners[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+  for (int i = 0; i < 4; ++i)
+    if (piece.intersects(QLineF(corners[i], corners[(i + 1) % 4]), nullptr) == QLineF::BoundedIntersection)
+      return true;
+  return false;
+}
+
+// The midpoint of the figure a line belongs to: the lines and arcs joined to it end to
+// end. A lone line has none, and its figure keeps to the usual side.
+bool FigureMiddleOf(const SketchDoc& sketch, int lineId, SketchPointMm& middle) {
+  auto ends = [](const SketchEntity& e, SketchPointMm& a, SketchPointMm& b) {
+    if (e.kind == SketchEntityKind::Line) {
+      a = e.from;
+      b = e.to;
+      return true;
+    }
+    if (e.kind != SketchEntityKind::Arc) return false;
+    a = SketchArcEnd(e, false);
+    b = SketchArcEnd(e, true);
+    return true;
+  };
+  auto same = [](const SketchPointMm& p, const SketchPointMm& q) {
+    return std::fabs(p.u - q.u) <= 1e-6 && std::fabs(p.v - q.v) <= 1e-6;
+  };
+  std::vector<const SketchEntity*> joined;
+  std::vector<SketchPointMm> open;
+  if (const SketchEntity* first = sketch.Find(lineId)) {
+    SketchPointMm a, b;
+    if (!ends(*first, a, b)) return false;
+    joined.push_back(first);
+    open = {a, b};
+  }
+  for (size_t at = 0; at < open.size(); ++at) {
+    for (const SketchEntity& e : sketch.entities) {
+      if (e.construction || std::find(joined.begin(), joined.end(), &e) != joined.end()) continue;
+      SketchPointMm a, b;
+      if (!ends(e, a, b) || !(same(a, open[at]) || same(b, open[at]))) continue;
+      joined.push_back(&e);
+      open.push_back(a);
+      open.push_back(b);
+    }
+  }
+  if (joined.size() < 2) return false;
+  middle = {0, 0};
+  for (const SketchPointMm& p : open) {
+    middle.u += p.u / double(open.size());
+    middle.v += p.v / double(open.size());
+  }
+  return true;
+}
+
+// How many things a figure's box would cross: pieces of geometry, points' crosses,
+// and the badges and figures already drawn in this frame.
+int FigureCrossings(const QRectF& box, const SketchInk& ink, const QList<ViewportWidget::SketchMark>& marks) {
+  int crossings = 0;
+  // The halo around a figure's letters counts as the figure.
+  const QRectF inked = box.adjusted(-1, -1, 1, 1);
+  for (const QLineF& piece : ink.pieces)
+    if (PieceCrossesBox(piece, inked)) ++crossings;
+  // A point's cross: two arms reaching 4 pixels every way.
+  for (const QPointF& point : ink.points)
+    if (PieceCrossesBox(QLineF(point - QPointF(4, 0), point + QPointF(4, 0)), inked) ||
+        PieceCrossesBox(QLineF(point - QPointF(0, 4), point + QPointF(0, 4)), inked))
+      ++crossings;
+  for (const ViewportWidget::SketchMark& mark : marks)
+    if (mark.rect.intersects(box)) ++crossings;
+  return crossings;
+}
+
+// The first place, in the order of preference, that crosses nothing; in a crowd where
+// every place crosses something, the one that crosses least, still beside what it measures.
+QRectF FirstClearFigureBox(const std::vector<QRectF>& boxes, const SketchInk& ink,
+                           const QList<ViewportWidget::SketchMark>& marks) {
+  QRectF best = boxes.front();
+  int fewest = std::numeric_limits<int>::max();
+  for (const QRectF& box : boxes) {
+    const int crossings = FigureCrossings(box, ink, marks);
+    if (crossings == 0) return box;
+    if (crossings < fewest) {
+      fewest = crossings;
+      best = box;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
   if (!sketching) return;
   const Mat4 viewProjection = ViewProjectionNow();
@@ -697,6 +801,31 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
     out = QPointF(x, y);
     return true;
   };
+  // What the figures must keep clear of: the geometry as drawn, in pixels.
+  SketchInk ink;
+  for (const SketchEntity& e : sketch.entities) {
+    QPointF a, b;
+    if (e.kind == SketchEntityKind::Line) {
+      if (pixelOf(e.from, a) && pixelOf(e.to, b)) ink.pieces.emplace_back(a, b);
+      if (showPoints) {
+        if (pixelOf(e.from, a)) ink.points.push_back(a);
+        if (pixelOf(e.to, b)) ink.points.push_back(b);
+      }
+      continue;
+    }
+    const bool arc = e.kind == SketchEntityKind::Arc;
+    const double start = arc ? e.fromDeg : 0, sweep = arc ? SketchArcSweepDeg(e) : 360;
+    const int n = std::max(2, int(std::ceil(sweep * 48 / 360)));
+    auto along = [&](int k) {
+      const double t = (start + sweep * k / n) * M_PI / 180;
+      return SketchPointMm{e.from.u + e.radius * std::cos(t), e.from.v + e.radius * std::sin(t)};
+    };
+    for (int k = 0; k < n; ++k)
+      if (pixelOf(along(k), a) && pixelOf(along(k + 1), b)) ink.pieces.emplace_back(a, b);
+    if (showPoints && pixelOf(e.from, a)) ink.points.push_back(a);
+    if (showPoints && arc && pixelOf(along(0), a)) ink.points.push_back(a);
+    if (showPoints && arc && pixelOf(along(n), b)) ink.points.push_back(b);
+  }
   for (int index = 0; index < int(sketch.constraints.size()); ++index) {
     const SketchConstraint& c = sketch.constraints[size_t(index)];
     if (!c.hasValue) continue;
@@ -704,23 +833,47 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
     const SketchEntity* first =
         c.refs.empty() || c.refs[0].entity <= 0 ? nullptr : sketch.Find(c.refs[0].entity);
     const QString text = SketchDimensionFigure(kind, c.value);
-    SketchPointMm anchor;
-    QPointF offset(0, -10);
+    const int w = metrics.horizontalAdvance(text);
+    const int h = metrics.height();
+    // The places the figure may stand, best first.
+    std::vector<QRectF> places;
+    QPointF away(0, -10);
     if (kind == QLatin1String("Radius") || kind == QLatin1String("Diameter")) {
       // Circles only: a radius on an arc writes no figure.
       if (!first || first->kind != SketchEntityKind::Circle) continue;
-      anchor = {first->from.u + 0.7071067811865476 * first->radius,
-                first->from.v + 0.7071067811865476 * first->radius};
-      offset = QPointF(8, -8);
+      QPointF centre;
+      if (!pixelOf(first->from, centre)) continue;
+      // A circle's figure stands off its rim, its nearest corner a gap away, as a
+      // drawing's does: up and to the right first, then round the circle, then further off.
+      for (const double gap : {8.0, 16.0, 26.0}) {
+        for (const double deg : {45.0, 135.0, -45.0, -135.0, 90.0, 0.0, -90.0, 180.0}) {
+          const double t = deg * M_PI / 180;
+          QPointF rim;
+          if (!pixelOf({first->from.u + first->radius * std::cos(t), first->from.v + first->radius * std::sin(t)},
+                       rim))
+            continue;
+          const QPointF out = rim - centre;
+          const double reach = std::hypot(out.x(), out.y());
+          const QPointF dir = reach > 1e-9 ? out / reach : QPointF(0.7071067811865476, -0.7071067811865476);
+          const double boxW = w + 4;
+          const double left = dir.x() > 0.38 ? rim.x() + gap : dir.x() < -0.38 ? rim.x() - gap - boxW : rim.x() - boxW / 2;
+          const double top = dir.y() > 0.38 ? rim.y() + gap : dir.y() < -0.38 ? rim.y() - gap - h : rim.y() - h / 2.0;
+          places.emplace_back(left, top, boxW, h);
+        }
+      }
     } else if (kind == QLatin1String("Angle")) {
       SketchPointMm centre;
       double start = 0, sweep = 0;
       if (SketchAngleMark(sketch, c, centre, start, sweep)) continue;
       if (!first || first->kind != SketchEntityKind::Line) continue;
-      anchor = {(first->from.u + first->to.u) / 2, (first->from.v + first->to.v) / 2};
+      QPointF pixel;
+      if (!pixelOf({(first->from.u + first->to.u) / 2, (first->from.v + first->to.v) / 2}, pixel)) continue;
+      places.push_back(ClearOfSketchMarks(QRectF(pixel.x() - w / 2.0 - 2, pixel.y() - 10 - h / 2.0, w + 4, h), away));
     } else {
       std::vector<SketchPointMm> points;
+      bool oneEntity = true;
       for (const SketchRef& r : c.refs) {
+        if (r.entity != c.refs[0].entity) oneEntity = false;
         if (r.entity == -1) {
           points.push_back({0, 0});
           continue;
@@ -737,35 +890,52 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
         }
       }
       if (points.empty()) continue;
+      SketchPointMm anchor;
       for (const SketchPointMm& p : points) {
         anchor.u += p.u / double(points.size());
         anchor.v += p.v / double(points.size());
       }
+      QPointF pixel;
+      if (!pixelOf(anchor, pixel)) continue;
       QPointF a, b;
-      if (points.size() == 2 && pixelOf(points[0], a) && pixelOf(points[1], b)) {
+      const double boxW = w + 4;
+      auto centredAt = [&](const QPointF& at) { return QRectF(at.x() - boxW / 2, at.y() - h / 2.0, boxW, h); };
+      if (points.size() == 2 && pixelOf(points[0], a) && pixelOf(points[1], b) &&
+          std::hypot(b.x() - a.x(), b.y() - a.y()) > 0.000001) {
         const QPointF d = b - a;
         const double length = std::hypot(d.x(), d.y());
-        if (length > 0.000001) {
-          QPointF n = QPointF(-d.y(), d.x()) / length;
-          if (n.y() > 1e-9 || (std::fabs(n.y()) <= 1e-9 && n.x() > 0)) n = -n;
-          offset = n * (10 + metrics.horizontalAdvance(text) / 2.0 * std::fabs(n.x()));
+        const QPointF along = d / length;
+        QPointF n = QPointF(-d.y(), d.x()) / length;
+        if (n.y() > 1e-9 || (std::fabs(n.y()) <= 1e-9 && n.x() > 0)) n = -n;
+        // An edge of a closed figure is measured outside the figure, as on a drawing:
+        // inside, its figure met the edge across from it or what stands within.
+        SketchPointMm middle;
+        QPointF inside;
+        if (oneEntity && first && first->kind == SketchEntityKind::Line && FigureMiddleOf(sketch, first->id, middle) &&
+            pixelOf(middle, inside)) {
+          const QPointF toward = inside - pixel;
+          if (toward.x() * n.x() + toward.y() * n.y() > 1) n = -n;
         }
+        const double off = 10 + w / 2.0 * std::fabs(n.x());
+        // Far enough along the line to stand beside a badge at its middle.
+        const double slide = boxW / 2.0 * std::fabs(along.x()) + h / 2.0 * std::fabs(along.y()) + 12;
+        for (const QPointF& side : {n, -n}) {
+          places.push_back(centredAt(pixel + side * off));
+          if (length / 2 > slide + 4) {
+            places.push_back(centredAt(pixel + side * off + along * slide));
+            places.push_back(centredAt(pixel + side * off - along * slide));
+          }
+          for (const double further : {10.0, 20.0, 30.0}) places.push_back(centredAt(pixel + side * (off + further)));
+        }
+      } else {
+        places.push_back(ClearOfSketchMarks(centredAt(pixel + away), away));
       }
     }
-    QPointF pixel;
-    if (!pixelOf(anchor, pixel)) continue;
+    if (places.empty()) continue;
     QColor colour(192, 192, 192);
     if (c.name.empty() || sketchTouched) colour = QColor(200, 200, 200);
     if (!c.name.empty() && troubleNames.contains(QString::fromStdString(c.name))) colour = QColor(239, 53, 53);
-    const int w = metrics.horizontalAdvance(text);
-    const int h = metrics.height();
-    // A circle's figure stands off its rim up and to the right, its nearest corner at the
-    // offset, as a drawing's does: centred there, its left half crossed the circle's line.
-    const bool offTheRim = kind == QLatin1String("Radius") || kind == QLatin1String("Diameter");
-    const QRectF placed = offTheRim ? QRectF(pixel.x() + offset.x(), pixel.y() + offset.y() - h, w + 4, h)
-                                    : QRectF(pixel.x() + offset.x() - w / 2.0 - 2,
-                                             pixel.y() + offset.y() - h / 2.0, w + 4, h);
-    const QRectF rect = ClearOfSketchMarks(placed, offset);
+    const QRectF rect = FirstClearFigureBox(places, ink, sketchMarks);
     HaloText(painter, rect, Qt::AlignCenter, text, colour);
     SketchMark mark;
     mark.rect = rect;

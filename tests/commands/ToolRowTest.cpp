@@ -5,6 +5,7 @@
 #include "partfacts/PartSession.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -824,6 +825,58 @@ class ToolRowTest : public QObject {
     QVERIFY(!r.row->TightFaces());
     r.row->FitFacesNow();
     QVERIFY(r.row->TightFaces());
+  }
+
+  // What is lit is what is on: a face the pointer left while it was put away (its panel
+  // hidden for a sketch) is not drawn hovered when it comes back, and a group's face is
+  // lit exactly while one of its members' tools is on.
+  void whatIsLitIsWhatIsOn_data() {
+    QTest::addColumn<QString>("face");
+    QTest::newRow("Create Sketch put away while hovered") << "Sketch";
+    QTest::newRow("a group of tools, one of them on") << "Shapes";
+  }
+  void whatIsLitIsWhatIsOn() {
+    QFETCH(QString, face);
+    Row r;
+    QWidget panel;
+    auto* rectangle = new QPushButton("Rectangle", &panel);
+    rectangle->setCheckable(true);
+    auto* slot = new QPushButton("Slot", &panel);
+    slot->setCheckable(true);
+    r.row->BeginPanel("CREATE");
+    r.row->AddGroup("Shapes", {K::Part}, false, "Shapes");
+    r.row->MirrorButtonInGroup("Shapes", "Sketch/Rectangle", "Rectangle", rectangle, &panel, {}, true);
+    r.row->MirrorButtonInGroup("Shapes", "Sketch/Slot", "Slot", slot, &panel, {}, true);
+    r.row->currentPanel = -1;
+    r.row->ShowFor(Of(K::Part));
+    r.row->resize(1600, r.row->height());
+    r.row->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r.row.get()));
+    QCursor::setPos(r.row->mapToGlobal(QPoint(1590, r.row->height() - 2)));
+    QToolButton* button = r.row->Find(face)->button;
+    QVERIFY(button->isVisible());
+    const QColor hovered(0x57, 0x57, 0x57), on(0x2a, 0x3a, 0x4f);
+    if (face == QLatin1String("Sketch")) {
+      // Hovered as the pointer left it for the sketch's plane.
+      button->setAttribute(Qt::WA_UnderMouse, true);
+      QCOMPARE(button->grab().toImage().pixelColor(3, 3), hovered);
+      r.row->ShowFor(Of(K::SketchOpen));
+      QTRY_VERIFY(!button->isVisible());
+      r.row->ShowFor(Of(K::Part));
+      QTRY_VERIFY(button->isVisible());
+      QVERIFY(button->grab().toImage().pixelColor(3, 3) != hovered);
+      return;
+    }
+    QVERIFY(button->grab().toImage().pixelColor(3, 3) != on);
+    rectangle->setChecked(true);
+    r.row->NoteMirrors();
+    QImage image = button->grab().toImage();
+    QCOMPARE(image.pixelColor(3, 3), on);
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 1), QColor(0x00, 0x70, 0xe0));
+    // Another tool on, outside the group: the group is lit no more.
+    rectangle->setChecked(false);
+    r.row->NoteMirrors();
+    QVERIFY(button->grab().toImage().pixelColor(3, 3) != on);
   }
 
   // The row's look reaches every face, panel title and view button, wherever each sits.

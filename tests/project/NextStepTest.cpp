@@ -60,7 +60,7 @@ class NextStepTest : public QObject {
         << "Material: choose a material";
     QTest::newRow("a line of two parts is skipped")
         << "viewport" << "Strength" << false << false << "" << 0 << false << ""
-        << QStringList{"1  Fixed", "2  Load  needed"} << false << "Force: select faces";
+        << QStringList{"1  Fixed", "2  Load  needed"} << false << "Force: select faces, then Force";
     QTest::newRow("load faces without a value ask for the value")
         << "viewport" << "Strength" << false << false << "" << 0 << false << ""
         << QStringList{"4  Load  needed  No load value"} << false << "Force: set the load value";
@@ -73,7 +73,7 @@ class NextStepTest : public QObject {
         << "viewport" << "Strength" << false << false << "" << 0 << false << ""
         << QStringList{"1  Part  ready  x"} << false << "Simulation: no solid in the part";
     QTest::newRow("fixed needed") << "viewport" << "Strength" << false << false << "" << 0 << false << ""
-                                  << QStringList{"3  Fixed  needed  -"} << false << "Fixed Support: select faces";
+                                  << QStringList{"3  Fixed  needed  -"} << false << "Fixed Support: select faces, then Fixed";
     QTest::newRow("running step") << "viewport" << "Strength" << false << false << "" << 0 << false << ""
                                   << QStringList{"5  Mesh  running  40 %"} << false << "Mesh running";
     QTest::newRow("first ready step decides, later needed ignored")

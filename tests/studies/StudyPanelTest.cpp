@@ -83,10 +83,10 @@ class StudyPanelTest : public QObject {
     };
     QString reason;
     QVERIFY2(panel.SetControl("StudyYoungs", "200000", reason), qPrintable(reason));
-    QCOMPARE(next(), QStringLiteral("Fixed Support: select faces"));
+    QCOMPARE(next(), QStringLiteral("Fixed Support: select faces, then Fixed"));
     QVERIFY(panel.AddFaces("restraint", {Face(1, "t1")}, reason));
     QCOMPARE(panel.StepsSaid().value(2), QStringLiteral("3  Fixed  done  Fixed: Face 1"));
-    QCOMPARE(next(), QStringLiteral("Force: select faces"));
+    QCOMPARE(next(), QStringLiteral("Force: select faces, then Force"));
     QVERIFY(panel.AddFaces("load", {Face(2, "t2")}, reason));
     // The face is taken; only its value is missing, and both the step and the sentence say so.
     QCOMPARE(panel.StepsSaid().value(3), QStringLiteral("4  Load  needed  No load value"));

@@ -340,9 +340,10 @@ class ViewportOverlayDrawTest : public QObject {
     view.CameraNow().distance = 150;
     const QImage image = view.grabFramebuffer();
     Keep(image, "overlays");
-    // The sketch's line is blue on the dark ground; the axis datum's name is written.
+    // The sketch's line, picked by nothing, is white on the dark ground, never the blue
+    // of what is selected; the axis datum's name is written.
     const QColor sketchLine = OverlayPixel(image, view, {-25, 0, 0});
-    QVERIFY2(sketchLine.blue() > 200 && sketchLine.red() < 60, qPrintable(sketchLine.name()));
+    QVERIFY2(sketchLine.red() > 200 && sketchLine.green() > 200 && sketchLine.blue() > 200, qPrintable(sketchLine.name()));
     QCOMPARE(view.SketchMarks().size(), 1);
     QVERIFY(!view.LegendRect().isNull());
   }

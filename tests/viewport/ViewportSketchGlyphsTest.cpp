@@ -394,6 +394,96 @@ class ViewportSketchGlyphsTest : public QObject {
                  qPrintable(QString("%1 covers %2").arg(marks[i].kind, marks[j].kind)));
   }
 
+  // A rectangle typed 40 by 20 and a circle typed 8 across, as drawn on a fresh sketch:
+  // every figure stands clear of the lines, the circle, the points' crosses and the other
+  // marks, and beside what it measures.
+  void typedFiguresStandClearOfTheGeometry_data() {
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QPointF>("hole");
+    QTest::newRow("the desktop's day, the hole at the middle") << QSize(1297, 695) << false << QPointF(5, -6);
+    QTest::newRow("drawn from the far corner") << QSize(1297, 695) << true << QPointF(5, -6);
+    QTest::newRow("the hole by the right side") << QSize(1297, 695) << false << QPointF(20, -6);
+    QTest::newRow("a laptop's view") << QSize(760, 520) << false << QPointF(5, -6);
+    QTest::newRow("a small view") << QSize(400, 300) << true << QPointF(5, -6);
+  }
+  void typedFiguresStandClearOfTheGeometry() {
+    QFETCH(QSize, view);
+    QFETCH(bool, backwards);
+    QFETCH(QPointF, hole);
+    ViewportWidget widget;
+    widget.resize(view);
+    widget.StartSketch(SketchPlane::XY);
+    widget.FrameSketchView();
+    SketchDoc& sketch = widget.SketchNow();
+    SketchShapeMade made;
+    std::string why;
+    const SketchPointMm a{-15, -16}, b{25, 4};
+    QVERIFY(SketchRectangle(sketch, backwards ? b : a, backwards ? a : b, made, why));
+    std::vector<SketchConstraint> sizes;
+    QVERIFY(SketchConstraintsFromPicks(sketch, {made.entities[0]}, "DistanceX", 40, sizes, why));
+    for (const SketchConstraint& c : sizes) sketch.AddConstraint(c);
+    QVERIFY(SketchConstraintsFromPicks(sketch, {made.entities[1]}, "DistanceY", 20, sizes, why));
+    for (const SketchConstraint& c : sizes) sketch.AddConstraint(c);
+    const int circle = sketch.AddCircle({hole.x(), hole.y()}, 4, false);
+    SketchConstraint across = GlyphTie("Diameter", {{circle, SketchAt::Whole}});
+    across.hasValue = true;
+    across.value = 8;
+    sketch.AddConstraint(across);
+    PaintGlyphMarks(widget);
+    const QList<ViewportWidget::SketchMark>& marks = widget.SketchMarks();
+    // Every drawn point of the geometry, a pixel apart, and the points with a cross.
+    std::vector<QPointF> ink, crosses;
+    for (const SketchEntity& e : sketch.entities) {
+      if (e.kind == SketchEntityKind::Line) {
+        const QPointF from = GlyphPixelOf(widget, e.from), to = GlyphPixelOf(widget, e.to);
+        const int steps = int(std::hypot(to.x() - from.x(), to.y() - from.y())) + 1;
+        for (int k = 0; k <= steps; ++k) ink.push_back(from + (to - from) * (double(k) / steps));
+        crosses.push_back(from);
+        crosses.push_back(to);
+      } else {
+        for (int k = 0; k < 720; ++k) {
+          const double t = k * M_PI / 360;
+          ink.push_back(GlyphPixelOf(widget, {e.from.u + e.radius * std::cos(t), e.from.v + e.radius * std::sin(t)}));
+        }
+        crosses.push_back(GlyphPixelOf(widget, e.from));
+      }
+    }
+    int figures = 0;
+    for (int i = 0; i < marks.size(); ++i) {
+      const ViewportWidget::SketchMark& mark = marks[i];
+      for (int j = i + 1; j < marks.size(); ++j)
+        QVERIFY2(!mark.rect.intersects(marks[j].rect), qPrintable(QString("%1 covers %2").arg(mark.kind, marks[j].kind)));
+      if (!mark.figure) continue;
+      ++figures;
+      for (const QPointF& p : ink)
+        QVERIFY2(!mark.rect.contains(p), qPrintable(QString("the %1 figure crosses the geometry at %2, %3")
+                                                        .arg(mark.kind).arg(p.x()).arg(p.y())));
+      for (const QPointF& p : crosses)
+        QVERIFY2(!mark.rect.adjusted(-4, -4, 4, 4).contains(p),
+                 qPrintable(QString("the %1 figure covers the cross at %2, %3").arg(mark.kind).arg(p.x()).arg(p.y())));
+      // Beside what it measures: within 40 pixels of that piece.
+      const SketchEntity* measured = sketch.Find(mark.entity);
+      QVERIFY(measured);
+      double nearest = 1e9;
+      for (int k = 0; k <= 200; ++k) {
+        const double t = k / 200.0;
+        const SketchPointMm at =
+            measured->kind == SketchEntityKind::Line
+                ? SketchPointMm{measured->from.u + (measured->to.u - measured->from.u) * t,
+                                measured->from.v + (measured->to.v - measured->from.v) * t}
+                : SketchPointMm{measured->from.u + measured->radius * std::cos(2 * M_PI * t),
+                                measured->from.v + measured->radius * std::sin(2 * M_PI * t)};
+        const QPointF p = GlyphPixelOf(widget, at);
+        const double dx = std::max({mark.rect.left() - p.x(), 0.0, p.x() - mark.rect.right()});
+        const double dy = std::max({mark.rect.top() - p.y(), 0.0, p.y() - mark.rect.bottom()});
+        nearest = std::min(nearest, std::hypot(dx, dy));
+      }
+      QVERIFY2(nearest <= 40, qPrintable(QString("the %1 figure stands %2 px from what it measures").arg(mark.kind).arg(nearest)));
+    }
+    QCOMPARE(figures, 3);
+  }
+
   void arcSteps_data() {
     QTest::addColumn<double>("sweep");
     QTest::addColumn<int>("steps");

@@ -265,10 +265,11 @@ class ViewportSketchTest : public QObject {
     QVERIFY(view.SketchPixelFor({7.0710678, 7.0710678}, at, why));
     QVERIFY(std::fabs(marks[0].rect.left() - (at.x() + 8)) < 0.51);
     QVERIFY(std::fabs(marks[0].rect.bottom() - (at.y() - 8)) < 0.51);
-    // The horizontal line's figure sits 10 pixels above its middle, red for trouble.
+    // The horizontal line's figure sits 10 pixels off its middle, red for trouble: below
+    // it, as 10 pixels above it the circle's rim, 13 pixels up, would cross the figure.
     QVERIFY(view.SketchPixelFor({0, -20}, at, why));
     QVERIFY(std::fabs(marks[1].rect.center().x() - at.x()) < 0.51);
-    QVERIFY(std::fabs(marks[1].rect.center().y() - (at.y() - 10)) < 0.51);
+    QVERIFY(std::fabs(marks[1].rect.center().y() - (at.y() + 10)) < 0.51);
     bool red = false;
     const QRect box = marks[1].rect.toRect();
     for (int y = box.top(); y <= box.bottom(); ++y)
@@ -346,7 +347,8 @@ class ViewportSketchTest : public QObject {
     QCOMPARE(lines.size(), size_t(6));
     auto colour = [](const GridVertex& v) { return QColor::fromRgbF(v.r, v.g, v.b); };
     QCOMPARE(colour(lines[0]).rgb(), QColor(192, 192, 192).rgb());  // fully solved, current
-    QCOMPARE(colour(lines[2]).rgb(), QColor(255, 255, 255).rgb());  // selected
+    // Selected in the blue that says selected everywhere in the window, and only then.
+    QCOMPARE(colour(lines[2]).rgb(), QColor(0x00, 0x70, 0xe0).rgb());
     QCOMPARE(colour(lines[4]).rgb(), QColor(239, 53, 53).rgb());    // trouble wins over selected
     QCOMPARE(crosses.size(), size_t(3 * 2 * 4));
     view.SketchTouched();
@@ -354,7 +356,7 @@ class ViewportSketchTest : public QObject {
     crosses.clear();
     grid.clear();
     view.SketchLines(grid, lines, crosses);
-    QCOMPARE(colour(lines[0]).rgb(), QColor(14, 134, 255).rgb());
+    QCOMPARE(colour(lines[0]).rgb(), QColor(255, 255, 255).rgb());
     view.SetSketchShow("Show Points", false);
     crosses.clear();
     view.SketchLines(grid, lines, crosses);

@@ -482,6 +482,7 @@ QString SketchFamily::NextSketchName() const {
 void SketchFamily::TookSketchEdit() {
   ++sketchEdits;
   if (!sketchOwnChange && window.Viewport()) {
+    if (std::exchange(sketchStartPending, false)) RecordSketchStarted(sketchStartPlane);
     const SketchDoc before = sketchBaseline;
     const SketchDoc after = window.Viewport()->SketchNow();
     sketchBaseline = after;

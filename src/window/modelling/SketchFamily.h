@@ -200,6 +200,10 @@ class SketchFamily : public QObject {
   // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
   // 2 Cancel, -1 nothing to ask.
   int AskUnsavedSketch();
+  // A sketch started on a plane becomes an act with the first thing drawn in it: one left
+  // empty leaves no act behind, nor any work to keep.
+  bool sketchStartPending = false;
+  SketchPlane sketchStartPlane = SketchPlane::XY;
   // A sketch left unfinished takes its acts with it: the newest acts of the history
   // that were drawn in it are dropped.
   void DropSketchActs();
@@ -210,6 +214,15 @@ class SketchFamily : public QObject {
   // in the finished sketch named name when that is the one the act was done on.
   void RestoreSketchDoc(const SketchDoc& from, const SketchDoc& doc, const QString& name);
   void RestoreFinishedSketch(const SketchDoc& doc, const QString& name);
+  // A new sketch on a main plane, named name, or by the next free name when name is empty.
+  void StartPlaneSketch(SketchPlane plane, const QString& name);
+  // Starting a sketch is one act of the history, recorded before the first act drawn in
+  // it: Undo takes the sketch, empty by then, off
+  // the screen, or forgets it once finished and emptied; Redo starts it again.
+  void RecordSketchStarted(SketchPlane plane);
+  // Undo says the name the sketch had then, for Redo.
+  bool UndoSketchStarted(QString& name);
+  bool RedoSketchStarted(SketchPlane plane, const QString& name);
   QJsonObject ProfileOfSketch(const SketchDoc& doc, const QString& name) const;
   // A face sketch's session forgets what it holds, so the next solve sends it all.
   void ForgetSketchDoorHeld();

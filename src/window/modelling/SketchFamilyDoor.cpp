@@ -72,6 +72,7 @@ void SketchFamily::AskSketchOpen(const QJsonObject& request, const QString& subj
       w->sketchBaseline = w->window.Viewport()->SketchNow();
       w->sketchAtEntry = w->sketchBaseline;
       w->sketchActs.clear();
+      w->sketchStartPending = false;
     }
     w->sketchSavedHeld = false;
     w->sketchSolverNote.clear();

@@ -112,6 +112,13 @@ bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
     reason = QStringLiteral("the sketch on screen holds work no save has written, so no new sketch was started");
     return false;
   }
+  StartPlaneSketch(named, QString());
+  sketchStartPending = true;
+  sketchStartPlane = named;
+  return true;
+}
+
+void SketchFamily::StartPlaneSketch(SketchPlane named, const QString& name) {
   window.Viewport()->KeepViewForSketch();
   window.Viewport()->StartSketch(named);
   window.Viewport()->SetSketchTool(SketchTool::Line);
@@ -119,8 +126,11 @@ bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
   sketchBaseline = window.Viewport()->SketchNow();
   sketchAtEntry = sketchBaseline;
   sketchActs.clear();
+  sketchStartPending = false;
   sketchSavedHeld = false;
-  if (sketchPanel) {
+  if (sketchPanel && !name.isEmpty()) {
+    sketchPanel->SetName(name);
+  } else if (sketchPanel) {
     // The name the model tree gives the profile once it is extruded, with a part open or
     // not, so that the sketch panel, the Extrude dialog and the tree say one name.
     const QString base = NextSketchName();
@@ -149,6 +159,49 @@ bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
                    false);
   NoteSketch();
   window.toolbar().NoteMainToolbar();
+}
+
+void SketchFamily::RecordSketchStarted(SketchPlane plane) {
+  History* history = window.TheHistory();
+  if (!history) return;
+  const QString name = sketchPanel ? sketchPanel->WantedName() : QString();
+  const QString shown = name.isEmpty() ? QStringLiteral("Sketch") : name;
+  const QPointer<SketchFamily> self(this);
+  // The name the sketch had when it was taken back is the one it comes back with.
+  const auto named = std::make_shared<QString>(name);
+  history->Did(QStringLiteral("Create %1").arg(shown),
+               QStringLiteral("%1 was started on the %2 plane")
+                   .arg(shown, QString::fromStdString(SketchDoc::PlaneName(plane))),
+               [self, named] { return !self || self->UndoSketchStarted(*named); },
+               [self, plane, named] { return !self || self->RedoSketchStarted(plane, *named); },
+               window.ActsOnDocumentInFront());
+  // Cancelled, or left with nothing drawn, the sketch takes this act with it as well.
+  if (!history->acts.isEmpty()) sketchActs << history->acts.last().id;
+}
+
+bool SketchFamily::UndoSketchStarted(QString& name) {
+  if (SketchOpen()) {
+    // Only a sketch with nothing left in it is taken off the screen: drawn work stays, and
+    // so does the act.
+    if (!window.Viewport()->SketchNow().entities.empty()) return false;
+    if (sketchPanel && !sketchPanel->WantedName().isEmpty()) name = sketchPanel->WantedName();
+    CloseSketch();
+    return true;
+  }
+  // Finished, then emptied by Undo: no profile stands, and now no sketch either. A
+  // finished sketch that still holds a profile is left as it is.
+  if (keptProfile.isEmpty() && !keptEmptiedName.isEmpty()) {
+    name = std::exchange(keptEmptiedName, QString());
+    NoteKeptProfile();
+    window.MarkChanged();
+  }
+  return true;
+}
+
+bool SketchFamily::RedoSketchStarted(SketchPlane plane, const QString& name) {
+  // Another sketch on screen keeps its place; the act stays taken back.
+  if (SketchOpen() || !window.Viewport()) return false;
+  StartPlaneSketch(plane, name);
   return true;
 }
 
@@ -185,6 +238,7 @@ bool SketchFamily::SketchOnPickedFace(QString& reason) {
 
 void SketchFamily::CloseSketch() {
   if (!SketchOpen()) return;
+  sketchStartPending = false;
   const QSize kept = window.Host().size();
   const SketchDoc& doc = window.Viewport()->SketchNow();
   if (doc.onFace && window.Session() && window.Session()->alive && !doc.partSketchName.empty())

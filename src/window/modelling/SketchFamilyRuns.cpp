@@ -520,6 +520,7 @@ bool SketchFamily::OpenSketchDoc(const SketchDoc& read, const QString& name, con
   window.Viewport()->SketchNow().Adopt(read.plane, read.entities, read.constraints);
   sketchAtEntry = window.Viewport()->SketchNow();
   sketchActs.clear();
+  sketchStartPending = false;
   window.Viewport()->SetSketchTool(SketchTool::Select);
   sketchBaseline = window.Viewport()->SketchNow();
   sketchSaved = window.Viewport()->SketchNow();

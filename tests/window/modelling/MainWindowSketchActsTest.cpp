@@ -78,7 +78,8 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(doc.constraints[0].hasValue, command.isEmpty());
     if (command.isEmpty()) QCOMPARE(doc.constraints[0].value, 25.0);
     QCOMPARE(w.lastMessage, QStringLiteral("Constraints added: 1"));
-    QCOMPARE(w.history->UndoableCount(), 1);
+    // The sketch's start, then the constraint.
+    QCOMPARE(w.history->UndoableCount(), 2);
   }
 
   // Picked indexes 5, 2, 5 remove two constraints; the message lists them in index
@@ -229,7 +230,8 @@ class MainWindowSketchActsTest : public QObject {
     MainWindow w;
     ActsSketch(w, "Bracket");
     SketchDrawLine(w, 0, 0, 10, 0);
-    QCOMPARE(w.history->UndoableCount(), 1);
+    QCOMPARE(w.history->UndoableCount(), 2);
+    QCOMPARE(w.history->acts.first().title, QStringLiteral("Create Bracket"));
     QCOMPARE(w.history->acts.last().title, QStringLiteral("Line in Bracket"));
     QCOMPARE(w.history->acts.last().detail,
              QStringLiteral("the sketch went from 0 pieces of geometry and 0 constraints to 1 and 0"));
@@ -244,7 +246,7 @@ class MainWindowSketchActsTest : public QObject {
     QVERIFY(w.viewport->SketchNow().entities.empty());
     QVERIFY(w.history->Redo());
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
-    QCOMPARE(w.history->UndoableCount(), 2);
+    QCOMPARE(w.history->UndoableCount(), 3);
     // The next act starts from what redo put back.
     w.viewport->SetSketchPicks({1});
     QVERIFY(w.sketch().SketchDelete(why));
@@ -252,6 +254,58 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(w.history->acts.last().title, QStringLiteral("Delete in NewSketch"));
     QCOMPARE(w.history->acts.last().detail,
              QStringLiteral("the sketch went from 1 piece of geometry and 0 constraints to 0 and 0"));
+  }
+
+  // Starting a sketch is one act: once the sketch's own acts are taken back, Undo takes
+  // the sketch itself away, still open or finished as the next extrusion's profile, and
+  // Redo brings it back, named as it was, to take its acts again.
+  void StartingASketchIsOneAct_data() {
+    QTest::addColumn<bool>("part");
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("on a part, still open") << true << false;
+    QTest::newRow("on a part, finished") << true << true;
+    QTest::newRow("without a part, still open") << false << false;
+  }
+  void StartingASketchIsOneAct() {
+    QFETCH(bool, part);
+    QFETCH(bool, finished);
+    QTemporaryDir folder;
+    MainWindow w;
+    if (part) {
+      w.partSession().OpenEmptySession(folder.path(), "Plate");
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 120000);
+    }
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    // Nothing drawn yet: no act, and no work to keep.
+    QVERIFY(w.history->acts.isEmpty());
+    const QString name = w.sketch().sketchPanel->WantedName();
+    SketchDrawLine(w, 0, 0, 40, 0);
+    QCOMPARE(w.history->acts.first().title, "Create " + name);
+    QCOMPARE(w.history->acts.first().detail, name + " was started on the XY plane");
+    SketchDrawLine(w, 40, 0, 40, 20);
+    if (finished) {
+      w.sketch().FinishSketch();
+      QVERIFY(!w.sketch().SketchOpen());
+      QVERIFY(!w.sketch().keptProfile.isEmpty());
+    }
+    QCOMPARE(w.history->UndoableCount(), 3);
+    QVERIFY(w.history->Undo());
+    QVERIFY(w.history->Undo());
+    QCOMPARE(w.history->NextUndoTitle(), "Create " + name);
+    QVERIFY(w.history->Undo());
+    QVERIFY(!w.sketch().SketchOpen());
+    QVERIFY(w.sketch().keptProfile.isEmpty());
+    QVERIFY(w.sketch().keptEmptiedName.isEmpty());
+    QCOMPARE(w.history->NextUndoTitle(), QString());
+    QVERIFY(w.history->Redo());
+    QVERIFY(w.sketch().SketchOpen());
+    QCOMPARE(w.sketch().sketchPanel->WantedName(), name);
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QVERIFY(w.history->Redo());
+    QVERIFY(w.history->Redo());
+    QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(2));
+    QCOMPARE(w.history->UndoableCount(), 3);
   }
 
   // A sketch left unfinished, cancelled or discarded, leaves the History as it was
@@ -288,7 +342,7 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(w.sketch().SketchOpen(), !left);
     QStringList titles;
     for (const History::Act& act : std::as_const(w.history->acts)) titles << act.title;
-    const QStringList drawn{"Line in Bracket", "Line in Bracket"};
+    const QStringList drawn{"Create Bracket", "Line in Bracket", "Line in Bracket"};
     QCOMPARE(titles, QStringList{"Colour Bracket red"} + (left ? QStringList() : drawn));
     w.bar().RefreshEditMenu();
     QCOMPARE(w.bar().undoAction->text(), left ? QString("Undo Colour Bracket red") : QString("Undo Line in Bracket"));
@@ -317,9 +371,13 @@ class MainWindowSketchActsTest : public QObject {
       QTRY_VERIFY2_WITH_TIMEOUT(docs.DocumentCount() == 1 || docs.CloseDocument(docs.CurrentDocument(), why, true),
                                 qPrintable(why), 20000);
     }
-    QCOMPARE(w.history->UndoableCount(), 3);
+    QCOMPARE(w.history->UndoableCount(), 5);
     QVERIFY(w.history->Undo());
     QVERIFY(w.viewport->SketchNow().entities.empty());
+    // Plate's sketch, started after Bracket's acts, goes next.
+    QCOMPARE(w.history->NextUndoTitle(), QString("Create Sketch1"));
+    QVERIFY(w.history->Undo());
+    QVERIFY(!w.sketch().SketchOpen());
     // Bracket's last line is still an act that counts, and puts nothing into Plate.
     QVERIFY2(w.history->NextUndoTitle().startsWith("Line in "), qPrintable(w.history->NextUndoTitle()));
     QVERIFY(w.history->Undo());

@@ -102,7 +102,7 @@ class MainWindowSketchDragTest : public QObject {
     QCOMPARE(doc.entities[0].kind, SketchEntityKind::Line);
     QVERIFY(NearMm(doc.entities[0].from, from));
     QVERIFY(NearMm(doc.entities[0].to, to));
-    QCOMPARE(w->history->UndoableCount(), 1);
+    QCOMPARE(w->history->UndoableCount(), 2);  // the sketch's start and the stroke
     QCOMPARE(w->history->acts.last().title, QStringLiteral("Line in Bracket"));
     QFile file(w->macroRecorder->Stop());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -142,7 +142,7 @@ class MainWindowSketchDragTest : public QObject {
     QCOMPARE(int(doc.entities[0].kind), kind);
     QVERIFY(NearMm(doc.entities[0].from, {10, 10}));
     if (radius > 0) QVERIFY(std::abs(doc.entities[0].radius - radius) < 0.5);
-    QCOMPARE(w->history->UndoableCount(), 1);
+    QCOMPARE(w->history->UndoableCount(), 2);  // the sketch's start and the stroke
   }
 
   // A pick where the camera cannot see is refused and puts the tool back; a pick on a

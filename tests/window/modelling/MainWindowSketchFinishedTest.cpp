@@ -52,8 +52,9 @@ QStringList FinishedSketchTreeNames(MainWindow& w) {
   return names;
 }
 
-// Whether the sketch's blue lies within a pixel of where a world point is drawn.
-bool FinishedSketchBlueAt(const ViewportWidget& view, const QImage& image, const Vec3& world) {
+// Whether the sketch's white lies within a pixel of where a world point is drawn: the
+// finished profile is picked by nothing, so it is not drawn in the selection's blue.
+bool FinishedSketchInkAt(const ViewportWidget& view, const QImage& image, const Vec3& world) {
   float x = 0, y = 0;
   if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
     return false;
@@ -61,7 +62,7 @@ bool FinishedSketchBlueAt(const ViewportWidget& view, const QImage& image, const
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
       const QColor c = image.pixelColor(int(x * ratio) + dx, int(y * ratio) + dy);
-      if (std::abs(c.red() - 14) < 30 && std::abs(c.green() - 134) < 30 && c.blue() > 220) return true;
+      if (c.red() > 220 && c.green() > 220 && c.blue() > 220) return true;
     }
   return false;
 }
@@ -138,9 +139,9 @@ class MainWindowSketchFinishedTest : public QObject {
     // The view draws its profile on the XY plane, and Frame All takes it in.
     w.viewport->FrameAll();
     QImage image = w.viewport->grabFramebuffer();
-    QVERIFY(FinishedSketchBlueAt(*w.viewport, image, {20, 0, 0}));
-    QVERIFY(FinishedSketchBlueAt(*w.viewport, image, {40, 10, 0}));
-    QVERIFY(!FinishedSketchBlueAt(*w.viewport, image, {20, 10, 0}));
+    QVERIFY(FinishedSketchInkAt(*w.viewport, image, {20, 0, 0}));
+    QVERIFY(FinishedSketchInkAt(*w.viewport, image, {40, 10, 0}));
+    QVERIFY(!FinishedSketchInkAt(*w.viewport, image, {20, 10, 0}));
 
     QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
     auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
@@ -389,6 +390,10 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY2(w.sketch().SketchDraw("line", 0, 0, 20, 0, why), qPrintable(why));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    // The sketch on screen goes first, as it was started after the finished one's acts.
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Create Sketch2"));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QVERIFY(!w.sketch().SketchOpen());
     QCOMPARE(w.bar().undoAction->text(), QString("Undo Circle in Sketch1"));
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QVERIFY(w.viewport->SketchNow().entities.empty());
@@ -600,7 +605,7 @@ class MainWindowSketchFinishedTest : public QObject {
     // its lines.
     QStringList between;
     if (act != "extrude") between << "Add Sketch2";
-    between << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2";
+    between << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2" << "Create Sketch2";
     for (const QString& title : std::as_const(between)) {
       QCOMPARE(w.steps().UndoTitleNow(), title);
       QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
@@ -717,7 +722,7 @@ class MainWindowSketchFinishedTest : public QObject {
 
     QString why;
     for (const QString& title : QStringList{"Extrude", "Line in Sketch3", "Line in Sketch3", "Line in Sketch3",
-                                            "Line in Sketch3"}) {
+                                            "Line in Sketch3", "Create Sketch3"}) {
       QCOMPARE(w.steps().UndoTitleNow(), title);
       QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
       QVERIFY(DirectTestKit::Settled(w));
