@@ -18,6 +18,7 @@
 #include "records/StudyRecord.h"
 #include "records/MeshAnswer.h"
 #include "records/PartSides.h"
+#include "studies/MovedPaths.h"
 #include "studies/StudySteps.h"
 #include "viewport/ViewportWidget.h"
 
@@ -173,6 +174,13 @@ class StudyPanel : public QWidget {
   // The project's folder was renamed from from to to: the part and the runs the panel
   // holds are the same ones there.
   void SubjectFolderMoved(const QString& from, const QString& to);
+  // A path an answer was asked for, as it stands after the folder moves since: an answer
+  // asked before a move is still of the part the panel holds.
+  QString MovedSince(QString path) const {
+    for (const QPair<QString, QString>& move : foldersMoved) MovedPaths::Move(path, move.first, move.second);
+    return path;
+  }
+  QList<QPair<QString, QString>> foldersMoved;
   QString MaterialChosenName() const;
   bool ListingBodies() const;
   int BodiesListed() const;

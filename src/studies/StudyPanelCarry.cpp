@@ -102,7 +102,7 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
                              const QString& sentence) {
   if (asked != listings) return;
   carrying = false;
-  if (path != subjectPath) return;
+  if (MovedSince(path) != subjectPath) return;
   // Faces found again for a load still to be put back on them are told with its force.
   puttingBack = restoringLoad;
   QComboBox* choosers[2] = {heldOn, pushedOn};

@@ -239,7 +239,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
 }
 
 void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path, int asked) {
-  if (path != subjectPath || asked != measurings) return;
+  if (MovedSince(path) != subjectPath || asked != measurings) return;
   measuring = false;
   if (!reply.ran || reply.exitCode != 0 || reply.json.isNull()) {
     measuringFailure = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
@@ -610,6 +610,7 @@ void StudyPanel::FollowPartMaterial(const QString& was, const QString& now) {
 
 void StudyPanel::SubjectFolderMoved(const QString& from, const QString& to) {
   using MovedPaths::Move;
+  foldersMoved.append({from, to});
   for (QString* path : {&subjectPath, &stoodPath, &runPath, &outcomeOf, &materialOf, &loadOf, &restoringFor,
                         &sizeTypedOn, &settlement.runFolder})
     Move(*path, from, to);

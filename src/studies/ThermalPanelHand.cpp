@@ -535,7 +535,7 @@ void ThermalPanel::MeasureSubject() {
   const auto answered = [this, path, number](const EngineReply& reply) {
     // A measuring asked before the latest one, of this path or another, says nothing
     // of the part as it is now.
-    if (number != measuredAsk || path != subjectPath) return;
+    if (number != measuredAsk || MovedSince(path) != subjectPath) return;
     measuring = false;
     if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
       measureWhy = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());

@@ -1,11 +1,14 @@
 // File > Save As into another folder gives a project that opens whole from there: the
 // part and its study go with the project file, the folder left keeps its own files,
-// and the window goes on working where the project now is.
+// and the window goes on working where the project now is. It is a save, not an
+// opening: the person's tabs stay open on the saved copies with their Undo. Opening
+// another project says, in its question, which tabs it closes.
 
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
 
+#include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -21,9 +24,13 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -31,7 +38,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -39,6 +49,61 @@
 namespace {
 
 const QString kSaveAsPart = QStringLiteral("Part2");
+
+QByteArray SaveAsRead(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool SaveAsWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString SaveAsExport(MainWindow& window) {
+  QString written;
+  window.exporter().ExportHandPart([&written](const QString& path) { written = path; });
+  return QTest::qWaitFor([&written] { return !written.isEmpty(); }, 60000) ? written : QString();
+}
+
+QStringList SaveAsTabs(MainWindow& window) {
+  QStringList titles;
+  for (const OpenDocument& document : window.docs().documents) titles << document.title;
+  return titles;
+}
+
+QJsonArray SaveAsSize(MainWindow& window) {
+  return window.partInHand.spec.value("solid").toObject().value("sizeMm").toArray();
+}
+
+bool SaveAsSaid(MainWindow& window, const QString& start) {
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries)
+    if (entry.text.startsWith(start)) return true;
+  return false;
+}
+
+// A window on the project in start with one part drawn and edited once: a box 20 by 10
+// by 5 made 30 by 10 by 5, written to its files.
+bool SaveAsDrawn(MainWindow& window, const QString& start) {
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.projectLife().LoadProject(start);
+  if (!loaded.wait(60000)) return false;
+  window.partSession().OpenEmptySession(start, "block");
+  QString why;
+  if (!window.bodies().PlaceBody(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}, why)) return false;
+  if (!QTest::qWaitFor([&] { return window.session && window.session->alive && !window.partInHand.subshapes.isEmpty(); },
+                       60000))
+    return false;
+  bool edited = false;
+  window.handChain().AskHandEdit(
+      QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}},
+      [&edited](const QJsonObject&) { edited = true; });
+  if (!QTest::qWaitFor([&edited] { return edited; }, 60000)) return false;
+  window.handChain().AskPartSpec({});
+  if (!QTest::qWaitFor([&] { return SaveAsSize(window) == QJsonArray{30, 10, 5}; }, 60000)) return false;
+  return !SaveAsExport(window).isEmpty();
+}
+
 
 }  // namespace
 
@@ -210,6 +275,112 @@ class MainWindowSaveAsTest : public QObject {
     QCOMPARE(why, QString("Nothing of Day can be shown: %1 leads out of the folder that holds it, so it "
                           "was not opened")
                       .arg(root.filePath("Untitled 2/Part2.stl")));
+  }
+
+  void saveAsKeepsTheTabsAndTheirUndo_data() {
+    QTest::addColumn<QString>("there");
+    QTest::newRow("into an empty folder") << "empty";
+    QTest::newRow("into a folder not made yet") << "absent";
+  }
+  void saveAsKeepsTheTabsAndTheirUndo() {
+    QFETCH(QString, there);
+    QTemporaryDir dir;
+    const QString start = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(start));
+    const QString bench = dir.filePath("Bench");
+    if (there == QLatin1String("empty")) QVERIFY(QDir().mkpath(bench));
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(SaveAsDrawn(window, start));
+    const QStringList tabs = SaveAsTabs(window);
+    QVERIFY(!tabs.isEmpty());
+    const QString undo = window.steps().UndoTitleNow();
+    QVERIFY(!undo.isEmpty());
+    QStringList leftFiles = QDir(start).entryList(QDir::Files);
+    QVERIFY(!leftFiles.isEmpty());
+    QMap<QString, QByteArray> leftBytes;
+    for (const QString& name : leftFiles) leftBytes.insert(name, SaveAsRead(QDir(start).filePath(name)));
+
+    const QString file = QDir(bench).filePath("Bench.keskproj.json");
+    QString why;
+    QVERIFY(DocumentsTestKit::SavedWhole(window, file));
+    QCOMPARE(window.projectRoot, bench);
+    QCOMPARE(window.project().workingSet.path, file);
+    QCOMPARE(SaveAsTabs(window), tabs);
+    QCOMPARE(window.steps().UndoTitleNow(), undo);
+    QVERIFY(!window.project().unsaved);
+    QVERIFY(!SaveAsSaid(window, "Closed the tab"));
+    Project saved;
+    QVERIFY2(saved.Read(file, why), qPrintable(why));
+    QVERIFY(!saved.items.isEmpty());
+    for (const ProjectItem& item : saved.items)
+      QCOMPARE(QFileInfo(saved.Resolve(item.path)).absolutePath(), bench);
+
+    // Undo takes back the last edit, on the part where it now is; what is written next
+    // goes into the saved project only.
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    window.handChain().AskPartSpec({});
+    QTRY_COMPARE_WITH_TIMEOUT(SaveAsSize(window), (QJsonArray{20, 10, 5}), 60000);
+    const QString written = SaveAsExport(window);
+    QVERIFY2(!written.isEmpty(), qPrintable(window.lastMessage));
+    QCOMPARE(QFileInfo(written).absolutePath(), bench);
+    // The folder left holds what it held at the save, byte for byte, and no more.
+    QCOMPARE(QDir(start).entryList(QDir::Files), leftFiles);
+    for (const QString& name : leftFiles) QCOMPARE(SaveAsRead(QDir(start).filePath(name)), leftBytes.value(name));
+  }
+
+  void saveAsNeverTakesOverAFolderInUse() {
+    QTemporaryDir dir;
+    const QString start = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(start));
+    const QString bench = dir.filePath("Bench");
+    QVERIFY(QDir().mkpath(bench));
+    QVERIFY(SaveAsWrite(QDir(bench).filePath("notes.txt"), "kept"));
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(SaveAsDrawn(window, start));
+    const QString file = QDir(bench).filePath("Bench.keskproj.json");
+    QString why;
+    QVERIFY2(window.projectLife().SaveProjectAs(file, why), qPrintable(why));
+    QVERIFY(QFileInfo(file).isFile());
+    QCOMPARE(SaveAsRead(QDir(bench).filePath("notes.txt")), QByteArray("kept"));
+    QVERIFY(QFileInfo(start).isDir());
+  }
+
+  void openingAnotherProjectNamesTheTabsItCloses_data() {
+    QTest::addColumn<bool>("another");
+    QTest::newRow("another folder") << true;
+    QTest::newRow("the same folder") << false;
+  }
+  void openingAnotherProjectNamesTheTabsItCloses() {
+    QFETCH(bool, another);
+    QTemporaryDir dir;
+    const QString start = dir.filePath("Bench");
+    const QString other = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(start));
+    QVERIFY(QDir().mkpath(other));
+    MainWindow window;
+    QVERIFY(SaveAsDrawn(window, start));
+    const QStringList tabs = SaveAsTabs(window);
+    QVERIFY(!tabs.isEmpty());
+    window.project().unsaved = true;
+    QString said;
+    QTimer::singleShot(0, &window, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != QLatin1String("UnsavedWorkBox")) return;
+      said = box->informativeText();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    window.projectLife().LoadProject(another ? other : start);
+    QVERIFY(!said.isEmpty());
+    const QString closes = QString("Opening con-rod closes this project's %1 %2; Cancel keeps %3 open.")
+                               .arg(tabs.size() == 1 ? "tab" : "tabs", tabs.join(", "),
+                                    tabs.size() == 1 ? "it" : "them");
+    QCOMPARE(said.contains(closes), another);
+    QVERIFY(!said.contains("closes this project's") || another);
+    // Cancelled, the project and its tabs stay.
+    QCOMPARE(window.projectRoot, start);
+    QCOMPARE(SaveAsTabs(window), tabs);
   }
 };
 
