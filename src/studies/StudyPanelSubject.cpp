@@ -238,8 +238,11 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   NoteTheCost();
 }
 
-void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path, int asked) {
-  if (MovedSince(path) != subjectPath || asked != measurings) return;
+void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& askedOf, int asked) {
+  // Asked before the project folder moved, the answer is of the part where it now is:
+  // the faces set aside are carried or restored on that path, never left aside.
+  const QString path = MovedSince(askedOf);
+  if (path != subjectPath || asked != measurings) return;
   measuring = false;
   if (!reply.ran || reply.exitCode != 0 || reply.json.isNull()) {
     measuringFailure = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());

@@ -457,7 +457,12 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
   // with it, and the folder left keeps its own as they were.
   const QString from = window.ProjectRoot();
   const QString to = QFileInfo(file).absolutePath();
-  if (TakeFolderAlong(from, to)) {
+  // An untitled project never saved is only the scratch the work began in: it goes
+  // whole to where it is saved, and no second copy of the part stays behind in it. A
+  // project saved before keeps its folder as it was.
+  const bool scratch = window.project().workingSet.path.isEmpty() &&
+                       ProjectLifeUntitled().match(QDir(QDir::cleanPath(from)).dirName()).hasMatch();
+  if (TakeFolderAlong(from, to, !scratch)) {
     // The window's tabs, their parts on the engine and the history stay as they are,
     // only now on the folder saved: nothing was opened or closed.
     window.ProjectFolderMoved(from, to);
@@ -467,7 +472,7 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
       // The folder goes back where it was, and the copy left for it is dropped: the
       // project stands as before the save.
       window.ProjectFolderMoved(to, from);
-      if (!PutFolderBack(from, to)) window.SayRefused(QStringLiteral("Putting the project back"), reason);
+      if (!PutFolderBack(from, to, !scratch)) window.SayRefused(QStringLiteral("Putting the project back"), reason);
       return false;
     }
     // The project files the folder held are the folder left's, which keeps them: here
@@ -508,7 +513,7 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
   return true;
 }
 
-bool ProjectLifeFamily::TakeFolderAlong(const QString& from, const QString& to) {
+bool ProjectLifeFamily::TakeFolderAlong(const QString& from, const QString& to, bool leaveCopy) {
   const QString source = QDir::cleanPath(QFileInfo(from).absoluteFilePath());
   const QString target = QDir::cleanPath(QFileInfo(to).absoluteFilePath());
   if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink()) return false;
@@ -526,7 +531,7 @@ bool ProjectLifeFamily::TakeFolderAlong(const QString& from, const QString& to) 
   // person without the project in one of the two places.
   const QString left = source + QStringLiteral(".kesk-left-%1").arg(QCoreApplication::applicationPid());
   if (QFileInfo::exists(left) && !QDir(left).removeRecursively()) return false;
-  if (!ProjectLifeCopyTree(source, left)) {
+  if (leaveCopy && !ProjectLifeCopyTree(source, left)) {
     QDir(left).removeRecursively();
     return false;
   }
@@ -542,7 +547,7 @@ bool ProjectLifeFamily::TakeFolderAlong(const QString& from, const QString& to) 
     QDir(left).removeRecursively();
     return false;
   }
-  if (!QDir().rename(left, source)) {
+  if (leaveCopy && !QDir().rename(left, source)) {
     // The folder left cannot take its name again: the project goes back to it whole.
     QDir().rename(target, source);
     if (madeEmpty) QDir().mkdir(target);
@@ -552,9 +557,14 @@ bool ProjectLifeFamily::TakeFolderAlong(const QString& from, const QString& to) 
   return true;
 }
 
-bool ProjectLifeFamily::PutFolderBack(const QString& from, const QString& to) {
+bool ProjectLifeFamily::PutFolderBack(const QString& from, const QString& to, bool copyLeft) {
   const QString source = QDir::cleanPath(QFileInfo(from).absoluteFilePath());
   const QString target = QDir::cleanPath(QFileInfo(to).absoluteFilePath());
+  if (!copyLeft) {
+    if (!QDir().rename(target, source)) return false;
+    QDir().mkdir(target);
+    return true;
+  }
   const QString left = source + QStringLiteral(".kesk-left-%1").arg(QCoreApplication::applicationPid());
   if (!QDir().rename(source, left)) return false;
   if (!QDir().rename(target, source)) {

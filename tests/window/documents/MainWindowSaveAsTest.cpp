@@ -187,19 +187,20 @@ class MainWindowSaveAsTest : public QObject {
       // Save As into the other folder, as File > Save As does with the path chosen.
       QVERIFY(DocumentsTestKit::SavedWhole(w, dayFile));
       QCOMPARE(w.lastMessage, QString("Saved Day in %1").arg(QDir::cleanPath(day)));
-      // The part, its siblings and its study are in the new folder, and still in the old.
+      // The part, its siblings and its study are in the new folder; the untitled scratch
+      // they were made in went with them, leaving no second copy.
       for (const QString& name : {kSaveAsPart + ".cadspec.json", kSaveAsPart + ".step", kSaveAsPart + ".stl",
-                                  kSaveAsPart + ".study.json", kSaveAsPart + ".cadstress.json"}) {
+                                  kSaveAsPart + ".study.json", kSaveAsPart + ".cadstress.json"})
         QVERIFY2(QFileInfo(QDir(day).filePath(name)).isFile(), qPrintable(name));
-        QVERIFY2(QFileInfo(QDir(untitled).filePath(name)).isFile(), qPrintable(name));
-      }
+      QVERIFY(!QFileInfo::exists(untitled));
       // The window works where the project now is: what the engine writes next goes there.
       QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, day, 20000);
       QCOMPARE(w.project().workingSet.path, dayFile);
       QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == day,
                                60000);
       QCOMPARE(w.partInHand.name, kSaveAsPart);
-      QTRY_VERIFY_WITH_TIMEOUT(!panel->Carrying() && panel->FacesOf("restraint").size() == 1, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("restraint").size() == 1,
+                               120000);
       QVERIFY2(lost.isEmpty(), qPrintable(lost.join(" | ")));
     }
 
@@ -279,19 +280,23 @@ class MainWindowSaveAsTest : public QObject {
 
   void saveAsKeepsTheTabsAndTheirUndo_data() {
     QTest::addColumn<QString>("there");
-    QTest::newRow("into an empty folder") << "empty";
-    QTest::newRow("into a folder not made yet") << "absent";
+    QTest::addColumn<bool>("savedBefore");
+    QTest::newRow("untitled, into an empty folder") << "empty" << false;
+    QTest::newRow("untitled, into a folder not made yet") << "absent" << false;
+    QTest::newRow("saved before, into a folder not made yet") << "absent" << true;
   }
   void saveAsKeepsTheTabsAndTheirUndo() {
     QFETCH(QString, there);
+    QFETCH(bool, savedBefore);
     QTemporaryDir dir;
-    const QString start = dir.filePath("Untitled");
+    const QString start = dir.filePath(savedBefore ? "Day" : "Untitled");
     QVERIFY(QDir().mkpath(start));
     const QString bench = dir.filePath("Bench");
     if (there == QLatin1String("empty")) QVERIFY(QDir().mkpath(bench));
     MainWindow window;
     window.nobodyHere = true;
     QVERIFY(SaveAsDrawn(window, start));
+    if (savedBefore) QVERIFY(DocumentsTestKit::SavedWhole(window, QDir(start).filePath("Day.keskproj.json")));
     const QStringList tabs = SaveAsTabs(window);
     QVERIFY(!tabs.isEmpty());
     const QString undo = window.steps().UndoTitleNow();
@@ -324,7 +329,12 @@ class MainWindowSaveAsTest : public QObject {
     const QString written = SaveAsExport(window);
     QVERIFY2(!written.isEmpty(), qPrintable(window.lastMessage));
     QCOMPARE(QFileInfo(written).absolutePath(), bench);
-    // The folder left holds what it held at the save, byte for byte, and no more.
+    // A project saved before keeps its folder as it was, byte for byte, and no more; the
+    // untitled scratch went whole to the saved one.
+    if (!savedBefore) {
+      QVERIFY(!QFileInfo::exists(start));
+      return;
+    }
     QCOMPARE(QDir(start).entryList(QDir::Files), leftFiles);
     for (const QString& name : leftFiles) QCOMPARE(SaveAsRead(QDir(start).filePath(name)), leftBytes.value(name));
   }
