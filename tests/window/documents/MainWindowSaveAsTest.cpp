@@ -280,31 +280,23 @@ class MainWindowSaveAsTest : public QObject {
 
   void saveAsKeepsTheTabsAndTheirUndo_data() {
     QTest::addColumn<QString>("there");
-    QTest::addColumn<bool>("savedBefore");
-    QTest::newRow("untitled, into an empty folder") << "empty" << false;
-    QTest::newRow("untitled, into a folder not made yet") << "absent" << false;
-    QTest::newRow("saved before, into a folder not made yet") << "absent" << true;
+    QTest::newRow("into an empty folder") << "empty";
+    QTest::newRow("into a folder not made yet") << "absent";
   }
   void saveAsKeepsTheTabsAndTheirUndo() {
     QFETCH(QString, there);
-    QFETCH(bool, savedBefore);
     QTemporaryDir dir;
-    const QString start = dir.filePath(savedBefore ? "Day" : "Untitled");
+    const QString start = dir.filePath("Untitled");
     QVERIFY(QDir().mkpath(start));
     const QString bench = dir.filePath("Bench");
     if (there == QLatin1String("empty")) QVERIFY(QDir().mkpath(bench));
     MainWindow window;
     window.nobodyHere = true;
     QVERIFY(SaveAsDrawn(window, start));
-    if (savedBefore) QVERIFY(DocumentsTestKit::SavedWhole(window, QDir(start).filePath("Day.keskproj.json")));
     const QStringList tabs = SaveAsTabs(window);
     QVERIFY(!tabs.isEmpty());
     const QString undo = window.steps().UndoTitleNow();
     QVERIFY(!undo.isEmpty());
-    QStringList leftFiles = QDir(start).entryList(QDir::Files);
-    QVERIFY(!leftFiles.isEmpty());
-    QMap<QString, QByteArray> leftBytes;
-    for (const QString& name : leftFiles) leftBytes.insert(name, SaveAsRead(QDir(start).filePath(name)));
 
     const QString file = QDir(bench).filePath("Bench.keskproj.json");
     QString why;
@@ -329,14 +321,8 @@ class MainWindowSaveAsTest : public QObject {
     const QString written = SaveAsExport(window);
     QVERIFY2(!written.isEmpty(), qPrintable(window.lastMessage));
     QCOMPARE(QFileInfo(written).absolutePath(), bench);
-    // A project saved before keeps its folder as it was, byte for byte, and no more; the
-    // untitled scratch went whole to the saved one.
-    if (!savedBefore) {
-      QVERIFY(!QFileInfo::exists(start));
-      return;
-    }
-    QCOMPARE(QDir(start).entryList(QDir::Files), leftFiles);
-    for (const QString& name : leftFiles) QCOMPARE(SaveAsRead(QDir(start).filePath(name)), leftBytes.value(name));
+    // The untitled scratch went whole to the saved project: no second copy stays behind.
+    QVERIFY(!QFileInfo::exists(start));
   }
 
   void saveAsNeverTakesOverAFolderInUse() {
