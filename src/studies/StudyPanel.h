@@ -484,6 +484,14 @@ class StudyPanel : public QWidget {
   // Subject and materials (StudyPanelSubject.cpp).
   void RememberWhereTheyStood();
   void MeasuringAnswered(const EngineReply& reply, const QString& path, int asked);
+  // Asks the engine to measure the subject, numbered so that only its latest answer counts.
+  void MeasureTheSubject();
+  // True when an answer asked of askedOf, before the project folder moved, failed for
+  // the part the panel holds where it now is: the file was looked for where it no
+  // longer stands, and the question is asked again there rather than taken as the part's.
+  bool FailedWhereItStoodBefore(const QString& askedOf, bool failed) const {
+    return failed && MovedSince(askedOf) != askedOf && MovedSince(askedOf) == subjectPath;
+  }
   void MaterialPicked();
   // The chooser's first row reads the typed figures' name while they are chosen.
   void NameTheTypedRow();

@@ -159,6 +159,12 @@ class ThermalPanel : public QWidget {
     return path;
   }
   QList<QPair<QString, QString>> foldersMoved;
+  // True when an answer asked of askedOf, before the project folder moved, failed for
+  // the part the panel holds where it now is: the file was looked for where it no
+  // longer stands, and the question is asked again there rather than taken as the part's.
+  bool FailedWhereItStoodBefore(const QString& askedOf, bool failed) const {
+    return failed && MovedSince(askedOf) != askedOf && MovedSince(askedOf) == subjectPath;
+  }
 
   // Meshing without solving (ThermalPanelMesh.cpp): the thermal spec written beside the
   // part, the engine's mesh verb streamed, and the mesh kept against the size, the

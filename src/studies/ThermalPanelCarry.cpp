@@ -130,9 +130,15 @@ void ThermalPanel::ListTheFacesAgain(const QString& part, const QString& finding
   if (sayFirst) SayWhatWasCarried();
   const int number = ++listingAsk;
   ListFacesOf(this, part,
-              [this, part, number, take = std::move(take)](bool ok, const QJsonArray& listed, const QString& sentence) {
+              [this, part, finding, number, take = std::move(take)](bool ok, const QJsonArray& listed,
+                                                                     const QString& sentence) {
                 // An older listing says nothing of the part as it is now.
                 if (number != listingAsk) return;
+                // Dropped, the faces found again would be the conditions lost with them.
+                if (FailedWhereItStoodBefore(part, !ok)) {
+                  ListTheFacesAgain(subjectPath, finding, false, take);
+                  return;
+                }
                 carrying = false;
                 // A folder moved since leaves the part the same one.
                 if (subjectPath != MovedSince(part)) {

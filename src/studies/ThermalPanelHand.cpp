@@ -537,8 +537,14 @@ void ThermalPanel::MeasureSubject() {
     // part where it now is, and carries or restores its conditions there.
     const QString path = MovedSince(askedOf);
     if (number != measuredAsk || path != subjectPath) return;
+    const bool failed = !reply.ran || reply.exitCode != 0 || !reply.json.isObject();
+    if (FailedWhereItStoodBefore(askedOf, failed)) {
+      ++measuredAsk;
+      MeasureSubject();
+      return;
+    }
     measuring = false;
-    if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
+    if (failed) {
       measureWhy = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
       measuredLine->setText(measureWhy);
       // A part not measured has no faces to find its spec's on.

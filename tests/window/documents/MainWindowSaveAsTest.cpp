@@ -38,6 +38,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -280,19 +281,32 @@ class MainWindowSaveAsTest : public QObject {
 
   void saveAsKeepsTheTabsAndTheirUndo_data() {
     QTest::addColumn<QString>("there");
-    QTest::newRow("into an empty folder") << "empty";
-    QTest::newRow("into a folder not made yet") << "absent";
+    QTest::addColumn<bool>("savedBefore");
+    QTest::newRow("into an empty folder") << "empty" << false;
+    QTest::newRow("into a folder not made yet") << "absent" << false;
+    // Its items are kept relative to the folder it was saved in, which stays behind.
+    QTest::newRow("a project saved before in its own folder") << "absent" << true;
   }
   void saveAsKeepsTheTabsAndTheirUndo() {
     QFETCH(QString, there);
+    QFETCH(bool, savedBefore);
     QTemporaryDir dir;
-    const QString start = dir.filePath("Untitled");
+    const QString start = dir.filePath(savedBefore ? "Day" : "Untitled");
     QVERIFY(QDir().mkpath(start));
     const QString bench = dir.filePath("Bench");
     if (there == QLatin1String("empty")) QVERIFY(QDir().mkpath(bench));
     MainWindow window;
     window.nobodyHere = true;
     QVERIFY(SaveAsDrawn(window, start));
+    // The folder a project was saved in is the person's: what it holds stays as it was.
+    QMap<QString, QByteArray> left;
+    if (savedBefore) {
+      QVERIFY(DocumentsTestKit::SavedWhole(window, QDir(start).filePath("Day.keskproj.json")));
+      QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 60000);
+      for (const QFileInfo& kept : QDir(start).entryInfoList(QDir::Files | QDir::Hidden))
+        left.insert(kept.fileName(), SaveAsRead(kept.absoluteFilePath()));
+      QVERIFY(left.contains("Day.keskproj.json"));
+    }
     const QStringList tabs = SaveAsTabs(window);
     QVERIFY(!tabs.isEmpty());
     const QString undo = window.steps().UndoTitleNow();
@@ -311,7 +325,8 @@ class MainWindowSaveAsTest : public QObject {
     QVERIFY2(saved.Read(file, why), qPrintable(why));
     QVERIFY(!saved.items.isEmpty());
     for (const ProjectItem& item : saved.items)
-      QCOMPARE(QFileInfo(saved.Resolve(item.path)).absolutePath(), bench);
+      for (const QString& kept : {item.path, item.spec, item.solid, item.record})
+        if (!kept.isEmpty()) QVERIFY2(QFileInfo(saved.Resolve(kept)).absolutePath() == bench, qPrintable(kept));
 
     // Undo takes back the last edit, on the part where it now is; what is written next
     // goes into the saved project only.
@@ -321,8 +336,17 @@ class MainWindowSaveAsTest : public QObject {
     const QString written = SaveAsExport(window);
     QVERIFY2(!written.isEmpty(), qPrintable(window.lastMessage));
     QCOMPARE(QFileInfo(written).absolutePath(), bench);
-    // The untitled scratch went whole to the saved project: no second copy stays behind.
-    QVERIFY(!QFileInfo::exists(start));
+    if (!savedBefore) {
+      // The untitled scratch went whole to the saved project: no second copy stays behind.
+      QVERIFY(!QFileInfo::exists(start));
+      return;
+    }
+    QMap<QString, QByteArray> now;
+    for (const QFileInfo& kept : QDir(start).entryInfoList(QDir::Files | QDir::Hidden))
+      now.insert(kept.fileName(), SaveAsRead(kept.absoluteFilePath()));
+    QCOMPARE(now.keys(), left.keys());
+    for (auto file = left.cbegin(); file != left.cend(); ++file)
+      QVERIFY2(now.value(file.key()) == file.value(), qPrintable(file.key()));
   }
 
   void saveAsNeverTakesOverAFolderInUse() {
