@@ -94,7 +94,7 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
     if (path == from || path.startsWith(from + QLatin1Char('/'))) path = to + path.mid(from.size());
   };
   window.projectRoot = to;
-  Engine::SetProjectRoot(to);
+  Engine::ProjectRootMoved(from, to);
   window.guide().ProjectFolderMoved(from, to);
   // A project saved before keeps its items' files relative to its own file, which went
   // with the folder: kept against the folder left, they would be written as that
