@@ -839,6 +839,16 @@ QString ProjectRoot() {
   return S().projectRoot;
 }
 
+void ProjectRootMoved(const QString& from, const QString& to) {
+  S().projectRoot = to;
+  if (from.isEmpty()) return;
+  for (QProcess* child : std::as_const(S().living)) {
+    if (!child || !Flag(child, Internal::kAwaitingStart)) continue;
+    const QString dir = child->workingDirectory();
+    if (dir == from || dir.startsWith(from + QLatin1Char('/'))) child->setWorkingDirectory(to + dir.mid(from.size()));
+  }
+}
+
 void SetPrivateWhen(std::function<bool(const QString&)> predicate) {
   S().privateWhen = std::move(predicate);
 }

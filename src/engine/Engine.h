@@ -52,6 +52,10 @@ QProcessEnvironment VerbEnvironment();
 // and never into the window's own environment.
 void KeepSessionKey(const QString& name, const QByteArray& value);
 void SetProjectRoot(const QString& folder);
+// The project folder was renamed from from to to: it is the root from now on, and every
+// child asked for but still waiting for its turn to start begins in the renamed folder,
+// not in the one gone.
+void ProjectRootMoved(const QString& from, const QString& to);
 QString ProjectRoot();
 void SetPrivateWhen(std::function<bool(const QString&)> predicate);
 

@@ -18,6 +18,7 @@
 #include "records/StudyRecord.h"
 #include "records/MeshAnswer.h"
 #include "records/PartSides.h"
+#include "studies/MovedPaths.h"
 #include "studies/StudySteps.h"
 #include "viewport/ViewportWidget.h"
 
@@ -173,6 +174,13 @@ class StudyPanel : public QWidget {
   // The project's folder was renamed from from to to: the part and the runs the panel
   // holds are the same ones there.
   void SubjectFolderMoved(const QString& from, const QString& to);
+  // A path an answer was asked for, as it stands after the folder moves since: an answer
+  // asked before a move is still of the part the panel holds.
+  QString MovedSince(QString path) const {
+    for (const QPair<QString, QString>& move : foldersMoved) MovedPaths::Move(path, move.first, move.second);
+    return path;
+  }
+  QList<QPair<QString, QString>> foldersMoved;
   QString MaterialChosenName() const;
   bool ListingBodies() const;
   int BodiesListed() const;
@@ -478,6 +486,14 @@ class StudyPanel : public QWidget {
   // Subject and materials (StudyPanelSubject.cpp).
   void RememberWhereTheyStood();
   void MeasuringAnswered(const EngineReply& reply, const QString& path, int asked);
+  // Asks the engine to measure the subject, numbered so that only its latest answer counts.
+  void MeasureTheSubject();
+  // True when an answer asked of askedOf, before the project folder moved, failed for
+  // the part the panel holds where it now is: the file was looked for where it no
+  // longer stands, and the question is asked again there rather than taken as the part's.
+  bool FailedWhereItStoodBefore(const QString& askedOf, bool failed) const {
+    return failed && MovedSince(askedOf) != askedOf && MovedSince(askedOf) == subjectPath;
+  }
   void MaterialPicked();
   // The chooser's first row reads the typed figures' name while they are chosen.
   void NameTheTypedRow();

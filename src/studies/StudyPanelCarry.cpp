@@ -101,8 +101,17 @@ void StudyPanel::CarryAcrossTheRevision(const QString& path) {
 void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJsonArray& listed,
                              const QString& sentence) {
   if (asked != listings) return;
+  if (FailedWhereItStoodBefore(path, !ok)) {
+    // Dropped, the faces found again would be the support and the load lost with them.
+    const int again = ++listings;
+    const QString there = subjectPath;
+    ListFacesOf(this, there, [this, again, there](bool found, const QJsonArray& faces, const QString& said) {
+      FacesListed(again, there, found, faces, said);
+    });
+    return;
+  }
   carrying = false;
-  if (path != subjectPath) return;
+  if (MovedSince(path) != subjectPath) return;
   // Faces found again for a load still to be put back on them are told with its force.
   puttingBack = restoringLoad;
   QComboBox* choosers[2] = {heldOn, pushedOn};

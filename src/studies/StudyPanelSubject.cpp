@@ -220,9 +220,16 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
     measuredLine->setToolTip(QString());
   }
   NoteWhatCanBeRun();
+  MeasureTheSubject();
+  NoteTheCost();
+}
+
+void StudyPanel::MeasureTheSubject() {
   // Each measuring is numbered: an answer of an older measuring of the same path says
   // nothing about the file as it is now.
   const int asked = ++measurings;
+  const QString path = subjectPath;
+  const QFileInfo file(path);
   QString operand;
   QString refused;
   if (!Engine::Operand(file.fileName(), operand, refused)) {
@@ -235,13 +242,20 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
         this, file.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
         [this, path, asked](const EngineReply& reply) { MeasuringAnswered(reply, path, asked); }, kSubjectMeasureMs);
   }
-  NoteTheCost();
 }
 
-void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path, int asked) {
+void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& askedOf, int asked) {
+  // Asked before the project folder moved, the answer is of the part where it now is:
+  // the faces set aside are carried or restored on that path, never left aside.
+  const QString path = MovedSince(askedOf);
   if (path != subjectPath || asked != measurings) return;
+  const bool failed = !reply.ran || reply.exitCode != 0 || reply.json.isNull();
+  if (FailedWhereItStoodBefore(askedOf, failed)) {
+    MeasureTheSubject();
+    return;
+  }
   measuring = false;
-  if (!reply.ran || reply.exitCode != 0 || reply.json.isNull()) {
+  if (failed) {
     measuringFailure = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
   } else if (ReadMeasuredBox(reply.json.object(), box)) {
     solids = box.solids;
@@ -610,6 +624,7 @@ void StudyPanel::FollowPartMaterial(const QString& was, const QString& now) {
 
 void StudyPanel::SubjectFolderMoved(const QString& from, const QString& to) {
   using MovedPaths::Move;
+  foldersMoved.append({from, to});
   for (QString* path : {&subjectPath, &stoodPath, &runPath, &outcomeOf, &materialOf, &loadOf, &restoringFor,
                         &sizeTypedOn, &settlement.runFolder})
     Move(*path, from, to);

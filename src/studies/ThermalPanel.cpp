@@ -151,6 +151,7 @@ void ThermalPanel::FollowPartMaterial(const QString& was, const QString& now) {
 
 void ThermalPanel::SubjectFolderMoved(const QString& from, const QString& to) {
   using MovedPaths::Move;
+  foldersMoved.append({from, to});
   for (QString* path :
        {&subjectPath, &stoodPart, &runPath, &outcomeOf, &materialOf, &loadOf, &restoringFor, &settlement.runFolder})
     Move(*path, from, to);

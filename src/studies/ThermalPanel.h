@@ -13,6 +13,7 @@
 #include "records/ThermalRecord.h"
 #include "records/MeshAnswer.h"
 #include "records/PartSides.h"
+#include "studies/MovedPaths.h"
 #include "studies/StudySteps.h"
 
 #include <QComboBox>
@@ -151,6 +152,19 @@ class ThermalPanel : public QWidget {
   // The project's folder was renamed from from to to: the part and the runs the panel
   // holds are the same ones there.
   void SubjectFolderMoved(const QString& from, const QString& to);
+  // A path an answer was asked for, as it stands after the folder moves since: an answer
+  // asked before a move is still of the part the panel holds.
+  QString MovedSince(QString path) const {
+    for (const QPair<QString, QString>& move : foldersMoved) MovedPaths::Move(path, move.first, move.second);
+    return path;
+  }
+  QList<QPair<QString, QString>> foldersMoved;
+  // True when an answer asked of askedOf, before the project folder moved, failed for
+  // the part the panel holds where it now is: the file was looked for where it no
+  // longer stands, and the question is asked again there rather than taken as the part's.
+  bool FailedWhereItStoodBefore(const QString& askedOf, bool failed) const {
+    return failed && MovedSince(askedOf) != askedOf && MovedSince(askedOf) == subjectPath;
+  }
 
   // Meshing without solving (ThermalPanelMesh.cpp): the thermal spec written beside the
   // part, the engine's mesh verb streamed, and the mesh kept against the size, the

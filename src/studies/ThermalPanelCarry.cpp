@@ -130,11 +130,18 @@ void ThermalPanel::ListTheFacesAgain(const QString& part, const QString& finding
   if (sayFirst) SayWhatWasCarried();
   const int number = ++listingAsk;
   ListFacesOf(this, part,
-              [this, part, number, take = std::move(take)](bool ok, const QJsonArray& listed, const QString& sentence) {
+              [this, part, finding, number, take = std::move(take)](bool ok, const QJsonArray& listed,
+                                                                     const QString& sentence) {
                 // An older listing says nothing of the part as it is now.
                 if (number != listingAsk) return;
+                // Dropped, the faces found again would be the conditions lost with them.
+                if (FailedWhereItStoodBefore(part, !ok)) {
+                  ListTheFacesAgain(subjectPath, finding, false, take);
+                  return;
+                }
                 carrying = false;
-                if (subjectPath != part) {
+                // A folder moved since leaves the part the same one.
+                if (subjectPath != MovedSince(part)) {
                   // Nothing is being found any more: the run is held only by what is known lost.
                   NoteTheCarriedSentence();
                   NoteWhatCanBeRun();
@@ -191,8 +198,10 @@ void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
   });
 }
 
-void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence,
+void ThermalPanel::TakeTheListing(const QString& listedOf, bool ok, const QJsonArray& listed, const QString& sentence,
                                   bool readBack) {
+  // Listed before the project folder moved, the faces are the part's where it now is.
+  const QString part = MovedSince(listedOf);
   for (int role = 0; role < 5; ++role) {
     const Stood& record = stood[size_t(role)];
     if (record.index != 6 || record.face.token.isEmpty()) continue;

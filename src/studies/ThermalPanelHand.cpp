@@ -547,14 +547,21 @@ void ThermalPanel::MeasureSubject() {
   const QFileInfo part(subjectPath);
   measuredLine->setText(QStringLiteral("Measuring %1...").arg(part.fileName()));
   NoteWhatCanBeRun();
-  const QString path = subjectPath;
   const int number = measuredAsk;
-  const auto answered = [this, path, number](const EngineReply& reply) {
+  const auto answered = [this, askedOf = subjectPath, number](const EngineReply& reply) {
     // A measuring asked before the latest one, of this path or another, says nothing
-    // of the part as it is now.
+    // of the part as it is now. One asked before the project folder moved is of the
+    // part where it now is, and carries or restores its conditions there.
+    const QString path = MovedSince(askedOf);
     if (number != measuredAsk || path != subjectPath) return;
+    const bool failed = !reply.ran || reply.exitCode != 0 || !reply.json.isObject();
+    if (FailedWhereItStoodBefore(askedOf, failed)) {
+      ++measuredAsk;
+      MeasureSubject();
+      return;
+    }
     measuring = false;
-    if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
+    if (failed) {
       measureWhy = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
       measuredLine->setText(measureWhy);
       // A part not measured has no faces to find its spec's on.

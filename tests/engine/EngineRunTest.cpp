@@ -1,7 +1,10 @@
 #include "EngineTestSupport.h"
 #include "KeskTest.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -148,6 +151,38 @@ class EngineRunTest : public QObject {
     QCOMPARE(reply.reason,
              QString("standin answered with something that is not JSON: %1").arg(error.errorString()));
     QCOMPARE(reply.sentence(), QString("hello"));
+  }
+
+  // A child asked for in the project folder and still waiting for its turn to start when
+  // the folder is renamed begins in the folder under its new name, not in the one gone.
+  void aChildWaitingToStartBeginsInTheRenamedFolder() {
+    QTemporaryDir top;
+    const QString from = top.filePath("From");
+    const QString to = top.filePath("To");
+    QVERIFY(QDir().mkpath(from));
+    Engine::SetProjectRoot(from);
+    Env env{{"KESK_STANDIN_RUN_ECHO", "1"}};
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, from, {"doctor"}, replies.Catch(), 60000);
+    // The turn's time for starting children spent, the ones asked next wait for a later turn.
+    QElapsedTimer turn;
+    turn.start();
+    while (turn.elapsed() < 20) {
+    }
+    constexpr int kWaiting = 3;
+    for (int i = 0; i < kWaiting; ++i) Engine::RunJsonAsyncIn(&owner, from, {"doctor"}, replies.Catch(), 60000);
+    QVERIFY(QDir().rename(from, to));
+    Engine::ProjectRootMoved(from, to);
+    QCOMPARE(Engine::ProjectRoot(), to);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), kWaiting + 1, 120000);
+    // The one started at once may name the folder as it was called when it began.
+    int inRenamed = 0;
+    for (const EngineReply& reply : replies.got) {
+      QVERIFY2(reply.ran, qPrintable(reply.sentence()));
+      if (QJsonDocument::fromJson(reply.out.toUtf8()).object().value("cwd").toString() == to) ++inRenamed;
+    }
+    QVERIFY(inRenamed >= kWaiting);
   }
 
   // The arguments, folder and environment the child really got.

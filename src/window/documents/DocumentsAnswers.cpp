@@ -94,9 +94,13 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
     if (path == from || path.startsWith(from + QLatin1Char('/'))) path = to + path.mid(from.size());
   };
   window.projectRoot = to;
-  Engine::SetProjectRoot(to);
+  Engine::ProjectRootMoved(from, to);
   window.guide().ProjectFolderMoved(from, to);
-  // A project never saved keeps its items' files by their whole paths.
+  // A project saved before keeps its items' files relative to its own file, which went
+  // with the folder: kept against the folder left, they would be written as that
+  // folder's files and not the moved project's. A project never saved keeps them by their
+  // whole paths.
+  moved(window.project().workingSet.path);
   for (ProjectItem& item : window.project().workingSet.items) {
     for (QString* path : {&item.path, &item.spec, &item.record, &item.solid}) moved(*path);
     for (Used& use : item.uses) moved(use.path);

@@ -125,6 +125,7 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
     return;
   }
   const QPointer<ProjectLifeFamily> self(this);
+  const QScopedValueRollback<QString> leaving(leavingFor, folder);
   // A folder made for the load and taken away again when the load waited is not loaded.
   if (!KeepWorkFirst({}, [self, folder] {
         if (self && QFileInfo(folder).isDir()) self->LoadProject(folder);
@@ -245,6 +246,7 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   // with none of its own tabs begun. The window stays as it is until the answer has come.
   if (window.docs().AnswersOwed(reason)) return false;
   const QPointer<ProjectLifeFamily> self(this);
+  const QScopedValueRollback<QString> leaving(leavingFor, QFileInfo(file).absolutePath());
   if (!KeepWorkFirst({}, [self, file] {
         QString why;
         if (self && !self->OpenProjectFile(file, why)) self->window.SayRefused(kOpeningProjectFile, why);

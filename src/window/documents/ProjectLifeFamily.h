@@ -148,6 +148,9 @@ class ProjectLifeFamily : public QObject {
   bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {},
                      std::function<void()> leaveOnceWritten = {});
   bool leavingOnceWritten = false;
+  // The folder of the project being opened while KeepWorkFirst asks for it: the question
+  // then says which of this project's tabs the opening closes.
+  QString leavingFor;
   // The item the project named open when the way out first brought a tab behind forward
   // to be saved.
   QString openTheWayOutBeganOn;
@@ -201,6 +204,12 @@ class ProjectLifeFamily : public QObject {
   // The save into a folder other than the project's: the project's files copied there
   // with it, the items naming the copies, and the window on the project where it now is.
   bool SaveProjectElsewhere(const QString& file, QString& reason);
+  // Moves the project folder from to the new place to (absent, or an empty folder) and,
+  // with leaveCopy, leaves at from a copy of all it held: false, with both as they were,
+  // when it cannot.
+  bool TakeFolderAlong(const QString& from, const QString& to, bool leaveCopy);
+  // Takes back TakeFolderAlong after a project write that failed.
+  bool PutFolderBack(const QString& from, const QString& to, bool copyLeft);
   // Says on the info line which file the save wrote and in which folder.
   void SaySaved(const QString& file);
   // Once a project file lists a part open in a tab, taking back the act that listed it

@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMap>
@@ -288,6 +289,32 @@ bool ProjectLifeEditorWritten(ProjectLifeContext& window, QString* saved = nullp
   return true;
 }
 
+// Every file and folder below from, written again below to (which is made); links are
+// made again as links. False at the first that cannot be, with what was made left.
+bool ProjectLifeCopyTree(const QString& from, const QString& to) {
+  if (!QDir().mkpath(to)) return false;
+  const QDir source(from);
+  const QFileInfoList entries =
+      source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries) {
+    const QString target = QDir(to).filePath(entry.fileName());
+    if (entry.isSymLink()) {
+      if (!QFile::link(entry.symLinkTarget(), target)) return false;
+    } else if (entry.isDir()) {
+      if (!ProjectLifeCopyTree(entry.absoluteFilePath(), target)) return false;
+    } else if (!QFile::copy(entry.absoluteFilePath(), target)) {
+      return false;
+    } else {
+      // The copy left behind is the project as it was: it keeps the times its files were
+      // last written, not the time of the save that left it.
+      QFile copy(target);
+      if (copy.open(QIODevice::Append))
+        copy.setFileTime(entry.lastModified(), QFileDevice::FileModificationTime);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 QStringList ProjectLifeFamily::PartStepsSinceSave(const QString& part) const {
@@ -430,6 +457,40 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
   // with it, and the folder left keeps its own as they were.
   const QString from = window.ProjectRoot();
   const QString to = QFileInfo(file).absolutePath();
+  // An untitled project never saved is only the scratch the work began in: it goes
+  // whole to where it is saved, and no second copy of the part stays behind in it. A
+  // project saved before keeps its folder as it was.
+  const bool scratch = window.project().workingSet.path.isEmpty() &&
+                       ProjectLifeUntitled().match(QDir(QDir::cleanPath(from)).dirName()).hasMatch();
+  if (TakeFolderAlong(from, to, !scratch)) {
+    // The window's tabs, their parts on the engine and the history stay as they are,
+    // only now on the folder saved: nothing was opened or closed.
+    window.ProjectFolderMoved(from, to);
+    // Saved elsewhere, a sample's copy is the person's own project, as it is opened there.
+    window.samples().LeaveTheLastSample(to);
+    if (!window.project().workingSet.Write(file, window.ShellSays(), reason)) {
+      // The folder goes back where it was, and the copy left for it is dropped: the
+      // project stands as before the save.
+      window.ProjectFolderMoved(to, from);
+      if (!PutFolderBack(from, to, !scratch)) window.SayRefused(QStringLiteral("Putting the project back"), reason);
+      return false;
+    }
+    // The project files the folder held are the folder left's, which keeps them: here
+    // the one just written is the project, and no second one opens beside it.
+    const QString written = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    for (const QFileInfo& other : QDir(to).entryInfoList(
+             {QStringLiteral("*.keskproj.json"), QStringLiteral(".*.keskproj.autosave.json"),
+              QStringLiteral("*.keskproj.autosave.json")},
+             QDir::Files | QDir::Hidden))
+      if (QDir::cleanPath(other.absoluteFilePath()) != written) QFile::remove(other.absoluteFilePath());
+    KeepListingsOfOpenParts();
+    assistEditedSinceKept = false;
+    window.project().NoteSavedPoint();
+    RememberLastProject(file);
+    ForgetOwnAutosave();
+    SaySaved(file);
+    return true;
+  }
   Project moved = window.project().workingSet;
   QStringList copied;
   if (!ProjectCarry::Into(moved, from, to, copied, reason)) return false;
@@ -449,6 +510,69 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
     RememberLastProject(file);
   }
   SaySaved(file);
+  return true;
+}
+
+bool ProjectLifeFamily::TakeFolderAlong(const QString& from, const QString& to, bool leaveCopy) {
+  const QString source = QDir::cleanPath(QFileInfo(from).absoluteFilePath());
+  const QString target = QDir::cleanPath(QFileInfo(to).absoluteFilePath());
+  if (!QFileInfo(source).isDir() || QFileInfo(source).isSymLink()) return false;
+  if (target.startsWith(source + QLatin1Char('/')) || source.startsWith(target + QLatin1Char('/'))) return false;
+  // Only into a place of its own: a folder that holds anything already is another
+  // project's or the person's, and is never taken over.
+  const QFileInfo there(target);
+  if (there.exists() || there.isSymLink()) {
+    if (!there.isDir() || there.isSymLink()) return false;
+    if (!QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) return false;
+  }
+  QDir parent(target);
+  if (!parent.cdUp() || !parent.exists()) return false;
+  // The copy for the folder left is made first, beside it, so that no step leaves the
+  // person without the project in one of the two places.
+  const QString left = source + QStringLiteral(".kesk-left-%1").arg(QCoreApplication::applicationPid());
+  if (QFileInfo::exists(left) && !QDir(left).removeRecursively()) return false;
+  if (leaveCopy && !ProjectLifeCopyTree(source, left)) {
+    QDir(left).removeRecursively();
+    return false;
+  }
+  const bool madeEmpty = there.exists();
+  if (madeEmpty && !QDir().rmdir(target)) {
+    QDir(left).removeRecursively();
+    return false;
+  }
+  // The folder itself moves, so the engine's parts, which run in it, run on in the
+  // saved project and write their files there.
+  if (!QDir().rename(source, target)) {
+    if (madeEmpty) QDir().mkdir(target);
+    QDir(left).removeRecursively();
+    return false;
+  }
+  if (leaveCopy && !QDir().rename(left, source)) {
+    // The folder left cannot take its name again: the project goes back to it whole.
+    QDir().rename(target, source);
+    if (madeEmpty) QDir().mkdir(target);
+    QDir(left).removeRecursively();
+    return false;
+  }
+  return true;
+}
+
+bool ProjectLifeFamily::PutFolderBack(const QString& from, const QString& to, bool copyLeft) {
+  const QString source = QDir::cleanPath(QFileInfo(from).absoluteFilePath());
+  const QString target = QDir::cleanPath(QFileInfo(to).absoluteFilePath());
+  if (!copyLeft) {
+    if (!QDir().rename(target, source)) return false;
+    QDir().mkdir(target);
+    return true;
+  }
+  const QString left = source + QStringLiteral(".kesk-left-%1").arg(QCoreApplication::applicationPid());
+  if (!QDir().rename(source, left)) return false;
+  if (!QDir().rename(target, source)) {
+    QDir().rename(left, source);
+    return false;
+  }
+  QDir(left).removeRecursively();
+  QDir().mkdir(target);
   return true;
 }
 
@@ -963,6 +1087,20 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
                           : QStringLiteral("\nDone since the last save: %1; Save keeps %2.")
                                 .arg(ProjectLifeFewSaid(doneSince),
                                      doneSince.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+  // Opening a project of another folder closes every tab of this one, whichever answer
+  // keeps its work: the question says so before it is answered, not a line after.
+  QString tabsLine;
+  const auto cleaned = [](const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); };
+  if (!onceSaved && !leavingFor.isEmpty() && !window.docs().documents.isEmpty() &&
+      (window.ProjectRoot().isEmpty() || cleaned(leavingFor) != cleaned(window.ProjectRoot()))) {
+    QStringList tabs;
+    for (const OpenDocument& document : std::as_const(window.docs().documents)) tabs << document.title;
+    const QString last = tabs.takeLast();
+    const QString named = tabs.isEmpty() ? last : QStringLiteral("%1 and %2").arg(tabs.join(QStringLiteral(", ")), last);
+    tabsLine = QStringLiteral("\nOpening %1 closes this project's %2 %3; Cancel keeps %4 open.")
+                   .arg(QDir(leavingFor).dirName(), tabs.isEmpty() ? QStringLiteral("tab") : QStringLiteral("tabs"),
+                        named, tabs.isEmpty() ? QStringLiteral("it") : QStringLiteral("them"));
+  }
   // The Assistant is named only when the person gave it something since the project was
   // opened or saved (a question written, a conversation, sources chosen), not for what
   // was read back from the project file and left as it was.
@@ -999,7 +1137,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
           .arg(ProjectLifeItemsSaid(kinds, named),
-               where + saidChanged + doneLine + assistLine));
+               where + saidChanged + doneLine + assistLine + tabsLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);

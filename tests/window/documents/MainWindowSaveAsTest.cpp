@@ -1,11 +1,14 @@
 // File > Save As into another folder gives a project that opens whole from there: the
 // part and its study go with the project file, the folder left keeps its own files,
-// and the window goes on working where the project now is.
+// and the window goes on working where the project now is. It is a save, not an
+// opening: the person's tabs stay open on the saved copies with their Undo. Opening
+// another project says, in its question, which tabs it closes.
 
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
 
+#include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -21,9 +24,13 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -31,7 +38,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -39,6 +50,61 @@
 namespace {
 
 const QString kSaveAsPart = QStringLiteral("Part2");
+
+QByteArray SaveAsRead(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool SaveAsWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString SaveAsExport(MainWindow& window) {
+  QString written;
+  window.exporter().ExportHandPart([&written](const QString& path) { written = path; });
+  return QTest::qWaitFor([&written] { return !written.isEmpty(); }, 60000) ? written : QString();
+}
+
+QStringList SaveAsTabs(MainWindow& window) {
+  QStringList titles;
+  for (const OpenDocument& document : window.docs().documents) titles << document.title;
+  return titles;
+}
+
+QJsonArray SaveAsSize(MainWindow& window) {
+  return window.partInHand.spec.value("solid").toObject().value("sizeMm").toArray();
+}
+
+bool SaveAsSaid(MainWindow& window, const QString& start) {
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries)
+    if (entry.text.startsWith(start)) return true;
+  return false;
+}
+
+// A window on the project in start with one part drawn and edited once: a box 20 by 10
+// by 5 made 30 by 10 by 5, written to its files.
+bool SaveAsDrawn(MainWindow& window, const QString& start) {
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.projectLife().LoadProject(start);
+  if (!loaded.wait(60000)) return false;
+  window.partSession().OpenEmptySession(start, "block");
+  QString why;
+  if (!window.bodies().PlaceBody(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}, why)) return false;
+  if (!QTest::qWaitFor([&] { return window.session && window.session->alive && !window.partInHand.subshapes.isEmpty(); },
+                       60000))
+    return false;
+  bool edited = false;
+  window.handChain().AskHandEdit(
+      QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}},
+      [&edited](const QJsonObject&) { edited = true; });
+  if (!QTest::qWaitFor([&edited] { return edited; }, 60000)) return false;
+  window.handChain().AskPartSpec({});
+  if (!QTest::qWaitFor([&] { return SaveAsSize(window) == QJsonArray{30, 10, 5}; }, 60000)) return false;
+  return !SaveAsExport(window).isEmpty();
+}
+
 
 }  // namespace
 
@@ -122,19 +188,20 @@ class MainWindowSaveAsTest : public QObject {
       // Save As into the other folder, as File > Save As does with the path chosen.
       QVERIFY(DocumentsTestKit::SavedWhole(w, dayFile));
       QCOMPARE(w.lastMessage, QString("Saved Day in %1").arg(QDir::cleanPath(day)));
-      // The part, its siblings and its study are in the new folder, and still in the old.
+      // The part, its siblings and its study are in the new folder; the untitled scratch
+      // they were made in went with them, leaving no second copy.
       for (const QString& name : {kSaveAsPart + ".cadspec.json", kSaveAsPart + ".step", kSaveAsPart + ".stl",
-                                  kSaveAsPart + ".study.json", kSaveAsPart + ".cadstress.json"}) {
+                                  kSaveAsPart + ".study.json", kSaveAsPart + ".cadstress.json"})
         QVERIFY2(QFileInfo(QDir(day).filePath(name)).isFile(), qPrintable(name));
-        QVERIFY2(QFileInfo(QDir(untitled).filePath(name)).isFile(), qPrintable(name));
-      }
+      QVERIFY(!QFileInfo::exists(untitled));
       // The window works where the project now is: what the engine writes next goes there.
       QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, day, 20000);
       QCOMPARE(w.project().workingSet.path, dayFile);
       QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == day,
                                60000);
       QCOMPARE(w.partInHand.name, kSaveAsPart);
-      QTRY_VERIFY_WITH_TIMEOUT(!panel->Carrying() && panel->FacesOf("restraint").size() == 1, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("restraint").size() == 1,
+                               120000);
       QVERIFY2(lost.isEmpty(), qPrintable(lost.join(" | ")));
     }
 
@@ -210,6 +277,130 @@ class MainWindowSaveAsTest : public QObject {
     QCOMPARE(why, QString("Nothing of Day can be shown: %1 leads out of the folder that holds it, so it "
                           "was not opened")
                       .arg(root.filePath("Untitled 2/Part2.stl")));
+  }
+
+  void saveAsKeepsTheTabsAndTheirUndo_data() {
+    QTest::addColumn<QString>("there");
+    QTest::addColumn<bool>("savedBefore");
+    QTest::newRow("into an empty folder") << "empty" << false;
+    QTest::newRow("into a folder not made yet") << "absent" << false;
+    // Its items are kept relative to the folder it was saved in, which stays behind.
+    QTest::newRow("a project saved before in its own folder") << "absent" << true;
+  }
+  void saveAsKeepsTheTabsAndTheirUndo() {
+    QFETCH(QString, there);
+    QFETCH(bool, savedBefore);
+    QTemporaryDir dir;
+    const QString start = dir.filePath(savedBefore ? "Day" : "Untitled");
+    QVERIFY(QDir().mkpath(start));
+    const QString bench = dir.filePath("Bench");
+    if (there == QLatin1String("empty")) QVERIFY(QDir().mkpath(bench));
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(SaveAsDrawn(window, start));
+    // The folder a project was saved in is the person's: what it holds stays as it was.
+    QMap<QString, QByteArray> left;
+    if (savedBefore) {
+      QVERIFY(DocumentsTestKit::SavedWhole(window, QDir(start).filePath("Day.keskproj.json")));
+      QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 60000);
+      for (const QFileInfo& kept : QDir(start).entryInfoList(QDir::Files | QDir::Hidden))
+        left.insert(kept.fileName(), SaveAsRead(kept.absoluteFilePath()));
+      QVERIFY(left.contains("Day.keskproj.json"));
+    }
+    const QStringList tabs = SaveAsTabs(window);
+    QVERIFY(!tabs.isEmpty());
+    const QString undo = window.steps().UndoTitleNow();
+    QVERIFY(!undo.isEmpty());
+
+    const QString file = QDir(bench).filePath("Bench.keskproj.json");
+    QString why;
+    QVERIFY(DocumentsTestKit::SavedWhole(window, file));
+    QCOMPARE(window.projectRoot, bench);
+    QCOMPARE(window.project().workingSet.path, file);
+    QCOMPARE(SaveAsTabs(window), tabs);
+    QCOMPARE(window.steps().UndoTitleNow(), undo);
+    QVERIFY(!window.project().unsaved);
+    QVERIFY(!SaveAsSaid(window, "Closed the tab"));
+    Project saved;
+    QVERIFY2(saved.Read(file, why), qPrintable(why));
+    QVERIFY(!saved.items.isEmpty());
+    for (const ProjectItem& item : saved.items)
+      for (const QString& kept : {item.path, item.spec, item.solid, item.record})
+        if (!kept.isEmpty()) QVERIFY2(QFileInfo(saved.Resolve(kept)).absolutePath() == bench, qPrintable(kept));
+
+    // Undo takes back the last edit, on the part where it now is; what is written next
+    // goes into the saved project only.
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    window.handChain().AskPartSpec({});
+    QTRY_COMPARE_WITH_TIMEOUT(SaveAsSize(window), (QJsonArray{20, 10, 5}), 60000);
+    const QString written = SaveAsExport(window);
+    QVERIFY2(!written.isEmpty(), qPrintable(window.lastMessage));
+    QCOMPARE(QFileInfo(written).absolutePath(), bench);
+    if (!savedBefore) {
+      // The untitled scratch went whole to the saved project: no second copy stays behind.
+      QVERIFY(!QFileInfo::exists(start));
+      return;
+    }
+    QMap<QString, QByteArray> now;
+    for (const QFileInfo& kept : QDir(start).entryInfoList(QDir::Files | QDir::Hidden))
+      now.insert(kept.fileName(), SaveAsRead(kept.absoluteFilePath()));
+    QCOMPARE(now.keys(), left.keys());
+    for (auto file = left.cbegin(); file != left.cend(); ++file)
+      QVERIFY2(now.value(file.key()) == file.value(), qPrintable(file.key()));
+  }
+
+  void saveAsNeverTakesOverAFolderInUse() {
+    QTemporaryDir dir;
+    const QString start = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(start));
+    const QString bench = dir.filePath("Bench");
+    QVERIFY(QDir().mkpath(bench));
+    QVERIFY(SaveAsWrite(QDir(bench).filePath("notes.txt"), "kept"));
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(SaveAsDrawn(window, start));
+    const QString file = QDir(bench).filePath("Bench.keskproj.json");
+    QString why;
+    QVERIFY2(window.projectLife().SaveProjectAs(file, why), qPrintable(why));
+    QVERIFY(QFileInfo(file).isFile());
+    QCOMPARE(SaveAsRead(QDir(bench).filePath("notes.txt")), QByteArray("kept"));
+    QVERIFY(QFileInfo(start).isDir());
+  }
+
+  void openingAnotherProjectNamesTheTabsItCloses_data() {
+    QTest::addColumn<bool>("another");
+    QTest::newRow("another folder") << true;
+    QTest::newRow("the same folder") << false;
+  }
+  void openingAnotherProjectNamesTheTabsItCloses() {
+    QFETCH(bool, another);
+    QTemporaryDir dir;
+    const QString start = dir.filePath("Bench");
+    const QString other = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(start));
+    QVERIFY(QDir().mkpath(other));
+    MainWindow window;
+    QVERIFY(SaveAsDrawn(window, start));
+    const QStringList tabs = SaveAsTabs(window);
+    QVERIFY(!tabs.isEmpty());
+    window.project().unsaved = true;
+    QString said;
+    QTimer::singleShot(0, &window, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != QLatin1String("UnsavedWorkBox")) return;
+      said = box->informativeText();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    window.projectLife().LoadProject(another ? other : start);
+    QVERIFY(!said.isEmpty());
+    const QString closes = QString("Opening con-rod closes this project's %1 %2; Cancel keeps %3 open.")
+                               .arg(tabs.size() == 1 ? "tab" : "tabs", tabs.join(", "),
+                                    tabs.size() == 1 ? "it" : "them");
+    QCOMPARE(said.contains(closes), another);
+    QVERIFY(!said.contains("closes this project's") || another);
+    // Cancelled, the project and its tabs stay.
+    QCOMPARE(window.projectRoot, start);
+    QCOMPARE(SaveAsTabs(window), tabs);
   }
 };
 
