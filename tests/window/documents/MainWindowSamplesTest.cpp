@@ -103,14 +103,16 @@ bool SamplesWinShippedRod(MainWindow& w, const QString& workspace) {
 }
 
 // The shipped rod under Strength in a laptop's 1366 x 768 window, its study panel once
-// it has measured the rod and taken its load face; null when it does not come to that.
+// the dock has said the rod is built (until then its Solve is held: "A sample is already
+// running.") and the panel has measured the rod and taken its load face; null when it
+// does not come to that.
 StudyPanel* SamplesWinRodOnALaptop(MainWindow& w) {
   w.resize(1366, 768);
   if (!SamplesWinShippedRod(w, QStringLiteral("Strength"))) return nullptr;
   StudyPanel* panel = w.study().studyPanel;
   const bool ready = panel && QTest::qWaitFor(
-                                  [panel] {
-                                    return panel->Measured() && !panel->Carrying() &&
+                                  [panel, &w] {
+                                    return !w.samples().sampleRunning && panel->Measured() && !panel->Carrying() &&
                                            panel->FacesOf("load").size() == 1;
                                   },
                                   60000);
