@@ -63,22 +63,24 @@ bool SheetRunRecord(const QTemporaryDir& folder, const QString& spec, const QStr
   return ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why);
 }
 
-bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QString& projection,
-                  DrawingSheetRecord& record, QByteArray& svg, QString& why,
-                  const QJsonObject& part = SheetRunPlate(), const QJsonArray& dimensions = {}) {
-  if (!SheetRunWrite(folder.filePath("plate.json"), part) ||
-      !SheetRunWrite(folder.filePath("plate.sheet.json"), QJsonObject{{"name", "plate"},
-                                                                      {"of", "plate.json"},
-                                                                      {"sheet", "A3"},
-                                                                      {"scale", 1},
-                                                                      {"views", views},
-                                                                      {"projection", projection},
-                                                                      {"hiddenLines", false},
-                                                                      {"dimensions", dimensions}})) {
+// cad sheet on part, its files named after the part: the record and its SVG.
+bool SheetRunSheet(const QTemporaryDir& folder, const QJsonObject& part, const QJsonArray& views, double scale,
+                   const QString& projection, const QJsonArray& dimensions, DrawingSheetRecord& record,
+                   QByteArray& svg, QString& why) {
+  const QString name = part.value("name").toString();
+  if (!SheetRunWrite(folder.filePath(name + ".json"), part) ||
+      !SheetRunWrite(folder.filePath(name + ".sheet.json"), QJsonObject{{"name", name},
+                                                                       {"of", name + ".json"},
+                                                                       {"sheet", "A3"},
+                                                                       {"scale", scale},
+                                                                       {"views", views},
+                                                                       {"projection", projection},
+                                                                       {"hiddenLines", false},
+                                                                       {"dimensions", dimensions}})) {
     why = "the part and its sheet spec could not be written";
     return false;
   }
-  if (!SheetRunRecord(folder, "plate.sheet.json", "plate.caddrawsheet.json", record, why)) return false;
+  if (!SheetRunRecord(folder, name + ".sheet.json", name + ".caddrawsheet.json", record, why)) return false;
   QFile drawn(folder.filePath(record.svgPath));
   if (!drawn.open(QIODevice::ReadOnly)) {
     why = "the record's SVG is not there";
@@ -86,6 +88,12 @@ bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QS
   }
   svg = drawn.readAll();
   return true;
+}
+
+bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QString& projection,
+                  DrawingSheetRecord& record, QByteArray& svg, QString& why,
+                  const QJsonObject& part = SheetRunPlate(), const QJsonArray& dimensions = {}) {
+  return SheetRunSheet(folder, part, views, 1, projection, dimensions, record, svg, why);
 }
 
 // What the SVG holds that a reader of the sheet reads: each dimension group's figure by
@@ -245,26 +253,8 @@ QJsonObject SheetRunBlock(double x = 20, double y = 10, double diameter = 8) {
 // cad sheet on part at a scale: the record and its SVG.
 bool SheetRunAtScale(const QTemporaryDir& folder, const QJsonObject& part, double scale, const QString& projection,
                      const QJsonArray& dimensions, DrawingSheetRecord& record, QByteArray& svg, QString& why) {
-  if (!SheetRunWrite(folder.filePath("block.json"), part) ||
-      !SheetRunWrite(folder.filePath("block.sheet.json"), QJsonObject{{"name", "block"},
-                                                                      {"of", "block.json"},
-                                                                      {"sheet", "A3"},
-                                                                      {"scale", scale},
-                                                                      {"views", QJsonArray{"front", "top", "right"}},
-                                                                      {"projection", projection},
-                                                                      {"hiddenLines", false},
-                                                                      {"dimensions", dimensions}})) {
-    why = "the part and its sheet spec could not be written";
-    return false;
-  }
-  if (!SheetRunRecord(folder, "block.sheet.json", "block.caddrawsheet.json", record, why)) return false;
-  QFile drawn(folder.filePath(record.svgPath));
-  if (!drawn.open(QIODevice::ReadOnly)) {
-    why = "the record's SVG is not there";
-    return false;
-  }
-  svg = drawn.readAll();
-  return true;
+  return SheetRunSheet(folder, part, QJsonArray{"front", "top", "right"}, scale, projection, dimensions, record, svg,
+                       why);
 }
 
 // A DXF as a CAD program reads it: the header's unit, the entities of model space and
