@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QEvent>
 #include <QStyle>
@@ -124,6 +125,21 @@ void Row(QTreeWidget* tree, const QString& seam, const QString& value, const QSt
   item->setForeground(2, colour);
 }
 
+// What a tool is used for, as the doctor says it, in a designer's words: the doctor names
+// the engine's commands ("kesk render and kesk mesh"), which are no words of the window's.
+// A use it says in other words stays as written.
+QString ToolUseSaid(const QString& carries) {
+  static const QList<QPair<QRegularExpression, QString>> words{
+      {QRegularExpression(QStringLiteral("\\bkesk render\\b")), QStringLiteral("rendering")},
+      {QRegularExpression(QStringLiteral("\\bkesk mesh\\b")), QStringLiteral("editing meshes")},
+      {QRegularExpression(QStringLiteral("\\bkesk build\\b")), QStringLiteral("building parts")},
+      {QRegularExpression(QStringLiteral("\\bthe part verbs\\b")), QStringLiteral("the other part commands")},
+  };
+  QString said = carries;
+  for (const auto& [pattern, word] : words) said.replace(pattern, word);
+  return said;
+}
+
 // The tools the engine drives, as its doctor names them: each with the version it says
 // and where the engine found it. A tool the engine looked for and did not find stops
 // the work that needs it, so it is said in the alarm colour. Gives back the kernel the
@@ -153,10 +169,16 @@ QString FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvide
   }
   QString kernel;
   for (const DoctorEngine& engine : std::as_const(report.engines)) {
-    const QString uses = engine.carries.isEmpty() ? QString() : QStringLiteral("; used for %1").arg(engine.carries);
+    const QString uses =
+        engine.carries.isEmpty() ? QString() : QStringLiteral("; used for %1").arg(ToolUseSaid(engine.carries));
+    // The row names the tool once: a version said as "gmsh 4.11.1" reads 4.11.1 beside
+    // the name.
+    QString version = engine.version.trimmed();
+    const QString named = engine.name + u' ';
+    if (version.startsWith(named, Qt::CaseInsensitive) && version.size() > named.size())
+      version = version.mid(named.size()).trimmed();
     if (engine.Found())
-      Row(tools, engine.name,
-          engine.version.isEmpty() ? QStringLiteral("found, no version said") : engine.version,
+      Row(tools, engine.name, version.isEmpty() ? QStringLiteral("found, no version said") : version,
           QStringLiteral("found by the engine at %1%2").arg(shown(engine.path), uses), kSeamLight);
     else
       Row(tools, engine.name, QStringLiteral("not found"),

@@ -281,9 +281,16 @@ ReportSection MeshSection(const QJsonObject& record) {
 }
 
 // The program that ran the mesher and the solver named above, as the record names it: it
-// meshed and solved nothing itself.
+// meshed and solved nothing itself, and the row says so. The row's label already says
+// "Engine", so an identification that calls itself an engine ("Kesk engine") gives its
+// name once; its version and anything else it says stay as written.
 QString EngineSaid(const QString& engine) {
-  return engine.trimmed().isEmpty() ? RecordFields::kNone : engine.trimmed();
+  QStringList words = engine.simplified().split(u' ', Qt::SkipEmptyParts);
+  if (words.isEmpty()) return RecordFields::kNone;
+  QStringList named = words;
+  named.removeIf([](const QString& word) { return word.compare(QLatin1String("engine"), Qt::CaseInsensitive) == 0; });
+  if (!named.isEmpty()) words = named;
+  return QStringLiteral("%1, which ran the mesher and the solver above").arg(words.join(u' '));
 }
 
 ReportSection SolverSection(const QJsonObject& record, const QString& analysis, const QString& engine) {
@@ -870,6 +877,21 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   RecordSection(json, filled);
   sheet = filled;
   return true;
+}
+
+void ReportNodalPeak(StudyReportSheet& sheet, double topMPa) {
+  for (ReportSection& section : sheet.sections) {
+    if (section.title != QLatin1String("Results")) continue;
+    for (qsizetype i = 0; i < section.rows.size(); ++i) {
+      if (section.rows.at(i).label != QLatin1String("Peak von Mises stress (element)")) continue;
+      // Not a member of the record: the field file beside it is where the window read it.
+      section.rows.insert(i, ReportRow{QStringLiteral("Peak von Mises stress (nodal)"),
+                                       QStringLiteral("%1, averaged at the nodes, as the colours show it")
+                                           .arg(Four(topMPa, QStringLiteral("MPa"))),
+                                       QString()});
+      return;
+    }
+  }
 }
 
 bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate,

@@ -25,8 +25,9 @@ constexpr double kLeft = 24;
 constexpr double kWidth = 172;
 constexpr double kRight = kLeft + kWidth;
 constexpr double kLabelWidth = 40;
-constexpr double kValueLeft = 66;
-constexpr double kValueWidth = 130;
+// A label column wider than this would squeeze the values; a longer label wraps.
+constexpr double kLabelWidest = 60;
+constexpr double kLabelGap = 2;
 constexpr double kBodyEnd = StudyReportLayout::kBodyEnd;
 constexpr int kPdfDpi = 600;
 
@@ -130,13 +131,32 @@ void Box(Paper& paper, double x, double y, double w, double h, double penMm) {
   paper.painter->drawRect(Rect(paper, x, y, w, h));
 }
 
+double ValueWidthBeside(double labelWidth) {
+  return kWidth - labelWidth - kLabelGap;
+}
+
 double RowHeightOn(QPaintDevice& device, double dpi, const QString& label, const QString& value,
-                   bool compact = false) {
+                   double labelWidth, bool compact = false) {
   Paper measuring{nullptr, &device, dpi, {}};
   const QFont font = Type(8, false);
-  return std::max(Measure(measuring, font, value, kValueWidth),
-                  Measure(measuring, font, label, kLabelWidth)) +
+  return std::max(Measure(measuring, font, value, ValueWidthBeside(labelWidth)),
+                  Measure(measuring, font, label, labelWidth)) +
          (compact ? 0.4 : 0.9);
+}
+
+// The label column: as wide as the sheet's widest label on one line, so that a label
+// such as "Peak von Mises stress (element)" never leaves its last word alone on a line
+// of its own; no narrower than the usual 40 mm, and wrapping only past 60 mm.
+double LabelWidthOn(QPaintDevice& device, double dpi, const StudyReportSheet& sheet) {
+  const QFontMetricsF metrics(Type(8, false), &device);
+  double widest = 0;
+  for (const ReportSection& section : sheet.sections)
+    for (const ReportRow& row : section.rows)
+      for (const QString& line : row.label.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+  // A little room over the measured run, so that rounding never wraps the last word.
+  const double mm = widest * 25.4 / dpi + 1;
+  return std::clamp(mm, kLabelWidth, kLabelWidest);
 }
 
 struct Cell {
@@ -221,6 +241,7 @@ struct Cursor {
   const StudyReportSheet& sheet;
   int pageCount;
   ReportFit fit;
+  double labelWidth = kLabelWidth;
   double y = 26;
   int pages = 1;
   int section = 0;
@@ -246,13 +267,13 @@ struct Cursor {
   void Gap(double mm) { y += fit.compact ? mm / 2 : mm; }
 
   void Row(const QString& label, const QString& value) {
-    const double h = RowHeightOn(*paper.device, paper.dpi, label, value, fit.compact);
+    const double h = RowHeightOn(*paper.device, paper.dpi, label, value, labelWidth, fit.compact);
     if (y + h > kBodyEnd) Break();
     if (paper.painter) {
       paper.painter->setPen(kLabelInk);
-      Flow(paper, Type(8, false), label, kLeft, y, kLabelWidth);
+      Flow(paper, Type(8, false), label, kLeft, y, labelWidth);
       paper.painter->setPen(Qt::black);
-      Flow(paper, Type(8, false), value, kValueLeft, y, kValueWidth);
+      Flow(paper, Type(8, false), value, kLeft + labelWidth + kLabelGap, y, ValueWidthBeside(labelWidth));
     }
     y += h;
   }
@@ -306,7 +327,7 @@ int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pa
         studyLine);
   Line(paper, kLeft, 23, kRight, 23, 0.35);
 
-  Cursor at{paper, sheet, pageCount, fit};
+  Cursor at{paper, sheet, pageCount, fit, LabelWidthOn(*paper.device, paper.dpi, sheet)};
   const QFont value = Type(8, false);
   for (const ReportSection& section : sheet.sections) {
     if (LimitsComeBefore(section)) {
@@ -371,8 +392,12 @@ QByteArray XmpPacket(const QString& title) {
 
 namespace StudyReportLayout {
 
-double RowHeight(QPaintDevice& device, const QString& label, const QString& value) {
-  return RowHeightOn(device, device.logicalDpiY(), label, value);
+double RowHeight(QPaintDevice& device, const QString& label, const QString& value, double labelWidth) {
+  return RowHeightOn(device, device.logicalDpiY(), label, value, labelWidth);
+}
+
+double LabelWidth(QPaintDevice& device, const StudyReportSheet& sheet) {
+  return LabelWidthOn(device, device.logicalDpiY(), sheet);
 }
 
 FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y, double most) {

@@ -41,8 +41,13 @@ struct FigurePlace {
 // the given height in mm.
 FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y, double most = 92);
 
-// The height of a label and value row measured against the device, in mm.
-double RowHeight(QPaintDevice& device, const QString& label, const QString& value);
+// The height of a label and value row measured against the device, in mm, with the
+// label column of the given width and the value column beside it.
+double RowHeight(QPaintDevice& device, const QString& label, const QString& value, double labelWidth = 40);
+
+// The width of the sheet's label column, in mm: its widest label on one line, from 40 up
+// to 60 mm (a longer label wraps inside the column).
+double LabelWidth(QPaintDevice& device, const StudyReportSheet& sheet);
 
 // The report drawn page by page into images at the given resolution, by the same
 // layout that writes the PDF: what a reader would see.

@@ -351,7 +351,17 @@ class NoticesTest : public QObject {
       QVERIFY2(cells[2].startsWith("found by the engine at /"), qPrintable(rows[i]));
       QCOMPARE(cells[3], kSeamsLight);
     }
-    QVERIFY2(rows[2].section(" | ", 1, 1).startsWith("gmsh "), qPrintable(rows[2]));
+    // Each tool is named once, its version beside the name, and what it is used for is
+    // said in a designer's words, never as the engine's commands.
+    for (const QString& row : rows) {
+      QVERIFY2(!row.section(" | ", 1, 1).startsWith(row.section(" | ", 0, 0) + ' ', Qt::CaseInsensitive),
+               qPrintable(row));
+      QVERIFY2(!row.contains("kesk ", Qt::CaseInsensitive) && !row.contains("verbs"), qPrintable(row));
+    }
+    QVERIFY2(rows[2].section(" | ", 1, 1).front().isDigit(), qPrintable(rows[2]));
+    QVERIFY2(rows[0].endsWith("; used for rendering and editing meshes | " + kSeamsLight), qPrintable(rows[0]));
+    QVERIFY2(rows[1].endsWith("; used for building parts and the other part commands | " + kSeamsLight),
+             qPrintable(rows[1]));
     // The heading above does not call the kernel missing that the list names.
     auto* heading = window->findChild<QLabel*>("SeamsHeading");
     QVERIFY(heading);

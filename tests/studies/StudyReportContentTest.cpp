@@ -189,7 +189,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh 4.11.1 | ranOn.versions.gmsh",
                                           "Analysis | static, linear elastic, small strain | ",
-                                          "Engine | kesk stress 0.9 | engine",
+                                          "Engine | kesk stress 0.9, which ran the mesher and the solver above | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -311,13 +311,20 @@ class StudyReportContentTest : public QObject {
                                          << "Factor of Safety"
                                          << "-   the study worked out no factor of safety";
     // The engine is the program that ran the mesher and the solver above, as it names
-    // itself; it is never said to have meshed or solved.
-    QTest::newRow("the stand-in engine") << With(b, "engine", "Kesk stand-in engine") << "Solver"
+    // itself, said once under the row's own word; it is never said to have meshed or solved.
+    const QString ran = ", which ran the mesher and the solver above";
+    QTest::newRow("the engine") << With(b, "engine", "Kesk engine") << "Solver"
+                                << "Engine"
+                                << "Kesk" + ran;
+    QTest::newRow("the stand-in engine") << With(b, "engine", "Kesk stand-in Engine") << "Solver"
                                          << "Engine"
-                                         << "Kesk stand-in engine";
-    QTest::newRow("a versioned engine") << With(b, "engine", " kesk stress 1.2.3") << "Solver"
+                                         << "Kesk stand-in" + ran;
+    QTest::newRow("a versioned engine") << With(b, "engine", " kesk  engine 1.2.3") << "Solver"
                                         << "Engine"
-                                        << "kesk stress 1.2.3";
+                                        << "kesk 1.2.3" + ran;
+    QTest::newRow("only the word") << With(b, "engine", "engine") << "Solver"
+                                   << "Engine"
+                                   << "engine" + ran;
     QTest::newRow("a blank engine") << With(b, "engine", " ") << "Solver"
                                     << "Engine"
                                     << "-";
@@ -455,6 +462,27 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(sheet, "Results", "Factor of Safety"), QStringLiteral("<no row>"));
   }
 
+  // The nodal peak the window's colours and result summary lead with stands just before
+  // the record's element peak, labelled as the nodal one; a part nothing pushes has no
+  // peak to stand beside, so its results stay as they were.
+  void TheNodalPeakStandsBesideTheElementPeak() {
+    const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
+    StudyReportSheet sheet = Stress(b);
+    ReportNodalPeak(sheet, 42.9812);
+    const QStringList results = Said(Titled(sheet, "Results"));
+    QCOMPARE(results.mid(0, 2),
+             QStringList({"Peak von Mises stress (nodal) | 42.98 MPa, averaged at the nodes, as the colours show it"
+                          " | ",
+                          "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.250 mm, highest value at an element "
+                          "integration point | stress.vonMisesMaxMPa"}));
+    QJsonObject idle = Without(Without(b, "load"), "bodyLoads");
+    idle = With(idle, "cases", QJsonArray{QJsonObject{{"name", "none"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 0}}}}});
+    StudyReportSheet still = Stress(idle);
+    const QStringList before = Said(Titled(still, "Results"));
+    ReportNodalPeak(still, 42.98);
+    QCOMPARE(Said(Titled(still, "Results")), before);
+  }
+
   void StressCasesAndCoupling() {
     QJsonObject json = Object(QStringLiteral("bracket.cadstress.json"));
     json =
@@ -550,7 +578,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh, version not in the record | ranOn.versions.gmsh",
                                           "Analysis | steady conduction | ",
-                                          "Engine | kesk thermal 0.9 | engine",
+                                          "Engine | kesk thermal 0.9, which ran the mesher and the solver above | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({

@@ -164,6 +164,47 @@ class StudyReportPdfTest : public QObject {
     QVERIFY(StudyReportLayout::RowHeight(writer, QStringLiteral("x"), longValue) > one + 2 * line * 0.9);
   }
 
+  // The label column is as wide as the report's labels: each of these sits on one line,
+  // in the measure and in the written PDF, with its last word beside the others; a label
+  // past the widest column still wraps inside it.
+  void KeepsEachLabelOnOneLine_data() {
+    QTest::addColumn<QString>("label");
+    QTest::newRow("element peak") << "Peak von Mises stress (element)";
+    QTest::newRow("nodal peak") << "Peak von Mises stress (nodal)";
+    QTest::newRow("fatigue") << "Fatigue factor, Goodman";
+    QTest::newRow("second body's source") << "Body 2 Material source";
+  }
+  void KeepsEachLabelOnOneLine() {
+    QFETCH(QString, label);
+    StudyReportSheet sheet = FromFixture(QStringLiteral("bracket.cadstress.json"));
+    ReportNodalPeak(sheet, 42.98);
+    sheet.sections[4].rows << ReportRow{label, QStringLiteral("a value"), QString()};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    {
+      QPdfWriter writer(dir.filePath(QStringLiteral("measure.pdf")));
+      writer.setResolution(600);
+      const double width = StudyReportLayout::LabelWidth(writer, sheet);
+      QVERIFY2(width >= 40 && width <= 60, qPrintable(QString::number(width)));
+      const double one = StudyReportLayout::RowHeight(writer, QStringLiteral("Nodes"), QStringLiteral("x"), width);
+      QCOMPARE(StudyReportLayout::RowHeight(writer, label, QStringLiteral("x"), width), one);
+      const QString longLabel = QStringLiteral("Body 12 Material source of the second shell of the part");
+      QVERIFY(StudyReportLayout::RowHeight(writer, longLabel, QStringLiteral("x"), width) > one);
+    }
+    int pages = 0;
+    QString error;
+    QVERIFY2(WriteStudyReportPdf(sheet, QImage(), path, pages, error), qPrintable(error));
+    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (text.isEmpty()) return;
+    const QString last = label.section(u' ', -1);
+    bool whole = false;
+    for (const QString& line : text.split(u'\n')) {
+      QVERIFY2(line.trimmed() != last, qPrintable(text));
+      if (line.contains(label)) whole = true;
+    }
+    QVERIFY2(whole, qPrintable(text));
+  }
+
   void WritesALongReport() {
     StudyReportSheet sheet = FromFixture(QStringLiteral("bracket.cadstress.json"));
     ReportPicture(sheet, true, {"von Mises stress\tMPa", "120.5\tpeak", "0\tleast"}, QString());

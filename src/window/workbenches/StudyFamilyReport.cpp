@@ -9,6 +9,7 @@
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyResultFigures.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "records/StudyReportContent.h"
@@ -47,6 +48,9 @@ struct StudyReportRun {
   QString materialSource;
   bool stress = false;
   bool outOfDate = false;
+  // The nodal peak the result summary leads with, when this result's field is open.
+  bool nodalKnown = false;
+  double nodalTopMPa = 0;
 };
 
 // A record out of date against the part or set-up open now still reports what it was
@@ -253,6 +257,15 @@ void StudyFamily::WriteStudyReport(const QString& path) {
     run.legend = viewport->FieldLegendSaid();
     if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
   }
+  // The figure the result summary leads with is read where the summary reads it: the
+  // last nodal von Mises column of no load case in this result's own field.
+  if (run.stress && ours && field.read) {
+    const int column = LastFieldColumnNamed(field, QStringLiteral("vonMisesMPa"), true);
+    if (column >= 0) {
+      run.nodalKnown = true;
+      run.nodalTopMPa = field.columns.at(column).max;
+    }
+  }
   StudyPanel* stressPanel = studyPanel.Made();
   ThermalPanel* heatPanel = thermalPanel.Made();
   const StudyStepsView* steps = run.stress ? (stressPanel ? stressPanel->StepsView() : nullptr)
@@ -292,6 +305,7 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           window.SayRefused(act, why);
           return;
         }
+        if (run.stress && run.nodalKnown) ReportNodalPeak(sheet, run.nodalTopMPa);
         if (run.stress)
           StudyReportStressFront(sheet, run.context, run.materialSource);
         else

@@ -111,6 +111,18 @@ class MainWindowStudyReportPictureTest : public QObject {
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QStringList& lines = window.study().lastReportLines;
     QVERIFY2(lines.contains(figure), qPrintable(lines.join('\n')));
+    // The figure the result summary leads with, the nodal peak of the open field, stands
+    // just before the record's element peak; with no field of this result open there is
+    // none to give.
+    const qsizetype nodal = lines.indexOf(QRegularExpression(QStringLiteral("^Peak von Mises stress \\(nodal\\)\t")));
+    if (record == "bracket.cadstress.json" && !state.startsWith("unread")) {
+      QVERIFY2(nodal >= 0, qPrintable(lines.join('\n')));
+      QCOMPARE(lines.at(nodal),
+               QString("Peak von Mises stress (nodal)\t220.3 MPa, averaged at the nodes, as the colours show it"));
+      QVERIFY2(lines.value(nodal + 1).startsWith("Peak von Mises stress (element)\t"), qPrintable(lines.join('\n')));
+    } else {
+      QVERIFY2(nodal < 0, qPrintable(lines.join('\n')));
+    }
     // The legend's block: its first line labelled, the lines under it not.
     QStringList shownLegend;
     const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("^Legend\t.*")));
