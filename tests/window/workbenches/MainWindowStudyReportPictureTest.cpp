@@ -5,6 +5,7 @@
 
 #include "commands/ToolRow.h"
 #include "forms/ExtrudeDialog.h"
+#include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
@@ -13,6 +14,7 @@
 #include "window/modelling/BodiesFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
@@ -114,7 +116,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     // The figure the result summary leads with, the nodal peak of the open field, stands
     // just before the record's element peak; with no field of this result open there is
     // none to give.
-    const qsizetype nodal = lines.indexOf(QRegularExpression(QStringLiteral("^Peak von Mises stress \\(nodal\\)\t")));
+    const qsizetype nodal = lines.indexOf(QRegularExpression(QStringLiteral("^Peak von Mises stress \\(nodal\\)\t.*")));
     if (record == "bracket.cadstress.json" && !state.startsWith("unread")) {
       QVERIFY2(nodal >= 0, qPrintable(lines.join('\n')));
       QCOMPARE(lines.at(nodal),
@@ -272,10 +274,28 @@ class MainWindowStudyReportPictureTest : public QObject {
              qPrintable(w.study().lastReportLines.join('\n')));
     QVERIFY2(w.study().lastReportLines.contains("Figure 1\tthe result as drawn in the viewport"),
              qPrintable(w.study().lastReportLines.join('\n')));
+    // The report gives the figure the result summary leads with, beside the element peak,
+    // and names the engine once.
+    QString headline;
+    for (const QString& line : w.resultPanels().resultPanel.Made()->WhatItSays())
+      if (line.startsWith("Max Von Mises Stress (Nodal)  ")) headline = line.section("  ", 1);
+    QVERIFY2(!headline.isEmpty(), qPrintable(w.resultPanels().resultPanel.Made()->WhatItSays().join('\n')));
+    const QStringList& reported = w.study().lastReportLines;
+    const qsizetype nodal = reported.indexOf(
+        QString("Peak von Mises stress (nodal)\t%1, averaged at the nodes, as the colours show it").arg(headline));
+    QVERIFY2(nodal >= 0, qPrintable(headline + '\n' + reported.join('\n')));
+    QVERIFY2(reported.value(nodal + 1).startsWith("Peak von Mises stress (element)\t"), qPrintable(reported.join('\n')));
+    QVERIFY2(reported.contains("Engine\tKesk, which ran the mesher and the solver above"),
+             qPrintable(reported.join('\n')));
     QProcess text;
     text.start("pdftotext", {"-layout", w.study().lastReportPath, "-"});
     QVERIFY(text.waitForFinished(60000));
-    const QString said = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString laidOut = QString::fromUtf8(text.readAllStandardOutput());
+    // Each label on one line: the element peak's bracket stays with its words.
+    QVERIFY2(laidOut.contains(QRegularExpression("Peak von Mises stress \\(element\\) +\\S")), qPrintable(laidOut));
+    QVERIFY2(!laidOut.contains(QRegularExpression("^\\s*\\(element\\)\\s*$", QRegularExpression::MultilineOption)),
+             qPrintable(laidOut));
+    const QString said = laidOut.simplified();
     QVERIFY2(said.contains(QString("Nodes %1").arg(record.mesh.nodes)), qPrintable(said));
     QVERIFY2(said.contains("Material Aluminium 6061-T6") && !said.contains("Aluminium-6061-T6") &&
                  said.contains("68900 MPa") && !said.contains("210000"),
