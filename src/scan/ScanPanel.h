@@ -69,6 +69,8 @@ class ScanPanel : public QFrame {
   // A line with figures in it, written again in the units chosen whenever they change,
   // until another line is said.
   void SayFigures(std::function<QString()> line);
+  // How the line now said is written again; empty for a line without figures.
+  const std::function<QString()>& SaidAgain() const { return sayAgain; }
   QString Said() const;
   // "ticked" or "open", a blank and the row's text, one line per row.
   QStringList CurveRows() const;

@@ -84,6 +84,8 @@ class ScanFamily : public QObject {
   bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
   QString footerScan;                   // the path of the scan the footer speaks of
   QHash<QString, QString> footerOfScan;  // the last line of each scan not in front
+  // How that line is written in the units of the moment, for a line with figures.
+  QHash<QString, std::function<QString()>> footerAgainOfScan;
 
  private:
   // The scan open in the viewport; null with none, or with no viewport.

@@ -1129,6 +1129,29 @@ class MainWindowScanTest : public QObject {
     }
   }
 
+  // A line with figures kept for a scan behind another tab comes back in the units
+  // chosen while it was away.
+  void TheFooterOfAScanBehindComesBackInTheUnitsChosen() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan.stl"), why), qPrintable(why));
+    ScanPanel* panel = w.scan().scanPanel.Get();
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == QLatin1String("scan-panel.section-offset")) box->setValue(254);
+    w.scan().SectionCurveNow();
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("Section Curve  the plane x = 254.0 mm does not cut the scan"));
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan2.stl"), why), qPrintable(why));
+    const auto putBack = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
+    });
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("Section Curve  the plane x = 10.00 in does not cut the scan"));
+  }
+
   // A scan imported into a project is one of its items: the project file keeps it, and
   // the project opened again opens its tab again, whether it was the one in front or
   // not, with no new act for the opening.
