@@ -57,7 +57,8 @@ ScanFamily::ScanFamily(ScanContext& window) : window(window) {
 }
 
 void ScanFamily::SayFiguresOnInfoLine(std::function<QString()> line) {
-  window.SayEngine(line(), false);
+  infoText = line();
+  window.SayEngine(infoText, false);
   infoSaid = window.LastMessage();
   infoAgain = std::move(line);
 }
@@ -67,7 +68,9 @@ void ScanFamily::FollowUnits() {
   if (ScanPanel* panel = scanPanel.Made()) {
     if (const ScanDoc* doc = OpenScan()) panel->Fill(doc, window.Viewport()->ScanCurrent());
   }
-  if (!infoAgain || infoSaid.isEmpty() || window.LastMessage() != infoSaid) return;
+  // Said again only while it stands there, and only when its figures read otherwise now:
+  // a sentence without figures is not said twice.
+  if (!infoAgain || infoSaid.isEmpty() || window.LastMessage() != infoSaid || infoAgain() == infoText) return;
   SayFiguresOnInfoLine(infoAgain);
 }
 
@@ -208,10 +211,8 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   else
     SayFiguresOnInfoLine([name = shown.name, madeBy, fit = shown.fit] { return ScanMadeSaid(name, madeBy, fit); });
   // The engine's own words on the continuity are kept as they came.
-  const QString continuity = answer.contains(QLatin1String("continuity"))
-                                 ? answer.value(QLatin1String("continuity")).toString()
-                                 : QString();
   const bool saysContinuity = answer.contains(QLatin1String("continuity"));
+  const QString continuity = answer.value(QLatin1String("continuity")).toString();
   const auto line = [madeBy, shown, continuity, saysContinuity] {
     QString said = QStringLiteral("%1  %2  %3x%4 control points  area %5")
                        .arg(madeBy, shown.name, QString::number(shown.nurbs.uCount), QString::number(shown.nurbs.vCount),

@@ -94,7 +94,8 @@ class ScanFamily : public QObject {
   // again while nothing has been said since.
   void SayFiguresOnInfoLine(std::function<QString()> line);
 
-  QString infoSaid;
+  QString infoText;  // as it was written, before the info line's rewording
+  QString infoSaid;  // as the info line said it
   std::function<QString()> infoAgain;
 
   ScanContext& window;
