@@ -61,6 +61,16 @@ QString CamChipLoad(double mm) {
   return FigureAt(mm, QStringLiteral("mm"), 6 - extra, Figures::Zeros::Trim);
 }
 
+// A surface speed in metres a minute keeps the thousandths the tool's figures are given
+// to ("226.195 m/min"); converted into feet a minute it carries no more precision than
+// it had, and reads to the four figures of every other converted figure ("742.1 ft/min").
+QString CamSurfaceSpeed(double mPerMin) {
+  const QString unit = QStringLiteral("m/min");
+  if (Figures::InSystem(0, unit, Figures::Now().system).unit == unit)
+    return FigureWith(mPerMin, unit, [](double speed) { return CamToolFigure(std::round(speed * 1000.0) / 1000.0); });
+  return FigureSignificant(mPerMin, unit);
+}
+
 // Sets a box only when it holds another value, so that a box the person is typing in
 // keeps its text and cursor.
 void CamSetIfOther(QDoubleSpinBox* box, double value) {
@@ -84,7 +94,7 @@ QWidget* CamWorkspace::BuildTools() {
   toolTable->header()->setSectionsMovable(true);
   toolTable->setColumnCount(6);
   toolTable->setHeaderLabels({QStringLiteral("Tool"), QStringLiteral("Kind"), QStringLiteral("Diameter"),
-                              QStringLiteral("Flutes"), QStringLiteral("Feed, mm/min"), QStringLiteral("Speed")});
+                              QStringLiteral("Flutes"), QStringLiteral("Feed, mm/min"), QStringLiteral("Speed, rpm")});
   toolTable->setRootIsDecorated(false);
   toolTable->setSelectionMode(QAbstractItemView::SingleSelection);
   toolTable->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -195,8 +205,7 @@ void CamWorkspace::FillToolEditor() {
   CamSetIfOther(toolSpeed, tool.spindleRpm);
   chipLoad->setText(
       QStringLiteral("%1 per tooth").arg(CamChipLoad(Cam::ChipLoadMm(tool))));
-  surfaceSpeed->setText(FigureWith(Cam::SurfaceSpeedMPerMin(tool), QStringLiteral("m/min"),
-                                   [](double speed) { return CamToolFigure(std::round(speed * 1000.0) / 1000.0); }));
+  surfaceSpeed->setText(CamSurfaceSpeed(Cam::SurfaceSpeedMPerMin(tool)));
   filling = false;
 }
 

@@ -197,7 +197,12 @@ QDoubleSpinBox* SheetSpin(QWidget* page, const QString& word, double low, double
   // A box of millimetres reads a length typed with its unit, and shows the unit preferred.
   QDoubleSpinBox* spin = nullptr;
   if (suffix == QLatin1String(" mm")) {
-    spin = FigureBox::WithUnit(QStringLiteral("mm"), low, high, decimals, page);
+    // Converted, every length of the sheet reads to the four figures its rows of points
+    // do, whatever places the box keeps in millimetres: a balloon's leader and a
+    // dimension at one place of the page read alike.
+    FigureBox* box = FigureBox::WithUnit(QStringLiteral("mm"), low, high, decimals, page);
+    box->SetLengthAsPanels(true);
+    spin = box;
   } else {
     spin = new QDoubleSpinBox(page);
     spin->setRange(low, high);
@@ -1364,7 +1369,9 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.detailPage = SheetFigures(page, QStringLiteral("detail-page"), {200, 220}, mm, system);
   cut->addRow(FigureBox::Caption(QStringLiteral("Detail view on sheet X, Y, mm")), record.detailPage);
   // The radius is kept in millimetres and shown, and typed, in the person's unit.
-  record.detailRadius = FigureBox::WithUnit(mm, 0.01, 10000, 2, page);
+  FigureBox* detailRadius = FigureBox::WithUnit(mm, 0.01, 10000, 2, page);
+  detailRadius->SetLengthAsPanels(true);
+  record.detailRadius = detailRadius;
   record.detailRadius->setValue(10);
   HandId(record.detailRadius, SheetHand(QStringLiteral("detail-radius")));
   cut->addRow(QStringLiteral("Detail radius"), record.detailRadius);

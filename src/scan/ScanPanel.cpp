@@ -214,7 +214,12 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   Place();
 
   connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
-    if (group == QLatin1String("units")) FigureBox::FollowUnitsUnder(this);
+    if (group != QLatin1String("units")) return;
+    FigureBox::FollowUnitsUnder(this);
+    if (sayAgain) {
+      result->setText(sayAgain());
+      Place();
+    }
   });
 }
 
@@ -299,10 +304,16 @@ int ScanPanel::OpacityPercent() const {
 }
 
 void ScanPanel::Say(const QString& text) {
+  sayAgain = nullptr;
   result->setText(text);
   // The panel takes the height of its result line; kept at its old size it would lay
   // the line over the lists.
   Place();
+}
+
+void ScanPanel::SayFigures(std::function<QString()> line) {
+  Say(line());
+  sayAgain = std::move(line);
 }
 
 QString ScanPanel::Said() const {

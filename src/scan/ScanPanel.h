@@ -7,6 +7,7 @@
 // toggles, ticks and choices leave it as signals.
 
 #include <array>
+#include <functional>
 
 #include <QFrame>
 #include <QHash>
@@ -65,6 +66,11 @@ class ScanPanel : public QFrame {
   int OpacityPercent() const;
 
   void Say(const QString& text);
+  // A line with figures in it, written again in the units chosen whenever they change,
+  // until another line is said.
+  void SayFigures(std::function<QString()> line);
+  // How the line now said is written again; empty for a line without figures.
+  const std::function<QString()>& SaidAgain() const { return sayAgain; }
   QString Said() const;
   // "ticked" or "open", a blank and the row's text, one line per row.
   QStringList CurveRows() const;
@@ -107,5 +113,6 @@ class ScanPanel : public QFrame {
   QListWidget* surfaces = nullptr;
   QLabel* info = nullptr;
   QLabel* result = nullptr;
+  std::function<QString()> sayAgain;
   bool filling = false;
 };

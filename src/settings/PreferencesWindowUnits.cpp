@@ -19,10 +19,13 @@ struct UnitsExample {
   const char* unit;
 };
 
-// Four figures a person meets on the sheets, shown live in the chosen form.
+// Four figures a person meets on the sheets, shown live in the chosen form. The volume
+// has more digits than four significant figures keep and no zeros of its own, so that
+// what a choice gives reads plainly: a volume of 192,000 read alike under four figures
+// and under six.
 const UnitsExample kUnitsExamples[] = {
     {"Length", 12.5, "mm"},
-    {"Volume", 192000, "mm3"},
+    {"Volume", 1923.68, "mm3"},
     {"Stress", 49.3703, "MPa"},
     {"Temperature", 100, "C"},
 };

@@ -118,5 +118,9 @@ void ViewportWidget::DrawToolpath() {
   if (!ToolpathDrawn()) return;
   const std::vector<GridVertex> vertices = ToolpathVertices();
   const float width = std::min(maxLineWidth, 1.5f * float(devicePixelRatioF()));
-  DrawLineSet(vertices.data(), int(vertices.size()), width, false);
+  const size_t path = std::min(vertices.size(), 2 * toolpathPieces.size());
+  DrawLineSet(vertices.data(), int(path), width, false);
+  // The tool stands where the person has scrubbed to: over the part and its walls, which
+  // would hide it whenever the move runs behind them or at a floor's depth.
+  DrawLineSet(vertices.data() + path, int(vertices.size() - path), width, true);
 }

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "CamWorkspaceFixtures.h"
+#include "GeometryMetaTypes.h"
 
 #include "cam/CamWorkspace.h"
 #include "common/Style.h"
@@ -152,6 +153,48 @@ class CamWorkspaceDrawTest : public QObject {
     QVERIFY(DrawInkNear(image, view, none, {15, 5, -1}, DrawBlue));
     QVERIFY(DrawInkNear(image, view, none, {20, 13, -1}, DrawWhite));
     QVERIFY(!DrawInkNear(image, view, none, {23, 0, -1}, DrawWhite));
+  }
+
+  // The tool stays drawn at the move scrubbed to when the part stands between it and the
+  // eye, as it does behind a wall or down at a floor: scrubbing never loses it.
+  void TheToolIsDrawnOverThePartInFrontOfIt_data() {
+    QTest::addColumn<int>("move");
+    QTest::addColumn<Vec3>("ring");  // a point of the tool's circle at that move
+    QTest::newRow("end of the straight cut") << 2 << Vec3{23, 0, -1};
+    QTest::newRow("end of the half circle") << 3 << Vec3{20, 13, -1};
+  }
+  void TheToolIsDrawnOverThePartInFrontOfIt() {
+    QFETCH(int, move);
+    QFETCH(Vec3, ring);
+    QTemporaryDir dir;
+    ViewportWidget view;
+    view.resize(400, 300);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
+    view.showGrid = false;
+    // A block over the whole path, taller than the tool's stalk, seen from above.
+    std::vector<ViewportPart> parts(1);
+    parts[0].name = "block";
+    DrawBox(parts[0].mesh, {-10, -10, 0}, {40, 30, 40});
+    parts[0].mesh.boxMin = {-10, -10, 0};
+    parts[0].mesh.boxMax = {40, 30, 40};
+    parts[0].fromMesh = true;
+    parts[0].hasBox = true;
+    parts[0].boxMax = {40, 30, 40};
+    view.TakeParts(std::move(parts));
+    CamWorkspace w;
+    w.viewport = &view;
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {12, 4, 0};
+    view.CameraNow().distance = 120;
+    w.ScrubTo(move);
+    const QImage image = view.grabFramebuffer();
+    DrawKeep(image, QStringLiteral("camws-tool-under-part-%1").arg(move));
+    QVERIFY(DrawInkNear(image, view, QPoint(0, 0), ring, DrawWhite));
   }
 
   // As a person goes through it: a part, a tool edited, Pocket Shape on a picked face,

@@ -113,16 +113,16 @@ class CamWorkspaceUnitsTest : public QObject {
     QCOMPARE(w.tools.at(w.toolIndex).feedMmPerMin, 254.0);
   }
 
-  // The surface speed of the chosen tool is read in feet a minute in inches, written
-  // again at once when the system changes, and follows a diameter typed in the system;
-  // metres keep metres a minute.
+  // The surface speed of the chosen tool is read in feet a minute in inches, to the four
+  // figures of every converted figure, written again at once when the system changes, and
+  // follows a diameter typed in the system; metres keep metres a minute to thousandths.
   void SurfaceSpeedFollowsTheChosenUnits_data() {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("speed");     // the first starter tool: 6 mm at 12000 rpm
     QTest::addColumn<QString>("diameter");  // typed in the system
     QTest::addColumn<QString>("faster");    // the speed at that diameter
     QTest::addColumn<QString>("back");      // that speed once millimetres are chosen again
-    QTest::newRow("inch, pound") << "in" << "742.109 ft/min" << "0.5" << "1570.796 ft/min" << "478.779 m/min";
+    QTest::newRow("inch, pound") << "in" << "742.1 ft/min" << "0.5" << "1571 ft/min" << "478.779 m/min";
     QTest::newRow("metre") << "m" << "226.195 m/min" << "0.008" << "301.593 m/min" << "301.593 m/min";
   }
   void SurfaceSpeedFollowsTheChosenUnits() {
@@ -154,8 +154,11 @@ class CamWorkspaceUnitsTest : public QObject {
     w.ScrubTo(1);
     QVERIFY2(w.programFigures->text().contains("6 mm end mill"), qPrintable(w.programFigures->text()));
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, mm/min"));
+    // The spindle's speed is a figure with a unit as the feed beside it is.
+    QCOMPARE(w.toolTable->headerItem()->text(5), QString("Speed, rpm"));
     CamUnitsChosen in(QStringLiteral("in"));
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
+    QCOMPARE(w.toolTable->headerItem()->text(5), QString("Speed, rpm"));
     QVERIFY2(w.toolTable->topLevelItem(0)->text(2).endsWith(" in"), qPrintable(w.toolTable->topLevelItem(0)->text(2)));
     // A tool is named as it was made, whatever the unit its lengths are read in.
     QCOMPARE(w.opTool->itemText(0), QString("T1 6 mm end mill"));

@@ -390,6 +390,29 @@ class SheetDialogTest : public QObject {
              system == 0 ? 1.0 : 25.4);
   }
 
+  // The lengths of the page read to one count of figures once converted, whatever places
+  // each box keeps in millimetres: a dimension and a balloon's leader at one place of the
+  // page read alike. In millimetres each keeps its own places.
+  void LengthBoxesReadAlikeOnceConverted_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("shown");  // Page X, Leader to X, Balloon X, a tolerance, the detail radius
+    QTest::newRow("mm") << 0 << QStringList{"120.00 mm", "120.0 mm", "30.0 mm", "0.100 mm", "10.00 mm"};
+    QTest::newRow("in") << 2 << QStringList{"4.724 in", "4.724 in", "1.181 in", "0.003937 in", "0.3937 in"};
+    QTest::newRow("m") << 1 << QStringList{"0.12 m", "0.12 m", "0.03 m", "0.0001 m", "0.01 m"};
+  }
+  void LengthBoxesReadAlikeOnceConverted() {
+    QFETCH(int, system);
+    QFETCH(QStringList, shown);
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = static_cast<Figures::System>(system);
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QStringList texts;
+    for (const char* word : {"dimension-x", "balloon-2", "balloon-0", "tolerance-plus-minus", "detail-radius"})
+      texts << Hand<QDoubleSpinBox>(held.record.dialog, QStringLiteral("drawing-sheet.") + word)->text();
+    QCOMPARE(texts, shown);
+  }
+
   // A row of figures reads a unit of its kind; a unit of another kind would reach the
   // sheet as 0, so it is refused under the rows, caption first, and Draw greyed. A row of
   // a view not asked for is not judged.

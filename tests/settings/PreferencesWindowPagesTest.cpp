@@ -118,8 +118,8 @@ class PreferencesWindowPagesTest : public QObject {
     for (QLabel* label : PagesPage(window, "units")->findChildren<QLabel*>())
       if (label->text().startsWith(QLatin1String("Files keep"))) blurbs << label->text();
     QCOMPARE(blurbs, QStringList{"Files keep millimetres, newtons and megapascals; only what is shown changes."});
-    QCOMPARE(PagesExamples(window), (QStringList{"12.50 mm", "192,000 mm\u00B3", "49.37 MPa", "100.0 \u00B0C"}));
-    const QStringList tips{"Stored value: 12.5 mm", "Stored value: 192000 mm3", "Stored value: 49.3703 MPa",
+    QCOMPARE(PagesExamples(window), (QStringList{"12.50 mm", "1924 mm\u00B3", "49.37 MPa", "100.0 \u00B0C"}));
+    const QStringList tips{"Stored value: 12.5 mm", "Stored value: 1923.68 mm3", "Stored value: 49.3703 MPa",
                            "Stored value: 100 C"};
     auto* system = PagesControl<QComboBox>(window, "preferences.units.system");
     system->setCurrentIndex(system->findText("Inch, pound"));
@@ -145,6 +145,31 @@ class PreferencesWindowPagesTest : public QObject {
     QVERIFY2(!PagesExamples(window)[0].contains('.'), qPrintable(PagesExamples(window)[0]));
     decimals->setCurrentIndex(0);
     QCOMPARE(PagesExamples(window)[0], QStringLiteral("12.50 mm"));
+  }
+
+  // The volume example shows as many figures as the choice gives, none of them zeros a
+  // person could take for either four figures or six.
+  void theVolumeShowsWhatTheChoiceGives_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("volume");
+    QTest::newRow("4 figures") << "mm" << -1 << "1924 mm\u00B3";
+    QTest::newRow("2 places") << "mm" << 2 << "1923.68 mm\u00B3";
+    QTest::newRow("no places") << "mm" << 0 << "1924 mm\u00B3";
+    QTest::newRow("4 figures in inches") << "in" << -1 << "0.1174 in\u00B3";
+    QTest::newRow("6 places in inches") << "in" << 6 << "0.117390 in\u00B3";
+    QTest::newRow("4 figures in metres") << "m" << -1 << "1.924e-6 m\u00B3";
+  }
+  void theVolumeShowsWhatTheChoiceGives() {
+    QFETCH(QString, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, volume);
+    PreferencesWindow window(nullptr);
+    auto* systems = PagesControl<QComboBox>(window, "preferences.units.system");
+    auto* places = PagesControl<QComboBox>(window, "preferences.units.decimals");
+    systems->setCurrentIndex(systems->findData(system));
+    places->setCurrentIndex(places->findData(decimals));
+    QCOMPARE(PagesExamples(window)[1], volume);
   }
 
   void unitsResetRemovesBothAndRebuilds() {

@@ -21,6 +21,8 @@ class ScanContext {
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
+  // The info line's last sentence, as it was said.
+  virtual QString& LastMessage() = 0;
   // The file names a sentence gives, kept whole when the line is cut back to plain words.
   virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual ViewportWidget* Viewport() const = 0;

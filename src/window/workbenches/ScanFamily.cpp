@@ -5,6 +5,7 @@
 #include "window/workbenches/ScanFamily.h"
 
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "geometry/ScanIndex.h"
 #include "geometry/Section.h"
@@ -49,7 +50,29 @@ QString ScanMadeSaid(const QString& name, const QString& madeBy, const ScanFit& 
 
 }  // namespace
 
-ScanFamily::ScanFamily(ScanContext& window) : window(window) {}
+ScanFamily::ScanFamily(ScanContext& window) : window(window) {
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("units")) FollowUnits();
+  });
+}
+
+void ScanFamily::SayFiguresOnInfoLine(std::function<QString()> line) {
+  infoText = line();
+  window.SayEngine(infoText, false);
+  infoSaid = window.LastMessage();
+  infoAgain = std::move(line);
+}
+
+void ScanFamily::FollowUnits() {
+  // The panel writes its own line again; its rows are written here, as they are filled.
+  if (ScanPanel* panel = scanPanel.Made()) {
+    if (const ScanDoc* doc = OpenScan()) panel->Fill(doc, window.Viewport()->ScanCurrent());
+  }
+  // Said again only while it stands there, and only when its figures read otherwise now:
+  // a sentence without figures is not said twice.
+  if (!infoAgain || infoSaid.isEmpty() || window.LastMessage() != infoSaid || infoAgain() == infoText) return;
+  SayFiguresOnInfoLine(infoAgain);
+}
 
 ScanDoc* ScanFamily::OpenScan() const {
   ViewportWidget* viewport = window.Viewport();
@@ -136,13 +159,15 @@ void ScanFamily::TakeScanCurve(const QJsonObject& answer, const QString& madeBy)
   window.Viewport()->ScanChanged();
   // The made curve takes the info line from whatever was said before it, a refused
   // section among them, which no longer holds.
-  window.SayEngine(ScanMadeSaid(curve.name, madeBy, curve.fit), false);
+  SayFiguresOnInfoLine([name = curve.name, madeBy, fit = curve.fit] { return ScanMadeSaid(name, madeBy, fit); });
   if (scanPanel) {
     scanPanel->Fill(doc, window.Viewport()->ScanCurrent());
-    scanPanel->Say(QStringLiteral("%1  %2  %3 control points  %4  max %5  tol %6 %7")
-                       .arg(madeBy, curve.name, QString::number(curve.nurbs.poles.size()), ScanMm(curve.lengthMm),
-                            ScanMm(curve.fit.maxDeviationMm), ScanMm(curve.fit.toleranceMm),
-                            curve.fit.met ? QStringLiteral("met") : QStringLiteral("not met")));
+    scanPanel->SayFigures([madeBy, curve] {
+      return QStringLiteral("%1  %2  %3 control points  %4  max %5  tol %6 %7")
+          .arg(madeBy, curve.name, QString::number(curve.nurbs.poles.size()), ScanMm(curve.lengthMm),
+               ScanMm(curve.fit.maxDeviationMm), ScanMm(curve.fit.toleranceMm),
+               curve.fit.met ? QStringLiteral("met") : QStringLiteral("not met"));
+    });
   }
   PutScanRows();
 }
@@ -181,22 +206,28 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   window.Viewport()->ScanChanged();
   const ScanSurface& shown = doc->surfaces.at(index);
   // The surface takes the info line from whatever was said before it, as a curve does.
-  window.SayEngine(inPlace ? QStringLiteral("%1 rebuilt").arg(shown.name)
-                           : ScanMadeSaid(shown.name, madeBy, shown.fit),
-                   false);
-  QString line = QStringLiteral("%1  %2  %3x%4 control points  area %5")
-                     .arg(madeBy, shown.name, QString::number(shown.nurbs.uCount), QString::number(shown.nurbs.vCount),
-                          Figure(shown.areaMm2, QStringLiteral("mm2"), 4));
-  if (shown.fit.present)
-    line += QStringLiteral("  max %1  mean %2  tol %3 %4")
-                .arg(ScanMm(shown.fit.maxDeviationMm), ScanMm(shown.fit.meanDeviationMm), ScanMm(shown.fit.toleranceMm),
-                     shown.fit.met ? QStringLiteral("met") : QStringLiteral("not met"));
-  if (shown.movedMm >= 0) line += QStringLiteral("  moved %1").arg(ScanMm(shown.movedMm));
-  if (answer.contains(QLatin1String("continuity")))
-    line += QStringLiteral("  %1").arg(answer.value(QLatin1String("continuity")).toString());
+  if (inPlace)
+    window.SayEngine(QStringLiteral("%1 rebuilt").arg(shown.name), false);
+  else
+    SayFiguresOnInfoLine([name = shown.name, madeBy, fit = shown.fit] { return ScanMadeSaid(name, madeBy, fit); });
+  // The engine's own words on the continuity are kept as they came.
+  const bool saysContinuity = answer.contains(QLatin1String("continuity"));
+  const QString continuity = answer.value(QLatin1String("continuity")).toString();
+  const auto line = [madeBy, shown, continuity, saysContinuity] {
+    QString said = QStringLiteral("%1  %2  %3x%4 control points  area %5")
+                       .arg(madeBy, shown.name, QString::number(shown.nurbs.uCount), QString::number(shown.nurbs.vCount),
+                            Figure(shown.areaMm2, QStringLiteral("mm2"), 4));
+    if (shown.fit.present)
+      said += QStringLiteral("  max %1  mean %2  tol %3 %4")
+                  .arg(ScanMm(shown.fit.maxDeviationMm), ScanMm(shown.fit.meanDeviationMm),
+                       ScanMm(shown.fit.toleranceMm), shown.fit.met ? QStringLiteral("met") : QStringLiteral("not met"));
+    if (shown.movedMm >= 0) said += QStringLiteral("  moved %1").arg(ScanMm(shown.movedMm));
+    if (saysContinuity) said += QStringLiteral("  %1").arg(continuity);
+    return said;
+  };
   if (scanPanel) {
     scanPanel->Fill(doc, index);
-    scanPanel->Say(line);
+    scanPanel->SayFigures(line);
   }
   PutScanRows();
 }
@@ -283,10 +314,12 @@ void ScanFamily::SectionCurveNow() {
   const std::vector<std::vector<Vec3>> cut = SectionMesh(doc->mesh, point, normal);
   const QString title = QStringLiteral("Section Curve");
   if (cut.empty() || cut.front().size() < 2) {
-    const QString reason = QStringLiteral("the plane %1 = %2 does not cut the scan")
-                               .arg(axis.toLower(), Figure(double(d), QStringLiteral("mm"), 4));
-    scanPanel->Say(QStringLiteral("%1  %2").arg(title, reason));
-    window.SayRefused(title, reason);
+    const auto reason = [axis, d] {
+      return QStringLiteral("the plane %1 = %2 does not cut the scan")
+          .arg(axis.toLower(), Figure(double(d), QStringLiteral("mm"), 4));
+    };
+    scanPanel->SayFigures([title, reason] { return QStringLiteral("%1  %2").arg(title, reason()); });
+    window.SayRefused(title, reason());
     return;
   }
   SendScanCurve(title, ScanModel::Thin(QList<Vec3>(cut.front().begin(), cut.front().end()), 400));
@@ -381,9 +414,10 @@ void ScanFamily::SendMovedNet(int surface) {
     kept.areaMm2 = answer.value(QLatin1String("areaMm2")).toDouble(0);
     window.SayEngine(QStringLiteral("%1 checked: its control points make a valid face").arg(kept.name), false);
     if (scanPanel)
-      scanPanel->Say(QStringLiteral("Control Points  %1  valid face  area %2  kernel gap %3")
-                         .arg(kept.name, Figure(kept.areaMm2, QStringLiteral("mm2"), 4),
-                              Figure(kept.kernelGapMm, QStringLiteral("mm"), 3)));
+      scanPanel->SayFigures([name = kept.name, area = kept.areaMm2, gap = kept.kernelGapMm] {
+        return QStringLiteral("Control Points  %1  valid face  area %2  kernel gap %3")
+            .arg(name, Figure(area, QStringLiteral("mm2"), 4), Figure(gap, QStringLiteral("mm"), 3));
+      });
   });
 }
 
@@ -424,12 +458,16 @@ void ScanFamily::SewTickedSurfaces() {
                                        .arg(QFileInfo(open->sewnStepPath).fileName()),
                      false);
     if (scanPanel)
-      scanPanel->Say(QStringLiteral("Sew  %1 faces  %2 shell%3  %4 free edges  %5  STEP %6")
-                         .arg(QString::number(open->sewnFaces), QString::number(open->sewnShells),
-                              open->sewnShells == 1 ? QString() : QStringLiteral("s"), QString::number(open->freeEdges),
-                              open->solid ? QStringLiteral("solid %1").arg(Figure(open->volumeMm3, QStringLiteral("mm3"), 4))
-                                          : QStringLiteral("open, no solid"),
-                              QFileInfo(open->sewnStepPath).fileName()));
+      scanPanel->SayFigures([faces = open->sewnFaces, shells = open->sewnShells, freeEdges = open->freeEdges,
+                             solid = open->solid, volume = open->volumeMm3,
+                             step = QFileInfo(open->sewnStepPath).fileName()] {
+        return QStringLiteral("Sew  %1 faces  %2 shell%3  %4 free edges  %5  STEP %6")
+            .arg(QString::number(faces), QString::number(shells), shells == 1 ? QString() : QStringLiteral("s"),
+                 QString::number(freeEdges),
+                 solid ? QStringLiteral("solid %1").arg(Figure(volume, QStringLiteral("mm3"), 4))
+                       : QStringLiteral("open, no solid"),
+                 step);
+      });
     PutScanRows();
   });
 }

@@ -71,6 +71,9 @@ class ScanFamily : public QObject {
   // Why the scan command of this name cannot act in the window now (empty: it can), in
   // the words the scan panel and its mirrors show; asking never makes the panel.
   QString ScanCommandReason(const QString& name) const;
+  // The panel's rows and lines and the info line's last sentence of the scan, written
+  // again in the units now chosen.
+  void FollowUnits();
 
   // The Scan dock, made with the window; the panel it holds is made when first reached.
   QPointer<QDockWidget> scanDock;
@@ -81,10 +84,19 @@ class ScanFamily : public QObject {
   bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
   QString footerScan;                   // the path of the scan the footer speaks of
   QHash<QString, QString> footerOfScan;  // the last line of each scan not in front
+  // How that line is written in the units of the moment, for a line with figures.
+  QHash<QString, std::function<QString()>> footerAgainOfScan;
 
  private:
   // The scan open in the viewport; null with none, or with no viewport.
   ScanDoc* OpenScan() const;
+  // Says on the info line a sentence with figures in it, which a change of units writes
+  // again while nothing has been said since.
+  void SayFiguresOnInfoLine(std::function<QString()> line);
+
+  QString infoText;  // as it was written, before the info line's rewording
+  QString infoSaid;  // as the info line said it
+  std::function<QString()> infoAgain;
 
   ScanContext& window;
 };

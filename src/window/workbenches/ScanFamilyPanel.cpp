@@ -466,8 +466,12 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     const ScanDoc* doc = window.Viewport()->ScanDocNow();
     scanPanel->Fill(doc, -1);
     // The scan left behind keeps its line for when its tab is in front again.
-    if (!footerScan.isEmpty() && footerScan != doc->path) footerOfScan.insert(footerScan, scanPanel->Said());
+    if (!footerScan.isEmpty() && footerScan != doc->path) {
+      footerOfScan.insert(footerScan, scanPanel->Said());
+      footerAgainOfScan.insert(footerScan, scanPanel->SaidAgain());
+    }
     footerOfScan.remove(doc->path);
+    footerAgainOfScan.remove(doc->path);
     footerScan = doc->path;
     scanPanel->Say(ScanOpenedLine(*doc));
   }
@@ -584,9 +588,16 @@ void ScanFamily::FooterFollowsFront() {
   const ScanDoc* doc = OpenScan();
   const QString front = doc && !doc->mesh.vertices.empty() ? doc->path : QString();
   if (front == footerScan) return;
-  if (!footerScan.isEmpty()) footerOfScan.insert(footerScan, panel->Said());
+  if (!footerScan.isEmpty()) {
+    footerOfScan.insert(footerScan, panel->Said());
+    footerAgainOfScan.insert(footerScan, panel->SaidAgain());
+  }
   footerScan = front;
-  panel->Say(front.isEmpty() ? QString() : footerOfScan.value(front, ScanOpenedLine(*doc)));
+  // A line with figures comes back in the units chosen since it was said.
+  if (const std::function<QString()> again = footerAgainOfScan.value(front); !front.isEmpty() && again)
+    panel->SayFigures(again);
+  else
+    panel->Say(front.isEmpty() ? QString() : footerOfScan.value(front, ScanOpenedLine(*doc)));
 }
 
 QString ScanFamily::ScanSaid() const {

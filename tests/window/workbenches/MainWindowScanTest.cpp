@@ -5,6 +5,7 @@
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "geometry/Pick.h"
 #include "records/ScanModel.h"
 #include "scan/ScanPanel.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -207,6 +209,58 @@ class MainWindowScanTest : public QObject {
              QStringLiteral("Surface 1 made (Fit Surface), not within its tolerance: it lies up to %1 from the scan, "
                             "where %2 was asked")
                  .arg(Figure(fit.maxDeviationMm, "mm", 4), Figure(0.1, "mm", 4)));
+  }
+
+  // The lines the panel and the info line say of what was made write their figures
+  // again in the units chosen afterwards; the words, and the engine's own, stay.
+  void TheMadeLinesFollowAChangeOfUnits_data() {
+    QTest::addColumn<bool>("surface");
+    QTest::newRow("a curve") << false;
+    QTest::newRow("a fit outside its tolerance") << true;
+  }
+  void TheMadeLinesFollowAChangeOfUnits() {
+    QFETCH(bool, surface);
+    ScanVerbWindow s;
+    if (surface) {
+      QJsonArray points;
+      for (int i = 0; i < 16; ++i) {
+        const int u = i % 4;
+        const int v = i / 4;
+        points.append(QJsonArray{double(u) * 10, double(v) * 10, (u == 1 || u == 2) && (v == 1 || v == 2) ? 5.0 : 0.0});
+      }
+      s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+            "Fit Surface");
+    } else {
+      s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
+    const QString said = s.w.scan().scanPanel->Said();
+    const QString info = s.w.lastMessage;
+    QVERIFY2(said.contains(QStringLiteral("tol 0.1000 mm")), qPrintable(said));
+    const auto putBack = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
+    });
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
+    const QString inInches = s.w.scan().scanPanel->Said();
+    QVERIFY2(inInches.contains(QStringLiteral("tol 0.003937 in")) && !inInches.contains(QStringLiteral(" mm")),
+             qPrintable(inInches));
+    if (surface) {
+      const ScanFit& fit = s.Doc()->surfaces.first().fit;
+      QVERIFY(!fit.met);
+      QVERIFY2(inInches.endsWith(QStringLiteral("not met  G2 inside the one patch")), qPrintable(inInches));
+      QCOMPARE(s.w.lastMessage,
+               QStringLiteral("Surface 1 made (Fit Surface), not within its tolerance: it lies up to %1 from the scan, "
+                              "where 0.003937 in was asked")
+                   .arg(Figure(fit.maxDeviationMm, "mm", 4)));
+      QVERIFY(s.w.lastMessage.contains(QStringLiteral(" in from the scan")));
+    } else {
+      QCOMPARE(s.w.lastMessage, info);
+    }
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
+    QCOMPARE(s.w.scan().scanPanel->Said(), said);
+    QCOMPARE(s.w.lastMessage, info);
   }
 
   // Surfaces: a new one is numbered and appended, a rebuild keeps the name and tick of
@@ -1073,6 +1127,29 @@ class MainWindowScanTest : public QObject {
       QVERIFY2(w.docs().SwitchToDocument(step.tab, why), qPrintable(why));
       QCOMPARE(w.scan().ScanSaid(), step.said);
     }
+  }
+
+  // A line with figures kept for a scan behind another tab comes back in the units
+  // chosen while it was away.
+  void TheFooterOfAScanBehindComesBackInTheUnitsChosen() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan.stl"), why), qPrintable(why));
+    ScanPanel* panel = w.scan().scanPanel.Get();
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == QLatin1String("scan-panel.section-offset")) box->setValue(254);
+    w.scan().SectionCurveNow();
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("Section Curve  the plane x = 254.0 mm does not cut the scan"));
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan2.stl"), why), qPrintable(why));
+    const auto putBack = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
+    });
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("Section Curve  the plane x = 10.00 in does not cut the scan"));
   }
 
   // A scan imported into a project is one of its items: the project file keeps it, and
