@@ -193,6 +193,15 @@ bool DocumentsAnswers::BringTabOnForward(const QString& path, bool& open, QStrin
   return true;
 }
 
+bool DocumentsAnswers::SetUpEditedIn(const QString& folder) const {
+  if (folder.isEmpty()) return false;
+  const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
+  const QHash<QString, QString> changed = window.project().SetUpsChanged();
+  for (auto each = changed.cbegin(); each != changed.cend(); ++each)
+    if (QDir::cleanPath(QFileInfo(each.key()).absoluteFilePath()).startsWith(root)) return true;
+  return false;
+}
+
 bool DocumentsAnswers::TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) {
   if (!window.study().studyPanel) {
     why = QStringLiteral("the stress panel is not built");
@@ -220,6 +229,8 @@ void DocumentsAnswers::NoteProjectChrome() {
   // A sketch finished or saved changes the project and, as work, the tab in front.
   window.docs().NoteDocumentState();
   window.plans().NoteGoalProject();
+  // The Sample dock's Solve is held while the sample's study holds edits no file holds.
+  window.samples().NoteSetUpEdits();
 }
 QLabel* DocumentsAnswers::ProjectLabel() const { return window.voice().projectLabel; }
 void DocumentsAnswers::RefreshSubject() { window.subject().RefreshSubject(); }

@@ -106,6 +106,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void OpenRenderRecordFile(const QString& path) override;
   bool BringTabOnForward(const QString& path, bool& open, QString& why) override;
   bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) override;
+  bool SetUpEditedIn(const QString& folder) const override;
   void PutTheResultAway(const QString& reason) override;
   AssistPage* TheAssistPage() const override;
   bool HomeProjectOpen(const QString& what) override;

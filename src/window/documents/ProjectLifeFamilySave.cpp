@@ -1094,7 +1094,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   if (!onceSaved && !leavingFor.isEmpty() && !window.docs().documents.isEmpty() &&
       (window.ProjectRoot().isEmpty() || cleaned(leavingFor) != cleaned(window.ProjectRoot()))) {
     QStringList tabs;
-    for (const OpenDocument& document : std::as_const(window.docs().documents)) tabs << document.title;
+    // Each by the words on its tab ("dome.obj scan"), which is what the person reads there.
+    for (const OpenDocument& document : std::as_const(window.docs().documents))
+      tabs << DocumentTabs::ShownText(document.title, document.kind);
     const QString last = tabs.takeLast();
     const QString named = tabs.isEmpty() ? last : QStringLiteral("%1 and %2").arg(tabs.join(QStringLiteral(", ")), last);
     tabsLine = QStringLiteral("\nOpening %1 closes this project's %2 %3; Cancel keeps %4 open.")

@@ -60,4 +60,6 @@ class SamplesContext {
   virtual bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) = 0;
   // The open result put down and forgotten for reason, its field and docks hidden.
   virtual void PutTheResultAway(const QString& reason) = 0;
+  // Whether a study set-up of a part in folder holds edits that no saved file holds.
+  virtual bool SetUpEditedIn(const QString& folder) const = 0;
 };

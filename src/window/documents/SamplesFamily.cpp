@@ -30,6 +30,11 @@
 
 namespace {
 
+const QString kSampleRunHeldForEdits = QStringLiteral(
+    "The study's set-up has changes since the last save, and this Solve would put the sample's own set-up back "
+    "over them. Solve in the study panel solves the changed set-up; Save or undo the changes to solve the sample "
+    "as it ships.");
+
 // The workspace a study sample is worked in: its study's own, whatever was in front.
 QString StudyWorkspaceOf(const Sample& sample) {
   if (sample.step == QLatin1String("stress study")) return QStringLiteral("Strength");
@@ -79,15 +84,42 @@ void SamplesFamily::NoteSampleState() {
   if (FirstRunPage* page = window.TheFirstRunPage()) page->NoteTenMinutes(facts);
   const Sample* sample = Samples::Find(currentSampleId);
   if (!sampleDock || !sample) return;
-  const QList<FirstRunRow> rows =
+  QList<FirstRunRow> rows =
       sample->id == QLatin1String("bracket")
           ? TenMinuteRows(facts)
           : SampleActionRows(*sample, currentSampleFolder, facts.engineFound, sampleRunning);
-  // "Answered" beside Solve would read as a result that still holds.
+  // The sample's step solves the set-up it ships with, written over the study's file: with
+  // edits of that study no file holds, it would throw them away without a word.
+  sampleRunHeldForEdits = false;
+  for (FirstRunRow& row : rows) {
+    if (row.id != QLatin1String("SampleRun") || !row.enabled || !SampleRunWouldLoseEdits(*sample)) continue;
+    row.enabled = false;
+    if (row.tone == FirstRunRow::Ready) row.tone = FirstRunRow::Waiting;
+    row.reason = kSampleRunHeldForEdits;
+    sampleRunHeldForEdits = true;
+  }
+  // "Answered" beside Solve would read as a result that still holds: while the answer is
+  // out of date, Solve is a step still to take, and the line under the rows says why.
   const bool stale = !sampleRunning && !staleStressRecord.isEmpty() &&
                      staleStressRecord == QFileInfo(QDir(SampleFolderFor(*sample)).filePath(sample->answer)).absoluteFilePath();
+  if (stale) {
+    for (FirstRunRow& row : rows)
+      if (row.id == QLatin1String("SampleRun") && row.tone == FirstRunRow::Done)
+        row.tone = row.enabled ? FirstRunRow::Ready : FirstRunRow::Waiting;
+  }
   sampleDock->Show(*sample, currentSampleFolder, rows, stale ? QStringLiteral("Out of date - Solve again") : sampleSaid,
                    stale ? false : sampleWarned);
+}
+
+bool SamplesFamily::SampleRunWouldLoseEdits(const Sample& sample) const {
+  return !Samples::StudySpecOf(sample, QStringLiteral("stress")).isEmpty() &&
+         window.SetUpEditedIn(SampleFolderFor(sample));
+}
+
+void SamplesFamily::NoteSetUpEdits() {
+  const Sample* sample = currentSampleId.isEmpty() ? nullptr : Samples::Find(currentSampleId);
+  if (!sample || !sampleDock) return;
+  if (SampleRunWouldLoseEdits(*sample) != sampleRunHeldForEdits) NoteSampleState();
 }
 
 void SamplesFamily::NoteAnswerOutOfDate(const QString& recordPath, bool outOfDate) {
@@ -231,6 +263,11 @@ void SamplesFamily::RunSample(const QString& id) {
   if (sample->stepArgs.isEmpty()) {
     window.SayRefused(QStringLiteral("Running %1").arg(sample->title),
                QStringLiteral("the %1 sample opens its shipped record and has no verb to run").arg(sample->title));
+    return;
+  }
+  // Pressed by its key or by a step of the tour while the dock shows it held.
+  if (SampleRunWouldLoseEdits(*sample)) {
+    window.SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title), kSampleRunHeldForEdits);
     return;
   }
   sampleRunning = true;

@@ -38,6 +38,9 @@ class SamplesFamily : public QObject {
   // The stress record shown now, out of date or not: when it is the open sample's answer
   // and out of date, the dock says so where it would say the sample answered.
   void NoteAnswerOutOfDate(const QString& recordPath, bool outOfDate);
+  // The project's unsaved state changed: the dock's Solve, which solves the sample as it
+  // ships, is held while the sample's study holds edits that no file holds.
+  void NoteSetUpEdits();
   // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
   void SampleStep(const QString& step);
   bool ShowManualAt(const QString& file, const QString& heading, QString& why);
@@ -62,6 +65,8 @@ class SamplesFamily : public QObject {
   bool sampleRunning = false;
   // The Sample dock was put away because the workspace left Strength and Thermal.
   bool sampleDockSetAside = false;
+  // The dock's Solve was last shown held for the study's unsaved edits.
+  bool sampleRunHeldForEdits = false;
   // How often the sample build's wait looks at the answered builds.
   int sampleBuildPollMs = 100;
   // How long a sample's verb may run.
@@ -75,6 +80,8 @@ class SamplesFamily : public QObject {
   // The first-run page's tour and the Sample dock brought up to date with the state above.
   void NoteSampleState();
   TenMinutesFacts TenMinutesNow() const;
+  // Whether the sample's step would write its shipped study over edits no file holds.
+  bool SampleRunWouldLoseEdits(const Sample& sample) const;
   // The copy of the sample: the open one when it is current, else where a copy would go.
   QString SampleFolderFor(const Sample& sample) const;
   // The word on a sample after its build or assembly has answered.

@@ -66,7 +66,8 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
 }
 
 void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                                  std::function<bool(QString&)> redo, const QString& setUpOf) {
+                                  std::function<bool(QString&)> redo, const QString& setUpOf, const QString& sets,
+                                  const QString& from, const QString& to) {
   FollowFront();
   const qint64 now = StepClockMs();
   if (!foldsWith.isEmpty() && !userUndo.isEmpty()) {
@@ -75,6 +76,14 @@ void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title
       // Its undo still sets the value back to where the first edit found it.
       newest.title = title;
       newest.redo = std::move(redo);
+      // Still from where the first edit found the value, now to where this one left it;
+      // joined across a save, from where the save left it, which is what the way out asks.
+      if (newest.sets == sets) {
+        if (newest.serial < savedBelow) newest.setsFrom = newest.setsTo;
+        newest.setsTo = to;
+      } else {
+        newest.sets.clear();
+      }
       newest.madeAtMs = now;
       // Joined after a save, the step holds a change no save has seen: it is one of
       // what was done since.
@@ -88,6 +97,9 @@ void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title
   PushUserStep(title, false, std::move(undo), std::move(redo));
   userUndo.last().foldsWith = foldsWith;
   userUndo.last().setUpOf = setUpOf;
+  userUndo.last().sets = sets;
+  userUndo.last().setsFrom = from;
+  userUndo.last().setsTo = to;
 }
 
 bool StepsFamily::UndoUserStep(QString& why) {
@@ -227,8 +239,28 @@ QStringList StepsFamily::TitlesSinceSaveWhere(const std::function<bool(const Use
   take(userUndo);
   for (const ParkedSteps& parked : parkedSteps) take(parked.undo);
   std::sort(since.begin(), since.end(), [](const UserStep* a, const UserStep* b) { return a->serial < b->serial; });
+  // A value set again and again since the save is one change, said as it stands now, in
+  // the place of its latest edit; set back to where the save left it, it is no change.
+  struct Change {
+    const UserStep* latest;
+    QString from;
+  };
+  QList<Change> changes;
+  for (const UserStep* step : std::as_const(since)) {
+    QString from = step->setsFrom;
+    if (!step->sets.isEmpty()) {
+      for (qsizetype i = 0; i < changes.size(); ++i) {
+        if (changes.at(i).latest->sets != step->sets) continue;
+        from = changes.at(i).from;
+        changes.removeAt(i);
+        break;
+      }
+    }
+    changes.append({step, from});
+  }
   QStringList titles;
-  for (const UserStep* step : std::as_const(since)) titles << step->title;
+  for (const Change& change : std::as_const(changes))
+    if (change.latest->sets.isEmpty() || change.from != change.latest->setsTo) titles << change.latest->title;
   return titles;
 }
 

@@ -41,6 +41,13 @@ class StepsFamily : public QObject {
     QString foldsWith = QString();  // the value its edits set; a new edit of it soon after joins it
     quint64 serial = 0;             // in the order the steps were made, across every document
     QString setUpOf = QString();    // the study set-up it edits, by SetUpKey; empty for none
+    // The one value it sets (empty when it sets more than one, or does not say), with that
+    // value before and after it in a form that compares exactly: later steps of the same
+    // value say where it stands now, and one that ends where the first began changed it
+    // back.
+    QString sets = QString();
+    QString setsFrom = QString();
+    QString setsTo = QString();
   };
   // The steps in force and the steps taken back of the document in front, newest last.
   // Each document keeps its own: Undo on a part never takes back what was done on another.
@@ -88,8 +95,12 @@ class StepsFamily : public QObject {
   // An edit of one value (foldsWith) as a step: one made within kFoldActsMs of the step
   // of the last edit of that same value joins it, so that a spin box's arrow clicked in a
   // row is one step from the value before the first click to the value after the last.
+  // sets, from and to name the value it changes and that value before and after, as
+  // UserStep keeps them; empty when the step does not say.
   void PushFoldingStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                       std::function<bool(QString&)> redo, const QString& setUpOf = QString());
+                       std::function<bool(QString&)> redo, const QString& setUpOf = QString(),
+                       const QString& sets = QString(), const QString& from = QString(),
+                       const QString& to = QString());
   // The part session a step was made on. A part whose session stopped and was started
   // again on its own tab keeps its steps: they are handed on to the new session, which
   // holds the part as it stood but none of the old session's edit history.

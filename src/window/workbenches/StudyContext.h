@@ -74,9 +74,11 @@ class StudyContext {
   virtual void DropRefusal() = 0;
   // A set-up edit the person made of one value (foldsWith), as a step of the window's
   // Undo and Redo: edits of that value in a row, moments apart, are one step. setUpOf
-  // names the set-up it edits, as StepsFamily::SetUpKey says it.
+  // names the set-up it edits, as StepsFamily::SetUpKey says it; sets, from and to the
+  // one value it changes and that value before and after (empty when it does not say).
   virtual void PushUserStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                            std::function<bool(QString&)> redo, const QString& setUpOf) = 0;
+                            std::function<bool(QString&)> redo, const QString& setUpOf, const QString& sets,
+                            const QString& from, const QString& to) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;

@@ -89,7 +89,7 @@ void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, c
   window.PushUserStep(
       foldsWith, title, [put, before](QString& why) { return put(before, why); },
       [put, after](QString& why) { return put(after, why); },
-      StepsFamily::SetUpKey(std::is_same_v<Panel, ThermalPanel>, subject));
+      StepsFamily::SetUpKey(std::is_same_v<Panel, ThermalPanel>, subject), QString(), QString(), QString());
 }
 
 // A force's direction as its chooser offers it, in a step's words.
@@ -351,7 +351,25 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
   const QString foldsWith =
       !figure ? QString()
               : QStringLiteral("%1 on %2").arg(pressure ? QStringLiteral("pressure") : QStringLiteral("force"), subject);
+  // The one value the edit changed, exactly as it was and is, so that the way out can say
+  // each as it stands now and leave out one set back to where the save left it. An edit
+  // of more than one at once says none.
+  const auto exact = [](const QJsonValue& value) {
+    return value.isDouble() ? QString::number(value.toDouble(), 'g', 17)
+           : value.isBool() ? QString(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"))
+                            : value.toString();
+  };
+  const QString changed = pressure ? QStringLiteral("pressure")
+                          : figure ? QStringLiteral("force")
+                          : turned ? QStringLiteral("direction")
+                                   : QStringLiteral("reversed");
+  int differing = 0;
+  for (const char* key : {"pressure", "force", "direction", "reversed"})
+    if (before.value(QLatin1String(key)) != after.value(QLatin1String(key))) ++differing;
+  const bool one = differing == 1;
+  const QString sets = one ? QStringLiteral("load %1 of %2").arg(changed, subject) : QString();
   window.PushUserStep(
       foldsWith, title, [put, before](QString& why) { return put(before, why); },
-      [put, after](QString& why) { return put(after, why); }, StepsFamily::SetUpKey(false, subject));
+      [put, after](QString& why) { return put(after, why); }, StepsFamily::SetUpKey(false, subject), sets,
+      one ? exact(before.value(changed)) : QString(), one ? exact(after.value(changed)) : QString());
 }

@@ -398,8 +398,9 @@ void WorkbenchesAnswers::DropRefusal() {
 }
 void WorkbenchesAnswers::PushUserStep(const QString& foldsWith, const QString& title,
                                       std::function<bool(QString&)> undo, std::function<bool(QString&)> redo,
-                                      const QString& setUpOf) {
-  window.steps().PushFoldingStep(foldsWith, title, std::move(undo), std::move(redo), setUpOf);
+                                      const QString& setUpOf, const QString& sets, const QString& from,
+                                      const QString& to) {
+  window.steps().PushFoldingStep(foldsWith, title, std::move(undo), std::move(redo), setUpOf, sets, from, to);
 }
 QTreeWidget* WorkbenchesAnswers::Outliner() const { return shared.Outliner(); }
 void WorkbenchesAnswers::ShowHandDetails() { shared.ShowHandDetails(); }

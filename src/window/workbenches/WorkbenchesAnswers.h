@@ -94,7 +94,8 @@ class WorkbenchesAnswers final : public AnswersContext,
   void KeepOnInfoLine(const QString& text) override;
   void DropRefusal() override;
   void PushUserStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
-                    std::function<bool(QString&)> redo, const QString& setUpOf) override;
+                    std::function<bool(QString&)> redo, const QString& setUpOf, const QString& sets,
+                    const QString& from, const QString& to) override;
   void ShowViewportPage() override;
   void PutTheFieldAway(int column) override;
   void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,

@@ -119,6 +119,20 @@ StudyPanel* SamplesWinRodOnALaptop(MainWindow& w) {
   return ready ? panel : nullptr;
 }
 
+// The word beside the Sample dock's Solve ("Answered" once it has answered), and its
+// button; null when the dock shows no Solve.
+QPushButton* SamplesWinDockSolve(MainWindow& w, QString* beside = nullptr) {
+  for (QPushButton* button : w.samples().sampleDock->findChildren<QPushButton*>()) {
+    QWidget* holder = button->parentWidget();
+    if (!button->property("handId").isValid() || !holder || holder->objectName() != QLatin1String("SampleRun"))
+      continue;
+    const auto* done = holder->parentWidget()->findChild<QLabel*>(QStringLiteral("SampleRunDone"));
+    if (beside) *beside = done ? done->text() : QStringLiteral("(no word)");
+    return button;
+  }
+  return nullptr;
+}
+
 // A record cut off while it was written.
 const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solved": tr)";
 
@@ -995,6 +1009,9 @@ class MainWindowShippedSamplesTest : public QObject {
       return QString("no said line");
     };
     QCOMPARE(dockSaid(), QString("said  Answered"));
+    QString beside;
+    QVERIFY(SamplesWinDockSolve(w, &beside));
+    QCOMPARE(beside, QString("Answered"));
     if (direction >= 0) {
       QVERIFY2(panel->SetForceValue(force, direction, reversed, why), qPrintable(why));
     } else {
@@ -1010,9 +1027,47 @@ class MainWindowShippedSamplesTest : public QObject {
     }
     QTRY_VERIFY2_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), qPrintable(w.samples().sampleDock->WhatItSays()), 20000);
     QCOMPARE(dockSaid(), QString("said  Out of date - Solve again"));
+    // Nor does the word beside Solve say the sample answered.
+    QVERIFY(SamplesWinDockSolve(w, &beside));
+    QCOMPARE(beside, QString());
     QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(dockSaid(), QString("said  Answered"));
+    QVERIFY(SamplesWinDockSolve(w, &beside));
+    QCOMPARE(beside, QString("Answered"));
+  }
+
+  // The rod solved, then its pull set to another figure and reversed in the study panel:
+  // the dock's Solve, which solves the sample as it ships, would put the panel back to
+  // that and lose the edits. It is held, saying why, and pressed anyway it does nothing;
+  // once a save holds the edits it may run again.
+  void theDocksSolveKeepsTheStudysEdits() {
+    MainWindow w;
+    StudyPanel* panel = SamplesWinRodOnALaptop(w);
+    QVERIFY(panel);
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
+    QPushButton* solve = SamplesWinDockSolve(w);
+    QVERIFY(solve);
+    QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && solve->isEnabled(), 60000);
+    QString why;
+    QVERIFY2(panel->SetForceValue(2669, 1, true, why), qPrintable(why));
+    const QJsonObject edited = panel->LoadValuesNow();
+    QTRY_VERIFY_WITH_TIMEOUT(w.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && !solve->isEnabled(), 20000);
+    const QString held = solve->property("handWhy").toString();
+    QVERIFY2(held.contains("Solve in the study panel solves the changed set-up"), qPrintable(held));
+    // Its key or the tour pressing it all the same: refused, the edits kept.
+    w.samples().SampleStep("SampleRun");
+    QVERIFY(!w.samples().sampleRunning);
+    QVERIFY2(w.lastMessage.contains("Solve in the study panel solves the changed set-up"), qPrintable(w.lastMessage));
+    QCOMPARE(panel->LoadValuesNow(), edited);
+    QVERIFY(w.project().unsaved);
+    // Saved, the edits are in a file: the sample may be solved as it ships again.
+    QVERIFY2(w.projectLife().SaveProject(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && solve->isEnabled(), 20000);
   }
 
   // Tabbed with the study panel under Strength, the Sample dock stands alone under

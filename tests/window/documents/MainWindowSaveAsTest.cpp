@@ -369,11 +369,14 @@ class MainWindowSaveAsTest : public QObject {
 
   void openingAnotherProjectNamesTheTabsItCloses_data() {
     QTest::addColumn<bool>("another");
-    QTest::newRow("another folder") << true;
-    QTest::newRow("the same folder") << false;
+    QTest::addColumn<bool>("scan");  // a scan open beside the part, whose tab says it is one
+    QTest::newRow("another folder") << true << false;
+    QTest::newRow("the same folder") << false << false;
+    QTest::newRow("another folder, a scan among the tabs") << true << true;
   }
   void openingAnotherProjectNamesTheTabsItCloses() {
     QFETCH(bool, another);
+    QFETCH(bool, scan);
     QTemporaryDir dir;
     const QString start = dir.filePath("Bench");
     const QString other = dir.filePath("con-rod");
@@ -381,6 +384,17 @@ class MainWindowSaveAsTest : public QObject {
     QVERIFY(QDir().mkpath(other));
     MainWindow window;
     QVERIFY(SaveAsDrawn(window, start));
+    if (scan) {
+      QVERIFY(SaveAsWrite(QDir(start).filePath("dome.obj"), "v 0 0 0\n"));
+      QString why;
+      QVERIFY2(window.docs().BeginDocument("scan", "dome.obj", QDir(start).filePath("dome.obj"), why), qPrintable(why));
+    }
+    // The tabs as their buttons name them, without the mark of unsaved work.
+    QStringList named;
+    for (int tab = 1; tab < window.docs().documentTabs->Count(); ++tab)
+      named << window.docs().documentTabs->tabs.at(tab).button->text().remove(QLatin1Char('*'));
+    QCOMPARE(named.size(), int(window.docs().documents.size()));
+    if (scan) QVERIFY2(named.contains("dome.obj scan"), qPrintable(named.join(", ")));
     const QStringList tabs = SaveAsTabs(window);
     QVERIFY(!tabs.isEmpty());
     window.project().unsaved = true;
@@ -394,9 +408,12 @@ class MainWindowSaveAsTest : public QObject {
     window.projectLife().LoadProject(another ? other : start);
     QVERIFY(!said.isEmpty());
     const QString closes = QString("Opening con-rod closes this project's %1 %2; Cancel keeps %3 open.")
-                               .arg(tabs.size() == 1 ? "tab" : "tabs", tabs.join(", "),
-                                    tabs.size() == 1 ? "it" : "them");
-    QCOMPARE(said.contains(closes), another);
+                               .arg(named.size() == 1 ? "tab" : "tabs",
+                                    named.size() == 1 ? named.first()
+                                                      : named.mid(0, named.size() - 1).join(", ") + " and " +
+                                                            named.last(),
+                                    named.size() == 1 ? "it" : "them");
+    QVERIFY2(said.contains(closes) == another, qPrintable(said));
     QVERIFY(!said.contains("closes this project's") || another);
     // Cancelled, the project and its tabs stay.
     QCOMPARE(window.projectRoot, start);

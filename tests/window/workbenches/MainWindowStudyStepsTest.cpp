@@ -631,7 +631,7 @@ class MainWindowStudyStepsTest : public QObject {
   // and both studies of one part are said in one sentence.
   void theWayOutSaysWhatChangedInAStudy_data() {
     QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
-    // "force=N", "direction=index", "reverse", "heat=W", "flux=W/m2", "second held", "second at=C", and
+    // "force=N", "direction=index", "reverse", "unreverse", "heat=W", "flux=W/m2", "second held", "second at=C", and
     // "inches" for the units chosen after the edits before it
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<bool>("apart");         // each edit an hour after the one before; at once otherwise
@@ -643,8 +643,21 @@ class MainWindowStudyStepsTest : public QObject {
                                            << study + "Force 600 N; Save keeps the change.";
     QTest::newRow("joined across the save") << 450.0 << QStringList{"force=600"} << false
                                             << study + "Force 600 N; Save keeps the change.";
-    QTest::newRow("four, each named") << 0.0 << QStringList{"force=600", "force=700", "force=800", "force=900"} << true
-                                      << study + "Force 600 N, Force 700 N, Force 800 N and Force 900 N; Save keeps the changes.";
+    // A value set again and again is one change, said as it stands now, where its latest
+    // edit stands; one set back to where the save left it is no change at all.
+    QTest::newRow("one figure four times") << 0.0 << QStringList{"force=600", "force=700", "force=800", "force=900"}
+                                           << true << study + "Force 900 N; Save keeps the change.";
+    QTest::newRow("a figure, a direction, the figure again")
+        << 0.0 << QStringList{"force=600", "direction=2", "force=700"} << true
+        << study + "Force direction -X and Force 700 N; Save keeps the changes.";
+    QTest::newRow("set back to the save, then turned")
+        << 550.0 << QStringList{"force=600", "reverse", "force=550", "unreverse", "direction=2"} << true
+        << study + "Force direction -X; Save keeps the change.";
+    // The figure's step began before the save and was joined after it: where the save
+    // left the figure is what it is held against.
+    QTest::newRow("joined across the save, typed back to it")
+        << 450.0 << QStringList{"force=600", "force=450", "direction=2"} << false
+        << study + "Force direction -X; Save keeps the change.";
     QTest::newRow("direction alone") << 450.0 << QStringList{"direction=2"} << true
                                      << study + "Force direction -X; Save keeps the change.";
     QTest::newRow("reversed") << 450.0 << QStringList{"reverse"} << true << study + "Force reversed; Save keeps the change.";
@@ -692,6 +705,7 @@ class MainWindowStudyStepsTest : public QObject {
       if (edit.startsWith("force=")) force->setValue(value);
       if (edit.startsWith("direction=")) direction->setCurrentIndex(int(value));
       if (edit == "reverse") reverse->setChecked(true);
+      if (edit == "unreverse") reverse->setChecked(false);
       if (edit == "inches") Figures::Now().system = Figures::System::Inches;
       if (!edit.startsWith("heat=") && !edit.startsWith("flux=") && !edit.startsWith("second ")) continue;
       window.workspacesSide().workspaces->SwitchTo("Thermal");
