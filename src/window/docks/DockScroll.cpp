@@ -50,8 +50,8 @@ int DockReadableHeight(const QDockWidget* dock) {
   // the rows, and the foot a whole-rows area leaves, as the rows are scrolled, and the
   // panel would be asked for another height at each scroll.
   const int still = dock->height() - (rows->height() - 2 * rows->frameWidth());
-  // Eight of the set-up's rows, those a person sees scrolled to its foot, where the
-  // last boxes to type in stand; lines of its font where the rows are not known.
+  // Eight of the set-up's own lines, as a person sees them scrolled to its foot, where
+  // the last boxes to type in stand; lines of its font where the rows are not known.
   int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
   if (const auto* whole = dynamic_cast<const WholeRowsScroll*>(rows); whole && whole->RowsRoom(8) > 0)
     room = std::min(rows->widget()->height(), whole->RowsRoom(8));
