@@ -2,6 +2,9 @@
 
 #include "DocumentsTestKit.h"
 #include "engine/EngineInternal.h"
+#include "common/LayoutStore.h"
+#include "common/Samples.h"
+#include "window/CentreStack.h"
 #include "projectfiles/Project.h"
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
@@ -18,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QDockWidget>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,6 +101,39 @@ QString TabsSaid(const MainWindow& window) {
   QStringList names{QStringLiteral("Home")};
   for (const OpenDocument& document : window.docs().documents) names << document.name;
   return QStringLiteral("%1; %2 in front").arg(names.join(QStringLiteral(" | ")), names.value(window.docs().CurrentDocument()));
+}
+
+// The shipped sample opened from its tile on Home, its study's panel measured, as a
+// person opens it at the first start.
+void OpenTheSampleFromHome(MainWindow& window) {
+  window.centreStack->setCurrentIndex(0);
+  auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
+  QToolButton* tile = home ? KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod") : nullptr;
+  QVERIFY(tile);
+  tile->click();
+}
+
+// The left column's docks in front and where they stand, once the sample's study has
+// been measured and the layout has settled.
+void SampleColumnSaid(MainWindow& window, QString& said) {
+  QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
+                               window.study().studyPanel->FacesOf("load").size() == 1,
+                           120000);
+  KeskTest::SettleLayout(window);
+  // Which of the tabs over the study's panel is in front is not the split's: the heights
+  // of what stands in front above it and of the panel are.
+  QDockWidget* study = window.studyDock;
+  QVERIFY(study && study->isVisible());
+  QStringList above;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (dock != study && dock->isVisible() && !dock->visibleRegion().isEmpty() &&
+        window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea && dock->x() == study->x())
+      above << QStringLiteral("%1 high at %2").arg(dock->height()).arg(dock->y());
+  said = QStringLiteral("%1; the study's panel %2 high at %3, %4 wide")
+             .arg(above.join(QStringLiteral(", ")))
+             .arg(study->height())
+             .arg(study->y())
+             .arg(study->width());
 }
 
 }  // namespace
@@ -245,7 +283,70 @@ class MainWindowRestartTabsTest : public QObject {
   }
 };
 
+// The shipped sample left open at a quit comes back at the next start with the left
+// column split as it was left: as it opened, or as the person moved the split between
+// the Model Tree's tab group and the study's panel.
+class MainWindowFramedRestartSampleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    QDir(Samples::CopyParent()).removeRecursively();
+    // Each case from a first start of its own.
+    LayoutStore().clear();
+    LayoutStore().sync();
+  }
+  void cleanup() { QDir(Samples::CopyParent()).removeRecursively(); }
+
+  void theSamplesColumnComesBackAsItWasLeft_data() {
+    // Pixels the person gave the tree's tab group from the study's panel: it opens at its
+    // least, so that the split can only go down.
+    QTest::addColumn<int>("moved");
+    QTest::newRow("as it opened") << 0;
+    QTest::newRow("the tree a little taller") << 30;
+    QTest::newRow("the tree much taller") << 120;
+  }
+  void theSamplesColumnComesBackAsItWasLeft() {
+    QFETCH(int, moved);
+    QString left;
+    for (int start = 0; start < 3; ++start) {
+      MainWindow window;
+      StartAsTheProgramDoes(window);
+      if (QTest::currentTestFailed()) return;
+      window.remembersLast = true;
+      if (start == 0) {
+        OpenTheSampleFromHome(window);
+        if (QTest::currentTestFailed()) return;
+        QString said;
+        SampleColumnSaid(window, said);
+        if (QTest::currentTestFailed()) return;
+        if (moved != 0) {
+          QDockWidget* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+          QDockWidget* study = window.studyDock;
+          QVERIFY(tree && study && tree->isVisible() && study->isVisible());
+          const QString opened = said;
+          window.resizeDocks({tree, study}, {tree->height() + moved, study->height() - moved}, Qt::Vertical);
+          SampleColumnSaid(window, said);
+          if (QTest::currentTestFailed()) return;
+          QVERIFY2(said != opened, qPrintable(said));
+        }
+        left = said;
+      } else {
+        window.projectLife().ReopenLastProject();
+        QString again;
+        SampleColumnSaid(window, again);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(again, left);
+      }
+      QVERIFY(window.close());
+    }
+    QVERIFY2(!left.startsWith(QLatin1Char(';')), qPrintable(left));
+  }
+};
+
 KESK_GL_TEST(MainWindowRestartFrontTabTest)
 KESK_GL_TEST(MainWindowRestartTabsTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartLayoutTest)
+KESK_GL_FRAMED_TEST(MainWindowFramedRestartSampleTest)
 #include "MainWindowRestartLayoutTest.moc"
