@@ -91,6 +91,7 @@ bool ViewportWidget::SketchMoved(QMouseEvent* e) {
   if (!strokeUnderWay && !strokeAwaitsClick) {
     if (e->buttons() != Qt::NoButton) return false;
     SetHoverSnap(onPlane ? SketchSnap(p, nullptr) : SketchSnapHit());
+    if (onPlane) SayPointPlaced(hoverSnap.kind == SketchSnapKind::None ? p : hoverSnap.point);
     return true;
   }
   if (onPlane) {
@@ -106,6 +107,7 @@ bool ViewportWidget::SketchMoved(QMouseEvent* e) {
       hoverSnap = SketchSnapHit();
       strokeTo = p;
     }
+    SayPointPlaced(strokeTo);
     NoteTypedFields();
     update();
   }

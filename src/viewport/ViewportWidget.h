@@ -266,6 +266,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::vector<GridVertex> GridVertices() const;
   bool GroundPointUnderPixel(float x, float y, Vec3& point) const;
   void SayGroundUnder(const QPointF& pixel);
+  // While a sketch tool waits for its point, the readout gives the point it will place
+  // (snapped when a snap is taken), not the one under the pointer.
+  void SayPointPlaced(const SketchPointMm& at);
   // Whether a pointer move also finds the part's point under it, for a readout that
   // shows it; off, a move costs no pick.
   void SetPartPointWanted(bool wanted);

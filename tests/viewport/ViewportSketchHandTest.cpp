@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
 #include "common/Figures.h"
@@ -161,6 +162,42 @@ class ViewportSketchHandTest : public QObject {
     QVERIFY(view->TypedFrame()->isHidden());
     QCOMPARE(view->SketchTypedSaid(), QString("typed fields  not open"));
     QCOMPARE(QApplication::focusWidget(), view);
+  }
+
+  // With Grid snap on, the cursor readout gives the point the tool will place, the
+  // snapped one, both before the first click and while the stroke follows the pointer.
+  void theReadoutGivesThePointPlaced_data() {
+    QTest::addColumn<int>("tool");
+    QTest::newRow("line") << int(SketchTool::Line);
+    QTest::newRow("rectangle") << int(SketchTool::Rectangle);
+    QTest::newRow("circle") << int(SketchTool::Circle);
+  }
+  void theReadoutGivesThePointPlaced() {
+    QFETCH(int, tool);
+    view->SetSketchTool(SketchTool(tool));
+    QString why;
+    QVERIFY(view->SetSketchSnap("Grid", true, why));
+    const double step = view->SketchSnapMm();
+    QVERIFY(step > 0);
+    QSignalSpy readout(view, &ViewportWidget::GroundPointMoved);
+    const auto onGrid = [step](double mm) { return std::fabs(mm / step - std::round(mm / step)) < 1e-6; };
+    const auto said = [&readout] { return readout.last().at(1).value<Vec3>(); };
+    // Off the grid by a fraction of its step, whatever the step is.
+    const SketchPointMm off{8 * step + 0.27 * step, 4 * step - 0.31 * step};
+    MoveTo(off);
+    QVERIFY(!readout.isEmpty());
+    QCOMPARE(view->HoverSnapNow().kind, SketchSnapKind::Grid);
+    QVERIFY2(onGrid(said().x) && onGrid(said().y), qPrintable(QString("%1, %2").arg(said().x).arg(said().y)));
+    QCOMPARE(said().x, float(view->HoverSnapNow().point.u));
+    QCOMPARE(said().y, float(view->HoverSnapNow().point.v));
+
+    Click({0, 0});
+    const SketchPointMm far{16 * step + 0.27 * step, 8 * step - 0.31 * step};
+    MoveTo(far);
+    const SketchPointMm placed = view->StrokeCurrent();
+    QVERIFY2(onGrid(placed.u) && onGrid(placed.v), qPrintable(QString("%1, %2").arg(placed.u).arg(placed.v)));
+    QCOMPARE(said().x, float(placed.u));
+    QCOMPARE(said().y, float(placed.v));
   }
 
   void typedFiguresMakeTheLineAndItsTies_data() {
