@@ -912,7 +912,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
     int first = 0;
     int count = 0;
     double sum = 0;
-    std::vector<bool> clear;
+    std::vector<float> depth;  // each spot's distance from the rim, as a share of the farthest
   };
   mutable std::vector<RimClearance> rimClearances;
   // Gives the first part the face table a part session answered for it.
