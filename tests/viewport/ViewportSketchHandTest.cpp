@@ -200,6 +200,46 @@ class ViewportSketchHandTest : public QObject {
     QCOMPARE(said().y, float(placed.v));
   }
 
+  // The fields typed into while a circle is drawn stand clear of the figures already
+  // drawn: a click just above and to the left of the rectangle's "y 20 mm", beside its
+  // left side, would put them over it where they usually go, below and to the right of
+  // the point.
+  void theTypedFieldsHideNoFigure() {
+    SketchDoc& sketch = view->SketchNow();
+    sketch.AddLine({0, 0}, {40, 0});
+    sketch.AddLine({40, 0}, {40, 20});
+    sketch.AddLine({40, 20}, {0, 20});
+    const int left = sketch.AddLine({0, 20}, {0, 0});
+    SketchConstraint tall;
+    tall.kind = "DistanceY";
+    tall.refs = {{left, SketchAt::End}, {left, SketchAt::Start}};
+    tall.hasValue = true;
+    tall.value = 20;
+    sketch.AddConstraint(tall);
+    view->FrameSketchView();
+    view->update();
+    QRectF label;
+    QTRY_VERIFY([&] {
+      for (const ViewportWidget::SketchMark& mark : view->SketchMarks())
+        if (mark.figure) label = mark.rect;
+      return !label.isNull();
+    }());
+    QString why;
+    for (const char* snap : {"Endpoint", "Midpoint", "Center", "Perpendicular", "Intersection", "Tangent"})
+      QVERIFY(view->SetSketchSnap(snap, false, why));
+    view->SetSketchTool(SketchTool::Circle);
+    const QPoint centre = label.topLeft().toPoint() - QPoint(18 - 5, 18 - 5);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+    QVERIFY(view->TypedFrame() && !view->TypedFrame()->isHidden());
+    QVERIFY(view->SketchTypedSaid().startsWith("typed fields  Diameter, mm"));
+    const QRect fields = view->TypedFrame()->geometry();
+    for (const ViewportWidget::SketchMark& mark : view->SketchMarks())
+      QVERIFY2(!mark.rect.intersects(QRectF(fields)),
+               qPrintable(QString("the fields at %1, %2 %3 x %4 cover the mark at %5, %6")
+                              .arg(fields.x()).arg(fields.y()).arg(fields.width()).arg(fields.height())
+                              .arg(mark.rect.x()).arg(mark.rect.y())));
+  }
+
   void typedFiguresMakeTheLineAndItsTies_data() {
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("angle");
