@@ -985,6 +985,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawSketchDimensions(QPainter& painter);
   // A figure's box moved along `away` until it covers no badge or figure already drawn
   // in this frame, so that neither hides the other.
+  // The sketch's geometry as drawn now, in pixels: its lines and the pieces of its
+  // circles and arcs, and, where points are shown and asked for, the points' crosses.
+  void SketchInkIn(std::vector<QLineF>& pieces, std::vector<QPointF>* points) const;
+  static bool SketchInkCrosses(const std::vector<QLineF>& pieces, const QRectF& box);
   QRectF ClearOfSketchMarks(QRectF box, QPointF away) const;
   // The sketch's line lists as DrawSketch draws them: grid and axes, entities, crosses.
   void SketchLines(std::vector<GridVertex>& grid, std::vector<GridVertex>& entities,

@@ -240,6 +240,43 @@ class ViewportSketchHandTest : public QObject {
                               .arg(mark.rect.x()).arg(mark.rect.y())));
   }
 
+  // A constraint's badge stands off the geometry of the sketch: the top of a rectangle,
+  // drawn from right to left, has its badge inside, where a circle drawn in the rectangle
+  // passes right through it.
+  void aBadgeStandsOffTheSketchsLines() {
+    SketchDoc& sketch = view->SketchNow();
+    sketch.AddLine({0, 0}, {40, 0});
+    sketch.AddLine({40, 0}, {40, 20});
+    const int top = sketch.AddLine({40, 20}, {0, 20});
+    sketch.AddLine({0, 20}, {0, 0});
+    SketchConstraint flat;
+    flat.kind = "Horizontal";
+    flat.refs = {{top, SketchAt::Whole}};
+    sketch.AddConstraint(flat);
+    view->FrameSketchView();
+    const double pxPerMm = (Pixel({20, 10}) - Pixel({20, 20})).y() / 10.0;
+    QVERIFY(pxPerMm > 1);
+    // The circle's top where the badge usually stands, 14 pixels inside the top.
+    const double radius = 10 - 14 / pxPerMm;
+    const int circle = sketch.AddCircle({20, 10}, radius, false);
+    view->update();
+    QTRY_COMPARE(view->SketchMarks().size(), 1);
+    const QRectF badge = view->SketchMarks().front().rect;
+    for (const SketchEntity& e : sketch.entities) {
+      for (int k = 0; k <= 720; ++k) {
+        const double t = k / 720.0;
+        const SketchPointMm on = e.id == circle
+                                     ? SketchPointMm{20 + radius * std::cos(2 * M_PI * t), 10 + radius * std::sin(2 * M_PI * t)}
+                                     : SketchPointMm{e.from.u + (e.to.u - e.from.u) * t, e.from.v + (e.to.v - e.from.v) * t};
+        QPointF pixel;
+        QString why;
+        QVERIFY(view->SketchPixelFor(on, pixel, why));
+        QVERIFY2(!badge.contains(pixel), qPrintable(QString("the badge at %1, %2 covers entity %3 at %4, %5")
+                                                         .arg(badge.x()).arg(badge.y()).arg(e.id).arg(on.u).arg(on.v)));
+      }
+    }
+  }
+
   void typedFiguresMakeTheLineAndItsTies_data() {
     QTest::addColumn<QString>("length");
     QTest::addColumn<QString>("angle");
