@@ -52,6 +52,14 @@ void ViewportWidget::SayGroundUnder(const QPointF& pixel) {
   SayFieldUnder(pixel);
 }
 
+void ViewportWidget::SayPointPlaced(const SketchPointMm& at) {
+  const Vec3 world = SketchWorld(at);
+  if (groundUnder && world.x == groundUnderMm.x && world.y == groundUnderMm.y && world.z == groundUnderMm.z) return;
+  groundUnder = true;
+  groundUnderMm = world;
+  emit GroundPointMoved(true, groundUnderMm);
+}
+
 void ViewportWidget::SetPartPointWanted(bool wanted) {
   partPointWanted = wanted;
   if (!wanted) SayNoPartUnder();

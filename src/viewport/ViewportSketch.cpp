@@ -785,6 +785,44 @@ QRectF FirstClearFigureBox(const std::vector<QRectF>& boxes, const SketchInk& in
 
 }  // namespace
 
+void ViewportWidget::SketchInkIn(std::vector<QLineF>& pieces, std::vector<QPointF>* points) const {
+  const Mat4 viewProjection = ViewProjectionNow();
+  auto pixelOf = [&](const SketchPointMm& p, QPointF& out) {
+    float x = 0, y = 0;
+    if (!Pick::ToScreenPx(SketchWorld(p), viewProjection, float(width()), float(height()), x, y)) return false;
+    out = QPointF(x, y);
+    return true;
+  };
+  const bool crosses = showPoints && points;
+  for (const SketchEntity& e : sketch.entities) {
+    QPointF a, b;
+    if (e.kind == SketchEntityKind::Line) {
+      if (pixelOf(e.from, a) && pixelOf(e.to, b)) pieces.emplace_back(a, b);
+      if (crosses) {
+        if (pixelOf(e.from, a)) points->push_back(a);
+        if (pixelOf(e.to, b)) points->push_back(b);
+      }
+      continue;
+    }
+    const bool arc = e.kind == SketchEntityKind::Arc;
+    const double start = arc ? e.fromDeg : 0, sweep = arc ? SketchArcSweepDeg(e) : 360;
+    const int n = std::max(2, int(std::ceil(sweep * 48 / 360)));
+    auto along = [&](int k) {
+      const double t = (start + sweep * k / n) * M_PI / 180;
+      return SketchPointMm{e.from.u + e.radius * std::cos(t), e.from.v + e.radius * std::sin(t)};
+    };
+    for (int k = 0; k < n; ++k)
+      if (pixelOf(along(k), a) && pixelOf(along(k + 1), b)) pieces.emplace_back(a, b);
+    if (crosses && pixelOf(e.from, a)) points->push_back(a);
+    if (crosses && arc && pixelOf(along(0), a)) points->push_back(a);
+    if (crosses && arc && pixelOf(along(n), b)) points->push_back(b);
+  }
+}
+
+bool ViewportWidget::SketchInkCrosses(const std::vector<QLineF>& pieces, const QRectF& box) {
+  return std::any_of(pieces.cbegin(), pieces.cend(), [&box](const QLineF& piece) { return PieceCrossesBox(piece, box); });
+}
+
 void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
   if (!sketching) return;
   const Mat4 viewProjection = ViewProjectionNow();
@@ -803,29 +841,7 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
   };
   // What the figures must keep clear of: the geometry as drawn, in pixels.
   SketchInk ink;
-  for (const SketchEntity& e : sketch.entities) {
-    QPointF a, b;
-    if (e.kind == SketchEntityKind::Line) {
-      if (pixelOf(e.from, a) && pixelOf(e.to, b)) ink.pieces.emplace_back(a, b);
-      if (showPoints) {
-        if (pixelOf(e.from, a)) ink.points.push_back(a);
-        if (pixelOf(e.to, b)) ink.points.push_back(b);
-      }
-      continue;
-    }
-    const bool arc = e.kind == SketchEntityKind::Arc;
-    const double start = arc ? e.fromDeg : 0, sweep = arc ? SketchArcSweepDeg(e) : 360;
-    const int n = std::max(2, int(std::ceil(sweep * 48 / 360)));
-    auto along = [&](int k) {
-      const double t = (start + sweep * k / n) * M_PI / 180;
-      return SketchPointMm{e.from.u + e.radius * std::cos(t), e.from.v + e.radius * std::sin(t)};
-    };
-    for (int k = 0; k < n; ++k)
-      if (pixelOf(along(k), a) && pixelOf(along(k + 1), b)) ink.pieces.emplace_back(a, b);
-    if (showPoints && pixelOf(e.from, a)) ink.points.push_back(a);
-    if (showPoints && arc && pixelOf(along(0), a)) ink.points.push_back(a);
-    if (showPoints && arc && pixelOf(along(n), b)) ink.points.push_back(b);
-  }
+  SketchInkIn(ink.pieces, &ink.points);
   for (int index = 0; index < int(sketch.constraints.size()); ++index) {
     const SketchConstraint& c = sketch.constraints[size_t(index)];
     if (!c.hasValue) continue;

@@ -86,6 +86,15 @@ void ViewportWidget::DrawSketchGlyphs(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   QList<QPointF> pointGlyphs;
   QString why;
+  // A badge over a line or a circle of the sketch hides the very geometry it speaks of:
+  // it goes to the first of its places that crosses none (the usual one first).
+  std::vector<QLineF> ink;
+  SketchInkIn(ink, nullptr);
+  const auto clearOfInk = [&ink](const std::vector<QPointF>& places) {
+    for (const QPointF& place : places)
+      if (!SketchInkCrosses(ink, QRectF(place.x() - 9, place.y() - 9, 18, 18))) return place;
+    return places.front();
+  };
   for (const SketchGlyph& glyph : glyphs) {
     if (glyph.constraint < 0 || size_t(glyph.constraint) >= sketch.constraints.size()) continue;
     QPointF pixel;
@@ -119,10 +128,12 @@ void ViewportWidget::DrawSketchGlyphs(QPainter& painter) {
     const SketchEntity* entity = glyph.onPoint ? nullptr : sketch.Find(glyph.entity);
     QPointF from, to;
     if (glyph.onPoint) {
-      centre = pixel + QPointF(11.2, -11.2);
+      QPointF off(11.2, -11.2);
       for (const QPointF& earlier : pointGlyphs)
-        if (std::hypot(earlier.x() - pixel.x(), earlier.y() - pixel.y()) < 3) centre.rx() += 18;
+        if (std::hypot(earlier.x() - pixel.x(), earlier.y() - pixel.y()) < 3) off.rx() += 18;
       pointGlyphs.append(pixel);
+      centre = clearOfInk({pixel + off, pixel + QPointF(off.x(), -off.y()), pixel + QPointF(-off.x(), off.y()),
+                           pixel - off});
     } else if (entity && entity->kind == SketchEntityKind::Line && SketchPixelFor(entity->from, from, why) &&
                SketchPixelFor(entity->to, to, why) &&
                std::hypot(to.x() - from.x(), to.y() - from.y()) > 1e-6) {
@@ -131,9 +142,13 @@ void ViewportWidget::DrawSketchGlyphs(QPainter& painter) {
       // The side is the same whichever way the line was drawn.
       QPointF e = d;
       if (d.x() < -1e-9 || (std::fabs(d.x()) <= 1e-9 && d.y() > 0)) e = -d;
-      centre = pixel + d * (18.0 * glyph.slot) + QPointF(-e.y(), e.x()) * 14.0;
+      const QPointF along = pixel + d * (18.0 * glyph.slot);
+      const QPointF side(-e.y(), e.x());
+      centre = clearOfInk({along + side * 14.0, along - side * 14.0, along + side * 24.0, along - side * 24.0});
     } else {
-      centre = pixel + QPointF(18.0 * glyph.slot, -14);
+      const double slide = 18.0 * glyph.slot;
+      centre = clearOfInk({pixel + QPointF(slide, -14), pixel + QPointF(slide, -24), pixel + QPointF(slide, 14),
+                           pixel + QPointF(slide, 24)});
     }
     const QRectF box(centre.x() - 7, centre.y() - 7, 14, 14);
     painter.setPen(QPen(picked || trouble ? colour : kGlyphBoxBorder, 1));

@@ -91,6 +91,7 @@ bool ViewportWidget::SketchMoved(QMouseEvent* e) {
   if (!strokeUnderWay && !strokeAwaitsClick) {
     if (e->buttons() != Qt::NoButton) return false;
     SetHoverSnap(onPlane ? SketchSnap(p, nullptr) : SketchSnapHit());
+    if (onPlane) SayPointPlaced(hoverSnap.kind == SketchSnapKind::None ? p : hoverSnap.point);
     return true;
   }
   if (onPlane) {
@@ -106,6 +107,7 @@ bool ViewportWidget::SketchMoved(QMouseEvent* e) {
       hoverSnap = SketchSnapHit();
       strokeTo = p;
     }
+    SayPointPlaced(strokeTo);
     NoteTypedFields();
     update();
   }
@@ -547,10 +549,29 @@ void ViewportWidget::PlaceTypedFields() {
   QString why;
   if (!SketchPixelFor(anchor, pixel, why)) return;
   typedFrame->adjustSize();
-  const int x = int(std::lround(pixel.x())) + 18;
-  const int y = int(std::lround(pixel.y())) + 18;
-  typedFrame->move(std::max(4, std::min(x, width() - typedFrame->width() - 4)),
-                   std::max(4, std::min(y, height() - typedFrame->height() - 4)));
+  const int x = int(std::lround(pixel.x()));
+  const int y = int(std::lround(pixel.y()));
+  const int w = typedFrame->width();
+  const int h = typedFrame->height();
+  const auto inView = [this, w, h](int left, int top) {
+    return QRect(std::max(4, std::min(left, width() - w - 4)), std::max(4, std::min(top, height() - h - 4)), w, h);
+  };
+  // The fields stand beside the point, below and to the right unless that hides a figure
+  // or a badge of the sketch (the rectangle's "x 40 mm" under a circle being drawn):
+  // then at another corner of the point, or stepped down off them.
+  const auto coversAMark = [this](const QRect& box) {
+    return std::any_of(sketchMarks.cbegin(), sketchMarks.cend(),
+                       [&box](const SketchMark& mark) { return mark.rect.intersects(QRectF(box)); });
+  };
+  const QRect beside[] = {inView(x + 18, y + 18), inView(x + 18, y - 18 - h), inView(x - 18 - w, y + 18),
+                          inView(x - 18 - w, y - 18 - h)};
+  for (const QRect& box : beside)
+    if (!coversAMark(box)) {
+      typedFrame->move(box.topLeft());
+      return;
+    }
+  const QRectF stepped = ClearOfSketchMarks(QRectF(beside[0]), QPointF(0, 1));
+  typedFrame->move(inView(int(std::lround(stepped.left())), int(std::lround(stepped.top()))).topLeft());
 }
 
 QString ViewportWidget::SketchTypedSaid() const {

@@ -45,13 +45,13 @@ float ToSegment(const Vec3& p, const Vec3& a, const Vec3& b) {
   return (p - (a + ab * t)).length();
 }
 
-// For each spot, whether it stands clear of the rim of the face the triangles make: the
-// rim is the edges that only one of them has, the outline and the rims of its holes.
-// A spot is clear when it lies at least a fifth as far from the rim as the spot that
-// lies farthest from it, so that a symbol on a face with a hole stands on material and
-// not on the hole's edge, pointing into nothing. A face with no rim (a closed surface)
-// keeps every spot.
-std::vector<bool> ClearOfRim(const std::vector<std::array<Vec3, 3>>& triangles, const std::vector<Vec3>& spots) {
+// For each spot, how far it stands from the rim of the face the triangles make, as a
+// share of the farthest any spot stands: the rim is the edges that only one of them has,
+// the outline and the rims of its holes. A spot a fifth as far as the farthest is clear
+// of the rim, so that a symbol on a face with a hole stands on material and not on the
+// hole's edge, pointing into nothing. A face with no rim (a closed surface) has every
+// spot as deep as the farthest.
+std::vector<float> DepthInFace(const std::vector<std::array<Vec3, 3>>& triangles, const std::vector<Vec3>& spots) {
   using Key = std::array<long long, 6>;
   const auto key = [](const Vec3& a, const Vec3& b) {
     const auto q = [](float v) { return std::llround(double(v) * 1e4); };
@@ -71,8 +71,8 @@ std::vector<bool> ClearOfRim(const std::vector<std::array<Vec3, 3>>& triangles, 
   std::vector<std::pair<Vec3, Vec3>> rim;
   for (const auto& [k, edge] : edges)
     if (edge.first == 1) rim.push_back(edge.second);
-  std::vector<bool> clear(spots.size(), true);
-  if (rim.empty()) return clear;
+  std::vector<float> depth(spots.size(), 1.0f);
+  if (rim.empty()) return depth;
   std::vector<float> distance(spots.size(), 0.0f);
   float farthest = 0;
   for (size_t i = 0; i < spots.size(); ++i) {
@@ -81,10 +81,15 @@ std::vector<bool> ClearOfRim(const std::vector<std::array<Vec3, 3>>& triangles, 
     distance[i] = d;
     farthest = std::max(farthest, d);
   }
-  if (!(farthest > 0)) return clear;
-  for (size_t i = 0; i < spots.size(); ++i) clear[i] = distance[i] >= farthest / 5;
-  return clear;
+  if (!(farthest > 0)) return depth;
+  for (size_t i = 0; i < spots.size(); ++i) depth[i] = distance[i] / farthest;
+  return depth;
 }
+
+const float kClearOfRim = 0.2f;
+// The first symbol stands where the face has material all round it: the spot nearest the
+// face's centre is, on a face with a hole at its centre, at the very edge of the hole.
+const float kDeepInFace = 0.5f;
 
 Vec3 V(const double* a) {
   return {float(a[0]), float(a[1]), float(a[2])};
@@ -269,18 +274,22 @@ std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph&
   const RimClearance* known = nullptr;
   for (const RimClearance& c : rimClearances)
     if (c.face == glyph.face && c.first == run->firstTriangle && c.count == run->triangleCount && c.sum == sum &&
-        c.clear.size() == spots.size())
+        c.depth.size() == spots.size())
       known = &c;
   if (!known) {
     // Only the faces of the glyphs drawn now are kept.
     if (rimClearances.size() > 32) rimClearances.clear();
     std::erase_if(rimClearances, [&](const RimClearance& c) { return c.face == glyph.face; });
-    rimClearances.push_back({glyph.face, run->firstTriangle, run->triangleCount, sum, ClearOfRim(triangles, spots)});
+    rimClearances.push_back({glyph.face, run->firstTriangle, run->triangleCount, sum, DepthInFace(triangles, spots)});
     known = &rimClearances.back();
   }
   std::vector<Sample> candidates;
+  std::vector<bool> deep;
   for (size_t i = 0; i < spread.size(); ++i)
-    if (known->clear[i]) candidates.push_back(spread[i]);
+    if (known->depth[i] >= kClearOfRim) {
+      candidates.push_back(spread[i]);
+      deep.push_back(known->depth[i] >= kDeepInFace);
+    }
   if (candidates.empty()) return picks;
   // Distances are compared squared: the order, and so every pick, is the same.
   const auto squared = [](const Vec3& a, const Vec3& b) {
@@ -289,8 +298,9 @@ std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph&
   };
   const Vec3 centre = V(glyph.centreMm);
   size_t first = 0;
-  float nearest = squared(candidates[0].at, centre);
-  for (size_t i = 1; i < candidates.size(); ++i) {
+  float nearest = 1e30f;
+  for (size_t i = 0; i < candidates.size(); ++i) {
+    if (!deep[i]) continue;
     const float d = squared(candidates[i].at, centre);
     if (d < nearest) {
       nearest = d;

@@ -266,6 +266,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::vector<GridVertex> GridVertices() const;
   bool GroundPointUnderPixel(float x, float y, Vec3& point) const;
   void SayGroundUnder(const QPointF& pixel);
+  // While a sketch tool waits for its point, the readout gives the point it will place
+  // (snapped when a snap is taken), not the one under the pointer.
+  void SayPointPlaced(const SketchPointMm& at);
   // Whether a pointer move also finds the part's point under it, for a readout that
   // shows it; off, a move costs no pick.
   void SetPartPointWanted(bool wanted);
@@ -909,7 +912,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
     int first = 0;
     int count = 0;
     double sum = 0;
-    std::vector<bool> clear;
+    std::vector<float> depth;  // each spot's distance from the rim, as a share of the farthest
   };
   mutable std::vector<RimClearance> rimClearances;
   // Gives the first part the face table a part session answered for it.
@@ -982,6 +985,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawSketchDimensions(QPainter& painter);
   // A figure's box moved along `away` until it covers no badge or figure already drawn
   // in this frame, so that neither hides the other.
+  // The sketch's geometry as drawn now, in pixels: its lines and the pieces of its
+  // circles and arcs, and, where points are shown and asked for, the points' crosses.
+  void SketchInkIn(std::vector<QLineF>& pieces, std::vector<QPointF>* points) const;
+  static bool SketchInkCrosses(const std::vector<QLineF>& pieces, const QRectF& box);
   QRectF ClearOfSketchMarks(QRectF box, QPointF away) const;
   // The sketch's line lists as DrawSketch draws them: grid and axes, entities, crosses.
   void SketchLines(std::vector<GridVertex>& grid, std::vector<GridVertex>& entities,

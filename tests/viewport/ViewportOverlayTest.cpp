@@ -340,16 +340,19 @@ class ViewportOverlayTest : public QObject {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("triangles");
     QTest::addColumn<int>("picks");
-    QTest::newRow("support, one pick") << 0 << 2 << 1;
-    QTest::newRow("force on one triangle") << 1 << 1 << 5;
-    QTest::newRow("pressure on one triangle: all seven") << 2 << 1 << 7;
-    QTest::newRow("pressure on two triangles") << 2 << 2 << 14;
+    QTest::addColumn<QPointF>("first");
+    // On the square of two triangles the spots nearest the corner stand near its outline.
+    QTest::newRow("support, one pick") << 0 << 2 << 1 << QPointF(6.67, 3.34);
+    QTest::newRow("force on one triangle") << 1 << 1 << 5 << QPointF(8, 2);
+    QTest::newRow("pressure on one triangle: all seven") << 2 << 1 << 7 << QPointF(8, 2);
+    QTest::newRow("pressure on two triangles") << 2 << 2 << 14 << QPointF(6.67, 3.34);
   }
 
   void spreadingOverAFace() {
     QFETCH(int, kind);
     QFETCH(int, triangles);
     QFETCH(int, picks);
+    QFETCH(QPointF, first);
     ViewportWidget view;
     OneFaceView(view, MeshPart(FlatSquare(10)), triangles);
     StudyGlyph glyph;
@@ -359,8 +362,11 @@ class ViewportOverlayTest : public QObject {
     glyph.centreMm[1] = 0;
     const std::vector<ViewportWidget::Sample> samples = view.SpreadOver(glyph);
     QCOMPARE(int(samples.size()), picks);
-    // The first pick is the candidate nearest the glyph's centre (10, 0).
-    QCOMPARE(samples[0].at, (Vec3{8, 2, 0}));
+    // The first pick is the candidate nearest the glyph's centre (10, 0) among those that
+    // stand at least half as far from the face's outline as the farthest one.
+    QCOMPARE(samples[0].at.x, float(first.x()));
+    QCOMPARE(samples[0].at.y, float(first.y()));
+    QCOMPARE(samples[0].at.z, 0.0f);
     QCOMPARE(samples[0].normal, (Vec3{0, 0, 1}));
     for (size_t i = 0; i < samples.size(); ++i)
       for (size_t j = i + 1; j < samples.size(); ++j) QVERIFY((samples[i].at - samples[j].at).length() > 1e-4f);
@@ -368,7 +374,9 @@ class ViewportOverlayTest : public QObject {
 
   // The symbols of a load stand on the face's material: clear of its outline and out of
   // its holes, even where the face's centre, which the first symbol is drawn nearest,
-  // lies in a hole.
+  // lies in a hole. That first one stands deep in the material, not at the hole's edge,
+  // where its arrow would stand over the hole: the plate's material reaches 8 mm from
+  // any rim at most, and the first symbol stands at least 3 mm from every rim.
   void aLoadStandsOnTheFaceNotInItsHole_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("rims");
@@ -410,12 +418,14 @@ class ViewportOverlayTest : public QObject {
     glyph.centreMm[2] = centre.z;
     const std::vector<ViewportWidget::Sample> samples = view.SpreadOver(glyph);
     QVERIFY(samples.size() >= 5);
-    for (const ViewportWidget::Sample& s : samples) {
-      const float fromHole = std::hypot(s.at.x - centre.x, s.at.y - centre.y) - 4;
-      const float fromOutline = std::min({s.at.x, 40 - s.at.x, s.at.y, 20 - s.at.y});
-      QVERIFY2(fromHole > 1 && fromOutline > 1,
-               qPrintable(QString("%1, %2 is %3 mm from the hole and %4 mm from the outline")
-                              .arg(s.at.x).arg(s.at.y).arg(fromHole).arg(fromOutline)));
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const Vec3& at = samples[i].at;
+      const float fromHole = std::hypot(at.x - centre.x, at.y - centre.y) - 4;
+      const float fromOutline = std::min({at.x, 40 - at.x, at.y, 20 - at.y});
+      const float least = i == 0 ? 3 : 1;
+      QVERIFY2(fromHole > least && fromOutline > least,
+               qPrintable(QString("symbol %1 at %2, %3 is %4 mm from the hole and %5 mm from the outline")
+                              .arg(i + 1).arg(at.x).arg(at.y).arg(fromHole).arg(fromOutline)));
     }
   }
 

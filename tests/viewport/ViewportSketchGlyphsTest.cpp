@@ -173,8 +173,17 @@ class ViewportSketchGlyphsTest : public QObject {
     QCOMPARE(marks.size(), 4);
     QVERIFY(GlyphNear(marks[0].rect.center(), corner));
     QCOMPARE(marks[0].rect.size(), QSizeF(10, 10));
-    QVERIFY(GlyphNear(marks[1].rect.center(), corner + QPointF(11.2, -11.2)));
-    QVERIFY(GlyphNear(marks[2].rect.center(), corner + QPointF(29.2, -11.2)));
+    // Beside the dot, apart, and off the circle through the point, which runs up and to
+    // the right of it, where a badge usually stands.
+    for (int i : {1, 2}) {
+      const QPointF at = marks[i].rect.center();
+      QVERIFY2(std::hypot(at.x() - corner.x(), at.y() - corner.y()) < 40, qPrintable(QString::number(i)));
+      for (int k = 0; k < 720; ++k) {
+        const double t = 2 * M_PI * k / 720;
+        QVERIFY(!marks[i].rect.contains(GlyphPixelOf(view, {50 + 20 * std::cos(t), 10 + 20 * std::sin(t)})));
+      }
+    }
+    QVERIFY(!marks[1].rect.intersects(marks[2].rect));
     QCOMPARE(marks[3].entity, two);
     // The dot is drawn on the point in the glyph ink.
     QCOMPARE(image.pixelColor(corner.toPoint()), QColor(0xc0, 0xc0, 0xc0));
@@ -185,12 +194,12 @@ class ViewportSketchGlyphsTest : public QObject {
             QString("Coincident  %1  %2, %3").arg(one).arg(corner.x(), 0, 'f', 0).arg(corner.y(), 0, 'f', 0),
             QString("PointOnObject  %1  %2, %3")
                 .arg(one)
-                .arg(corner.x() + 11.2, 0, 'f', 0)
-                .arg(corner.y() - 11.2, 0, 'f', 0),
+                .arg(marks[1].rect.center().x(), 0, 'f', 0)
+                .arg(marks[1].rect.center().y(), 0, 'f', 0),
             QString("Tangent  %1  %2, %3")
                 .arg(one)
-                .arg(corner.x() + 29.2, 0, 'f', 0)
-                .arg(corner.y() - 11.2, 0, 'f', 0),
+                .arg(marks[2].rect.center().x(), 0, 'f', 0)
+                .arg(marks[2].rect.center().y(), 0, 'f', 0),
             QString("Coincident  %1  %2, %3").arg(two).arg(end.x(), 0, 'f', 0).arg(end.y(), 0, 'f', 0)}));
   }
 

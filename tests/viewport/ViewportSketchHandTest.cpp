@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
 #include "common/Figures.h"
@@ -161,6 +162,119 @@ class ViewportSketchHandTest : public QObject {
     QVERIFY(view->TypedFrame()->isHidden());
     QCOMPARE(view->SketchTypedSaid(), QString("typed fields  not open"));
     QCOMPARE(QApplication::focusWidget(), view);
+  }
+
+  // With Grid snap on, the cursor readout gives the point the tool will place, the
+  // snapped one, both before the first click and while the stroke follows the pointer.
+  void theReadoutGivesThePointPlaced_data() {
+    QTest::addColumn<int>("tool");
+    QTest::newRow("line") << int(SketchTool::Line);
+    QTest::newRow("rectangle") << int(SketchTool::Rectangle);
+    QTest::newRow("circle") << int(SketchTool::Circle);
+  }
+  void theReadoutGivesThePointPlaced() {
+    QFETCH(int, tool);
+    view->SetSketchTool(SketchTool(tool));
+    QString why;
+    QVERIFY(view->SetSketchSnap("Grid", true, why));
+    const double step = view->SketchSnapMm();
+    QVERIFY(step > 0);
+    QSignalSpy readout(view, &ViewportWidget::GroundPointMoved);
+    const auto onGrid = [step](double mm) { return std::fabs(mm / step - std::round(mm / step)) < 1e-6; };
+    const auto said = [&readout] { return readout.last().at(1).value<Vec3>(); };
+    // Off the grid by a fraction of its step, whatever the step is.
+    const SketchPointMm off{8 * step + 0.27 * step, 4 * step - 0.31 * step};
+    MoveTo(off);
+    QVERIFY(!readout.isEmpty());
+    QCOMPARE(view->HoverSnapNow().kind, SketchSnapKind::Grid);
+    QVERIFY2(onGrid(said().x) && onGrid(said().y), qPrintable(QString("%1, %2").arg(said().x).arg(said().y)));
+    QCOMPARE(said().x, float(view->HoverSnapNow().point.u));
+    QCOMPARE(said().y, float(view->HoverSnapNow().point.v));
+
+    Click({0, 0});
+    const SketchPointMm far{16 * step + 0.27 * step, 8 * step - 0.31 * step};
+    MoveTo(far);
+    const SketchPointMm placed = view->StrokeCurrent();
+    QVERIFY2(onGrid(placed.u) && onGrid(placed.v), qPrintable(QString("%1, %2").arg(placed.u).arg(placed.v)));
+    QCOMPARE(said().x, float(placed.u));
+    QCOMPARE(said().y, float(placed.v));
+  }
+
+  // The fields typed into while a circle is drawn stand clear of the figures already
+  // drawn: a click just above and to the left of the rectangle's "y 20 mm", beside its
+  // left side, would put them over it where they usually go, below and to the right of
+  // the point.
+  void theTypedFieldsHideNoFigure() {
+    SketchDoc& sketch = view->SketchNow();
+    sketch.AddLine({0, 0}, {40, 0});
+    sketch.AddLine({40, 0}, {40, 20});
+    sketch.AddLine({40, 20}, {0, 20});
+    const int left = sketch.AddLine({0, 20}, {0, 0});
+    SketchConstraint tall;
+    tall.kind = "DistanceY";
+    tall.refs = {{left, SketchAt::End}, {left, SketchAt::Start}};
+    tall.hasValue = true;
+    tall.value = 20;
+    sketch.AddConstraint(tall);
+    view->FrameSketchView();
+    view->update();
+    QRectF label;
+    QTRY_VERIFY([&] {
+      for (const ViewportWidget::SketchMark& mark : view->SketchMarks())
+        if (mark.figure) label = mark.rect;
+      return !label.isNull();
+    }());
+    QString why;
+    for (const char* snap : {"Endpoint", "Midpoint", "Center", "Perpendicular", "Intersection", "Tangent"})
+      QVERIFY(view->SetSketchSnap(snap, false, why));
+    view->SetSketchTool(SketchTool::Circle);
+    const QPoint centre = label.topLeft().toPoint() - QPoint(18 - 5, 18 - 5);
+    QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+    QVERIFY(view->TypedFrame() && !view->TypedFrame()->isHidden());
+    QVERIFY(view->SketchTypedSaid().startsWith("typed fields  Diameter, mm"));
+    const QRect fields = view->TypedFrame()->geometry();
+    for (const ViewportWidget::SketchMark& mark : view->SketchMarks())
+      QVERIFY2(!mark.rect.intersects(QRectF(fields)),
+               qPrintable(QString("the fields at %1, %2 %3 x %4 cover the mark at %5, %6")
+                              .arg(fields.x()).arg(fields.y()).arg(fields.width()).arg(fields.height())
+                              .arg(mark.rect.x()).arg(mark.rect.y())));
+  }
+
+  // A constraint's badge stands off the geometry of the sketch: the top of a rectangle,
+  // drawn from right to left, has its badge inside, where a circle drawn in the rectangle
+  // passes right through it.
+  void aBadgeStandsOffTheSketchsLines() {
+    SketchDoc& sketch = view->SketchNow();
+    sketch.AddLine({0, 0}, {40, 0});
+    sketch.AddLine({40, 0}, {40, 20});
+    const int top = sketch.AddLine({40, 20}, {0, 20});
+    sketch.AddLine({0, 20}, {0, 0});
+    SketchConstraint flat;
+    flat.kind = "Horizontal";
+    flat.refs = {{top, SketchAt::Whole}};
+    sketch.AddConstraint(flat);
+    view->FrameSketchView();
+    const double pxPerMm = (Pixel({20, 10}) - Pixel({20, 20})).y() / 10.0;
+    QVERIFY(pxPerMm > 1);
+    // The circle's top where the badge usually stands, 14 pixels inside the top.
+    const double radius = 10 - 14 / pxPerMm;
+    const int circle = sketch.AddCircle({20, 10}, radius, false);
+    view->update();
+    QTRY_COMPARE(view->SketchMarks().size(), 1);
+    const QRectF badge = view->SketchMarks().front().rect;
+    for (const SketchEntity& e : sketch.entities) {
+      for (int k = 0; k <= 720; ++k) {
+        const double t = k / 720.0;
+        const SketchPointMm on = e.id == circle
+                                     ? SketchPointMm{20 + radius * std::cos(2 * M_PI * t), 10 + radius * std::sin(2 * M_PI * t)}
+                                     : SketchPointMm{e.from.u + (e.to.u - e.from.u) * t, e.from.v + (e.to.v - e.from.v) * t};
+        QPointF pixel;
+        QString why;
+        QVERIFY(view->SketchPixelFor(on, pixel, why));
+        QVERIFY2(!badge.contains(pixel), qPrintable(QString("the badge at %1, %2 covers entity %3 at %4, %5")
+                                                         .arg(badge.x()).arg(badge.y()).arg(e.id).arg(on.u).arg(on.v)));
+      }
+    }
   }
 
   void typedFiguresMakeTheLineAndItsTies_data() {

@@ -27,6 +27,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/docks/SystemInfoFamily.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/modelling/SketchFamily.h"
@@ -104,6 +105,13 @@ AssistPage* AssistantAnswers::TheAssistPage() const { return shared.TheAssistPag
 bool AssistantAnswers::OnHomePage() const { return shared.OnHomePage(); }
 bool AssistantAnswers::HomeProjectOpen(const QString& what) { return shared.HomeProjectOpen(what); }
 QString AssistantAnswers::NextPartName() const { return shared.NextPartName(); }
+bool AssistantAnswers::PartTabOpen(const QString& name) const {
+  for (const OpenDocument& document : std::as_const(window.docs().documents))
+    if (document.name == name &&
+        (document.kind == QLatin1String("part") || document.kind == QLatin1String("part on the kernel")))
+      return true;
+  return false;
+}
 void AssistantAnswers::OpenEmptySession(const QString& folder, const QString& name) {
   shared.OpenEmptySession(folder, name);
 }

@@ -66,6 +66,7 @@ class AssistantAnswers final : public AssistContext,
   QLabel* NextStepHint() const override;
   bool HomeProjectOpen(const QString& what) override;
   QString NextPartName() const override;
+  bool PartTabOpen(const QString& name) const override;
   void OpenEmptySession(const QString& folder, const QString& name) override;
   QMenu* MenuNamed(const QString& title) const override;
   QString EscapeNearest() override;

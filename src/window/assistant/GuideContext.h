@@ -57,6 +57,8 @@ class GuideContext {
   virtual void LoadProject(const QString& folder) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual QString NextPartName() const = 0;
+  // Whether a tab holds the part of that name.
+  virtual bool PartTabOpen(const QString& name) const = 0;
   virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
   // A menu of the menu bar by its title; null when none.
   virtual class QMenu* MenuNamed(const QString& title) const = 0;

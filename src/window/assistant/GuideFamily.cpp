@@ -126,11 +126,32 @@ void GuideFamily::NoteGuide() {
     guideWanted = false;
     guideProject.reset();
   }
+  // The strip belongs to the part the tour stands on: over another tab (another part, a
+  // scan) it would speak of a part not in front, and once that part's tab is closed of a
+  // part no longer open.
+  if (guideProject) {
+    if (guidePart.isEmpty()) {
+      guidePart = facts.partName;
+      guidePartSeen = false;
+    }
+    if (!guidePart.isEmpty()) {
+      const bool open = window.PartTabOpen(guidePart);
+      if (open) {
+        guidePartSeen = true;
+      } else if (guidePartSeen) {
+        guideWanted = false;
+        guideProject.reset();
+      }
+    }
+  }
   if (!guideProject) {
     guideReached.clear();
     guideLastPart.clear();
+    guidePart.clear();
+    guidePartSeen = false;
   }
-  const bool wanted = guideWanted && !guideHiddenForGood && facts.page == QLatin1String("viewport");
+  const bool wanted = guideWanted && !guideHiddenForGood && facts.page == QLatin1String("viewport") &&
+                      (guidePart.isEmpty() || facts.partName == guidePart);
   if (!wanted) {
     if (!guideStrip->isHidden()) guideStrip->hide();
     return;
@@ -291,6 +312,8 @@ void GuideFamily::FirstPartGuided() {
   guideProject = QDir::cleanPath(projectRoot);
   guideReached.clear();
   guideLastPart.clear();
+  guidePart = partInHand.name == name ? name : QString();
+  guidePartSeen = false;
   NoteGuide();
 }
 

@@ -61,6 +61,12 @@ class GuideFamily : public QObject {
   // part (a scan, a drawing) goes on with that part's steps rather than starting over.
   QHash<QString, std::array<bool, 3>> guideReached;
   QString guideLastPart;
+  // The part the tour stands on: the empty part Getting Started opened, or the first part
+  // a tour wanted from elsewhere meets. The strip shows only while it is in front, and
+  // the tour ends when its tab closes, once that tab was seen open. Empty while the tour
+  // has met no part.
+  QString guidePart;
+  bool guidePartSeen = false;
 
  private:
   GuideContext& window;

@@ -102,6 +102,7 @@ class GuideFakeWindow : public GuideContext {
   }
   void SayRefused(const QString& what, const QString& reason) override { said << what + QStringLiteral(": ") + reason; }
   QString NextPartName() const override { return QStringLiteral("Part1"); }
+  bool PartTabOpen(const QString& name) const override { return partTabs.contains(name); }
   void OpenEmptySession(const QString& folder, const QString& name) override {
     opened << folder + QStringLiteral("/") + name;
     partInHand.name = name;
@@ -133,7 +134,19 @@ class GuideFakeWindow : public GuideContext {
   QStringList said;
   QStringList asked;
   QStringList opened;
+  QStringList partTabs;  // the parts a tab holds
 };
+
+// The tab of the part of that name brought in front; a tab that holds no part (a scan)
+// for none.
+void GuideFront(GuideFakeWindow& window, const QString& part) {
+  window.partInHand = PartOnSession();
+  window.partInHand.name = part;
+  if (part.isEmpty())
+    window.session.reset();
+  else if (!window.session)
+    window.session = std::make_unique<EngineSession>(nullptr);
+}
 
 }  // namespace
 
@@ -448,8 +461,8 @@ class GuideFamilyTest : public QObject {
   }
 
   // A part studied and reported stays so in the strip: in another workspace, whose own
-  // study of it is not solved, and on a tab that holds no part (a scan); a new part
-  // begins at its own first step.
+  // study of it is not solved, and on coming back to it from a tab that holds no part (a
+  // scan), over which the strip of the part does not stand.
   void TheStepsDoneStayDone() {
     GuideFakeWindow window;
     window.session = std::make_unique<EngineSession>(nullptr);
@@ -470,16 +483,60 @@ class GuideFamilyTest : public QObject {
     window.reportReady = false;
     guide.NoteGuide();
     QCOMPARE(guide.GuideStripSaid(), done);
+    const PartOnSession bracket = window.partInHand;
     window.session.reset();
     window.partInHand = PartOnSession();
     guide.NoteGuide();
-    QCOMPARE(guide.GuideStripSaid(), done);
+    QCOMPARE(guide.GuideStripSaid(), QStringList());
     window.session = std::make_unique<EngineSession>(nullptr);
-    window.partInHand.name = QStringLiteral("lever");
-    window.partInHand.spec = QJsonObject{{"name", "lever"}};
-    window.reportWritten = false;
+    window.partInHand = bracket;
+    window.reportReady = true;
     guide.NoteGuide();
-    QCOMPARE(guide.GuideStripSaid().mid(0, 3), (QStringList{"now\t1  Part", "to do\t2  Study", "to do\t3  Report"}));
+    QCOMPARE(guide.GuideStripSaid(), done);
+  }
+
+  // The strip of Getting Started belongs to the part it opened: it shows only while that
+  // part's tab is in front, and goes for good with that tab, over whatever tab is then in
+  // front (a scan, another part).
+  void TheStripGoesWithItsPart_data() {
+    QTest::addColumn<QString>("front");  // the part in front once the tour's part is left
+    QTest::newRow("a scan in front") << QString();
+    QTest::newRow("another part in front") << QStringLiteral("Part2");
+  }
+  void TheStripGoesWithItsPart() {
+    QFETCH(QString, front);
+    GuideFakeWindow window;
+    window.projectRoot = QStringLiteral("/srv/al/bench");
+    GuideFamily guide(window);
+    auto* column = new QVBoxLayout(new QWidget(&window.host));
+    guide.BuildGuideStrip(column);
+    guide.FirstPartGuided();
+    QCOMPARE(window.partInHand.name, QStringLiteral("Part1"));
+    window.session = std::make_unique<EngineSession>(nullptr);
+    // The tab comes after the part is asked for: until then the tour waits for it.
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+    window.partTabs << QStringLiteral("Part1");
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+
+    if (!front.isEmpty()) window.partTabs << front;
+    GuideFront(window, front);
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+    GuideFront(window, QStringLiteral("Part1"));
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+
+    // Its tab closed, the other tab comes in front and the strip stays away.
+    window.partTabs.removeAll(QStringLiteral("Part1"));
+    GuideFront(window, front);
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+    QVERIFY(!guide.guideWanted);
+    QVERIFY(guide.GuideStripSaid().isEmpty());
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
   }
 
   // Beside a narrow view the strip's line goes on to a second line, never cut.
