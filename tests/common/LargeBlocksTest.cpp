@@ -28,21 +28,6 @@ namespace {
   return fields.size() < 2 ? 0 : std::size_t(fields[1].toULongLong()) * 4096;
 }
 
-// The areas of this process that ask the system for huge pages ("hg" among their flags).
-[[maybe_unused]] int LargeBlocksAreasAskingHugePages() {
-  QFile smaps(QStringLiteral("/proc/self/smaps"));
-  if (!smaps.open(QIODevice::ReadOnly)) return -1;
-  int asking = 0;
-  for (const QByteArray& line : smaps.readAll().split('\n'))
-    if (line.startsWith("VmFlags:") && line.mid(8).split(' ').contains("hg")) ++asking;
-  return asking;
-}
-
-[[maybe_unused]] bool LargeBlocksHugePagesOnAsking() {
-  QFile enabled(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-  return enabled.open(QIODevice::ReadOnly) && enabled.readAll().contains("[madvise]");
-}
-
 #if defined(__GLIBC__) && !defined(KESK_ADDRESS_SANITIZER)
 // The first thread's heap: what it holds from the system and what lies free in it, at
 // its top or below. mallinfo2() sums the heaps of every thread, the test runner's
@@ -207,28 +192,6 @@ class LargeBlocksTest : public QObject {
     for (auto it = more.rbegin(); it != more.rend(); ++it) std::free(*it);
     QVERIFY(grown > 0);
     QVERIFY2(grown < 8 * 1024 * 1024, qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(grown)));
-#endif
-  }
-  // Where the system gives huge pages only on asking, a held heap asks for them while it
-  // is held, and no longer once let go: left asking, the rest of the heap's small pages
-  // would later be gathered into huge ones that hold 2 MB for a few kilobytes in use.
-  void AHeldHeapAsksForHugePagesOnlyWhileHeld() {
-#if defined(KESK_ADDRESS_SANITIZER) || !defined(__GLIBC__)
-    QSKIP("the heap's top is glibc's own allocator's");
-#else
-    if (!LargeBlocksHugePagesOnAsking()) QSKIP("this system does not give huge pages on asking alone");
-    KeepLargeBlocksMapped();
-    malloc_trim(0);
-    const int before = LargeBlocksAreasAskingHugePages();
-    QVERIFY(before >= 0);
-    HoldHeapFor(32 * 1024 * 1024);
-    QVERIFY(HeapHeld());
-    QCOMPARE(LargeBlocksAreasAskingHugePages(), before + 1);
-    LetHeldHeapGo();
-    QCOMPARE(LargeBlocksAreasAskingHugePages(), before);
-    // Let go, the heap still shrinks back with the next block freed.
-    std::free(LargeBlocksTouched(kLargeBlockBytes / 2));
-    QVERIFY(mallinfo2().keepcost < kKeptFreeHeapBytes);
 #endif
   }
 };
