@@ -5,9 +5,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,28 +22,6 @@ namespace {
 bool held = false;
 
 #if defined(__GLIBC__)
-// The span of a held heap handed over in whole huge pages, where the system gives such
-// pages only to what asks for them; empty where it does not.
-std::uintptr_t hugeFrom = 0, hugeTo = 0;
-
-// Handed over 4 KB at a time, the 128 MB held for a million triangles took 30 to 100 ms
-// of a processor, on a thread beside the part's reading, which then shared its two cores
-// three ways; in pages of 2 MB the same span takes a few milliseconds. Only where the
-// system's choice is "madvise": with "always" the heap has such pages already, with
-// "never" asking changes nothing.
-bool HugePagesOnAsking() {
-  static const bool asking = [] {
-    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
-    if (!f) return false;
-    char text[128] = {};
-    const std::size_t got = std::fread(text, 1, sizeof text - 1, f);
-    std::fclose(f);
-    text[got] = 0;
-    return std::strstr(text, "[madvise]") != nullptr;
-  }();
-  return asking;
-}
-
 // glibc's own step by which the heap grows beyond a request.
 constexpr std::size_t kHeapTopPadBytes = 128 * 1024;
 
@@ -173,8 +149,6 @@ void HoldHeapFor(std::size_t bytes) {
   // Freed at the top, the blocks would be given back at once but for a threshold above them.
   mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(bytes + kKeptFreeHeapBytes, INT_MAX)));
   const bool filler = Filler().Ready();
-  // Asked before the heap's top is taken, as the file it reads allocates.
-  const bool huge = HugePagesOnAsking();
   // The heap grows by what the blocks below need in one step: grown a block at a time,
   // it asked the system some thousand times, on the thread that waits for the part.
   mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, INT_MAX)));
@@ -194,13 +168,6 @@ void HoldHeapFor(std::size_t bytes) {
     if (to > from) pages.emplace_back(from, to);
   }
   mallopt(M_TOP_PAD, int(kHeapTopPadBytes));
-  if (huge && !pages.empty()) {
-    const std::uintptr_t from = pages.front().first, to = pages.back().second;
-    if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0) {
-      hugeFrom = from;
-      hugeTo = to;
-    }
-  }
   // Where the system cannot hand a block's pages over in one call, or no thread can be had
   // to ask it, they are written here, a page at a time, while the blocks are still this
   // call's to write.
@@ -230,11 +197,6 @@ void LetHeldHeapGo() {
   held = false;
 #if defined(__GLIBC__)
   Filler().Stop();
-  // The blocks cut from the span stay in the huge pages they were given; asking no more
-  // keeps the system from gathering the rest of the heap's small pages into huge ones
-  // later, which would hold 2 MB where a few kilobytes are in use.
-  if (hugeTo > hugeFrom) madvise(reinterpret_cast<void*>(hugeFrom), hugeTo - hugeFrom, MADV_NOHUGEPAGE);
-  hugeFrom = hugeTo = 0;
   // The next block freed gives back what lies free at the top beyond the usual keep.
   mallopt(M_TRIM_THRESHOLD, int(kKeptFreeHeapBytes));
 #endif
