@@ -22,6 +22,9 @@ namespace {
 bool held = false;
 
 #if defined(__GLIBC__)
+// glibc's own step by which the heap grows beyond a request.
+constexpr std::size_t kHeapTopPadBytes = 128 * 1024;
+
 // MADV_POPULATE_WRITE, refused by kernels before 5.14.
 #if defined(MADV_POPULATE_WRITE)
 constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
@@ -100,6 +103,29 @@ class HeapFiller {
   std::thread thread_;
 };
 
+// Blocks cut one after another from the heap's top lie a page or less apart: handed over
+// a block a call, a hold asked the system a thousand times. Joined up to a few megabytes
+// (a stop waits for no more than one such stretch), the page between two blocks with it,
+// whose contents handing over leaves as they are.
+std::vector<std::pair<std::uintptr_t, std::uintptr_t>> Joined(
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges) {
+  constexpr std::uintptr_t kPage = 4096;
+  constexpr std::uintptr_t kMostJoined = 4 * 1024 * 1024;
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> joined;
+  joined.reserve(ranges.size());
+  for (const auto& range : ranges) {
+    if (!joined.empty()) {
+      auto& last = joined.back();
+      if (range.first >= last.second && range.first - last.second <= kPage && range.second - last.first <= kMostJoined) {
+        last.second = range.second;
+        continue;
+      }
+    }
+    joined.push_back(range);
+  }
+  return joined;
+}
+
 HeapFiller& Filler() {
   static HeapFiller filler;
   return filler;
@@ -123,6 +149,9 @@ void HoldHeapFor(std::size_t bytes) {
   // Freed at the top, the blocks would be given back at once but for a threshold above them.
   mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(bytes + kKeptFreeHeapBytes, INT_MAX)));
   const bool filler = Filler().Ready();
+  // The heap grows by what the blocks below need in one step: grown a block at a time,
+  // it asked the system some thousand times, on the thread that waits for the part.
+  mallopt(M_TOP_PAD, int(std::min<std::size_t>(bytes, INT_MAX)));
   // Below the size mapped on its own, so that each block is cut from the heap's top.
   constexpr std::size_t kBlock = kLargeBlockBytes / 2;
   constexpr std::uintptr_t kPage = 4096;
@@ -138,6 +167,7 @@ void HoldHeapFor(std::size_t bytes) {
     const auto to = (reinterpret_cast<std::uintptr_t>(block) + kBlock) & ~(kPage - 1);
     if (to > from) pages.emplace_back(from, to);
   }
+  mallopt(M_TOP_PAD, int(kHeapTopPadBytes));
   // Where the system cannot hand a block's pages over in one call, or no thread can be had
   // to ask it, they are written here, a page at a time, while the blocks are still this
   // call's to write.
@@ -155,7 +185,7 @@ void HoldHeapFor(std::size_t bytes) {
   for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) std::free(*block);
   if (beside) {
     pages.erase(pages.begin());
-    Filler().Fill(std::move(pages));
+    Filler().Fill(Joined(std::move(pages)));
   }
 #else
   (void)bytes;

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,6 +123,16 @@ void NavCube::FollowView() {
   // after the frame is out. A cube not drawn yet draws the turn of its time when it is.
   if (!drawnTurn || *drawnTurn == TurnOfView()) return;
   update();
+}
+
+void NavCube::ReadyFirstPaint() {
+  if (drawnTurn || side <= 0) return;
+  // Into an image of its own, never through the widget: drawn as a widget, the cube
+  // would first lay out and set up the view it sits on, which readies itself later.
+  QImage aside(side, side, QImage::Format_ARGB32_Premultiplied);
+  aside.fill(Qt::transparent);
+  QPainter painter(&aside);
+  Paint(painter);
 }
 
 void NavCube::FitTo(const QSize& viewportSize) {
@@ -327,6 +338,10 @@ void NavCube::leaveEvent(QEvent* event) {
 void NavCube::paintEvent(QPaintEvent*) {
   drawnTurn = TurnOfView();
   QPainter painter(this);
+  Paint(painter);
+}
+
+void NavCube::Paint(QPainter& painter) const {
   painter.setRenderHint(QPainter::Antialiasing);
   QColor back = kBack;
   back.setAlphaF(0.9f);

@@ -13,6 +13,7 @@
 #include <array>
 #include <optional>
 
+class QPainter;
 class QToolButton;
 class ViewportWidget;
 
@@ -41,6 +42,10 @@ class NavCube : public QWidget {
   NavCube(ViewportWidget* view, QWidget* parent);
 
   void FitTo(const QSize& viewportSize);
+  // Draws the cube once aside, as its first paint on screen would: that first paint
+  // loads the font its face names are drawn in, which took some 40 ms of the program's
+  // first open of a large part, while the part's read wanted the processor.
+  void ReadyFirstPaint();
   int Side() const { return side; }
   Projected Project() const;
   static QPolygonF FacePolygon(const Projected& projected, int face);
@@ -71,6 +76,7 @@ class NavCube : public QWidget {
   // The rotation of the view's camera, row by row: all the cube shows of the camera.
   using Turn = std::array<float, 9>;
   Turn TurnOfView() const;
+  void Paint(QPainter& painter) const;
   void FollowView();
 
   std::optional<Turn> drawnTurn;

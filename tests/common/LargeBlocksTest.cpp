@@ -178,6 +178,20 @@ class LargeBlocksTest : public QObject {
     std::free(LargeBlocksTouched(kLargeBlockBytes / 2));
     QVERIFY(mallinfo2().keepcost < kKeptFreeHeapBytes);
     QVERIFY(LargeBlocksMainHeap().system < held.system);
+    // The hold grows the heap in one step; let go, the heap grows by its usual step again,
+    // not by a hold's size for the next block that does not fit.
+    malloc_trim(0);
+    const std::size_t before = LargeBlocksMainHeap().system;
+    std::vector<char*> more;
+    std::size_t grown = 0;
+    for (int i = 0; i < 4096 && grown == 0; ++i) {
+      more.push_back(static_cast<char*>(std::malloc(kLargeBlockBytes / 2)));
+      const std::size_t now = LargeBlocksMainHeap().system;
+      if (now > before) grown = now - before;
+    }
+    for (auto it = more.rbegin(); it != more.rend(); ++it) std::free(*it);
+    QVERIFY(grown > 0);
+    QVERIFY2(grown < 8 * 1024 * 1024, qPrintable(QStringLiteral("the heap grew by %1 bytes").arg(grown)));
 #endif
   }
 };

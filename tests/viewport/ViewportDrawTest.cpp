@@ -5,6 +5,7 @@
 #include "common/LargeBlocks.h"
 #include "geometry/Pick.h"
 #include "geometry/SmoothAndEdge.h"
+#include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
@@ -457,6 +458,34 @@ class ViewportDrawTest : public QObject {
     QVERIFY2(view->verdict.canDraw, qPrintable(view->verdict.Say()));
     QVERIFY(view->PartDrawingReadyForNextFrame());
     QVERIFY(!view->PartDrawingReady());
+  }
+
+  // The cube over a view hidden behind the start page is readied into an image of its
+  // own: drawn through the widget, it set up the view beneath it first, and the view then
+  // skipped readying its part's first frame, which compiled its programs after the read.
+  // Readied, the cube is not counted as drawn, and draws as a cube never readied.
+  void aCubeReadiedAsideLeavesTheViewBehindItAlone() {
+    QWidget holder;
+    holder.resize(1000, 600);
+    auto* view = new ViewportWidget(&holder);
+    view->resize(1000, 600);
+    view->hide();
+    auto* cube = new NavCube(view, view);
+    cube->FitTo(view->size());
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    cube->ReadyFirstPaint();
+    QVERIFY(!view->DrawingWasChecked());
+    NavCube readied(view, nullptr), fresh(view, nullptr);
+    readied.FitTo(view->size());
+    fresh.FitTo(view->size());
+    readied.ReadyFirstPaint();
+    // Turned after the readying: the cube draws the turn of its first paint.
+    view->PutEyeOn({-1, 1, -1});
+    QCOMPARE(readied.grab().toImage(), fresh.grab().toImage());
+    view->ReadyPartDrawingAside();
+    QVERIFY2(view->verdict.canDraw, qPrintable(view->verdict.Say()));
+    QVERIFY(view->PartDrawingReadyForNextFrame());
   }
 
   // A software renderer's first frame of a large binary STL finds its heap taken as the

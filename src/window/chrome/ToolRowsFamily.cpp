@@ -192,6 +192,7 @@ void ToolRowsFamily::BuildToolRow() {
     auto* navCube = new NavCube(viewport, viewport);
     window.KeepNavCube(navCube);
     navCube->show();
+    AfterFirstPaint(navCube, [navCube] { navCube->ReadyFirstPaint(); });
     connect(navCube, &NavCube::ViewWanted, this, [this](const QString& name) {
       if (ToolRow* row = toolRow) emit row->ViewWanted(name);
     });
