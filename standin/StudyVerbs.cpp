@@ -438,7 +438,7 @@ int CadThermal(const QStringList& args) {
                      {"bodies", QJsonArray()},
                      {"mesh", QJsonObject{{"nodes", 125}, {"elements", 384}, {"elementType", "C3D4"},
                                           {"sizeMm", spec.value(QLatin1String("meshSizeMm")).toDouble(4)},
-                                          {"order", 1}}},
+                                          {"order", spec.value(QLatin1String("elementOrder")).toInt(1)}}},
                      {"holds", heldOut},
                      {"solved", solved},
                      {"temperature", QJsonObject{{"peakC", held + powerW / 10}, {"minC", held}}}};

@@ -45,6 +45,14 @@ void ElidedCombo::SetTwoLines(bool on) {
 }
 
 QStringList ElidedCombo::ShownLines() const {
+  // Two lines only in a box as tall as both: a row that has not grown (or cannot) would
+  // show the first alone, a shorter name that reads as another value ("Steel" for "Steel
+  // S235"), where the cut value with its ellipsis says there is more.
+  if (height() < QComboBox::sizeHint().height() + fontMetrics().lineSpacing()) return {};
+  return WantedLines();
+}
+
+QStringList ElidedCombo::WantedLines() const {
   if (!twoLines || isEditable()) return {};
   QStyleOptionComboBox option;
   initStyleOption(&option);
@@ -65,7 +73,7 @@ QStringList ElidedCombo::ShownLines() const {
 
 QSize ElidedCombo::sizeHint() const {
   QSize size = QComboBox::sizeHint();
-  if (!ShownLines().isEmpty()) size.setHeight(size.height() + fontMetrics().lineSpacing());
+  if (!WantedLines().isEmpty()) size.setHeight(size.height() + fontMetrics().lineSpacing());
   return size;
 }
 
@@ -75,7 +83,7 @@ void ElidedCombo::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedCombo::NoteLines() {
-  const bool now = !ShownLines().isEmpty();
+  const bool now = !WantedLines().isEmpty();
   if (now == onTwoLines) return;
   onTwoLines = now;
   updateGeometry();

@@ -26,7 +26,8 @@ class ElidedCombo : public QComboBox {
   // Lets the value take two lines where one is too narrow for it; the box then asks for
   // the height of both, and the item view it stands in lays its rows out again.
   void SetTwoLines(bool on);
-  // The value's two lines as the box shows them; empty while it shows one.
+  // The value's two lines as the box shows them; empty while it shows one, as it does
+  // until it stands as tall as both lines.
   QStringList ShownLines() const;
   QSize sizeHint() const override;
 
@@ -36,6 +37,8 @@ class ElidedCombo : public QComboBox {
   bool event(QEvent* event) override;
 
  private:
+  // The two lines the value would take at the box's width, whatever its height.
+  QStringList WantedLines() const;
   // Asks for the height the value now needs when it goes from one line to two or back.
   void NoteLines();
   bool twoLines = false;

@@ -3,6 +3,7 @@
 
 #include "common/FigurePoint.h"
 #include "common/Figures.h"
+#include "sheets/ResultFigure.h"
 #include "common/MaterialsRecord.h"
 #include "records/StudySentences.h"
 #include "sheets/SheetRows.h"
@@ -20,7 +21,8 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
   // Peak stress and the factor of safety.
   ReasonedRow(QStringLiteral("StudyPeak"), QStringLiteral("Peak Von Mises Stress (Element)"),
               QStringLiteral("%1   %2%3%4")
-                  .arg(In(record.stress.vonMisesMaxMPa, "MPa"),
+                  // With the digits the summary gives the same peak (26.90 MPa, never 26.9).
+                  .arg(FigureRounded(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4),
                        record.stress.hasPeakAtMm
                            ? QStringLiteral("In the element at %1").arg(FigurePoint(record.stress.peakAtMm[0], record.stress.peakAtMm[1], record.stress.peakAtMm[2]))
                            : QStringLiteral("Location not available"),

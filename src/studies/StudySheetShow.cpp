@@ -76,6 +76,15 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
                 QStringLiteral("None of this record's figures is an answer: the solve did not stand."),
                 SheetRows::kRed);
   } else if (pushed) {
+    // The result panel's headline is the nodal peak the colours show: where the field gives
+    // it, it leads here too, with the same digits, and the element peak after it says which
+    // it is.
+    if (nodalTop >= 0)
+      ReasonedRow(QStringLiteral("StudySummaryNodalPeak"), QStringLiteral("Peak Von Mises Stress (Nodal)"),
+                  FigureRounded(field.columns.at(nodalTop).max, QStringLiteral("MPa"), 4),
+                  QStringLiteral("Highest von Mises stress carried to the nodes, as the colours and the result "
+                                 "panel show it."),
+                  SheetRows::kWhite);
     ReasonedRow(
         QStringLiteral("StudySummaryPeak"), QStringLiteral("Peak Von Mises Stress (Element)"),
         // Written as the Result Summary beside the dock writes it (100.0 MPa, 14,500 psi).

@@ -14,6 +14,8 @@
 #include "studies/StudyStepsView.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSpinBox>
 
@@ -344,6 +346,23 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   facts.meshMadeWith =
       QStringLiteral("%1, order %2").arg(FigureLength(meshSizeUsed), QString::number(meshOrderUsed));
   facts.meshStale = MeshStale();
+  // A solve with no mesh made beforehand meshes inside the run: the mesh it solved on is
+  // made, and the step says so with the size it was made with, not the default it began from.
+  const ThermalRecord& solved = settlement.record;
+  if (meshSaid.isEmpty() && settlement.outcome == Solved && solved.solved && solved.meshNodes > 0 &&
+      solved.sizeMm > 0) {
+    facts.meshSaid = QStringLiteral("%1 nodes, %2 elements")
+                         .arg(Figures::Whole(solved.meshNodes), Figures::Whole(solved.meshElements));
+    facts.meshMadeWith =
+        QStringLiteral("%1, order %2").arg(FigureLength(solved.sizeMm), QString::number(solved.order));
+    facts.meshStale = !elementSize || elementSize->textFromValue(elementSize->value()) !=
+                                          elementSize->textFromValue(solved.sizeMm) ||
+                      (solved.order > 0 && elementOrder && elementOrder->currentIndex() + 1 != solved.order);
+    if (!facts.meshStale) {
+      facts.elementSizeMm = solved.sizeMm;
+      if (solved.order > 0) facts.order = QString::number(solved.order);
+    }
+  }
   facts.meshing = meshRun.Alive();
   facts.blocked = blocked;
   facts.solving = solving;

@@ -113,6 +113,43 @@ class RoomyWidgetsTest : public QObject {
     }
   }
 
+  // A box that may take two lines shows both only once it stands as tall as both: held
+  // at one line's height (its row has not grown) it cuts the value with an ellipsis and
+  // gives the whole in its tool tip, never the first word alone, which reads as another
+  // material.
+  void ElidedComboOnTwoLinesOnlyWhenTall_data() {
+    QTest::addColumn<bool>("tall");
+    QTest::newRow("held at one line") << false;
+    QTest::newRow("as tall as both") << true;
+  }
+  void ElidedComboOnTwoLinesOnlyWhenTall() {
+    QFETCH(bool, tall);
+    const QString name = QStringLiteral("Steel S235");
+    ElidedCombo box;
+    box.addItems({QStringLiteral("Not set"), name});
+    box.setCurrentIndex(1);
+    box.SetTwoLines(true);
+    const int oneLine = QComboBox().sizeHint().height();
+    const int width = box.fontMetrics().horizontalAdvance(QStringLiteral("Steel")) + 40;
+    box.resize(width, oneLine);
+    if (tall) box.resize(width, box.sizeHint().height());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QVERIFY(box.sizeHint().height() > oneLine);  // it asks for both lines
+    if (tall) {
+      QCOMPARE(box.ShownLines(), (QStringList{"Steel", "S235"}));
+      return;
+    }
+    QCOMPARE(box.ShownLines(), QStringList());
+    const QString shown = box.ShownText();
+    QVERIFY2(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)), qPrintable(shown));
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), box.mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(&box, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("<qt>Steel S235"));
+    QToolTip::hideText();
+  }
+
   void FlowLayoutWrapsTilesWithinItsWidth_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("perRow");

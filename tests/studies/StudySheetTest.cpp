@@ -305,6 +305,36 @@ class StudySheetTest : public QObject {
     QCOMPARE(row->toolTip(), reason);
   }
 
+  // The nodal peak the result panel's headline gives leads the summary where the field
+  // has it; the element peak follows, saying which it is, and reads with the same four
+  // digits in the summary and the answer.
+  void thePeaksReadAsTheHeadlineDoes_data() {
+    QTest::addColumn<bool>("nodal");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("a field with the nodal column")
+        << true << "Summary\nPeak Von Mises Stress (Nodal)  26.86 MPa\nPeak Von Mises Stress (Element)  26.90 MPa";
+    QTest::newRow("no field read") << false << "Summary\nPeak Von Mises Stress (Element)  26.90 MPa";
+  }
+  void thePeaksReadAsTheHeadlineDoes() {
+    QFETCH(bool, nodal);
+    QFETCH(QString, summary);
+    const StudyRecord record = StudySheetRead(StudySheetMinimalWith(
+        {{"stress", QJsonObject{{"vonMisesMaxMPa", 26.8975}}}, {"field", "bracket.stress.field.json"}}));
+    FieldRecord field;
+    field.read = nodal;
+    FieldColumn column;
+    column.name = "vonMisesMPa";
+    column.max = 26.8612;
+    if (nodal) field.columns = {column};
+    StudySheet sheet;
+    sheet.Show(record, StudyConverge(), false, QString(), field, QString());
+    const QString said = sheet.WhatItSays();
+    QCOMPARE(StudySheetSlice(said, "Summary", "Factor of Safety"), summary);
+    QVERIFY2(StudySheetSlice(said, "Answer", "Factor of Safety")
+                 .startsWith("Answer\nPeak Von Mises Stress (Element)  26.90 MPa   "),
+             qPrintable(said));
+  }
+
   void figures_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("system");

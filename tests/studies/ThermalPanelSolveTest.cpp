@@ -5,6 +5,7 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
+#include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <vector>
@@ -289,6 +291,26 @@ class ThermalPanelSolveTest : public QObject {
     QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "thermal.cannot")->text(), QString());
     QVERIFY(!panel.ProgressLines().isEmpty());
     QCOMPARE(panel.ProgressLines().constLast(), QString("Solver finished"));
+  }
+
+  // A solve with no mesh made first meshes inside its run: once solved, the tree's Mesh
+  // row says the mesh was made, with the size it was made with, as the stress study's does.
+  void aSolveThatMeshedSaysItsMeshWasMade() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    const auto meshRow = [&panel] {
+      const QStringList rows = panel.StepsView()->TreeSaid();
+      const auto row = std::find_if(rows.cbegin(), rows.cend(), [](const QString& line) { return line.startsWith("Mesh\t"); });
+      return row == rows.cend() ? QString() : row->mid(5);
+    };
+    const QString before = meshRow();
+    QVERIFY2(before.startsWith("Default, ") && before.endsWith(" elements"), qPrintable(before));
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QVERIFY(ThermalSettles(panel, 180000));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QCOMPARE(meshRow(), QString("Generated, ") + before.mid(9));
   }
 
   // Run Locally starts the same solve with the engine told to stay on this machine, and

@@ -120,10 +120,17 @@ void DocksFamily::TookFacePick(int face, int triangle) {
   if (face < 1) {
     faceSaid = -1;
     faceSentence.clear();
-    // A click that hit no triangle at all picked nothing, and says so in words.
-    lastMessage = triangle < 0 ? QStringLiteral("Nothing selected")
-                               : QStringLiteral("triangle  %1  face  N/A").arg(triangle);
-    window.ShowOnInfoLine(lastMessage);
+    // A click that hit no triangle at all picked nothing, and says so in words. Faces
+    // let go while the part stays selected (a study's workspace left) leave the part
+    // selected: the line goes back to naming it, as the selection item does.
+    const bool partKept = triangle < 0 && viewport && viewport->SelectedPart() >= 0;
+    lastMessage = partKept       ? QString()
+                  : triangle < 0 ? QStringLiteral("Nothing selected")
+                                 : QStringLiteral("triangle  %1  face  N/A").arg(triangle);
+    if (partKept)
+      window.RefreshStatus();
+    else
+      window.ShowOnInfoLine(lastMessage);
     window.ShowHandInPanels();
     // A click beside the part takes the face and the vertex picked before away, and
     // with them what the tool row could do on them.
@@ -256,6 +263,14 @@ void DocksFamily::TookPartSelected(int index, const QString& name) {
 }
 
 void DocksFamily::TookSelectionCleared() {
+  // A line left naming the part once its faces went says now that nothing is selected.
+  if (QString& lastMessage = window.LastMessage(); lastMessage.isEmpty()) {
+    const ViewportWidget* viewport = window.Viewport();
+    if (viewport && viewport->LitFace() < 1 && viewport->PickedFaces().isEmpty()) {
+      lastMessage = QStringLiteral("Nothing selected");
+      window.ShowOnInfoLine(lastMessage);
+    }
+  }
   if (QTreeWidget* tree = window.ModelTree()) tree->setCurrentItem(nullptr);
   SelectionModel::For(&window.Host())->Clear();
   window.NoteSubjectNow();

@@ -242,7 +242,9 @@ class MainWindowRecordOpenersTest : public QObject {
     QCOMPARE(w.probeYieldMPa, 0.0);  // two materials: no one yield stands for the part
     QVERIFY(w.fieldRecord.read);
     const QString said = w.study().studySheet->WhatItSays();
-    QVERIFY2(said.startsWith(QStringLiteral("Summary\nPeak Von Mises Stress (Element)  120.5 MPa, worst load case\n")),
+    // The nodal peak the result panel heads with leads, as it does there.
+    QVERIFY2(said.startsWith(QStringLiteral("Summary\nPeak Von Mises Stress (Nodal)  220.3 MPa\n"
+                                            "Peak Von Mises Stress (Element)  120.5 MPa, worst load case\n")),
              qPrintable(said));
     QVERIFY(said.contains(QStringLiteral("\nConvergence Study:  kesk converge 0.9\n")));
     QVERIFY(said.contains(QStringLiteral("\nDetails\n")));

@@ -3,11 +3,14 @@
 #include "SketchTestKit.h"
 
 #include "commands/Feedback.h"
+#include "engine/Engine.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/modelling/DimensionBoxFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
