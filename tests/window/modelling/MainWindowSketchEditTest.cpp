@@ -4,10 +4,13 @@
 
 #include "commands/Feedback.h"
 #include "common/Figures.h"
+#include "engine/Engine.h"
 #include "common/Preferences.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/modelling/DimensionBoxFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
