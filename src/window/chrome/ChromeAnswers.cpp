@@ -175,7 +175,10 @@ QString ChromeAnswers::NoPartSaid() const {
              : QStringLiteral("No part");
 }
 QLabel* ChromeAnswers::WorkspaceLabel() const { return window.voice().workspaceLabel; }
-void ChromeAnswers::ForgetWhatHomeHid() { window.home().hiddenByHome.clear(); }
+void ChromeAnswers::ForgetWhatHomeHid() {
+  window.home().hiddenByHome.clear();
+  window.home().inFrontWhenHidden.clear();
+}
 TryStripFamily& ChromeAnswers::tryStrip() { return window.tryStrip(); }
 
 // Asked by other rooms too; answered once in WindowAnswers.

@@ -373,13 +373,20 @@ void HomeFamily::NoteHomeChrome() {
       const QString name = dock->objectName();
       if (name == QLatin1String("AssistDock")) continue;
       if ((name == QLatin1String("OutlinerDock") || name == QLatin1String("DetailsDock")) && treeStays) continue;
+      const bool inFront =
+          dock->isVisible() && !host.tabifiedDockWidgets(dock).isEmpty() && !dock->visibleRegion().isEmpty();
       dock->hide();
       if (!hiddenByHome.contains(dock)) hiddenByHome.append(dock);
+      if (inFront && !inFrontWhenHidden.contains(dock)) inFrontWhenHidden.append(dock);
     }
     return;
   }
   const QList<QPointer<QDockWidget>> hidden = std::exchange(hiddenByHome, {});
+  const QList<QPointer<QDockWidget>> fronts = std::exchange(inFrontWhenHidden, {});
   for (const QPointer<QDockWidget>& dock : hidden) {
     if (dock) dock->show();
+  }
+  for (const QPointer<QDockWidget>& dock : fronts) {
+    if (dock && dock->isVisible()) dock->raise();
   }
 }

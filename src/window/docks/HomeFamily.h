@@ -46,6 +46,9 @@ class HomeFamily : public QObject {
   LazyPanel<QWidget> startRecent;  // "StartRecent"
   // The docks Home hid, shown again when it is left; a workspace applied forgets them.
   QList<QPointer<QDockWidget>> hiddenByHome;
+  // Those of them that stood in front of a tab group: shown again, they are brought to
+  // the front again, where showing a tab leaves whichever tab took its place in front.
+  QList<QPointer<QDockWidget>> inFrontWhenHidden;
 
  private:
   HomeContext& window;

@@ -396,8 +396,10 @@ void SamplesFamily::NoteSampleDockAfterLayout() {
     sampleSaid = QStringLiteral("Reopened %1").arg(QDir(folder).dirName());
     sampleWarned = false;
     NoteSampleState();
+    // In a tab group it stands where the layout kept it: a tab the person put behind
+    // another stays behind it when the sample is reopened at the next start.
     sampleDock->show();
-    sampleDock->raise();
+    if (window.Host().tabifiedDockWidgets(sampleDock).isEmpty()) sampleDock->raise();
   }
   KeepReadingPanels();
 

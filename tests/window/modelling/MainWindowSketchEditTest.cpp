@@ -5,6 +5,7 @@
 #include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "common/Figures.h"
+#include "engine/Engine.h"
 #include "common/Preferences.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
