@@ -120,10 +120,11 @@ QMap<QString, QString> SetUpThings(const ThermalPanel::SetUpState& state) {
   QMap<QString, QString> things;
   for (size_t role = 0; role < state.picked.size(); ++role) {
     const ThermalPanel::PickedFace& face = state.picked[role];
+    // A role's face is its chooser's pick: a side, or the face taken, which the pick follows.
     things.insert(QStringLiteral("face %1").arg(role),
-                  QStringList{face.token, face.name, face.part, ExactFigures(face.point), ExactFigures(face.normal)}
+                  QStringList{QString::number(state.choosers[role]), face.token, face.name, face.part,
+                              ExactFigures(face.point), ExactFigures(face.normal)}
                       .join(QLatin1Char('|')));
-    things.insert(QStringLiteral("chooser %1").arg(role), QString::number(state.choosers[role]));
   }
   things.insert(QStringLiteral("material"),
                 QStringList{QString::number(state.material.index), state.material.card,

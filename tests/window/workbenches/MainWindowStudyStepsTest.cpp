@@ -634,8 +634,8 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
     // "force=N", "direction=index", "reverse", "unreverse", "load face" and "no load face" for the bottom face
     // added to the force and taken from it, "size=mm" for the stress study's element size, "heat=W", "flux=W/m2",
-    // "second held", "second at=C", and "inches" for the units chosen after the edits before it; "=saved" is the
-    // value the box held at the save
+    // "second held", "second at=C", "material=index" for the thermal card, and "inches" for the units chosen
+    // after the edits before it; "=saved" is the value the box held at the save
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<bool>("apart");         // each edit an hour after the one before; at once otherwise
     QTest::addColumn<QString>("said");
@@ -678,6 +678,9 @@ class MainWindowStudyStepsTest : public QObject {
                                        << thermal + "Heat Flux 6000 W/m\u00b2; Save keeps the change.";
     QTest::newRow("a heat source set back")
         << 0.0 << QStringList{"heat=12", "flux=5000", "heat=saved"} << true
+        << thermal + "Heat Flux 5000 W/m\u00b2; Save keeps the change.";
+    QTest::newRow("a material chosen and chosen back")
+        << 0.0 << QStringList{"material=2", "flux=5000", "material=saved"} << true
         << thermal + "Heat Flux 5000 W/m\u00b2; Save keeps the change.";
     QTest::newRow("a held temperature twice")
         << 0.0 << QStringList{"second held", "second at=90", "second at=120"} << true
@@ -728,6 +731,7 @@ class MainWindowStudyStepsTest : public QObject {
     window.project().NoteSavedPoint();
     const double sizeSaved = size->value();
     std::optional<double> heatSaved;
+    std::optional<int> cardSaved;
     for (const QString& edit : std::as_const(edits)) {
       const bool back = edit.endsWith("=saved");
       double value = edit.section('=', 1).toDouble();
@@ -743,7 +747,9 @@ class MainWindowStudyStepsTest : public QObject {
       if (edit == "reverse") reverse->setChecked(true);
       if (edit == "unreverse") reverse->setChecked(false);
       if (edit == "inches") Figures::Now().system = Figures::System::Inches;
-      if (!edit.startsWith("heat=") && !edit.startsWith("flux=") && !edit.startsWith("second ")) continue;
+      if (!edit.startsWith("heat=") && !edit.startsWith("flux=") && !edit.startsWith("second ") &&
+          !edit.startsWith("material="))
+        continue;
       window.workspacesSide().workspaces->SwitchTo("Thermal");
       ThermalPanel* heat = window.study().thermalPanel.Get();
       QVERIFY(heat);
@@ -753,13 +759,20 @@ class MainWindowStudyStepsTest : public QObject {
       auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-2.held-at");
       auto* flux = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.flux");
       QVERIFY(power && kind && heldAt && flux);
+      auto* card = KeskTest::WithHandId<QComboBox>(heat, "thermal.material");
+      QVERIFY(card);
       if (!heatSaved) heatSaved = power->value();
+      if (!cardSaved) cardSaved = card->currentIndex();
       if (edit.startsWith("heat=")) {
         power->setFocus();
         power->setValue(back ? *heatSaved : value);
       } else if (edit.startsWith("flux=")) {
         flux->setFocus();
         flux->setValue(value);
+      } else if (edit.startsWith("material=")) {
+        QVERIFY(card->count() > 2);
+        card->setCurrentIndex(back ? *cardSaved : int(value));
+        emit card->activated(card->currentIndex());
       } else if (edit == "second held") {
         kind->setCurrentIndex(1);
         emit kind->activated(1);
