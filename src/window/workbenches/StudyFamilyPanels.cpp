@@ -20,6 +20,8 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -76,6 +78,69 @@ bool StudyStillOf(const Panel* held, const QString& subject, const QString& titl
   return true;
 }
 
+// A figure exactly, so that one typed back to where it was compares equal.
+QString ExactFigure(double value) { return QString::number(value, 'g', 17); }
+
+template <size_t N>
+QString ExactFigures(const std::array<double, N>& values) {
+  QStringList said;
+  for (const double value : values) said << ExactFigure(value);
+  return said.join(QLatin1Char(' '));
+}
+
+// A set-up as the things a person sets one at a time, each by name with its value in a
+// form that compares exactly: a face held or loaded is one thing of its own, present or
+// not, so that a face taken and given back is no change, and two faces are two changes.
+// What the panel keeps only to know who chose what is no thing a person set.
+QMap<QString, QString> SetUpThings(const StudyPanel::SetUpState& state) {
+  QMap<QString, QString> things;
+  for (int role = 0; role < 3; ++role)
+    for (const StudyPanel::PickedFace& face : state.faces[role])
+      things.insert(QStringLiteral("face %1 %2").arg(role).arg(face.token.isEmpty() ? face.name : face.token),
+                    QStringLiteral("in"));
+  const auto& card = state.material;
+  things.insert(QStringLiteral("material"),
+                QStringList{card.card, card.custom ? QStringLiteral("custom") : QString(), card.name,
+                            ExactFigures(std::array<double, 4>{card.youngs, card.poisson, card.yield, card.density})}
+                    .join(QLatin1Char('|')));
+  things.insert(QStringLiteral("load"), QString::fromUtf8(QJsonDocument(state.load).toJson(QJsonDocument::Compact)));
+  things.insert(QStringLiteral("held"), QString::number(state.held));
+  things.insert(QStringLiteral("pushed"), QString::number(state.pushed));
+  things.insert(QStringLiteral("holds"), QString::number(state.holds));
+  things.insert(QStringLiteral("load kind"), QString::number(state.loadKind));
+  things.insert(QStringLiteral("size"), ExactFigure(state.sizeMm));
+  things.insert(QStringLiteral("order"), QString::number(state.order));
+  for (auto option = state.options.begin(); option != state.options.end(); ++option)
+    things.insert(QStringLiteral("option ") + option.key(),
+                  QString::fromUtf8(QJsonDocument(QJsonArray{option.value()}).toJson(QJsonDocument::Compact)));
+  return things;
+}
+
+QMap<QString, QString> SetUpThings(const ThermalPanel::SetUpState& state) {
+  QMap<QString, QString> things;
+  for (size_t role = 0; role < state.picked.size(); ++role) {
+    const ThermalPanel::PickedFace& face = state.picked[role];
+    // A role's face is its chooser's pick: a side, or the face taken, which the pick follows.
+    things.insert(QStringLiteral("face %1").arg(role),
+                  QStringList{QString::number(state.choosers[role]), face.token, face.name, face.part,
+                              ExactFigures(face.point), ExactFigures(face.normal)}
+                      .join(QLatin1Char('|')));
+  }
+  things.insert(QStringLiteral("material"),
+                QStringList{QString::number(state.material.index), state.material.card,
+                            ExactFigures(state.material.figures)}
+                    .join(QLatin1Char('|')));
+  for (size_t i = 0; i < state.load.loads.size(); ++i)
+    things.insert(QStringLiteral("load %1").arg(i), ExactFigure(state.load.loads[i]));
+  for (size_t b = 0; b < state.load.kinds.size(); ++b) {
+    things.insert(QStringLiteral("boundary %1 kind").arg(b), QString::number(state.load.kinds[b]));
+    for (size_t i = 0; i < state.load.figures[b].size(); ++i)
+      things.insert(QStringLiteral("boundary %1 figure %2").arg(b).arg(i), ExactFigure(state.load.figures[b][i]));
+  }
+  things.insert(QStringLiteral("size"), ExactFigure(state.load.size));
+  return things;
+}
+
 // A person's edit of a study's set-up as a step whose Undo and Redo put the set-up back whole.
 template <typename Panel>
 void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, const QString& foldsWith,
@@ -86,10 +151,32 @@ void NoteSetUpStepOf(StudyContext& window, Panel* panel, const QString& title, c
   const auto put = [held, subject, title](const typename Panel::SetUpState& state, QString& why) {
     return StudyStillOf(held.data(), subject, title, why) && held->PutSetUpState(state, why);
   };
+  // The one thing the edit changed, as it was and is, so that the way out says each as
+  // it stands now and leaves out one set back to where the save left it. An edit of more
+  // than one thing at once says none.
+  const QMap<QString, QString> was = SetUpThings(before);
+  const QMap<QString, QString> is = SetUpThings(after);
+  QStringList changed;
+  for (auto thing = was.begin(); thing != was.end(); ++thing)
+    if (is.value(thing.key()) != thing.value()) changed << thing.key();
+  for (auto thing = is.begin(); thing != is.end(); ++thing)
+    if (!was.contains(thing.key())) changed << thing.key();
+  // A load case named after its faces is named again as they change: the name follows
+  // the faces, and is no thing of its own the edit set.
+  if (std::any_of(changed.begin(), changed.end(), [](const QString& thing) { return thing.startsWith(u"face "); }))
+    changed.removeIf([](const QString& thing) {
+      return thing.startsWith(u"option study.case-") && thing.endsWith(u".name");
+    });
+  const bool one = changed.size() == 1;
+  const bool thermal = std::is_same_v<Panel, ThermalPanel>;
+  const QString sets =
+      one ? QStringLiteral("%1 %2 of %3").arg(thermal ? QStringLiteral("thermal") : QStringLiteral("stress"),
+                                              changed.first(), subject)
+          : QString();
   window.PushUserStep(
       foldsWith, title, [put, before](QString& why) { return put(before, why); },
-      [put, after](QString& why) { return put(after, why); },
-      StepsFamily::SetUpKey(std::is_same_v<Panel, ThermalPanel>, subject), QString(), QString(), QString());
+      [put, after](QString& why) { return put(after, why); }, StepsFamily::SetUpKey(thermal, subject), sets,
+      one ? was.value(changed.first()) : QString(), one ? is.value(changed.first()) : QString());
 }
 
 // A force's direction as its chooser offers it, in a step's words.

@@ -46,6 +46,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -631,8 +632,10 @@ class MainWindowStudyStepsTest : public QObject {
   // and both studies of one part are said in one sentence.
   void theWayOutSaysWhatChangedInAStudy_data() {
     QTest::addColumn<double>("beforeSave");  // a force set before the save; 0 for none
-    // "force=N", "direction=index", "reverse", "unreverse", "heat=W", "flux=W/m2", "second held", "second at=C", and
-    // "inches" for the units chosen after the edits before it
+    // "force=N", "direction=index", "reverse", "unreverse", "load face" and "no load face" for the bottom face
+    // added to the force and taken from it, "size=mm" for the stress study's element size, "heat=W", "flux=W/m2",
+    // "second held", "second at=C", "material=index" for the thermal card, and "inches" for the units chosen
+    // after the edits before it; "=saved" is the value the box held at the save
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<bool>("apart");         // each edit an hour after the one before; at once otherwise
     QTest::addColumn<QString>("said");
@@ -658,6 +661,30 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("joined across the save, typed back to it")
         << 450.0 << QStringList{"force=600", "force=450", "direction=2"} << false
         << study + "Force direction -X; Save keeps the change.";
+    // So is every other edit of the set-up: a face, the element size, a thermal figure.
+    QTest::newRow("a face added and taken away")
+        << 0.0 << QStringList{"load face", "no load face", "force=600"} << true
+        << study + "Force 600 N; Save keeps the change.";
+    QTest::newRow("a face added, the force typed, the face taken away")
+        << 0.0 << QStringList{"load face", "force=600", "no load face", "load face"} << true
+        << study + "Force 600 N and Force on Face 1 (Body 1); Save keeps the changes.";
+    QTest::newRow("the element size twice") << 0.0 << QStringList{"size=3", "size=4"} << true
+                                            << study + "Element size 4 mm; Save keeps the change.";
+    QTest::newRow("the element size set back")
+        << 0.0 << QStringList{"size=3", "force=600", "size=saved"} << true
+        << study + "Force 600 N; Save keeps the change.";
+    const QString thermal = "\nThe set-up of the Thermal study of bracket changed since the last save: ";
+    QTest::newRow("a heat flux twice") << 0.0 << QStringList{"flux=5000", "flux=6000"} << true
+                                       << thermal + "Heat Flux 6000 W/m\u00b2; Save keeps the change.";
+    QTest::newRow("a heat source set back")
+        << 0.0 << QStringList{"heat=12", "flux=5000", "heat=saved"} << true
+        << thermal + "Heat Flux 5000 W/m\u00b2; Save keeps the change.";
+    QTest::newRow("a material chosen and chosen back")
+        << 0.0 << QStringList{"material=2", "flux=5000", "material=saved"} << true
+        << thermal + "Heat Flux 5000 W/m\u00b2; Save keeps the change.";
+    QTest::newRow("a held temperature twice")
+        << 0.0 << QStringList{"second held", "second at=90", "second at=120"} << true
+        << thermal + "Second boundary temperature 120 \u00b0C; Save keeps the change.";
     QTest::newRow("direction alone") << 450.0 << QStringList{"direction=2"} << true
                                      << study + "Force direction -X; Save keeps the change.";
     QTest::newRow("reversed") << 450.0 << QStringList{"reverse"} << true << study + "Force reversed; Save keeps the change.";
@@ -697,17 +724,32 @@ class MainWindowStudyStepsTest : public QObject {
     auto* direction = KeskTest::WithHandId<QComboBox>(panel, "study.force-direction");
     auto* reverse = KeskTest::WithHandId<QCheckBox>(panel, "study.force-reverse");
     QVERIFY(force && direction && reverse);
+    auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.element-size");
+    QVERIFY(size);
     if (beforeSave > 0) force->setValue(beforeSave);
     QCoreApplication::processEvents();
     window.project().NoteSavedPoint();
+    const double sizeSaved = size->value();
+    std::optional<double> heatSaved;
+    std::optional<int> cardSaved;
     for (const QString& edit : std::as_const(edits)) {
-      const double value = edit.section('=', 1).toDouble();
+      const bool back = edit.endsWith("=saved");
+      double value = edit.section('=', 1).toDouble();
       if (edit.startsWith("force=")) force->setValue(value);
+      if (edit == "load face")
+        QVERIFY2(panel->AddFaces("load", {StepsFace(kStepsBottom, "Face 1 (Body 1)", 1)}, why), qPrintable(why));
+      if (edit == "no load face") QVERIFY2(panel->RemoveFace("load", 1, why), qPrintable(why));
+      if (edit.startsWith("size=")) {
+        size->setFocus();
+        size->setValue(back ? sizeSaved : value);
+      }
       if (edit.startsWith("direction=")) direction->setCurrentIndex(int(value));
       if (edit == "reverse") reverse->setChecked(true);
       if (edit == "unreverse") reverse->setChecked(false);
       if (edit == "inches") Figures::Now().system = Figures::System::Inches;
-      if (!edit.startsWith("heat=") && !edit.startsWith("flux=") && !edit.startsWith("second ")) continue;
+      if (!edit.startsWith("heat=") && !edit.startsWith("flux=") && !edit.startsWith("second ") &&
+          !edit.startsWith("material="))
+        continue;
       window.workspacesSide().workspaces->SwitchTo("Thermal");
       ThermalPanel* heat = window.study().thermalPanel.Get();
       QVERIFY(heat);
@@ -717,12 +759,20 @@ class MainWindowStudyStepsTest : public QObject {
       auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-2.held-at");
       auto* flux = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.flux");
       QVERIFY(power && kind && heldAt && flux);
+      auto* card = KeskTest::WithHandId<QComboBox>(heat, "thermal.material");
+      QVERIFY(card);
+      if (!heatSaved) heatSaved = power->value();
+      if (!cardSaved) cardSaved = card->currentIndex();
       if (edit.startsWith("heat=")) {
         power->setFocus();
-        power->setValue(value);
+        power->setValue(back ? *heatSaved : value);
       } else if (edit.startsWith("flux=")) {
         flux->setFocus();
         flux->setValue(value);
+      } else if (edit.startsWith("material=")) {
+        QVERIFY(card->count() > 2);
+        card->setCurrentIndex(back ? *cardSaved : int(value));
+        emit card->activated(card->currentIndex());
       } else if (edit == "second held") {
         kind->setCurrentIndex(1);
         emit kind->activated(1);
