@@ -5,7 +5,6 @@
 #include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "common/Figures.h"
-#include "engine/Engine.h"
 #include "common/Preferences.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
@@ -450,5 +449,3 @@ class MainWindowSketchEditTest : public QObject {
 
 KESK_TEST(MainWindowSketchEditTest)
 #include "MainWindowSketchEditTest.moc"
-#include "window/menus/MenuBarFamily.h"
-#include "window/modelling/SketchFamily.h"
