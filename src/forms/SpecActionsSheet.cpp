@@ -232,13 +232,18 @@ QString SheetViewLabel(const QString& view) {
   return view.left(1).toUpper() + view.mid(1);
 }
 
-// The mean of the edges' centres, in millimetres: the origin with no edges.
+// The middle of the box that holds the edges' centres, in millimetres: the origin with
+// no edges. A plain mean would be pulled towards wherever edges crowd (the many edges of
+// a hole or a fillet), away from the part's middle; the box's centre stays there.
 QList<double> SheetSectionPoint(const QList<SheetEdge>& edges) {
-  double sum[3] = {0, 0, 0};
+  if (edges.isEmpty()) return {0, 0, 0};
+  std::array<double, 3> low = edges.first().centreMm, high = low;
   for (const SheetEdge& edge : edges)
-    for (int c = 0; c < 3; ++c) sum[c] += edge.centreMm[size_t(c)];
-  const double count = edges.isEmpty() ? 1 : double(edges.size());
-  return {sum[0] / count, sum[1] / count, sum[2] / count};
+    for (size_t c = 0; c < 3; ++c) {
+      low[c] = std::min(low[c], edge.centreMm[c]);
+      high[c] = std::max(high[c], edge.centreMm[c]);
+    }
+  return {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
 }
 
 // The edge's ref as its entry shows it: the text before the first double blank.

@@ -4,7 +4,8 @@
 
 History::History(QObject* parent) : QObject(parent) {}
 
-void History::Did(const QString& title, const QString& detail, Step undo, Step redo, const QString& on) {
+void History::Did(const QString& title, const QString& detail, Step undo, Step redo, const QString& on,
+                  const QDateTime& when) {
   // Undo and Redo call the steps as they stand: an empty one would end the program there,
   // so an act that lacks one is not recorded at all.
   Q_ASSERT_X(undo && redo, "History::Did", "an act that can be taken back needs both steps");
@@ -12,7 +13,7 @@ void History::Did(const QString& title, const QString& detail, Step undo, Step r
   Act act;
   act.title = title;
   act.detail = detail;
-  act.time = QDateTime::currentDateTime();
+  act.time = when.isValid() ? when : QDateTime::currentDateTime();
   act.undo = std::move(undo);
   act.redo = std::move(redo);
   act.by = by;

@@ -37,8 +37,11 @@ class History : public QObject {
 
   // Records an act that was just done; both steps must be callable, and an act lacking
   // one is not recorded (nothing changes, nothing is emitted). Empties the redo stack;
-  // does not call redo.
-  void Did(const QString& title, const QString& detail, Step undo, Step redo, const QString& on = QString());
+  // does not call redo. An act recorded later than the person did it (a sketch becomes
+  // one only with the first thing drawn in it) passes when it was done; otherwise it is
+  // stamped now.
+  void Did(const QString& title, const QString& detail, Step undo, Step redo, const QString& on = QString(),
+           const QDateTime& when = QDateTime());
   // Records an act that was just done and cannot be taken back. Empties the redo stack.
   void DidPermanently(const QString& title, const QString& detail, const QString& whyNot);
   // The number of acts recorded with Did, taken back or not.

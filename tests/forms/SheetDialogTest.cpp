@@ -303,7 +303,9 @@ class SheetDialogTest : public QObject {
     QCOMPARE(title->text().size(), 64);
   }
 
-  void SectionPointIsTheMeanCentre_data() {
+  // The plane goes through the middle of the box the edges' centres span, so that a hole's
+  // many edges do not draw it off the part's middle.
+  void SectionPointIsTheMiddleOfTheEdges_data() {
     QTest::addColumn<QList<SheetEdge>>("edges");
     QTest::addColumn<QString>("point");
     QTest::newRow("no edges") << QList<SheetEdge>{} << "0, 0, 0";
@@ -313,10 +315,23 @@ class SheetDialogTest : public QObject {
     QTest::newRow("rounded for people") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {1, 2, 1234567}),
                                                                 SheetDialogEdge("B", "Line", 1, {0, 0, 0}),
                                                                 SheetDialogEdge("C", "Line", 1, {0, -0.00001, 0})}
-                                            << "0.33, 0.67, 411522.33";
+                                            << "0.5, 1, 617283.5";
     QTest::newRow("large and small") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {2e7, 3e-5, -1})} << "20000000, 0, -1";
+    // A 40 x 20 x 10 block with a hole of 10 through its middle, the hole's edge split
+    // in halves and a seam on the side away from the origin.
+    QList<SheetEdge> block;
+    for (const double y : {0.0, 20.0})
+      for (const double z : {0.0, 10.0}) block << SheetDialogEdge("X", "Line", 40, {20, y, z});
+    for (const double x : {0.0, 40.0})
+      for (const double z : {0.0, 10.0}) block << SheetDialogEdge("Y", "Line", 20, {x, 10, z});
+    for (const double x : {0.0, 40.0})
+      for (const double y : {0.0, 20.0}) block << SheetDialogEdge("Z", "Line", 10, {x, y, 5});
+    for (const double z : {0.0, 10.0})
+      for (int half = 0; half < 2; ++half) block << SheetDialogEdge("H", "Circle", 15.71, {20, 10, z}, 5);
+    block << SheetDialogEdge("S", "Line", 10, {25, 10, 5});
+    QTest::newRow("block with a hole") << block << "20, 10, 5";
   }
-  void SectionPointIsTheMeanCentre() {
+  void SectionPointIsTheMiddleOfTheEdges() {
     QFETCH(QList<SheetEdge>, edges);
     QFETCH(QString, point);
     SheetDialogHeld held("/p/a.step", edges);
@@ -324,7 +339,7 @@ class SheetDialogTest : public QObject {
   }
 
   // The section and detail figures are shown in the person's units, rounded for people,
-  // while the spec keeps the exact mean of the edges and reads what is typed with its unit;
+  // while the spec keeps the exact middle of the edges and reads what is typed with its unit;
   // places on the sheet read in the same unit, and reach the spec as they were.
   void SectionFiguresFollowTheUnits_data() {
     QTest::addColumn<int>("system");

@@ -54,7 +54,6 @@ QString PanelAbout(const QString& objectName) {
       {QStringLiteral("AssistChatDock"), QStringLiteral("Ask the assistant about the project, or describe a change")},
       {QStringLiteral("SampleDock"), QStringLiteral("The open sample's next steps and its README")},
       {QStringLiteral("ManualDock"), QStringLiteral("The Kesk manual, with its contents and search")},
-      {QStringLiteral("TaskPanel"), QStringLiteral("The form of the task in hand")},
       {QStringLiteral("CamDock"), QStringLiteral("The milling job of the open part: its tools, operations and posted program")},
       {QStringLiteral("ScanDock"), QStringLiteral("The open scan's commands and the curves and surfaces built on it")},
   };
@@ -82,9 +81,11 @@ void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
   connect(minimize, &QAction::triggered, &window.Host(), &QWidget::showMinimized);
   menu->addSeparator();
 
-  // 3. Each dock's own toggle, which stays the dock's.
+  // 3. Each dock's own toggle, which stays the dock's. The Tasks panel is left out: it
+  // only holds the form of a tool while that is open, wears that form's title, and shown
+  // again from here it would be an empty box.
   for (QDockWidget* dock : window.Panels()) {
-    if (!dock) continue;
+    if (!dock || dock->objectName() == QLatin1String("TaskPanel")) continue;
     QAction* toggle = dock->toggleViewAction();
     toggle->setText(dock->windowTitle());
     // The AI Jobs, Result Summary and the two assistant docks keep the hand ids they had

@@ -8,6 +8,7 @@
 #include "engine/EngineSession.h"
 #include "projectfiles/Sketch.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -204,6 +205,9 @@ class SketchFamily : public QObject {
   // empty leaves no act behind, nor any work to keep.
   bool sketchStartPending = false;
   SketchPlane sketchStartPlane = SketchPlane::XY;
+  // When the person started it, which its act says rather than the time of that first
+  // thing drawn.
+  QDateTime sketchStartedAt;
   // A sketch left unfinished takes its acts with it: the newest acts of the history
   // that were drawn in it are dropped.
   void DropSketchActs();

@@ -115,6 +115,7 @@ bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
   StartPlaneSketch(named, QString());
   sketchStartPending = true;
   sketchStartPlane = named;
+  sketchStartedAt = QDateTime::currentDateTime();
   return true;
 }
 
@@ -174,7 +175,7 @@ void SketchFamily::RecordSketchStarted(SketchPlane plane) {
                    .arg(shown, QString::fromStdString(SketchDoc::PlaneName(plane))),
                [self, named] { return !self || self->UndoSketchStarted(*named); },
                [self, plane, named] { return !self || self->RedoSketchStarted(plane, *named); },
-               window.ActsOnDocumentInFront());
+               window.ActsOnDocumentInFront(), std::exchange(sketchStartedAt, QDateTime()));
   // Cancelled, or left with nothing drawn, the sketch takes this act with it as well.
   if (!history->acts.isEmpty()) sketchActs << history->acts.last().id;
 }

@@ -213,10 +213,19 @@ void CamFamily::AskCamJob() {
   // part's own, not beside that study's set-up, and comes back there. A program that
   // comes back on its own (a run's answer, a project reopened) leaves the person where
   // they are.
+  // The person is told, or the study they were in would seem to have gone.
+  QString left;
   if (Workspaces* spaces = window.TheWorkspaces(); spaces && spaces->started &&
-      (spaces->current == QLatin1String("Strength") || spaces->current == QLatin1String("Thermal")))
+      (spaces->current == QLatin1String("Strength") || spaces->current == QLatin1String("Thermal"))) {
+    const QString was = spaces->current;
     spaces->SwitchTo(QStringLiteral("Model"));
+    if (spaces->current != was) left = was;
+  }
   OpenCamJob();
+  if (!left.isEmpty())
+    SayCam(QStringLiteral("Switched from %1 to the %2 workspace to open the CAM job")
+               .arg(Workspaces::ShownName(left), Workspaces::ShownName(QStringLiteral("Model"))),
+           false);
 }
 
 void CamFamily::OpenCamJob() {

@@ -9,6 +9,7 @@
 #include "window/part/PartSessionFamily.h"
 #include "window/part/TasksFamily.h"
 
+#include <QDateTime>
 #include <QDockWidget>
 #include <QJsonArray>
 #include <QPushButton>
@@ -350,6 +351,23 @@ class MainWindowSketchActsTest : public QObject {
     if (!left) return;
     w.bar().undoAction->trigger();
     QVERIFY(!coloured);
+  }
+
+  // The sketch becomes an act only with the first thing drawn in it, but the act keeps
+  // the time the person started it, not that of the line.
+  void TheSketchActKeepsTheTimeItWasStarted() {
+    MainWindow w;
+    const QDateTime before = QDateTime::currentDateTime();
+    ActsSketch(w, "Bracket");
+    const QDateTime started = QDateTime::currentDateTime();
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime() > started.addMSecs(1500), 60000);
+    const QDateTime drawing = QDateTime::currentDateTime();
+    SketchDrawLine(w, 0, 0, 40, 0);
+    QCOMPARE(w.history->acts.size(), qsizetype(2));
+    const History::Act& create = w.history->acts.at(0);
+    QCOMPARE(create.title, QString("Create Bracket"));
+    QVERIFY2(create.time >= before && create.time <= started, qPrintable(create.time.toString(Qt::ISODateWithMs)));
+    QVERIFY(w.history->acts.at(1).time >= drawing);
   }
 
   // A sketch's acts go with its part: taken back once the part is closed, they leave the

@@ -4,12 +4,16 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/menus/WindowMenuFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/TasksFamily.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QDockWidget>
 #include <QJsonArray>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -109,6 +113,18 @@ class MainWindowTasksTest : public QObject {
     QCOMPARE(window.dockWidgetArea(window.tasks().taskPanel), Qt::RightDockWidgetArea);
     QCOMPARE(window.tasks().taskPanel->windowTitle(), QString("Fillet"));
     QCOMPARE(window.tasks().taskPanel->widget(), first);
+    // The Window menu lists the window's own docks, not the panel a tool's form passes in.
+    QMenu* windowMenu = window.readouts().MenuNamed(QStringLiteral("Window"));
+    QVERIFY(windowMenu);
+    window.windowMenus().BuildWindowMenu(windowMenu);
+    QStringList listed, ids;
+    for (const QAction* entry : windowMenu->actions()) {
+      listed << entry->text();
+      ids << KeskTest::HandIdOf(entry);
+    }
+    QVERIFY2(!listed.contains("Fillet") && !listed.contains("Tasks"), qPrintable(listed.join(", ")));
+    QVERIFY2(!ids.contains("window.fillet"), qPrintable(ids.join(", ")));
+    QVERIFY2(listed.contains("Model Tree"), qPrintable(listed.join(", ")));
     QPointer<QDialog> firstLeft(first);
 
     auto* second = new QDialog;

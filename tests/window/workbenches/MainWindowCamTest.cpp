@@ -1375,6 +1375,36 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.menus().MenuBarShown().contains(QStringLiteral("CAM")));
   }
 
+  // Asked for under a study, the job opens in the part's workspace, and the info line says
+  // the window moved there; asked for in the part's own, nothing is said of workspaces.
+  void TheJobSaysWhenItLeavesAStudy_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("simulation") << "Strength" << "Switched from Simulation to the Part workspace to open the CAM job";
+    QTest::newRow("thermal") << "Thermal" << "Switched from Thermal to the Part workspace to open the CAM job";
+    QTest::newRow("part") << "Model" << "";
+  }
+  void TheJobSaysWhenItLeavesAStudy() {
+    QFETCH(QString, from);
+    QFETCH(QString, said);
+    CamProject p;
+    MainWindow w;
+    QVERIFY(ShowCamWindow(w, p.project));
+    Workspaces& workspaces = *w.workspacesSide().workspaces;
+    QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("box"), p.part));
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    workspaces.SwitchTo(from);
+    QCOMPARE(workspaces.current, from);
+    w.cam().AskCamJob();
+    QCoreApplication::processEvents();
+    QCOMPARE(workspaces.current, QStringLiteral("Model"));
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    if (said.isEmpty())
+      QVERIFY2(!w.lastMessage.contains("workspace"), qPrintable(w.lastMessage));
+    else
+      QCOMPARE(w.lastMessage, said);
+  }
+
   // A program is out of date as soon as its part is edited in the window, before any
   // file holds the edit: a part opened from a STEP is never written back, and its file
   // stays the one the program was cut from.
