@@ -2,6 +2,8 @@
 #include "SketchTestKit.h"
 
 #include "sketch/SketchPanel.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -202,5 +204,3 @@ class MainWindowSketchDoorTest : public QObject {
 
 KESK_TEST(MainWindowSketchDoorTest)
 #include "MainWindowSketchDoorTest.moc"
-#include "window/part/PartSessionFamily.h"
-#include "window/modelling/SketchFamily.h"

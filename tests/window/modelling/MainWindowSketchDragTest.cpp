@@ -7,6 +7,7 @@
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
 #include "window/modelling/DimensionBoxFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,4 +295,3 @@ class MainWindowSketchDragTest : public QObject {
 
 KESK_GL_ALONE_TEST(MainWindowSketchDragTest)
 #include "MainWindowSketchDragTest.moc"
-#include "window/modelling/SketchFamily.h"

@@ -594,4 +594,3 @@ class MainWindowSketchRunsTest : public QObject {
 
 KESK_TEST(MainWindowSketchRunsTest)
 #include "MainWindowSketchRunsTest.moc"
-#include "window/modelling/SketchFamily.h"

@@ -379,4 +379,3 @@ class MainWindowSketchTest : public QObject {
 
 KESK_TEST(MainWindowSketchTest)
 #include "MainWindowSketchTest.moc"
-#include "window/modelling/SketchFamily.h"

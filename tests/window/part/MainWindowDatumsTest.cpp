@@ -4,6 +4,7 @@
 #include "window/part/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
+#include "window/modelling/SketchFamily.h"
 
 using DirectTestKit::Env;
 
@@ -167,4 +168,3 @@ class MainWindowDatumsTest : public QObject {
 
 KESK_TEST(MainWindowDatumsTest)
 #include "MainWindowDatumsTest.moc"
-#include "window/modelling/SketchFamily.h"
