@@ -31,12 +31,16 @@ void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel) {
 int DockReadableHeight(const QDockWidget* dock) {
   // What stands round the rows is measured as the panel lays it out for what it holds
   // now: a line emptied or filled since leaves its old height in place until the
-  // layouts have their turn, which comes later the busier the machine is.
+  // layouts have their turn, which comes later the busier the machine is. The innermost
+  // first, as their own turns come: a layout brought up to date asks the one round it
+  // anew, and one done before the layouts it holds placed them at their old sizes, the
+  // steps squeezed under the rows below them until the next turn.
   QList<QLayout*> layouts;
   if (dock->layout()) layouts << dock->layout();
   for (const QWidget* inside : dock->findChildren<QWidget*>())
     if (inside->layout() && inside->isVisibleTo(dock)) layouts << inside->layout();
-  for (QLayout* each : layouts) each->activate();
+  // Children are listed after their parents: backwards, each comes before what holds it.
+  for (auto each = layouts.crbegin(); each != layouts.crend(); ++each) (*each)->activate();
   const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
   // Not the area with the tallest view: a set-up squeezed under the few lines of the
   // panel's info strip would be taken for the strip.
