@@ -182,17 +182,14 @@ void WholeRowsScroll::LeaveRoomBelow() {
       break;
     }
   }
-  // The least height stands for the rows as they are now: rows grown since (the steps'
-  // lines wrapped anew) under the same room would otherwise be squeezed into the old one,
-  // a set least height counting before what the layout asks.
-  const int least = wanted > 0 ? rows + wanted : 0;
-  if (wanted == roomBelow && body->minimumHeight() == least) return;
+  if (wanted == roomBelow) return;
   // The room is a margin under the rows, and the widget is made that much taller first,
   // so that no row is squeezed while the area has yet to size the widget anew, and none
   // moves.
   QMargins margins = body->contentsMargins();
   margins.setBottom(std::max(0, margins.bottom() - roomBelow) + wanted);
-  if (wanted >= roomBelow) body->setMinimumHeight(least);
+  const int least = wanted > 0 ? rows + wanted : 0;
+  if (wanted > roomBelow) body->setMinimumHeight(least);
   body->setContentsMargins(margins);
   if (wanted < roomBelow) body->setMinimumHeight(least);
   roomBelow = wanted;
