@@ -148,6 +148,19 @@ QList<QPair<int, int>> WholeRowsScroll::Spans() const {
   return spans;
 }
 
+int WholeRowsScroll::RowsRoom(int count) const {
+  const QWidget* body = widget();
+  const QList<QPair<int, int>> spans = Spans();
+  if (!body || spans.isEmpty() || count <= 0) return -1;
+  // The head stands over the rows once they are scrolled from their top: its line is
+  // one of those the view shows.
+  const int band = !head ? 0 : head->minimumHeight() > 0 ? head->minimumHeight() : head->sizeHint().height();
+  const qsizetype rows = head ? count - 1 : count;
+  const qsizetype first = std::max<qsizetype>(0, spans.size() - std::max<qsizetype>(rows, 1));
+  const int end = body->height() - roomBelow;
+  return std::max(0, end - spans[first].first) + band;
+}
+
 void WholeRowsScroll::LeaveRoomBelow() {
   QWidget* body = widget();
   if (!body) return;

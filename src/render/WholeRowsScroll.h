@@ -37,6 +37,10 @@ class WholeRowsScroll : public QScrollArea {
   // head, a child of this area, stands over the view in a band of its own height while
   // it is shown, the view beginning under it: a line held over the rows hides none.
   void SetHead(QWidget* head);
+  // The height of area that shows count lines whole once scrolled to the rows' end: the
+  // head's band, where there is a head, and the last rows under it. -1 where the rows
+  // move under this view through a scroll of their own.
+  int RowsRoom(int count) const;
 
  protected:
   bool event(QEvent* event) override;

@@ -411,7 +411,12 @@ void StudyStepsView::FitHeight() {
   int height = 4;
   for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it)
     height += std::max(18, tree->visualItemRect(*it).height());
+  if (tree->minimumHeight() == height && tree->maximumHeight() == height) return;
   tree->setFixedHeight(height);
+  // The column this view stands in is told at once: its own layout may still wait for a
+  // turn that never came (a wrap found while it was laid out elsewhere), and the column
+  // would go on placing it at its old height, its last rows hidden under the set-up.
+  updateGeometry();
 }
 
 QList<int> StudyStepsView::RowEndsIn(const QWidget* within) const {

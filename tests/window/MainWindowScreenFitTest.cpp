@@ -1691,13 +1691,10 @@ class MainWindowLaptopForceBoxTest : public QObject {
     KeskTest::SettleLayout(window);
     for (qsizetype n = 0; n < typed.size(); ++n) {
       const QString& figure = typed[n];
-      // The person scrolls to the foot to reach the box; where the rows under it are
-      // taller than the view (the panel laid out lower on a loaded machine), only as far
-      // as brings the box whole into sight.
+      // The person scrolls to the foot to reach the box: the panel keeps room for the
+      // set-up's last rows, the box among them, however late the panel was laid out.
       const auto inView = [&] { return QRect(box->mapTo(setup->viewport(), QPoint(0, 0)), box->size()); };
       setup->verticalScrollBar()->setValue(setup->verticalScrollBar()->maximum());
-      KeskTest::SettleLayout(window);
-      if (!setup->viewport()->rect().contains(inView())) setup->ensureWidgetVisible(box, 0, 0);
       KeskTest::SettleLayout(window);
       QVERIFY2(setup->viewport()->rect().contains(inView()),
                qPrintable(QString("the box at %1 in a view %2 high").arg(inView().top()).arg(setup->viewport()->height())));

@@ -5,6 +5,7 @@
 #include <QTreeView>
 #include <QDockWidget>
 #include <QStyle>
+#include <QLayout>
 
 #include <algorithm>
 
@@ -28,6 +29,18 @@ void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel) {
 }
 
 int DockReadableHeight(const QDockWidget* dock) {
+  // What stands round the rows is measured as the panel lays it out for what it holds
+  // now: a line emptied or filled since leaves its old height in place until the
+  // layouts have their turn, which comes later the busier the machine is. The innermost
+  // first, as their own turns come: a layout brought up to date asks the one round it
+  // anew, and one done before the layouts it holds placed them at their old sizes, the
+  // steps squeezed under the rows below them until the next turn.
+  QList<QLayout*> layouts;
+  if (dock->layout()) layouts << dock->layout();
+  for (const QWidget* inside : dock->findChildren<QWidget*>())
+    if (inside->layout() && inside->isVisibleTo(dock)) layouts << inside->layout();
+  // Children are listed after their parents: backwards, each comes before what holds it.
+  for (auto each = layouts.crbegin(); each != layouts.crend(); ++each) (*each)->activate();
   const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
   // Not the area with the tallest view: a set-up squeezed under the few lines of the
   // panel's info strip would be taken for the strip.
@@ -37,8 +50,15 @@ int DockReadableHeight(const QDockWidget* dock) {
     if (!rows || scroll->widget()->height() > rows->widget()->height()) rows = scroll;
   }
   if (!rows) return least;
-  const int still = dock->height() - rows->viewport()->height();
-  const int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
+  // The area's whole height, not its view's: the view gives up a band to a line held over
+  // the rows, and the foot a whole-rows area leaves, as the rows are scrolled, and the
+  // panel would be asked for another height at each scroll.
+  const int still = dock->height() - (rows->height() - 2 * rows->frameWidth());
+  // Eight of the set-up's own lines, as a person sees them scrolled to its foot, where
+  // the last boxes to type in stand; lines of its font where the rows are not known.
+  int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
+  if (const auto* whole = dynamic_cast<const WholeRowsScroll*>(rows); whole && whole->RowsRoom(8) > 0)
+    room = std::min(rows->widget()->height(), whole->RowsRoom(8));
   return std::max(least, still + room);
 }
 

@@ -20,8 +20,10 @@ void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel);
 
 // The height at which a dock's rows read: its least, and for a panel whose rows scroll
 // (the Simulation and Thermal panels' set-ups) all that does not scroll, its Solve bar
-// among it, and room for eight lines of those rows, or all of them where they are fewer.
-// The rows are the scroll area that holds most; a hidden tab is measured as it last stood.
+// among it, and room for the last eight of those rows as they show scrolled to their end
+// (eight lines of its font where the area does not know its rows), or all of them where
+// they are fewer. The rows are the scroll area that holds most; it is measured as the
+// dock's layouts place what it holds now, and a hidden tab as it last stood.
 int DockReadableHeight(const QDockWidget* dock);
 
 // The height at which the model tree's dock shows the part's first rows: its least, which

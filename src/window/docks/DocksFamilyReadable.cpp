@@ -31,13 +31,14 @@ bool DockHasSetUp(const QObject* dock) {
 
 // While its solve runs the set-up is not worked in, and its panel stands taller for a
 // while with the run's stage over Solve: the rows are kept once the solve has settled.
+// A panel not yet measured (a restart filling its set-up) stands at a passing height.
 bool DockSetUpSolving(DocksContext& window, const QDockWidget* dock) {
   if (dock->objectName() == QLatin1String("StudyDock")) {
     const StudyPanel* panel = window.study().studyPanel.Made();
-    return panel && panel->SolveRunning();
+    return panel && (panel->SolveRunning() || !panel->Measured());
   }
   const ThermalPanel* panel = window.study().thermalPanel.Made();
-  return panel && panel->SolveRunning();
+  return panel && (panel->SolveRunning() || !panel->Measured());
 }
 
 // A tab group is as short as its tallest page allows; the model tree in front keeps
