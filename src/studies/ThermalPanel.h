@@ -97,6 +97,8 @@ class ThermalPanel : public QWidget {
 
   explicit ThermalPanel(QWidget* parent = nullptr);
   ~ThermalPanel() override;
+  // Its runner and the form's least: squeezed, the steps go down among the form's rows.
+  QSize minimumSizeHint() const override;
 
   // With no part, noteIsWhy makes the note the reason Solve gives (the window's word on
   // the tab in front, as a record's tab); otherwise it is that nothing is selected.

@@ -310,6 +310,17 @@ int ThermalPanel::heightForWidth(int width) const {
   });
 }
 
+// The steps stand whole over the form while the panel has room for them and six of its
+// rows; squeezed below that they go down into the form (ShareHeight), so they are not
+// part of the least height the dock is held to.
+QSize ThermalPanel::minimumSizeHint() const {
+  QSize least = QWidget::minimumSizeHint();
+  const QLayout* outer = layout();
+  if (outer && stepsScroll && stepsScroll->isVisibleTo(this))
+    least.setHeight(std::max(0, least.height() - stepsScroll->minimumHeight() - outer->spacing()));
+  return least;
+}
+
 QWidget* ThermalPanel::Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
                            const QString& reason) {
   auto* row = new QWidget(layout->parentWidget());

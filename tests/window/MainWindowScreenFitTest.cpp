@@ -232,6 +232,30 @@ QDockWidget* ScreenFitTallDock(MainWindow& window, const QString& name, int heig
   return dock;
 }
 
+// A person drags down the separator over a dock in the left column, under the model tree
+// or the page in front of its tabs, until the dock is the given height or its least; the
+// column keeps the split the hand makes. The window moves a separator on its next turn.
+bool ScreenFitDragDockTo(MainWindow& window, QDockWidget* dock, int height) {
+  QDockWidget* above = nullptr;
+  const auto findAbove = [&] {
+    for (QDockWidget* each : window.findChildren<QDockWidget*>())
+      if (each != dock && each->isVisible() && !each->visibleRegion().isEmpty() && each->x() == dock->x() &&
+          each->geometry().bottom() < dock->y() && (!above || each->y() > above->y()))
+        above = each;
+    return above != nullptr;
+  };
+  if (!QTest::qWaitFor(findAbove, 5000)) return false;
+  const QPoint grip(dock->x() + dock->width() / 2, (above->geometry().bottom() + dock->y()) / 2);
+  const QPoint dropped = grip + QPoint(0, dock->height() - height);
+  QTest::mousePress(&window, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(&window, (grip + dropped) / 2);
+  QTest::qWait(50);
+  QTest::mouseMove(&window, dropped);
+  (void)QTest::qWaitFor([&] { return dock->height() <= std::max(height, dock->minimumSizeHint().height()) + 4; }, 5000);
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, dropped);
+  return true;
+}
+
 // The open part solved on Simulation: its first face held, 200 N on its second, steel.
 void ScreenFitSolve(MainWindow& window) {
   window.workspacesSide().workspaces->SwitchTo("Strength");
@@ -508,7 +532,8 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(ScreenFitShown(window));
     window.workspacesSide().workspaces->SwitchTo("Thermal");
     QTRY_VERIFY(window.thermalDock->isVisible());
-    window.resizeDocks({window.thermalDock}, {height}, Qt::Vertical);
+    QVERIFY(ScreenFitDragDockTo(window, window.thermalDock, height));
+    QTRY_VERIFY(window.thermalDock->height() <= height + 40);
     QPushButton* solve = nullptr;
     for (QPushButton* each : window.study().thermalPanel->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "thermal.run") solve = each;
@@ -589,6 +614,12 @@ class MainWindowScreenFitTest : public QObject {
     QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
     QVERIFY2(dock->minimumSizeHint().height() < 300,
              qPrintable(QString("a dock %1 high at least").arg(dock->minimumSizeHint().height())));
+    // Dragged as short as it goes, the dock keeps Solve in view.
+    QVERIFY(ScreenFitDragDockTo(window, dock, 1));
+    QTRY_VERIFY2(dock->height() < 300, qPrintable(QString("a dock dragged to %1 high").arg(dock->height())));
+    QTRY_VERIFY2(dock->rect().contains(QRect(button->mapTo(dock, QPoint(0, 0)), button->size())),
+                 qPrintable(QString("Solve at %1 in a dock %2 high").arg(button->mapTo(dock, QPoint(0, 0)).y()).arg(dock->height())));
+    QVERIFY(!button->visibleRegion().isEmpty());
   }
 
   // In a window of 1366 x 768 the Simulation panel takes most of the column under the

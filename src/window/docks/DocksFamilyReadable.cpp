@@ -59,6 +59,11 @@ class SetUpWatch final : public QObject {
   SetUpWatch(QDockWidget* dock, DocksFamily* family) : QObject(dock), family(family) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
+    auto* dock = static_cast<QDockWidget*>(watched);
+    if (family && type == QEvent::Resize && QGuiApplication::mouseButtons() != Qt::NoButton &&
+        !family->setUpSplitByHand.contains(dock))
+      family->setUpSplitByHand << dock;
+    if (family && type == QEvent::Show) family->setUpSplitByHand.removeAll(dock);
     if (family && (type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Show))
       family->KeepSetUpReadableSoon();
     return QObject::eventFilter(watched, event);
@@ -93,7 +98,9 @@ void DocksFamily::KeepSetUpReadable() {
   if (const Workspaces* workspaces = window.TheWorkspaces(); workspaces && workspaces->applying) return;
   const QList<QDockWidget*> docks = main.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
   for (QDockWidget* dock : docks) {
-    if (!DockHasSetUp(dock) || !dock->isVisible() || dock->isFloating() || DockSetUpSolving(window, dock)) continue;
+    if (!DockHasSetUp(dock) || !dock->isVisible() || dock->isFloating() || DockSetUpSolving(window, dock) ||
+        setUpSplitByHand.contains(dock))
+      continue;
     const Qt::DockWidgetArea area = main.dockWidgetArea(dock);
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) continue;
     const int missing = DockReadableHeight(dock) - dock->height();
