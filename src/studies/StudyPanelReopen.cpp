@@ -404,4 +404,15 @@ void StudyPanel::ForgetTheParts() {
   keptLoads.clear();
   keptSetups.clear();
   setUpHere.clear();
+  // A study still being read back for one of them is let go of too: held, the part told
+  // again would be taken for one whose set-up is on its way, and its study never read
+  // from beside it, so that it came back as a new study of the part's own name, written
+  // over nothing the person chose.
+  restoringFor.clear();
+  restoringSpec = QJsonObject();
+  restoringFaces = false;
+  restoringLoad = false;
+  restoringUnrun = false;
+  reopening = false;
+  for (QList<PickedFace>& faces : restoringPicked) faces.clear();
 }
