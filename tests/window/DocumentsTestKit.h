@@ -5,6 +5,8 @@
 // found by their normals, held and pushed in a stress study and solved, and that study
 // found again as it was solved.
 
+#include "common/Samples.h"
+#include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QSettings>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,6 +36,20 @@
 #include <utility>
 
 namespace DocumentsTestKit {
+
+// A test's window runs the real engine and opens the samples that ship beside the program.
+inline void UseShippedSamples() {
+  Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+  Samples::Internal::SetProgramFolder(QString());
+}
+
+// The copies of the samples the test opened, the layout its windows kept and the engine's
+// project folder are forgotten, so that the next test starts as a first start does.
+inline void ForgetShippedSamples() {
+  QDir(Samples::CopyParent()).removeRecursively();
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout")).clear();
+  Engine::SetProjectRoot(QString());
+}
 
 // The names of the open documents, in tab order.
 inline QStringList DocumentNames(const MainWindow& window) {

@@ -99,14 +99,8 @@ class MainWindowSampleAfterProjectTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
-    Samples::Internal::SetProgramFolder(QString());
-  }
-  void cleanup() {
-    QDir(Samples::CopyParent()).removeRecursively();
-    Engine::SetProjectRoot(QString());
-  }
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
 
   void theSampleIsItsOwnAfterASolvedProject_data() {
     QTest::addColumn<bool>("thermal");

@@ -52,15 +52,8 @@ class MainWindowSampleAsLeftTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
-    Samples::Internal::SetProgramFolder(QString());
-  }
-  void cleanup() {
-    QDir(Samples::CopyParent()).removeRecursively();
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout")).clear();
-    Engine::SetProjectRoot(QString());
-  }
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
   void theSolvedSampleComesBackAsLeft_data() {
     QTest::addColumn<QString>("front");  // the column's panel brought to the front
     QTest::addColumn<bool>("results");   // the Results dock open along the bottom

@@ -23,15 +23,8 @@ class MainWindowSampleResultInFrontTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
-    Samples::Internal::SetProgramFolder(QString());
-  }
-  void cleanup() {
-    QDir(Samples::CopyParent()).removeRecursively();
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout")).clear();
-    Engine::SetProjectRoot(QString());
-  }
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
   void thePartsStudyComesBackBehindItsResult() {
     const QString folder = QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod"));
     const QString file = QDir(folder).filePath(QStringLiteral("con-rod.keskproj.json"));

@@ -82,14 +82,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
-    Samples::Internal::SetProgramFolder(QString());
-  }
-  void cleanup() {
-    QDir(Samples::CopyParent()).removeRecursively();
-    Engine::SetProjectRoot(QString());
-  }
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
 
   // A plate of one's own set up in steel, held and pushed with 500 N, and saved; then
   // the force changed. The title's mark comes on, as for any change; a save takes it off
