@@ -110,7 +110,7 @@ class DocksFamily : public QObject {
   void KeepSetUpReadable();
   // A set-up panel a person resized by its separator keeps that height until it is shown
   // again: the rows moving inside it after the hand lets go do not take the split back.
-  QList<QPointer<QDockWidget>> setUpSplitByHand;
+  QList<QPointer<QObject>> setUpSplitByHand;
 
   // ---- The media panel of the Media dock and the media page ----
   LazyPanel<MediaPanel> mediaPanel;

@@ -59,11 +59,11 @@ class SetUpWatch final : public QObject {
   SetUpWatch(QDockWidget* dock, DocksFamily* family) : QObject(dock), family(family) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
-    auto* dock = static_cast<QDockWidget*>(watched);
+    // Told of by its address alone: the dock may be part way through its destruction.
     if (family && type == QEvent::Resize && QGuiApplication::mouseButtons() != Qt::NoButton &&
-        !family->setUpSplitByHand.contains(dock))
-      family->setUpSplitByHand << dock;
-    if (family && type == QEvent::Show) family->setUpSplitByHand.removeAll(dock);
+        !family->setUpSplitByHand.contains(watched))
+      family->setUpSplitByHand << watched;
+    if (family && type == QEvent::Show) family->setUpSplitByHand.removeAll(watched);
     if (family && (type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Show))
       family->KeepSetUpReadableSoon();
     return QObject::eventFilter(watched, event);
