@@ -17,6 +17,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/workbenches/ScanFamily.h"
@@ -41,6 +42,34 @@ namespace DocumentsTestKit {
 inline void UseShippedSamples() {
   Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
   Samples::Internal::SetProgramFolder(QString());
+}
+
+// The shipped connecting rod opened from Home > Samples and solved under Strength as it
+// ships: its study panel, or null with the reason.
+inline StudyPanel* SolveShippedRod(MainWindow& w, QString& why) {
+  w.samples().OpenSample(QStringLiteral("con-rod"));
+  w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+  StudyPanel* panel = w.study().studyPanel;
+  if (!panel) {
+    why = QStringLiteral("Strength made no study panel.");
+    return nullptr;
+  }
+  if (!QTest::qWaitFor([&] {
+        return !w.samples().sampleRunning && panel->Measured() && !panel->Carrying() && panel->FacesOf("load").size() == 1;
+      }, 120000)) {
+    why = QStringLiteral("The sample's study did not come to the panel.");
+    return nullptr;
+  }
+  if (!panel->Start(why)) return nullptr;
+  if (!QTest::qWaitFor([&] { return panel->OutcomeNow() != StudyPanel::Running; }, 180000)) {
+    why = QStringLiteral("The solve did not end.");
+    return nullptr;
+  }
+  if (panel->OutcomeNow() != StudyPanel::Solved) {
+    why = panel->OutcomeText();
+    return nullptr;
+  }
+  return panel;
 }
 
 // The copies of the samples the test opened, the layout its windows kept and the engine's

@@ -74,17 +74,9 @@ class MainWindowSampleAsLeftTest : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       KeskTest::SettleLayout(w);
       // Home > Samples > the connecting rod, solved under Strength.
-      w.samples().OpenSample(QStringLiteral("con-rod"));
-      w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
-      StudyPanel* panel = w.study().studyPanel;
-      QVERIFY(panel);
-      QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying() &&
-                                   panel->FacesOf("load").size() == 1,
-                               120000);
       QString why;
-      QVERIFY2(panel->Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
-      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      StudyPanel* panel = DocumentsTestKit::SolveShippedRod(w, why);
+      QVERIFY2(panel, qPrintable(why));
       auto* summary = w.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
       QTRY_VERIFY_WITH_TIMEOUT(summary && summary->isVisible(), 30000);
       if (results && w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();

@@ -37,17 +37,9 @@ class MainWindowSampleResultInFrontTest : public QObject {
       ShowWithPlainSurface(w);
       w.FitToScreen();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.samples().OpenSample(QStringLiteral("con-rod"));
-      w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
-      StudyPanel* panel = w.study().studyPanel;
-      QVERIFY(panel);
-      QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying() &&
-                                   panel->FacesOf("load").size() == 1,
-                               120000);
       QString why;
-      QVERIFY2(panel->Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
-      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      StudyPanel* panel = DocumentsTestKit::SolveShippedRod(w, why);
+      QVERIFY2(panel, qPrintable(why));
       name = panel->StudyName();
       for (const StudyPanel::PickedFace& face : panel->FacesOf("restraint")) fixed << face.token;
       for (const StudyPanel::PickedFace& face : panel->FacesOf("load")) pushed << face.token;
