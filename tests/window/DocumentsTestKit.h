@@ -12,6 +12,7 @@
 #include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/ShowPlainSurface.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -70,6 +71,21 @@ inline StudyPanel* SolveShippedRod(MainWindow& w, QString& why) {
     return nullptr;
   }
   return panel;
+}
+
+// A window started on a project file as the program starts with no window system to size
+// it again: shown, fitted and the project left open reopened at once (a resize after the
+// start lays the kept layout again). False with the reason when the file does not open.
+inline bool StartedOnProject(MainWindow& w, const QString& file, QString& why) {
+  w.nobodyHere = true;
+  ShowWithPlainSurface(w);
+  w.FitToScreen();
+  if (!w.projectLife().OpenProjectFile(file, why)) return false;
+  if (!QTest::qWaitForWindowExposed(&w)) {
+    why = QStringLiteral("The window did not show.");
+    return false;
+  }
+  return true;
 }
 
 // The copies of the samples the test opened, the layout its windows kept and the engine's

@@ -102,15 +102,8 @@ class MainWindowSampleAsLeftTest : public QObject {
     }
     MainWindow again;
     const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
-    // As the program starts with no window system to size it again: shown, fitted and
-    // the project left open reopened at once. (A resize after the start lays the kept
-    // layout again, and hid what a start without one shows.)
-    again.nobodyHere = true;
-    ShowWithPlainSurface(again);
-    again.FitToScreen();
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY2(DocumentsTestKit::StartedOnProject(again, file, why), qPrintable(why));
     StudyPanel* study = again.study().studyPanel;
     QVERIFY(study);
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);

@@ -53,12 +53,8 @@ class MainWindowSampleResultInFrontTest : public QObject {
     const QStringList filesLeft = QDir(folder).entryList(QDir::Files, QDir::Name);
     MainWindow again;
     const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
-    again.nobodyHere = true;
-    ShowWithPlainSurface(again);
-    again.FitToScreen();
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY2(DocumentsTestKit::StartedOnProject(again, file, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(again.docs().documents.size(), 2, 60000);
     // The result's tab in front as it was left, and then the part's.
     // A tab is brought forward once the part's opening has finished.
