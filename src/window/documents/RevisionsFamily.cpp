@@ -281,11 +281,10 @@ void RevisionsFamily::FieldStillFits() {
   if (!viewport || partInHand.spec.isEmpty() || study.fieldSpecStamp.isEmpty()) return;
   const FieldColumn* shown = viewport->FieldShown();
   if (!shown || study.FieldStampOf(partInHand.spec, study.shownStudyKind) == study.fieldSpecStamp) return;
-  // A field solved on the part before the edit would colour faces that may have moved.
-  const QString field = QStringLiteral("%1 field").arg(FieldDisplayTitle(*shown).toLower());
-  viewport->HideField();
-  study.ForgetTheResult(QStringLiteral("No result open: the %1 was solved on the part before this edit").arg(field));
-  study.fieldSpecStamp.clear();
+  // A field solved on the part before the edit would colour faces that may have moved: it
+  // is taken off as the out-of-date mark takes it off, whichever of the two comes first,
+  // so the summary and the Results dock keep the result, marked, and an Undo draws it again.
+  study.TakeFieldOffForShape();
   QString& lastMessage = window.LastMessage();
   lastMessage = QStringLiteral("Results out of date: the part changed. Solve again.");
   window.ShowOnInfoLine(lastMessage);

@@ -149,6 +149,9 @@ class StudyFamily : public QObject {
   // The shown result is out of date because the part's shape is not the one it was
   // solved on: its field would colour a part that is no longer there.
   bool ShownResultOfAnotherShape();
+  // Takes the shown field off the part whose shape it no longer fits, keeping the result
+  // and its column so that taking the change back draws it again.
+  void TakeFieldOffForShape();
   // Why the shown result is not drawn on the part when that is the reason; else empty.
   QString WhyResultLeftOff();
   // The same of the result of one study kind ("Strength" or "Thermal"), drawn or not.

@@ -793,6 +793,11 @@ bool StudyFamily::MarkThermalOutOfDate() {
 
 bool StudyFamily::ShownResultOfAnotherShape() { return ResultOfAnotherShape(shownStudyKind); }
 
+void StudyFamily::TakeFieldOffForShape() {
+  fieldOffForShape = window.ShownFieldColumn();
+  if (ViewportWidget* viewport = window.Viewport()) viewport->HideField();
+}
+
 bool StudyFamily::ResultOfAnotherShape(const QString& kind) {
   // A record's own tab draws the mesh it was solved on and no part beside it: there the
   // field is the whole picture, and the part in hand is not the one it is held against.
@@ -1000,8 +1005,7 @@ void StudyFamily::NoteResultContext() {
   // still that shape. Taken off, the part and its set-up show as they are, while the
   // summary, the steps and the Results dock keep saying the result is out of date.
   if (viewport->FieldShown() && ShownResultOfAnotherShape()) {
-    fieldOffForShape = window.ShownFieldColumn();
-    viewport->HideField();
+    TakeFieldOffForShape();
   } else if (fieldOffForShape >= 0 && !viewport->FieldShown() && window.ShownField().read &&
              Workspace() == shownStudyKind &&
              !(shownStudyKind == QLatin1String("Strength") ? stale : heatStale) &&

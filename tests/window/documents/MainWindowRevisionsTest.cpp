@@ -531,9 +531,11 @@ class MainWindowRevisionsTest : public QObject {
                           window.handChain().AskPartSpec([&window] { window.handChain().AskPartPreview(); });
                         });
     QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
+    // The field is off the part; the result it came with is kept, to be drawn again when
+    // the edit is taken back.
     QVERIFY(!window.viewport->FieldShown());
-    QVERIFY(!window.fieldRecord.read);
-    QCOMPARE(window.study().fieldSpecStamp, QByteArray());
+    QVERIFY(window.fieldRecord.read);
+    QCOMPARE(window.study().fieldSpecStamp, HandChainFamily::SpecBytes(kRevisionsSpec));
     QCOMPARE(window.lastMessage,
              QString("Results out of date: the part changed. Solve again. bracket rebuilt. Volume: 1600 mm³"));
     QCOMPARE(window.handChain().revisionNote, QString());
@@ -541,6 +543,8 @@ class MainWindowRevisionsTest : public QObject {
 
   // After a preview, a field solved on another spec than the one in hand is taken off
   // the part and the results are said to be out of date; the next revision says so too.
+  // The result stays, to be marked out of date where it is shown, as the steps' mark
+  // leaves it when that mark comes first.
   void DropsAFieldSolvedOnAnOlderSpec_data() {
     QTest::addColumn<QString>("solvedOn");
     QTest::addColumn<bool>("dropped");
@@ -576,15 +580,15 @@ class MainWindowRevisionsTest : public QObject {
     window.lastMessage = "before";
     window.revisions().FieldStillFits();
     QCOMPARE(window.viewport->FieldShown() == nullptr, dropped);
-    QCOMPARE(window.fieldRecord.read, !dropped);
+    QVERIFY(window.fieldRecord.read);
+    QCOMPARE(window.study().fieldOffForShape, dropped ? 0 : -1);
     QCOMPARE(window.lastMessage,
              dropped ? QString("Results out of date: the part changed. Solve again.") : QString("before"));
     QCOMPARE(window.handChain().revisionNote,
              dropped ? QString("Results out of date: the part changed. Solve again") : QString());
-    QCOMPARE(window.study().fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
-    if (dropped && window.resultPanels().resultPanel)
-      QVERIFY2(window.resultPanels().resultPanel->WhatItSays().join('\n').contains(
-                   "No result open: the displacement  load case 1 field was solved on the part before this edit"),
+    QCOMPARE(window.study().fieldSpecStamp.isEmpty(), solvedOn == "none");
+    if (window.resultPanels().resultPanel)
+      QVERIFY2(!window.resultPanels().resultPanel->WhatItSays().join('\n').contains("No result open"),
                qPrintable(window.resultPanels().resultPanel->WhatItSays().join('\n')));
   }
 };
