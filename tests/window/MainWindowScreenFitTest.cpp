@@ -202,10 +202,14 @@ bool ScreenFitShown(MainWindow& window) {
 
 // The con-rod sample opened from its tile on Home, run, and its answer read into the
 // Results dock.
-bool ScreenFitConRodAnswered(MainWindow& window) {
+bool ScreenFitConRodAnswered(MainWindow& window, QString& why) {
+  const auto failed = [&window, &why](const QString& step) {
+    why = QStringLiteral("%1; the window said last: %2").arg(step, window.lastMessage);
+    return false;
+  };
   auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
   auto* tile = home ? KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod") : nullptr;
-  if (!tile) return false;
+  if (!tile) return failed(QStringLiteral("no con-rod tile on the start page"));
   tile->click();
   if (!QTest::qWaitFor(
           [&window] {
@@ -213,11 +217,14 @@ bool ScreenFitConRodAnswered(MainWindow& window) {
                    window.study().studyPanel->FacesOf("load").size() == 1;
           },
           60000))
-    return false;
+    return failed(QStringLiteral("the rod's study did not take its load face"));
   window.samples().RunSample("con-rod");
-  if (!QTest::qWaitFor([&window] { return !window.samples().sampleRunning; }, 120000)) return false;
+  if (!QTest::qWaitFor([&window] { return !window.samples().sampleRunning; }, 120000))
+    return failed(QStringLiteral("the rod's run did not end"));
   window.samples().ReadSampleAnswer("con-rod");
-  return QTest::qWaitFor([&window] { return window.resultsDock->isVisible(); }, 20000);
+  if (!QTest::qWaitFor([&window] { return window.resultsDock->isVisible(); }, 20000))
+    return failed(QStringLiteral("the rod's answer did not show the Results dock"));
+  return true;
 }
 
 // A panel whose rows need most of the screen's height.
@@ -1851,7 +1858,8 @@ class MainWindowLaptopSampleTest : public QObject {
     KeskTest::SettleLayout(window);
     window.samples().manualDock->toggleViewAction()->trigger();
     QTRY_COMPARE(window.samples().manualDock->width(), 560);
-    QVERIFY(ScreenFitConRodAnswered(window));
+    QString why;
+    QVERIFY2(ScreenFitConRodAnswered(window, why), qPrintable(why));
     KeskTest::SettleLayout(window);
     QTabBar* group = nullptr;
     int simulation = -1;
@@ -1899,7 +1907,8 @@ class MainWindowLaptopSampleTest : public QObject {
     window.NobodyIsHere();
     QVERIFY(ScreenFitShown(window));
     window.centreStack->setCurrentIndex(0);
-    QVERIFY(ScreenFitConRodAnswered(window));
+    QString why;
+    QVERIFY2(ScreenFitConRodAnswered(window, why), qPrintable(why));
     StudySheet* sheet = window.study().studySheet;
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->HoldsResult() && sheet->findChild<QWidget*>("StudyEquilibrium"));
