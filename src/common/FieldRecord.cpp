@@ -365,15 +365,21 @@ QString FieldFigure(double value, const QString& unit) {
 }  // namespace
 
 QString FieldRowText(const FieldColumn& column) {
+  // The field holds only the surface's corner nodes, while the record's peaks stand over
+  // every node of the mesh (0.0008301 in here beside 0.0008302 in there): the row names
+  // the nodes its figures are of, so the two read as two measures and not as a slip.
+  const QString over = QStringLiteral("  at the surface's corner nodes");
   if (column.name == QLatin1String("factorOfSafety") && !column.hasCase) {
     // Taken node by node off the nodal stress, its least value is not the study's factor
     // of safety off the element peak (51.3 beside 47.8): the row says which it is, and
     // writes its figures as a factor of safety reads everywhere, to three figures.
     const auto factor = [](double value) { return Figures::TrimZeros(Figures::Significant(value, 3)); };
-    return QStringLiteral("Factor of Safety (Nodal)  min %1  max %2").arg(factor(column.min), factor(column.max));
+    return QStringLiteral("Factor of Safety (Nodal)  min %1  max %2%3")
+        .arg(factor(column.min), factor(column.max), over);
   }
-  return QStringLiteral("%1  min %2  max %3")
-      .arg(FieldDisplayTitle(column), FieldFigure(column.min, column.unit), FieldFigure(column.max, column.unit));
+  return QStringLiteral("%1  min %2  max %3%4")
+      .arg(FieldDisplayTitle(column), FieldFigure(column.min, column.unit),
+           FieldFigure(column.max, column.unit), over);
 }
 
 QStringList FieldLegendLines(const FieldColumn& column) {

@@ -187,16 +187,18 @@ class FieldLegendTest : public QObject {
     QCOMPARE(FieldProbeText(column, 1), QStringLiteral("Von Mises Stress (Nodal)  220.3 MPa  node 1"));
     QCOMPARE(FieldProbeText(column, 2), QString());
     QCOMPARE(FieldProbeText(column, -1), QString());
-    QCOMPARE(FieldRowText(column),
-             QStringLiteral("Von Mises Stress (Nodal)  Load case 2  min 1.500 MPa  max 220.3 MPa"));
+    QCOMPARE(FieldRowText(column), QStringLiteral("Von Mises Stress (Nodal)  Load case 2  min 1.500 MPa  "
+                                                  "max 220.3 MPa  at the surface's corner nodes"));
     // The field's factor of safety is taken node by node off the nodal stress: its row
     // says so beside the study's own, and writes a factor to three figures as the study does.
     QCOMPARE(FieldRowText(Column("factorOfSafety", "", {51.2987, 20124.4})),
-             QStringLiteral("Factor of Safety (Nodal)  min 51.3  max 20,100"));
+             QStringLiteral("Factor of Safety (Nodal)  min 51.3  max 20,100  at the surface's corner nodes"));
     Figures::Now().system = Figures::System::Inches;
     const QString converted = FieldRowText(Column("vonMisesMPa", "MPa", {0.05622, 100}));
     Figures::Now() = Figures::Setting();
-    QCOMPARE(converted, QStringLiteral("Von Mises Stress (Nodal)  min 8.154 psi  max 14,500 psi"));
+    QCOMPARE(converted,
+             QStringLiteral(
+                 "Von Mises Stress (Nodal)  min 8.154 psi  max 14,500 psi  at the surface's corner nodes"));
   }
 
   // A figure too small for four places reads in plain decimals, as the Result Summary
@@ -205,9 +207,11 @@ class FieldLegendTest : public QObject {
     QTest::addColumn<int>("system");
     QTest::addColumn<QString>("row");
     const int in = int(Figures::System::Inches);
-    QTest::newRow("inches") << in << "Displacement Y  min -0.00001760 in  max 0.00003937 in";
-    QTest::newRow("millimetres") << int(Figures::System::Millimetres)
-                                 << "Displacement Y  min -0.0004470 mm  max 0.001000 mm";
+    QTest::newRow("inches")
+        << in << "Displacement Y  min -0.00001760 in  max 0.00003937 in  at the surface's corner nodes";
+    QTest::newRow("millimetres")
+        << int(Figures::System::Millimetres)
+        << "Displacement Y  min -0.0004470 mm  max 0.001000 mm  at the surface's corner nodes";
   }
   void SmallFiguresReadAsTheSummaryReadsThem() {
     QFETCH(int, system);

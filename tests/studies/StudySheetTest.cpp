@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -155,17 +156,19 @@ class StudySheetTest : public QObject {
     QTest::addColumn<QString>("equilibrium");
     const int mm = int(Figures::System::Millimetres);
     const int in = int(Figures::System::Inches);
-    QTest::newRow("millimetres") << mm << "Peak Von Mises Stress (Element)  100.0 MPa"
-                                 << "Von Mises Stress (Nodal)  min 0.05622 MPa  max 93.09 MPa"
-                                 << "Aluminium 6061-T6  E 68,900 MPa, Poisson 0.33, yield 276 MPa   |   738 elements, "
-                                    "mesh volume 64,000 mm\u00B3, peak 100 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76"
-                                 << "Equilibrium  Reaction 0, 0, 100 N against Applied 0, 0, -100 N, error 0 N";
-    QTest::newRow("inches") << in << "Peak Von Mises Stress (Element)  14,500 psi"
-                            << "Von Mises Stress (Nodal)  min 8.155 psi  max 13,500 psi"
-                            << "Aluminium 6061-T6  E 9,993,000 psi, Poisson 0.33, yield 40,030 psi   |   738 "
-                               "elements, mesh volume 3.906 in\u00B3, peak 14,500 psi, mean 506.2 psi over the body's nodes, FOS "
-                               "2.76"
-                            << "Equilibrium  Reaction 0, 0, 22.48 lbf against Applied 0, 0, -22.48 lbf, error 0 lbf";
+    QTest::newRow("millimetres")
+        << mm << "Peak Von Mises Stress (Element)  100.0 MPa"
+        << "Von Mises Stress (Nodal)  min 0.05622 MPa  max 93.09 MPa  at the surface's corner nodes"
+        << "Aluminium 6061-T6  E 68,900 MPa, Poisson 0.33, yield 276 MPa   |   738 elements, "
+           "mesh volume 64,000 mm\u00B3, peak 100 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76"
+        << "Equilibrium  Reaction 0, 0, 100 N against Applied 0, 0, -100 N, error 0 N";
+    QTest::newRow("inches")
+        << in << "Peak Von Mises Stress (Element)  14,500 psi"
+        << "Von Mises Stress (Nodal)  min 8.155 psi  max 13,500 psi  at the surface's corner nodes"
+        << "Aluminium 6061-T6  E 9,993,000 psi, Poisson 0.33, yield 40,030 psi   |   738 "
+           "elements, mesh volume 3.906 in\u00B3, peak 14,500 psi, mean 506.2 psi over the body's nodes, FOS "
+           "2.76"
+        << "Equilibrium  Reaction 0, 0, 22.48 lbf against Applied 0, 0, -22.48 lbf, error 0 lbf";
   }
   void figuresSideBySideAgree() {
     QFETCH(int, system);
@@ -216,15 +219,23 @@ class StudySheetTest : public QObject {
     QVERIFY2(said.contains(peak), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains("field  " + nodal), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains("Factor of Safety  2.76"), qPrintable(said.join(" | ")));
-    QVERIFY2(said.contains("Factor of Safety (Nodal)  min 2.97  max 20,100"), qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains("Factor of Safety (Nodal)  min 2.97  max 20,100  at the surface's corner nodes"),
+             qPrintable(said.join(" | ")));
     QVERIFY2(said.contains(material), qPrintable(said.join(" | ")));
     // The record's displacement is the largest over every node, the field's over the
-    // surface's corner nodes only: a hair apart, and each row says which it is.
+    // surface's corner nodes only: a hair apart, and each row says in its own words, not
+    // only in its hover, which nodes its figure is the largest of.
+    const bool inches = peak.endsWith("psi");
     const QString overEvery =
-        QStringLiteral("Max Displacement  %1").arg(peak.endsWith("psi") ? "0.001416 in" : "0.03595 mm");
+        QStringLiteral("Max Displacement  %1").arg(inches ? "0.001416 in" : "0.03595 mm");
     QVERIFY2(said.contains(overEvery), qPrintable(said.join(" | ")));
-    QVERIFY2(said.contains(QStringLiteral("Displacement  min 0 %1")
-                               .arg(peak.endsWith("psi") ? "in  max 0.001415 in" : "mm  max 0.03594 mm")),
+    const QString anyNode = QStringLiteral("Max  %1 magnitude at any node of the mesh")
+                                .arg(inches ? "0.001416 in" : "0.03595 mm");
+    QVERIFY2(
+        std::any_of(said.begin(), said.end(), [&](const QString& line) { return line.startsWith(anyNode); }),
+        qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains(QStringLiteral("Displacement  min 0 %1  at the surface's corner nodes")
+                               .arg(inches ? "in  max 0.001415 in" : "mm  max 0.03594 mm")),
              qPrintable(said.join(" | ")));
     const QWidget* summaryRow = sheet.body->findChild<QWidget*>("StudySummaryDisplacement");
     const QWidget* fieldRow = sheet.body->findChild<QWidget*>("StudyField3");
@@ -252,8 +263,9 @@ class StudySheetTest : public QObject {
     panel.ShowStudy(record, 0);
     const QStringList summary = panel.WhatItSays();
     QVERIFY2(summary.contains(peak), qPrintable(summary.join(" | ")));
-    QVERIFY2(summary.contains("Max Von Mises Stress (Nodal)  " + nodal.section("max ", 1)),
-             qPrintable(summary.join(" | ")));
+    QVERIFY2(
+        summary.contains("Max Von Mises Stress (Nodal)  " + nodal.section("max ", 1).section("  ", 0, 0)),
+        qPrintable(summary.join(" | ")));
     QVERIFY2(summary.contains("Factor of Safety  2.76"), qPrintable(summary.join(" | ")));
     QVERIFY2(summary.contains(overEvery), qPrintable(summary.join(" | ")));
     QStringList tips;
