@@ -365,6 +365,11 @@ FieldRecord& DocumentsAnswers::ShownField() { return shared.ShownField(); }
 void DocumentsAnswers::SetProbeYield(double mpa) { shared.SetProbeYield(mpa); }
 QString DocumentsAnswers::RevisionSaid(const QString& stepSha256) const { return shared.RevisionSaid(stepSha256); }
 RecordDock* DocumentsAnswers::ResultsDock() const { return shared.ResultsDock(); }
+bool DocumentsAnswers::HeldAsideByHome(const QDockWidget* dock) const {
+  for (const QPointer<QDockWidget>& held : window.home().hiddenByHome)
+    if (held && held == dock) return true;
+  return false;
+}
 ResultPanel* DocumentsAnswers::TheResultPanel() { return shared.TheResultPanel(); }
 void DocumentsAnswers::ShowResultPanel() { shared.ShowResultPanel(); }
 QDockWidget* DocumentsAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }

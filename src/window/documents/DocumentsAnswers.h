@@ -82,6 +82,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void SetProbeYield(double mpa) override;
   QString RevisionSaid(const QString& stepSha256) const override;
   RecordDock* ResultsDock() const override;
+  bool HeldAsideByHome(const QDockWidget* dock) const override;
   ResultPanel* TheResultPanel() override;
   void ShowResultPanel() override;
   QDockWidget* StudyDock(bool thermal) const override;

@@ -112,6 +112,8 @@ class ProjectLifeContext {
   virtual bool ThermalSheetShowing() const = 0;
   virtual QDockWidget* ResultDock() const = 0;
   virtual RecordDock* ResultsDock() const = 0;
+  // True while Home in front holds the dock aside, to be shown again when a tab comes forward.
+  virtual bool HeldAsideByHome(const QDockWidget* dock) const = 0;
   virtual SpecEditor* TheSpecEditor() const = 0;
   virtual SlmState* Slm() const = 0;
   virtual void ShowPage(CentrePage& page, bool show, bool leaveHub) = 0;

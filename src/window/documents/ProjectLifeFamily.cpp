@@ -330,6 +330,9 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
 void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   window.project().shownItemKey.clear();
   const QScopedValueRollback<bool> back(reopeningProject, true);
+  // Over Home at a start the dock the kept layout opened is held aside, and open as left.
+  RecordDock* results = window.ResultsDock();
+  const bool resultsLeftOpen = results && (!results->isHidden() || window.HeldAsideByHome(results));
   const Project& set = window.project().workingSet;
   // A record read on a page over a part's tab was seen in that tab: the part is what
   // comes back in front, as it was left, and the record is no part to open a tab for.
@@ -369,6 +372,10 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   }
   if (at < ordered.size()) OpenPartItemsIn(ordered.mid(at + 1), openFound);
   if (frontLeft >= 0 || homeLeft) BringTheTabLeftInFrontForward(frontLeft < 0 ? nullptr : &ordered[frontLeft]);
+  // A record tab begun before the part puts its result down as the part's tab begins, and
+  // the Results dock with it: the dock the kept layout opened is the person's, left open
+  // over the tab in front, and stays so while the front tab's own result comes back.
+  if (results && resultsLeftOpen && results->isHidden() && window.docs().DocumentInFront()) results->show();
 }
 
 void ProjectLifeFamily::BringTheTabLeftInFrontForward(const ProjectItem* left) {

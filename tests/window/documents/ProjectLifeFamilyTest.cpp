@@ -102,6 +102,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   bool ThermalSheetShowing() const override { Reached("the thermal sheet"); }
   QDockWidget* ResultDock() const override { Reached("the result dock"); }
   RecordDock* ResultsDock() const override { Reached("the results dock"); }
+  bool HeldAsideByHome(const QDockWidget*) const override { Reached("what Home holds aside"); }
   SpecEditor* TheSpecEditor() const override { Reached("the spec editor"); }
   SlmState* Slm() const override { return nullptr; }
   void ShowPage(CentrePage&, bool, bool) override { Reached("a centre page"); }

@@ -1,0 +1,151 @@
+#include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
+#include "common/Samples.h"
+#include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+#include "window/MainWindow.h"
+#include "window/ShowPlainSurface.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// What a person sees of the docks: the left column's width, and each dock on screen
+// with its area and height.
+struct DocksSeen {
+  int columnWidth = -1;
+  QMap<QString, int> heights;  // "area name" -> height, for each dock that can be seen
+
+  QString Said() const {
+    QStringList docks;
+    for (auto each = heights.cbegin(); each != heights.cend(); ++each)
+      docks << QStringLiteral("%1 %2 high").arg(each.key()).arg(each.value());
+    return QStringLiteral("left %1 wide; %2").arg(columnWidth).arg(docks.join(QStringLiteral(", ")));
+  }
+  // The same docks on screen, each within a few pixels of the height it had.
+  bool Matches(const DocksSeen& other, int slack) const {
+    if (std::abs(columnWidth - other.columnWidth) > slack || heights.keys() != other.heights.keys()) return false;
+    for (auto each = heights.cbegin(); each != heights.cend(); ++each)
+      if (std::abs(each.value() - other.heights.value(each.key())) > slack) return false;
+    return true;
+  }
+};
+
+DocksSeen SeenOf(MainWindow& window) {
+  DocksSeen seen;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!dock->isVisible() || dock->isFloating() || dock->visibleRegion().isEmpty()) continue;
+    const Qt::DockWidgetArea area = window.dockWidgetArea(dock);
+    const QString where = area == Qt::LeftDockWidgetArea     ? QStringLiteral("left")
+                          : area == Qt::BottomDockWidgetArea ? QStringLiteral("bottom")
+                          : area == Qt::RightDockWidgetArea  ? QStringLiteral("right")
+                                                             : QStringLiteral("top");
+    seen.heights.insert(where + QLatin1Char(' ') + dock->objectName(), dock->height());
+    if (area == Qt::LeftDockWidgetArea) seen.columnWidth = std::max(seen.columnWidth, dock->width());
+  }
+  return seen;
+}
+
+}  // namespace
+
+// The shipped rod solved, its answer read into a tab of its own, the part's tab brought
+// back with the Results dock open along the bottom, and the window quit as a person
+// quits it, answering Save to the question about unsaved work: started again on the
+// same home, the docks stand as they were left.
+class MainWindowSampleQuitAsLeftTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
+  void quitThroughSaveComesBackAsLeft() {
+    const QString file = QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"));
+    DocksSeen left;
+    {
+      MainWindow w;
+      ShowWithPlainSurface(w);
+      w.FitToScreen();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      KeskTest::SettleLayout(w);
+      QString why;
+      StudyPanel* panel = DocumentsTestKit::SolveShippedRod(w, why);
+      QVERIFY2(panel, qPrintable(why));
+      w.samples().ReadSampleAnswer("con-rod");
+      QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
+      KeskTest::SettleLayout(w);
+      QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(1, why), qPrintable(why), 120000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 120000);
+      KeskTest::SettleLayout(w);
+      if (w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();
+      KeskTest::SettleLayout(w);
+      QTRY_VERIFY(w.resultsDock->isVisible());
+      // The load changed and solved again: the study's set-up is work no file holds.
+      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+        if (box->property("handId").toString() == "study.force-value") box->setValue(box->value() * 1.1);
+      QVERIFY2(panel->Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
+      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      KeskTest::SettleLayout(w);
+      left = SeenOf(w);
+      qInfo("left as: %s", qPrintable(left.Said()));
+
+      // File > Quit: the question about unsaved work comes, and Save is pressed.
+      bool asked = false;
+      QTimer answer;
+      answer.setInterval(100);
+      QObject::connect(&answer, &QTimer::timeout, &w, [&asked] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+          auto* box = qobject_cast<QMessageBox*>(top);
+          if (!box || !box->isVisible() || box->objectName() != QLatin1String("UnsavedWorkBox")) continue;
+          asked = true;
+          box->button(QMessageBox::Save)->click();
+        }
+      });
+      answer.start();
+      QPointer<MainWindow> guarded(&w);
+      QTimer::singleShot(0, &w, [guarded] {
+        if (guarded) guarded->close();
+      });
+      QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 120000);
+      answer.stop();
+      QVERIFY2(asked, "the window closed without asking about its unsaved work");
+    }
+    MainWindow again;
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    QString why;
+    QVERIFY2(DocumentsTestKit::StartedOnProject(again, file, why), qPrintable(why));
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
+    KeskTest::SettleLayout(again);
+    QTRY_VERIFY2_WITH_TIMEOUT(SeenOf(again).Matches(left, 6),
+                              qPrintable(QStringLiteral("left as %1, came back as %2")
+                                             .arg(left.Said(), SeenOf(again).Said())),
+                              30000);
+    // Open on the part's own result, not on a sheet emptied when the record's tab went behind.
+    QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
+  }
+};
+
+KESK_GL_FRAMED_TEST(MainWindowSampleQuitAsLeftTest)
+
+#include "MainWindowSampleQuitAsLeftTest.moc"
