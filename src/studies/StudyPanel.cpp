@@ -371,6 +371,7 @@ QLabel* StudyPanel::Section(QVBoxLayout* layout, const QString& title) {
   header->setStyleSheet(Style::Ink(QColor(0xff, 0xff, 0xff), true));
   // A heading stands with its first row: the view never ends under a heading alone.
   header->setProperty(WholeRowsScroll::kKeptWithNext, true);
+  header->setProperty(StudyStepsHead::kHeading, title);
   layout->addWidget(header);
   return header;
 }

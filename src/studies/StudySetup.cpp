@@ -9,6 +9,7 @@
 #include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStageBox.h"
+#include "studies/StudyStepsHead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,6 +126,8 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
     line->addWidget(states[g]);
     // A group's title never ends the view without its first row under it.
     header->setProperty(WholeRowsScroll::kKeptWithNext, true);
+    // Its rows scrolled up under the study's held line are said to be the group's there.
+    header->setProperty(StudyStepsHead::kHeading, title->text());
     column->addWidget(header);
     auto* body = new QWidget(this);
     body->setObjectName(QString::fromLatin1(kSetupGroups[g].name));

@@ -6,8 +6,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <climits>
 
 StudyStepsHead::StudyStepsHead(StudyStepsView* stepsView, QScrollArea* scrolled, QWidget* parent)
     : QLabel(parent), steps(stepsView), area(scrolled) {
@@ -42,6 +44,51 @@ StudyStepsHead::StudyStepsHead(StudyStepsView* stepsView, QScrollArea* scrolled,
 
 StudyStepsHead::~StudyStepsHead() = default;
 
+QString StudyStepsHead::Joiner() {
+  return QStringLiteral(" \u203a ");
+}
+
+QString StudyStepsHead::GroupAtTop() const {
+  const QWidget* body = area ? area->widget() : nullptr;
+  if (!steps || !body) return QString();
+  const int top = area->verticalScrollBar()->value();
+  // A row of the tree stands under its step's row when it is one of the step's things
+  // (a support of several, a result); a step's own row says its title itself.
+  if (QTreeWidget* tree = steps->Tree(); tree && body->isAncestorOf(steps)) {
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
+      const QRect row = tree->visualItemRect(*it);
+      if (!row.isValid()) continue;
+      const int rowTop = tree->viewport()->mapTo(body, row.topLeft()).y();
+      if (top < rowTop || top >= rowTop + row.height()) continue;
+      const QTreeWidgetItem* step = (*it)->parent();
+      return step && step->parent() ? step->text(0) : QString();
+    }
+  }
+  // Below the tree a row stands under the last heading above the first thing it shows,
+  // while that heading is out of sight over the view's top. A line with nothing to say
+  // yet (the note under an add button) shows nothing: a heading under it is the row the
+  // view begins with, which says its group itself.
+  const QList<QWidget*> each = body->findChildren<QWidget*>();
+  int first = INT_MAX;
+  for (const QWidget* shown : each) {
+    if (!shown->isVisibleTo(body) || shown == steps || steps->isAncestorOf(shown)) continue;
+    // A plain widget holds rows and draws none of its own.
+    if (shown->metaObject() == &QWidget::staticMetaObject) continue;
+    if (const auto* line = qobject_cast<const QLabel*>(shown); line && line->text().isEmpty()) continue;
+    if (const int at = shown->mapTo(body, QPoint(0, 0)).y(); at >= top) first = std::min(first, at);
+  }
+  const QWidget* over = nullptr;
+  int overTop = INT_MIN;
+  for (const QWidget* heading : each) {
+    if (!heading->isVisibleTo(body) || heading->property(kHeading).toString().isEmpty()) continue;
+    const int at = heading->mapTo(body, QPoint(0, 0)).y();
+    if (at > first || at <= overTop) continue;
+    over = heading;
+    overTop = at;
+  }
+  return over && overTop < top ? over->property(kHeading).toString() : QString();
+}
+
 void StudyStepsHead::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
   Follow();
@@ -67,9 +114,20 @@ void StudyStepsHead::Follow() {
     setContentsMargins(left, top, steps->contentsMargins().right(), 0);
     const int high = std::max(row.height(), fontMetrics().height() + 8) + top;
     if (height() != high || minimumHeight() != high) setFixedHeight(high);
-    const int room = width() - left - steps->contentsMargins().right();
-    setText(fontMetrics().elidedText(said, Qt::ElideRight, std::max(room, 0)));
-    setToolTip(text() == said ? QString() : said);
+    const int room = std::max(width() - left - steps->contentsMargins().right(), 0);
+    const QString group = out ? GroupAtTop() : QString();
+    const QString whole = group.isEmpty() ? said : QStringLiteral("%1%2%3").arg(said, Joiner(), group);
+    const QFontMetrics metrics = fontMetrics();
+    QString shown = metrics.elidedText(whole, Qt::ElideRight, room);
+    // The group is what the row at the top needs to be read: where both do not fit the
+    // line, the study's name gives way to it, down to its first letters. The line stays
+    // one line high, so that the rows under it do not move as the group changes.
+    const QString tail = group.isEmpty() ? QString() : Joiner() + group;
+    const int rest = room - metrics.horizontalAdvance(tail);
+    if (shown != whole && !group.isEmpty() && rest >= metrics.horizontalAdvance(QStringLiteral("Mmm\u2026")))
+      shown = metrics.elidedText(said, Qt::ElideRight, rest) + tail;
+    if (text() != shown) setText(shown);
+    setToolTip(shown == whole ? QString() : whole);
   }
   if (isHidden() == out) setVisible(out);
   following = false;

@@ -13,6 +13,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
 #include "studies/StudySheet.h"
+#include "studies/StudyStepsHead.h"
 #include "render/WholeRowsScroll.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "studies/ResultPanel.h"
@@ -1539,7 +1540,9 @@ class MainWindowLaptopStudyTest : public QObject {
               .arg(bar->value());
         if (!held) return QString();
         const QString said = head->toolTip().isEmpty() ? head->text() : head->toolTip();
-        if (said != first->text(0)) return QStringLiteral("the line held reads %1").arg(said);
+        // After the study's name, the group of the row at the top of the rows.
+        if (said != first->text(0) && !said.startsWith(first->text(0) + StudyStepsHead::Joiner()))
+          return QStringLiteral("the line held reads %1").arg(said);
         if (head->mapTo(panel, QPoint(0, head->height())).y() > area->viewport()->mapTo(panel, QPoint(0, 0)).y())
           return QStringLiteral("the line held stands over the rows");
         return QString();
@@ -1946,12 +1949,182 @@ class MainWindowLaptopSampleTest : public QObject {
   }
 };
 
+// On a laptop's 1366 by 768 screen the shipped rod's study rows scroll under the study's
+// held line, on the part's tab and on its result's: whichever row stands at the top of
+// the view, the group it is under reads on screen, its heading in view or named on the
+// held line after the study's name, and that line stays one line high.
+class MainWindowLaptopStudyGroupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void cleanup() { QDir(Samples::CopyParent()).removeRecursively(); }
+
+  void EachRowAtTheTopSaysItsGroup() {
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    window.centreStack->setCurrentIndex(0);
+    QVERIFY(ScreenFitConRodAnswered(window));
+    QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 3, 120000);
+    struct Row {
+      int tab;         // 1 the part's, 2 its result's
+      bool more;       // More Settings shown
+      // A hand id in the row, a group of the set-up (its first row), else a tree row's
+      // title or a line's words.
+      const char* row;
+      const char* group;  // empty where the row heads itself
+    };
+    const Row rows[] = {
+        {1, false, "Von Mises Stress (Nodal)", "Results"},
+        {1, false, "Factor of Safety", "Results"},
+        {1, false, "Mesh", ""},
+        {1, false, "study.material-filter", "Material"},
+        {1, false, "study.body-1.material", "Material"},
+        {1, false, "study-setup-fixed", "Fixed Support"},
+        {1, false, "study.fixed.add", "Fixed Support"},
+        // The line under the add button, which says nothing while faces can be added: the
+        // Force heading under it is the first thing the view shows.
+        {1, false, "under study.fixed.add", ""},
+        {1, false, "study-setup-force", "Force"},
+        {1, false, "study.force-value", "Force"},
+        {1, false, "study.force-direction", "Force"},
+        {1, false, "study.force-reverse", "Force"},
+        {1, false, "study.pressure-value", "Pressure"},
+        {1, true, "study.element-size", "Mesh"},
+        {1, true, "study.named", "Cost"},
+        {2, false, "Displacement", "Results"},
+        {2, false, "Steel S235", "Material"},
+        {2, false, "Fixed: 502 nodes", "Fixed Support"},
+        {2, false, "Force: 2000 N", "Force"},
+    };
+    int heldHeight = -1;
+    for (const Row& each : rows) {
+      const QString name = QString::fromUtf8(each.row);
+      QString group = QString::fromUtf8(each.group);
+      QString why;
+      if (window.docs().CurrentDocument() != each.tab) QVERIFY2(window.docs().SwitchToDocument(each.tab, why), qPrintable(why));
+      window.workspacesSide().workspaces->SwitchTo("Strength");
+      StudyPanel* panel = window.study().studyPanel;
+      QVERIFY(panel);
+      QTRY_VERIFY(window.studyDock->isVisible());
+      panel->ShowMoreSettings(each.more);
+      KeskTest::SettleLayout(window);
+      auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+      QVERIFY(area && area->widget());
+      QWidget* body = area->widget();
+      StudyStepsView* steps = panel->StepsView();
+      QTreeWidget* tree = steps->Tree();
+      // The row, where it stands in the scrolled rows; a tab brought forward shows its
+      // result's rows once it has read them.
+      const auto find = [&]() -> QRect {
+        if (name.startsWith("under ")) {
+          QWidget* control = KeskTest::WithHandId<QWidget>(panel, name.mid(6));
+          const QLayout* rowsOf = control ? control->parentWidget()->layout() : nullptr;
+          const int next = rowsOf ? rowsOf->indexOf(control) + 1 : 0;
+          const auto* note = rowsOf && next < rowsOf->count() ? qobject_cast<QLabel*>(rowsOf->itemAt(next)->widget()) : nullptr;
+          if (!note) return QRect();
+          // A note that says why no face can be added is a row of the group like any other.
+          group = note->text().isEmpty() ? QString() : QStringLiteral("Fixed Support");
+          return QRect(note->mapTo(body, QPoint(0, 0)), note->size());
+        }
+        if (const auto* section = panel->Setup()->findChild<QWidget*>(name); section && section->layout()) {
+          const QWidget* row = section->layout()->count() > 0 ? section->layout()->itemAt(0)->widget() : nullptr;
+          return row ? QRect(row->mapTo(body, QPoint(0, 0)), row->size()) : QRect();
+        }
+        if (QWidget* control = KeskTest::WithHandId<QWidget>(panel, name)) {
+          QWidget* row = control;
+          while (row->parentWidget() && row->parentWidget()->parentWidget() != body &&
+                 !row->parentWidget()->objectName().startsWith("study-setup-"))
+            row = row->parentWidget();
+          return QRect(row->mapTo(body, QPoint(0, 0)), row->size());
+        }
+        if (const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive); !found.isEmpty()) {
+          const QRect item = tree->visualItemRect(found.first());
+          return QRect(tree->viewport()->mapTo(body, item.topLeft()), item.size());
+        }
+        for (const QLabel* line : panel->Setup()->findChildren<QLabel*>())
+          if (line->isVisible() && line->text() == name) return QRect(line->mapTo(body, QPoint(0, 0)), line->size());
+        return QRect();
+      };
+      const auto ids = [&] {
+        QStringList said = panel->Setup()->Said();
+        for (const QWidget* control : panel->Setup()->findChildren<QWidget*>())
+          if (!KeskTest::HandIdOf(control).isEmpty()) said << KeskTest::HandIdOf(control);
+        return said.join("; ");
+      };
+      QTRY_VERIFY2_WITH_TIMEOUT(find().isValid(), qPrintable(name + ": " + ids()), 60000);
+      KeskTest::SettleLayout(window);
+      const QRect placed = find();
+      QVERIFY2(placed.isValid(), qPrintable(name));
+      // Scrolled from the top down to the row, as a wheel would.
+      QScrollBar* bar = area->verticalScrollBar();
+      bar->setValue(0);
+      KeskTest::SettleLayout(window);
+      for (int turn = 0; turn < 200 && bar->value() < placed.top(); ++turn) {
+        const int before = bar->value();
+        bar->setValue(std::min(before + 7, placed.top()));
+        for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        if (bar->value() <= before) break;
+      }
+      const QString where = QStringLiteral("%1 on tab %2 at %3, scrolled to %4 of %5")
+                                .arg(name)
+                                .arg(each.tab)
+                                .arg(placed.top())
+                                .arg(bar->value())
+                                .arg(bar->maximum());
+      const QRect view(QPoint(0, 0), area->viewport()->size());
+      const QRect shown = placed.translated(0, -bar->value());
+      QVERIFY2(view.contains(shown), qPrintable(where + " is not in view"));
+      const auto* head = panel->findChild<QLabel*>("StudyStepsHead");
+      QVERIFY(head);
+      const bool held = head->isVisible();
+      QVERIFY2(held, qPrintable(where + ": the study's line is not held"));
+      const QString study = tree->topLevelItem(0)->text(0);
+      const QString said = head->toolTip().isEmpty() ? head->text() : head->toolTip();
+      if (heldHeight < 0) heldHeight = head->height();
+      QVERIFY2(head->height() == heldHeight && head->height() < 2 * head->fontMetrics().lineSpacing() + 8,
+               qPrintable(QStringLiteral("%1: the held line %2 high, at first %3").arg(where).arg(head->height()).arg(heldHeight)));
+      if (shown.top() > 0) {
+        // The view begins on a row above it, where the rows' end or a row's edge keeps it:
+        // its heading stands in view over it, else the held line names its group.
+        bool over = group.isEmpty() || head->text().endsWith(StudyStepsHead::Joiner() + group);
+        for (const QWidget* heading : body->findChildren<QWidget*>()) {
+          if (!heading->isVisibleTo(body) || heading->property(StudyStepsHead::kHeading).toString() != group) continue;
+          const QRect at(heading->mapTo(area->viewport(), QPoint(0, 0)), heading->size());
+          over = over || (view.contains(at) && at.top() < shown.top());
+        }
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+          if ((*it)->text(0) != group || (*it)->childCount() == 0) continue;
+          const QRect item = tree->visualItemRect(*it);
+          const QRect at(tree->viewport()->mapTo(area->viewport(), item.topLeft()), item.size());
+          over = over || (view.contains(at) && at.top() < shown.top());
+        }
+        QVERIFY2(over, qPrintable(where + ": no heading in view, the held line reads " + head->text()));
+        continue;
+      }
+      if (group.isEmpty()) {
+        QCOMPARE(said, study);
+        continue;
+      }
+      QCOMPARE(said, study + StudyStepsHead::Joiner() + group);
+      // The group is read whole on the line; the study's name may give way to it.
+      QVERIFY2(head->text().endsWith(StudyStepsHead::Joiner() + group), qPrintable(where + ": " + head->text()));
+      QVERIFY2(head->fontMetrics().horizontalAdvance(head->text()) <= head->contentsRect().width(),
+               qPrintable(where + ": " + head->text() + " is wider than its line"));
+    }
+  }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopHomeTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopResultTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopShareTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyGroupTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopForceBoxTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
