@@ -1966,7 +1966,8 @@ class MainWindowLaptopStudyGroupTest : public QObject {
     window.NobodyIsHere();
     QVERIFY(ScreenFitShown(window));
     window.centreStack->setCurrentIndex(0);
-    QVERIFY(ScreenFitConRodAnswered(window));
+    QString why;
+    QVERIFY2(ScreenFitConRodAnswered(window, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 3, 120000);
     struct Row {
       int tab;         // 1 the part's, 2 its result's
