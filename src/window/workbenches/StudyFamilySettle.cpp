@@ -544,7 +544,8 @@ void StudyFamily::ThermalStudySettled() {
   treeThermal = outcome == ThermalPanel::Solved ? std::make_shared<const ThermalRecord>(record) : nullptr;
   if (outcome != ThermalPanel::Solved && outcome != ThermalPanel::Failed) noteWhatWasSolvedOn();
   NoteResultContext();
-  window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
+  // Temperatures that did not settle are a warning however the solver ended.
+  window.SayEngine(settled.said, outcome != ThermalPanel::Solved || (record.solved && ThermalOutOfBalance(record)));
   // Said after the result's own line, so that the last word read is not that it is current.
   if (outcome == ThermalPanel::Solved && thermalPanel->StepsView() && thermalPanel->StepsView()->OutOfDate())
     SayStudyOutOfDate();
