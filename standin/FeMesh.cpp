@@ -1014,6 +1014,87 @@ double AreaOf(const Mesh& mesh, const std::vector<int>& faces) {
   return area;
 }
 
+double SolvedAreaAt(const Mesh& mesh, int f, const std::array<double, 3>& l) {
+  const SkinFace& face = mesh.skin[size_t(f)];
+  if (mesh.order != 2) return face.areaMm2;
+  // The six-node triangle's position over area coordinates l1, l2 (l3 = 1 - l1 - l2):
+  // its two tangents, whose cross product is twice the area a unit of l1 by l2 covers.
+  std::array<double, 3> d1{}, d2{};
+  const auto add = [&](int node, double by1, double by2) {
+    const Point& at = mesh.nodes[size_t(node)];
+    for (size_t i = 0; i < 3; ++i) {
+      d1[i] += by1 * at[i];
+      d2[i] += by2 * at[i];
+    }
+  };
+  // d/dl1 and d/dl2 of a function of (l1, l2, l3): its partial by l1 (or l2) less its partial by l3.
+  const auto along = [](const std::array<double, 3>& partial, int k) { return partial[size_t(k)] - partial[2]; };
+  for (int c = 0; c < 3; ++c) {
+    std::array<double, 3> corner{};
+    corner[size_t(c)] = 4 * l[size_t(c)] - 1;
+    add(face.corners[size_t(c)], along(corner, 0), along(corner, 1));
+    const int next = (c + 1) % 3;
+    std::array<double, 3> mid{};
+    mid[size_t(c)] += 4 * l[size_t(next)];
+    mid[size_t(next)] += 4 * l[size_t(c)];
+    add(face.mids[size_t(c)], along(mid, 0), along(mid, 1));
+  }
+  const std::array<double, 3> cross{d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
+                                    d1[0] * d2[1] - d1[1] * d2[0]};
+  return std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) / 2;
+}
+
+double SolvedAreaOfFace(const Mesh& mesh, int f) {
+  if (mesh.order != 2) return mesh.skin[size_t(f)].areaMm2;
+  // Seven points: exact for the tangents' cross product of a face that bends (degree 2
+  // each way), near enough for its length.
+  static const double kPoints[7][4] = {{1.0 / 3, 1.0 / 3, 1.0 / 3, 0.225},
+                                       {0.059715871789770, 0.470142064105115, 0.470142064105115, 0.132394152788506},
+                                       {0.470142064105115, 0.059715871789770, 0.470142064105115, 0.132394152788506},
+                                       {0.470142064105115, 0.470142064105115, 0.059715871789770, 0.132394152788506},
+                                       {0.797426985353087, 0.101286507323456, 0.101286507323456, 0.125939180544827},
+                                       {0.101286507323456, 0.797426985353087, 0.101286507323456, 0.125939180544827},
+                                       {0.101286507323456, 0.101286507323456, 0.797426985353087, 0.125939180544827}};
+  double area = 0;
+  for (const auto& point : kPoints) area += point[3] * SolvedAreaAt(mesh, f, {point[0], point[1], point[2]});
+  return area;
+}
+
+std::vector<std::pair<int, double>> SolvedSharesOf(const Mesh& mesh, const std::vector<int>& faces) {
+  static const double kPoints[7][4] = {{1.0 / 3, 1.0 / 3, 1.0 / 3, 0.225},
+                                       {0.059715871789770, 0.470142064105115, 0.470142064105115, 0.132394152788506},
+                                       {0.470142064105115, 0.059715871789770, 0.470142064105115, 0.132394152788506},
+                                       {0.470142064105115, 0.470142064105115, 0.059715871789770, 0.132394152788506},
+                                       {0.797426985353087, 0.101286507323456, 0.101286507323456, 0.125939180544827},
+                                       {0.101286507323456, 0.797426985353087, 0.101286507323456, 0.125939180544827},
+                                       {0.101286507323456, 0.101286507323456, 0.797426985353087, 0.125939180544827}};
+  std::map<int, double> shares;
+  double total = 0;
+  const bool quadratic = mesh.order == 2;
+  for (int f : faces) {
+    const SkinFace& face = mesh.skin[size_t(f)];
+    for (const auto& point : kPoints) {
+      const double area = point[3] * SolvedAreaAt(mesh, f, {point[0], point[1], point[2]});
+      total += area;
+      for (int c = 0; c < 3; ++c) {
+        const double l = point[c];
+        shares[face.corners[size_t(c)]] += area * (quadratic ? l * (2 * l - 1) : l);
+        if (quadratic) shares[face.mids[size_t(c)]] += area * 4 * l * point[(c + 1) % 3];
+      }
+    }
+  }
+  if (!(total > 0)) return {};
+  std::vector<std::pair<int, double>> spread;
+  for (const auto& [node, share] : shares) spread.emplace_back(node, share / total);
+  return spread;
+}
+
+double SolvedAreaOf(const Mesh& mesh, const std::vector<int>& faces) {
+  double area = 0;
+  for (int f : faces) area += SolvedAreaOfFace(mesh, f);
+  return area;
+}
+
 std::vector<std::pair<int, double>> SharesOf(const Mesh& mesh, const std::vector<int>& faces) {
   // A uniform load on a flat triangle: a third of it at each corner of a linear one,
   // a third at each mid-edge node (none at the corners) of a quadratic one.

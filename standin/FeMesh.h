@@ -155,6 +155,19 @@ std::vector<int> NodesOf(const Mesh& mesh, const std::vector<int>& faces);
 // shares: node index and the share of the total it carries (the shares sum to 1).
 std::vector<std::pair<int, double>> SharesOf(const Mesh& mesh, const std::vector<int>& faces);
 double AreaOf(const Mesh& mesh, const std::vector<int>& faces);
+// The area of the faces as the solver integrates a load over them: a second-order face
+// bends through its mid-edge nodes, which lie on the part's true surface, so round a
+// hole it covers the face's own area and not the flat triangles' larger one.
+double SolvedAreaOf(const Mesh& mesh, const std::vector<int>& faces);
+// A flow per area spread over the faces as the solver integrates it on their solved
+// area: node index and the share of the total it carries (the shares sum to 1). On flat
+// faces these are SharesOf's.
+std::vector<std::pair<int, double>> SolvedSharesOf(const Mesh& mesh, const std::vector<int>& faces);
+// One skin face's such area.
+double SolvedAreaOfFace(const Mesh& mesh, int f);
+// The area one point of a face stands for, at area coordinates l (a point of a
+// triangle rule, weight times this summed over its points is the face's solved area).
+double SolvedAreaAt(const Mesh& mesh, int f, const std::array<double, 3>& l);
 
 // The skin as the window draws it: its corner nodes as flat x, y, z, and triangles
 // indexing them; vertexNodes gives the mesh node of each vertex.

@@ -1102,13 +1102,6 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
             << one.block.value(QLatin1String("ambientC")).toDouble(20) << ", "
             << one.block.value(QLatin1String("filmWm2K")).toDouble() * 1e-3 << "\n";
   }
-  if (!fluxes.isEmpty()) {
-    out << "*DFLUX\n";
-    for (const Condition& one : fluxes)
-      for (int f : one.faces)
-        out << mesh.skin[size_t(f)].element + 1 << ", S" << mesh.skin[size_t(f)].face << ", "
-            << one.block.value(QLatin1String("fluxWm2")).toDouble() * 1e-3 << "\n";
-  }
   if (!radiations.isEmpty()) {
     out << "*RADIATE\n";
     for (const Condition& one : radiations)
@@ -1117,10 +1110,24 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
             << one.block.value(QLatin1String("surroundC")).toDouble(20) << ", "
             << one.block.value(QLatin1String("emissivity")).toDouble() << "\n";
   }
-  if (!power.isEmpty() && !power.first().faces.empty()) {
-    out << "*CFLUX\n";
+  // A flux goes in as the heat its faces take at their nodes, each node's share of the
+  // flux over the faces' solved area: the heat put in is then the heat the record says
+  // went in, to the last digit, and the share of it on a held node is known. A heat flow
+  // goes in at its nodes too; one card holds both, as a node named again would be
+  // replaced and not added to.
+  std::map<int, double> nodalMilliwatts;
+  for (const Condition& one : fluxes) {
+    const double milliwatts =
+        one.block.value(QLatin1String("fluxWm2")).toDouble() * FeMesh::SolvedAreaOf(mesh, one.faces) * 1e-3;
+    for (const auto& [node, share] : FeMesh::SolvedSharesOf(mesh, one.faces)) nodalMilliwatts[node] += milliwatts * share;
+  }
+  if (!power.isEmpty() && !power.first().faces.empty())
     for (const auto& [node, share] : FeMesh::SharesOf(mesh, power.first().faces))
-      out << node + 1 << ", 11, " << powerW * 1e3 * share << "\n";
+      nodalMilliwatts[node] += powerW * 1e3 * share;
+  if (!nodalMilliwatts.empty()) {
+    out << "*CFLUX\n";
+    for (const auto& [node, milliwatts] : nodalMilliwatts)
+      if (milliwatts != 0) out << node + 1 << ", 11, " << milliwatts << "\n";
   }
   out << "*NODE FILE\nNT\n";
   for (qsizetype h = 0; h < holds.size(); ++h)
@@ -1157,7 +1164,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     const QJsonArray named = StudySolveNamed(of, one.block, mesh);
     if (!named.isEmpty()) entry.insert("named", named);
     entry.insert("faces", qint64(one.faces.size()));
-    entry.insert("areaMm2", FeMesh::AreaOf(mesh, one.faces));
+    entry.insert("areaMm2", FeMesh::SolvedAreaOf(mesh, one.faces));
     return entry;
   };
   // A skin face's mean temperature: over a flat triangle the temperature integrates to
@@ -1173,8 +1180,9 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   const auto meanOver = [&mesh, &faceMeanC](const Condition& one) {
     double area = 0, sum = 0;
     for (int f : one.faces) {
-      area += mesh.skin[size_t(f)].areaMm2;
-      sum += mesh.skin[size_t(f)].areaMm2 * faceMeanC(f);
+      const double each = FeMesh::SolvedAreaOfFace(mesh, f);
+      area += each;
+      sum += each * faceMeanC(f);
     }
     return area > 0 ? sum / area : 0.0;
   };
@@ -1211,9 +1219,9 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
         t += shape[size_t(c + 3)] * results.temperature[size_t(face.mids[size_t(c)])];
         if (face.mids[size_t(c)] == node) weight = shape[size_t(c + 3)];
       }
-      watts += point[3] * weight * perM2(t);
+      watts += point[3] * weight * perM2(t) * FeMesh::SolvedAreaAt(mesh, f, {point[0], point[1], point[2]});
     }
-    return watts * face.areaMm2 * 1e-6;
+    return watts * 1e-6;
   };
   // The heat each face lets in, summed over the condition's faces, in W.
   const auto heatIn = [&faceHeat](const Condition& one, const auto& perM2) {
@@ -1238,15 +1246,18 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     std::map<int, size_t> holdOfNode;
     for (qsizetype h = 0; h < holds.size(); ++h)
       for (int node : heldNodes[size_t(h)]) holdOfNode.emplace(node, size_t(h));
-    const auto spread = [&mesh, &holdOfNode, &straightOut](const std::vector<int>& faces, double watts) {
-      for (const auto& share : FeMesh::SharesOf(mesh, faces)) {
+    const auto spread = [&mesh, &holdOfNode, &straightOut](const std::vector<int>& faces, double watts,
+                                                           bool solvedArea) {
+      for (const auto& share : solvedArea ? FeMesh::SolvedSharesOf(mesh, faces) : FeMesh::SharesOf(mesh, faces)) {
         const auto held = holdOfNode.find(share.first);
         if (held != holdOfNode.end()) straightOut[held->second] += watts * share.second;
       }
     };
-    if (!power.isEmpty() && !power.first().faces.empty()) spread(power.first().faces, powerW);
+    if (!power.isEmpty() && !power.first().faces.empty()) spread(power.first().faces, powerW, false);
     for (const Condition& one : fluxes)
-      spread(one.faces, one.block.value(QLatin1String("fluxWm2")).toDouble() * FeMesh::AreaOf(mesh, one.faces) * 1e-6);
+      spread(one.faces,
+             one.block.value(QLatin1String("fluxWm2")).toDouble() * FeMesh::SolvedAreaOf(mesh, one.faces) * 1e-6,
+             true);
     // A film or a radiating face on a held node is no different: what it lets in there
     // leaves through the hold, and the hold's RFL leaves it out, however the flow hangs
     // on the temperature.
@@ -1291,7 +1302,8 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   }
   for (const Condition& one : fluxes) {
     const double flux = one.block.value(QLatin1String("fluxWm2")).toDouble();
-    const double asked = flux * FeMesh::AreaOf(mesh, one.faces) * 1e-6;
+    // The flux the solver puts in, over the area it integrates it on.
+    const double asked = flux * FeMesh::SolvedAreaOf(mesh, one.faces) * 1e-6;
     heatInAll += asked;
     fluxesOut.append(solvedOn(one, placed(one, QJsonObject{{"fluxWm2", flux}, {"askedW", asked}}), asked));
   }

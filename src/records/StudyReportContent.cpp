@@ -330,7 +330,8 @@ QString PartNameOf(const QJsonObject& record) {
   return !spec.isEmpty() ? spec : QFileInfo(file).completeBaseName();
 }
 
-void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
+// unsettled: why a solve that ran is not a settled answer (empty: it is), said after its "yes".
+void RecordSection(const QJsonObject& record, StudyReportSheet& sheet, const QString& unsettled = QString()) {
   ReportSection section{QStringLiteral("Traceability"), {}};
   const QString part = PartNameOf(record);
   Add(section, QStringLiteral("Study"),
@@ -348,8 +349,11 @@ void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
   if (!partSha.isEmpty()) Add(section, QStringLiteral("Part file check"), partSha, QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
+  const bool solved = RecordFields::Bool(record, "solved");
   Add(section, QStringLiteral("Solved"),
-      RecordFields::Bool(record, "solved") ? QStringLiteral("yes") : QStringLiteral("no"),
+      !solved                ? QStringLiteral("no")
+      : unsettled.isEmpty() ? QStringLiteral("yes")
+                            : QStringLiteral("yes, not settled: %1").arg(unsettled),
       QStringLiteral("solved"));
   sheet.sections << section;
 }
@@ -809,7 +813,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
       QStringLiteral("temperature.meanC"));
   // The figure alone says nothing of whether it is small: it is judged against the
   // tolerance the results sheet holds it to.
-  QString balance, unbalanced;
+  QString balance, unbalanced, unsettledWhy;
   if (record.hasBalanceOffW) {
     const double tolerance = ThermalBalanceToleranceW(record);
     // Said as the balance it is, at the places of the loads' figures or at a tenth of the
@@ -832,10 +836,12 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
       balance = QStringLiteral("in and out differ by %1, more than the %2 allowed").arg(off, allowed);
     else
       balance = QStringLiteral("in and out differ by %1").arg(off);
-    if (tolerance > 0 && std::isfinite(record.balanceOffW) && !within)
+    if (tolerance > 0 && std::isfinite(record.balanceOffW) && !within) {
       unbalanced = QStringLiteral("heat balance: in and out differ by %1, more than the %2 allowed, so these "
                                   "temperatures are not a settled solution")
                        .arg(off, allowed);
+      unsettledWhy = QStringLiteral("heat in and out differ by %1, more than the %2 allowed").arg(off, allowed);
+    }
   }
   Add(results, QStringLiteral("Heat balance"),
       record.hasBalanceOffW ? balance
@@ -874,7 +880,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   for (const QJsonValue& mismatch : ReportArrayAt(json, "mismatches"))
     filled.limits << QStringLiteral("Engine: %1").arg(mismatch.isString() ? mismatch.toString() : QString());
 
-  RecordSection(json, filled);
+  RecordSection(json, filled, unsettledWhy);
   sheet = filled;
   return true;
 }

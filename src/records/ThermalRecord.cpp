@@ -542,6 +542,12 @@ bool ThermalOutOfBalance(const ThermalRecord& record) {
          !(std::fabs(record.balanceOffW) < tolerance);
 }
 
+QString ThermalNotSettledSaid(const ThermalRecord& record) {
+  if (!record.solved || !ThermalOutOfBalance(record)) return QString();
+  return QStringLiteral("Not settled: heat in and out differ by %1")
+      .arg(Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4));
+}
+
 QString ThermalMeltingValue() {
   return QStringLiteral("not checked");
 }

@@ -222,6 +222,9 @@ double ThermalBalanceToleranceW(const ThermalRecord& record);
 // Whether a steady record's heat in and out miss balance by the tolerance or more: its
 // temperatures are then no settled solution, however the solver ended.
 bool ThermalOutOfBalance(const ThermalRecord& record);
+// One short line that says a solved record's temperatures are no settled solution, with
+// how far its heat is out; empty for a record that balances or was not solved.
+QString ThermalNotSettledSaid(const ThermalRecord& record);
 QString ThermalMeltingValue();
 QString ThermalMeltingReason();
 QString ThermalConductivityQualification(const ThermalRecord& record);

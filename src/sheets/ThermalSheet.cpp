@@ -206,6 +206,13 @@ void ThermalSheet::DrawSummary(const ThermalRecord& record) {
   const ThermalField& t = record.temperature;
   const bool given = t.peakIsHeld;
   Heading(QStringLiteral("Summary"));
+  // Temperatures whose heat does not balance are no settled answer: said before them.
+  if (const QString unsettled = ThermalNotSettledSaid(record); !unsettled.isEmpty())
+    ReasonedRow(QStringLiteral("ThermalNotSettled"), QStringLiteral("Warning"), unsettled,
+                QStringLiteral("Heat in and out differ by more than the %1 allowed, so these temperatures are not a "
+                               "settled solution.")
+                    .arg(Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4)),
+                QColor(239, 53, 53));
   ReasonedRow(QStringLiteral("ThermalSummaryPeak"), QStringLiteral("Max Temperature"), ThermalPeakValueText(t),
               QStringLiteral("Hottest node in the mesh. See Temperature below for convergence."),
               given ? kThermalMuted : kThermalHeadline);
@@ -505,9 +512,17 @@ void ThermalSheet::DrawDetails(const ThermalRecord& record) {
   // One row says whether the solve stood, and when where the record says so: a time the
   // record lacks beside a "yes" read as two answers to the one question.
   const bool timed = record.solved && !record.recordedAt.isEmpty();
+  // A solve that ran to a field whose heat does not balance is no settled answer.
+  const bool unsettled = record.solved && ThermalOutOfBalance(record);
+  const QString solvedSaid = timed ? record.recordedAt : record.solved ? QStringLiteral("yes") : QStringLiteral("no");
   ReasonedRow(QStringLiteral("ThermalSolved"), QStringLiteral("Solved"),
-              timed ? record.recordedAt : record.solved ? QStringLiteral("yes") : QStringLiteral("no"),
-              timed           ? QStringLiteral("Date and time of the solve.")
+              unsettled ? QStringLiteral("%1, not settled: heat in and out differ by %2")
+                              .arg(solvedSaid, Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4))
+                        : solvedSaid,
+              unsettled       ? QStringLiteral("The solver ran, but heat in and out differ by more than the %1 "
+                                               "allowed, so these temperatures are not a settled solution.")
+                                    .arg(Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4))
+              : timed         ? QStringLiteral("Date and time of the solve.")
               : record.solved ? QStringLiteral("The solve stood; the record does not say when it ran.")
                               : QStringLiteral("Lists the mismatches that prevented a solution."),
               record.solved ? kThermalNormal : kThermalMuted);

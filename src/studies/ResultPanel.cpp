@@ -533,6 +533,20 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
     return;
   }
 
+  // Temperatures whose heat does not balance are no settled answer: said above them, so
+  // that the figures are never read as one.
+  if (const QString unsettled = ThermalNotSettledSaid(record); !unsettled.isEmpty()) {
+    auto* warning = new QLabel(unsettled, this);
+    warning->setObjectName(QStringLiteral("ResultNotSettled"));
+    warning->setTextFormat(Qt::PlainText);
+    warning->setWordWrap(true);
+    warning->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; padding-bottom: 4px;").arg(kResultFailedRed));
+    warning->setToolTip(QStringLiteral("Heat in and out differ by more than the %1 allowed, so these temperatures are "
+                                       "not a settled solution.")
+                            .arg(::Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4)));
+    figures->addWidget(warning);
+    said << unsettled;
+  }
   const QString celsius = QStringLiteral("C");
   const ThermalField& field = record.temperature;
   Figure(::Figure(field.peakC, celsius, 4), QStringLiteral("Max Temperature"), FigureWhole(field.peakC, celsius));

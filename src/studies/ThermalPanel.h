@@ -75,6 +75,9 @@ class ThermalPanel : public QWidget {
     // Read back with no set-up of it beside the part (as a window that did not take the
     // solve back with a discarded set-up left it): the set-up shown is not the one solved.
     bool setUpGone = false;
+    // The set-up a solve started here was written with (as PlanNow), which its result
+    // answers; empty for a result read back or handed in.
+    QJsonObject setup;
   };
 
   // One face taken for a role by token: the engine finds it again on the mesh.

@@ -1099,6 +1099,7 @@ bool ThermalPanel::Start(QString& why) {
   elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
   Settle(Solving, QStringLiteral("solving the heat study on %1").arg(QFileInfo(subjectPath).fileName()));
   settlement.runFolder = folder;
+  settlement.setup = PlanNow().ToJson();
   runPath = subjectPath;
   const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : Preferences::The()->SolverTimeLimitSeconds() * 1000;
   QList<QString> arguments{QStringLiteral("cad"), QStringLiteral("thermal"), operand, QStringLiteral("--json")};

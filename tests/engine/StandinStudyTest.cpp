@@ -935,6 +935,84 @@ class StandinStudyTest : public QObject {
                             .arg(record.holds.value(0).heatOutW, 0, 'g', 10)));
   }
 
+  // A block with a hole, held on its -x face or its bottom and heated by a flux on its
+  // top, which the hole goes through: the flux goes in over the top's own
+  // area (the flat triangles round the hole would cover more), as the solver puts it in,
+  // so the heat the hold lets out balances it within the record's tolerance, for either
+  // element order.
+  void AFluxRoundAHoleGoesInOverTheFacesArea_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QJsonArray>("heldAxis");
+    QTest::newRow("quadratic, held on the end the top meets") << 2 << QJsonArray{-1, 0, 0};
+    QTest::newRow("quadratic, held below") << 2 << QJsonArray{0, 0, -1};
+    QTest::newRow("linear, held on the end the top meets") << 1 << QJsonArray{-1, 0, 0};
+  }
+  void AFluxRoundAHoleGoesInOverTheFacesArea() {
+    QFETCH(int, order);
+    QFETCH(QJsonArray, heldAxis);
+    QTemporaryDir folder;
+    // A block of 40 x 20 x 10 mm with a hole of 4 mm radius through its middle.
+    QJsonArray entities;
+    const double corners[5][2] = {{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+      entities.append(QJsonObject{{"id", i + 1},
+                                  {"kind", "line"},
+                                  {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
+                                  {"toMm", QJsonArray{corners[i + 1][0], corners[i + 1][1]}}});
+    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{20, 10}}, {"radiusMm", 4}});
+    const QJsonObject part{
+        {"name", "plate"},
+        {"solid", QJsonObject{{"kind", "pad"},
+                              {"heightMm", 10},
+                              {"sketch", QJsonObject{{"plane", "XY"}, {"entities", entities}}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("plate.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "plate.json", "--json"}).isEmpty());
+    QString held, top;
+    for (const QJsonValue& value :
+         StudyTestRun(folder.path(), {"cad", "faces", "--of", "plate.step", "--json"}).value("listed").toArray()) {
+      const QJsonObject face = value.toObject();
+      if (face.value("kind") != "face") continue;
+      if (face.value("axis").toArray() == heldAxis) held = face.value("token").toString();
+      if (face.value("axis").toArray() == QJsonArray{0, 0, 1}) top = face.value("token").toString();
+    }
+    QVERIFY(!held.isEmpty() && !top.isEmpty());
+    const double fluxWm2 = 5000;
+    const QJsonObject spec{
+        {"name", "plate"},
+        {"of", "plate.step"},
+        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{held}}, {"temperatureC", 20}}}},
+        {"fluxes", QJsonArray{QJsonObject{{"faces", QJsonArray{top}}, {"fluxWm2", fluxWm2}}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", order}};
+    QVERIFY(StudyTestWrite(folder.filePath("plate.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "thermal", "plate.thermalstudy.json", "--json"});
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.fluxes.size(), 1);
+    const ThermalFlux& flux = record.fluxes.first();
+    const double faceMm2 = 40 * 20 - M_PI * 4 * 4;
+    const double tolerance = ThermalBalanceToleranceW(record);
+    QVERIFY2(std::abs(record.balanceOffW) < tolerance,
+             qPrintable(QStringLiteral("off %1 against %2; in %3, out %4")
+                            .arg(record.balanceOffW, 0, 'g', 10)
+                            .arg(tolerance)
+                            .arg(flux.askedW, 0, 'g', 10)
+                            .arg(record.holds.value(0).heatOutW, 0, 'g', 10)));
+    QVERIFY(!ThermalOutOfBalance(record));
+    if (order == 2) {
+      // The faces bend through their mid-edge nodes onto the hole's circle.
+      QVERIFY2(std::abs(flux.areaMm2 - faceMm2) < 1e-3 * faceMm2, qPrintable(QString::number(flux.areaMm2, 'g', 10)));
+      QVERIFY2(std::abs(flux.askedW - fluxWm2 * faceMm2 * 1e-6) < 1e-3 * flux.askedW,
+               qPrintable(QString::number(flux.askedW, 'g', 10)));
+    }
+    // The heat said to go in is the flux over the area said.
+    QVERIFY2(std::abs(flux.askedW - fluxWm2 * flux.areaMm2 * 1e-6) < 1e-9 * flux.askedW,
+             qPrintable(QStringLiteral("%1 over %2").arg(flux.askedW).arg(flux.areaMm2)));
+  }
+
   // A bar 30 x 20 x 10 mm with two held faces and at most a heat flow: steady, what the
   // holds let out is what comes in, to the solver's precision, also where the two held
   // faces meet along an edge whose nodes both name.

@@ -311,7 +311,7 @@ class ResultPanelTest : public QObject {
     small.temperature.meanC = 40;
     QTest::newRow("beyond tolerance")
         << small << mm
-        << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C",
+        << QStringList{"Not settled: heat in and out differ by 0.3000 W", "Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C",
                        "Mean Temperature  40.00 \u00B0C", "Heat Balance Error  -0.3000 W",
                        "Load  12.5 W, 1 fixed temperature", solver, single}
         << "-0.3 W\nLimit: 0.00125 W";

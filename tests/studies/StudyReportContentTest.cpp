@@ -733,28 +733,38 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(shown, value);
   }
 
-  // A heat balance beyond its tolerance is a limit of the result, said after the mesh's;
-  // one within it, or at its very edge below, adds no line.
+  // A heat balance beyond its tolerance is a limit of the result, said after the mesh's,
+  // and the trace of the solve says it ran but did not settle; one within it, or at its
+  // very edge below, adds no line and was solved plainly.
   void UnbalancedHeatIsALimit_data() {
     QTest::addColumn<double>("off");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("solved");
     QTest::newRow("beyond") << 1.667
                             << "heat balance: in and out differ by 1.667 W, more than the 0.001012 W allowed, so "
-                               "these temperatures are not a settled solution";
+                               "these temperatures are not a settled solution"
+                            << "yes, not settled: heat in and out differ by 1.667 W, more than the 0.001012 W allowed";
     QTest::newRow("more out than in") << -0.25
                                       << "heat balance: in and out differ by 0.25 W, more than the 0.001012 W "
-                                         "allowed, so these temperatures are not a settled solution";
-    QTest::newRow("within") << 0.0009 << "";
+                                         "allowed, so these temperatures are not a settled solution"
+                                      << "yes, not settled: heat in and out differ by 0.25 W, more than the "
+                                         "0.001012 W allowed";
+    QTest::newRow("within") << 0.0009 << "" << "yes";
   }
   void UnbalancedHeatIsALimit() {
     QFETCH(double, off);
     QFETCH(QString, line);
+    QFETCH(QString, solved);
     const StudyReportSheet sheet = Thermal(With(Object(QStringLiteral("plate.cadthermal.json")), "balanceOffW", off));
     QCOMPARE(sheet.limits.value(0), QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5 mm"));
     if (line.isEmpty())
       QCOMPARE(sheet.limits.value(1), QStringLiteral("peak temperature: on the heat source face"));
     else
       QCOMPARE(sheet.limits.value(1), line);
+    QString solvedSaid = "no Solved row";
+    for (const ReportRow& row : Titled(sheet, "Traceability").rows)
+      if (row.label == "Solved") solvedSaid = row.value;
+    QCOMPARE(solvedSaid, solved);
   }
 
   // A digest or time the record does not carry leaves its row out of the section that traces the results.

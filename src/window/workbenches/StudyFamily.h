@@ -226,6 +226,7 @@ class StudyFamily : public QObject {
   SolvedShape thermalShownShape;  // of a thermal result read back from beside its part: the shape it was solved on
   QString thermalShownPart;       // the part that result is of
   QJsonObject thermalShownSpec;   // the part's spec in hand as that result was noted
+  QJsonObject thermalShownSetup;  // the heat set-up that result answers (empty: not known yet)
 
   // ---- The pose track beside a motion record, played in the viewport and the player
   //      under it (StudyFamilyPoses.cpp) ----

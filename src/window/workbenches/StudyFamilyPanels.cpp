@@ -343,6 +343,9 @@ void StudyFamily::EnsureStudyPanels() {
     if (heat->StepsView())
       connect(heat->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
+    // A figure or choice of the heat set-up changed after its solve leaves its result of
+    // another set-up, as a changed force leaves the stress result.
+    connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
     connect(heat, &ThermalPanel::SetUpEdited, this,
             [this, heat](const QString& title, const QString& foldsWith, const ThermalPanel::SetUpState& before,
                          const ThermalPanel::SetUpState& after) {

@@ -94,6 +94,45 @@ QJsonObject PartMeasuredNow(StudyContext& window) {
   return window.PartInHand().lastAnswer.value(QLatin1String("measured")).toObject();
 }
 
+// Whether the heat set-up stands as the person made it, to hold a result against.
+bool HeatSetUpStands(const ThermalPanel& panel) {
+  return !panel.RestoringSetup() && (panel.Measured() || panel.SubjectPath().isEmpty());
+}
+
+// Figures alike within what a unit shown and typed back can leave (68 °F is 20 °C).
+bool HeatValuesDiffer(const QJsonValue& a, const QJsonValue& b) {
+  if (a.isDouble() && b.isDouble())
+    return std::abs(a.toDouble() - b.toDouble()) > 1e-9 * std::max({1.0, std::abs(a.toDouble()), std::abs(b.toDouble())});
+  if (a.isObject() && b.isObject()) {
+    const QJsonObject x = a.toObject();
+    const QJsonObject y = b.toObject();
+    if (x.keys() != y.keys()) return true;
+    for (auto it = x.begin(); it != x.end(); ++it)
+      if (HeatValuesDiffer(it.value(), y.value(it.key()))) return true;
+    return false;
+  }
+  if (a.isArray() && b.isArray()) {
+    const QJsonArray x = a.toArray();
+    const QJsonArray y = b.toArray();
+    if (x.size() != y.size()) return true;
+    for (qsizetype i = 0; i < x.size(); ++i)
+      if (HeatValuesDiffer(x.at(i), y.at(i))) return true;
+    return false;
+  }
+  return a != b;
+}
+
+// Whether the heat set-up now is another than a result was solved with: every figure and
+// choice of it counts, but not the study's name nor the part's path, which name the
+// result and do not make it.
+bool HeatSetUpDiffers(QJsonObject now, QJsonObject solved) {
+  for (const char* key : {"name", "of"}) {
+    now.remove(QLatin1String(key));
+    solved.remove(QLatin1String(key));
+  }
+  return HeatValuesDiffer(now, solved);
+}
+
 QJsonObject SettledShapeOf(QJsonObject spec) {
   spec.remove(QStringLiteral("material"));
   return spec;
@@ -462,6 +501,11 @@ void StudyFamily::ThermalStudySettled() {
     }
     thermalShownPart = thermalPanel->SubjectPath();
     thermalShownSpec = window.PartSpec();
+    // A solve started here answers the set-up it was written with; a result read back or
+    // handed in answers the set-up as it stands once the panel has its own set-up again.
+    thermalShownSetup = outcome == ThermalPanel::Solved ? settled.setup : QJsonObject();
+    if (outcome == ThermalPanel::Solved && thermalShownSetup.isEmpty() && HeatSetUpStands(*thermalPanel))
+      thermalShownSetup = thermalPanel->PlanNow().ToJson();
     MarkThermalOutOfDate();
   };
   if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::Failed) {
@@ -500,7 +544,8 @@ void StudyFamily::ThermalStudySettled() {
   treeThermal = outcome == ThermalPanel::Solved ? std::make_shared<const ThermalRecord>(record) : nullptr;
   if (outcome != ThermalPanel::Solved && outcome != ThermalPanel::Failed) noteWhatWasSolvedOn();
   NoteResultContext();
-  window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
+  // Temperatures that did not settle are a warning however the solver ended.
+  window.SayEngine(settled.said, outcome != ThermalPanel::Solved || (record.solved && ThermalOutOfBalance(record)));
   // Said after the result's own line, so that the last word read is not that it is current.
   if (outcome == ThermalPanel::Solved && thermalPanel->StepsView() && thermalPanel->StepsView()->OutOfDate())
     SayStudyOutOfDate();
@@ -782,8 +827,15 @@ bool StudyFamily::MarkThermalOutOfDate() {
   // so its bytes cannot tell a rebuilt part read back; its measured size and volume
   // against the record's bodies and field can.
   const bool partKnown = !thermalShownSpec.isEmpty() && !window.PartSpec().isEmpty();
+  // The set-up is judged only once it is the person's: faces being found again or
+  // carried across a revision, or a part not measured yet, read a set-up nobody made.
+  const bool setUpStands = HeatSetUpStands(*panel);
+  if (setUpStands && thermalShownSetup.isEmpty() && panel->LastSettlement().outcome == ThermalPanel::Solved)
+    thermalShownSetup = panel->PlanNow().ToJson();
+  if (!setUpStands && !thermalShownSetup.isEmpty()) return false;
   const bool stale = panel->LastSettlement().outcome == ThermalPanel::Solved &&
                      (panel->LastSettlement().setUpGone ||
+                      (!thermalShownSetup.isEmpty() && HeatSetUpDiffers(panel->PlanNow().ToJson(), thermalShownSetup)) ||
                       (partKnown && SettledShapeOf(thermalShownSpec) != SettledShapeOf(window.PartSpec())) ||
                       SolvedOnAnotherShape(thermalShownShape, PartMeasuredNow(window)));
   const bool was = panel->StepsView()->OutOfDate();

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
 #include "../records/RecordTestKit.h"
+#include "commands/Feedback.h"
 #include "commands/ToolRow.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/docks/PagesFamily.h"
@@ -883,6 +884,63 @@ class MainWindowStudySettleTest : public QObject {
                QStringList({": fin", "Not solved", "The engine says the solve did not stand and gives no reason.",
                             "Close Result  live", "Animate  Export Video  greyed", "Renderer  Viewport",
                             "probe  node -  at -  value -"}));
+  }
+
+  // A heat solve whose heat in and out miss balance by more than is allowed ran, but its
+  // temperatures are no settled answer: the Result Summary and the Results dock say so
+  // beside the figures, the dock's Solved row says it did not settle, and the solve's line
+  // is a warning in the message log. One that balances shows none of it.
+  void aHeatSolveOutOfBalanceIsNotSettled_data() {
+    QTest::addColumn<double>("offW");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("out of balance") << 0.03208 << "Not settled: heat in and out differ by 0.03208 W";
+    QTest::newRow("balanced") << 0.0001 << "";
+  }
+  void aHeatSolveOutOfBalanceIsNotSettled() {
+    QFETCH(double, offW);
+    QFETCH(QString, warning);
+    const bool unsettled = !warning.isEmpty();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = unsettled ? "Solved, out of balance: max 28.90 \u00B0C, 1840 nodes, under a second; heat in and out "
+                               "differ by 0.03208 W, more than the 0.0003781 W allowed, so these temperatures are not "
+                               "a settled solution"
+                             : "Solved: max 28.90 \u00B0C, 1840 nodes, under a second";
+    settled.runFolder = "/runs/7";
+    settled.record.name = "fin";
+    settled.record.solved = true;
+    settled.record.temperature.peakC = 28.9;
+    settled.record.temperature.minC = 20;
+    ThermalFlux flux;
+    flux.fluxWm2 = 5000;
+    flux.askedW = 3.781;
+    flux.hasHeatInW = true;
+    flux.heatInW = 3.781;
+    settled.record.fluxes << flux;
+    ThermalHold hold;
+    hold.temperatureC = 20;
+    hold.heatOutW = 3.781 - offW;
+    settled.record.holds << hold;
+    settled.record.hasBalanceOffW = true;
+    settled.record.balanceOffW = offW;
+    Feedback::For(&window)->entries.clear();
+    window.study().thermalPanel->Settle(settled);
+    const QStringList summary = window.resultPanels().resultPanel.Made()->WhatItSays();
+    // Before the figures, once.
+    const qsizetype peakAt = summary.indexOf("Max Temperature  28.90 \u00B0C");
+    QVERIFY2(peakAt > 0, qPrintable(summary.join(" | ")));
+    QCOMPARE(summary.count(warning), unsettled ? 1 : 0);
+    if (unsettled) QCOMPARE(summary.value(peakAt - 1), warning);
+    const QStringList sheet = window.study().thermalSheet->WhatItSays().split(u'\n');
+    QCOMPARE(sheet.contains("Warning  " + warning), unsettled);
+    QCOMPARE(sheet.filter(QRegularExpression("^Solved  ")),
+             QStringList{unsettled ? "Solved  yes, not settled: heat in and out differ by 0.03208 W" : "Solved  yes"});
+    bool warned = false;
+    for (const Feedback::Entry& entry : Feedback::For(&window)->entries)
+      warned |= entry.level == Feedback::Warning && entry.text.startsWith("Solved");
+    QCOMPARE(warned, unsettled);
   }
 
   // A new unit system rewrites the figures of a result on show at once: the steps'
