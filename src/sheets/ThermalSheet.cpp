@@ -440,10 +440,11 @@ void ThermalSheet::DrawBoundaries(const ThermalRecord& record) {
     const ThermalHold& hold = record.holds[i];
     ReasonedRow(QStringLiteral("ThermalHold%1").arg(i + 1), QStringLiteral("Fixed Temperature %1").arg(i + 1),
                 // A hold the record places nowhere ends at its heat, not at a dangling "at -".
-                (hold.hasAt ? QStringLiteral("%1, %2, heat out %3, at %4") : QStringLiteral("%1, %2, heat out %3"))
+                QStringLiteral("%1, %2, heat out %3%4")
                     .arg(In(hold.temperatureC, "C"),
                          Plural(hold.nodeCount, QStringLiteral("node"), QStringLiteral("nodes")),
-                         In(hold.heatOutW, "W"), hold.hasAt ? Vector(hold.atMm) : QString()),
+                         In(hold.heatOutW, "W"),
+                         hold.hasAt ? QStringLiteral(", at %1").arg(Vector(hold.atMm)) : QString()),
                 QStringLiteral("Mesh nodes on this face, held at this temperature."), kThermalNormal);
   }
 
