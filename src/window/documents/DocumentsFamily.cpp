@@ -372,12 +372,17 @@ bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSess
 
 void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   projectUnsavedSaid = projectUnsaved;
-  // A drawing's or a scan's files are on disk as soon as it is made, but the project
-  // file does not name it until a save: the quit question asks about it, so its tab
-  // carries the mark as long as the project's list holds it other than the last save did.
+  // A scan's file is on disk as soon as it is brought in, but the project file does not
+  // name it until a save: the quit question asks about it, so its tab carries the mark as
+  // long as the project's list holds it other than the last save did. A drawing's sheet
+  // is written by the draw that makes it, and its tab says "Saved" of it: what its files
+  // hold is the drawing on screen, so its tab is not marked, while the project's list
+  // naming it anew is the title's mark and the quit question's.
   for (int i = 0; documentTabs && i < documents.size() && i + 1 < documentTabs->Count(); ++i) {
     const OpenDocument& record = documents.at(i);
-    if (record.kind == QLatin1String("drawing") || record.kind == QLatin1String("scan"))
+    if (record.kind == QLatin1String("drawing"))
+      documentTabs->SetUnsaved(i + 1, false);
+    else if (record.kind == QLatin1String("scan"))
       documentTabs->SetUnsaved(i + 1, projectUnsaved && ListedSinceSave(record));
   }
   // An unsaved part is unsaved work of the window even while its project's list is as it
