@@ -378,7 +378,7 @@ void StudyPanel::NoteWhatCanBeRun() {
   solveButton->setText(QStringLiteral("Solve"));
   const bool solvingHere = solving && !solvingAway;
   ShowStudyProgress(cannotLine, partLine, solvingHere, meshing, measuring || atWork, reason, clause,
-                    settlement.outcome == Solved);
+                    settlement.outcome == Solved, settlement.outcome == Stopped || settlement.outcome == RanOut);
   if (meshButton) {
     QString meshReason;
     if (solving)

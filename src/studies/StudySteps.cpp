@@ -138,13 +138,15 @@ void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool l
 }
 
 void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,
-                       const QString& reason, const QString& shortReason, bool solved) {
+                       const QString& reason, const QString& shortReason, bool solved, bool stopped) {
   if (!progress) return;
   const bool busy = solving || meshing || measuring;
   const QString required = QStringLiteral("Required: ");
   QString text;
   if (busy || (solved && reason.isEmpty()))
     text.clear();
+  else if (reason.isEmpty() && stopped)
+    text = QStringLiteral("Last solve stopped; Solve starts it again");
   else if (reason.isEmpty())
     text = QStringLiteral("Ready to solve");
   else if (shortReason.startsWith(required))

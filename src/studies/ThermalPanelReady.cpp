@@ -167,7 +167,8 @@ void ThermalPanel::NoteWhatCanBeRun() {
   const bool atWork = shortReason == kThermalFindingFaces || shortReason == kThermalListingBodies ||
                       (libraryAsked && shortReason == kThermalReadingLibrary);
   ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading || atWork, longReason, shortReason,
-                    settlement.outcome == Solved);
+                    settlement.outcome == Solved,
+                    settlement.outcome == Stopped || settlement.outcome == TimedOut);
   // With no part in hand the form's "thermalstudy" is only the file name a study would
   // fall back on, not a name of anything shown: the steps then name no study.
   // A record on its tab with no part in hand names the study as the record does.

@@ -139,11 +139,13 @@ void ViewportWidget::StopSketch() {
 
 void ViewportWidget::SetSketchTool(SketchTool tool) {
   PutStrokeDown();
+  const bool changed = sketchTool != tool;
   sketchTool = tool;
   strokeUnderWay = false;
   arcClicks.clear();
   arcClickSnaps.clear();
   update();
+  if (changed) emit SketchToolChanged();
 }
 
 void ViewportWidget::ClearSketchSelection() {

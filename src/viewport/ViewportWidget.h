@@ -430,6 +430,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void NormalToRefused(QString why);
   void SketchEdited();
   void SketchPicked();
+  // The sketch's tool became another, by a button or by Escape.
+  void SketchToolChanged();
   void GroundPointMoved(bool on, Vec3 atMm);
   // The point of the part under the pointer, in the world's millimetres; off: the
   // pointer is over no part. Signalled only while SetPartPointWanted holds.

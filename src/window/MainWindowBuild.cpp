@@ -120,7 +120,7 @@ void MainWindow::BuildViewport() {
   specPage().BuildSpecPage(centreStack);
   // The title's mark follows the editor's text as the way out's question does.
   connect(specPage().specEditor, &SpecEditor::UnsavedChanged, this,
-          [this] { docs().NoteWindowMark(docs().projectUnsavedSaid); });
+          [this] { docs().NoteWindowMark(docs().ProjectUnsavedNow()); });
   // trystrip family: the Try strip above the guide strip.
   tryStrip().BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.

@@ -210,6 +210,15 @@ class StudyPanelSolveTest : public QObject {
     QTEST(panel.OutcomeNow(), "outcome");
     QTEST(panel.OutcomeText(), "said");
     QCOMPARE(panel.LastSettlement().engineLines, (QStringList{"meshing the part", "1200 nodes in the mesh"}));
+    // The line over the outcome says the solve was stopped, never that the study is
+    // ready as if nothing had happened, until the next solve starts.
+    QLabel* state = SolveLine(panel, "study.cannot");
+    QVERIFY(state);
+    QCOMPARE(state->text(), QStringLiteral("Last solve stopped; Solve starts it again"));
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QCOMPARE(state->text(), QString());
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(state->text(), QStringLiteral("Last solve stopped; Solve starts it again"));
   }
 
   // The engine killed by someone outside the window halfway through a real solve: the

@@ -253,19 +253,26 @@ class StudyStepsTest : public QObject {
                                                << "#8a8f98";
     QTest::newRow("something runs") << true << "a study is running here" << "a study is running" << "" << "#c0c0c0";
   }
-  // Once solved, the outcome under Solve says so: the line over it does not say the
-  // study is ready to be solved, yet still says what holds a further solve.
+  // Once solved or stopped, the outcome under Solve says so: the line over it does not
+  // say the study is ready to be solved as if nothing had run, yet still says what holds
+  // a further solve.
   void theProgressLineOnceSolved_data() {
+    QTest::addColumn<bool>("stopped");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("line");
-    QTest::newRow("nothing holds it") << "" << "";
-    QTest::newRow("a requirement since") << "Required: Fixed Support face" << "To solve, set the fixed support face.";
+    QTest::newRow("solved, nothing holds it") << false << "" << "";
+    QTest::newRow("solved, a requirement since")
+        << false << "Required: Fixed Support face" << "To solve, set the fixed support face.";
+    QTest::newRow("stopped, nothing holds it") << true << "" << "Last solve stopped; Solve starts it again";
+    QTest::newRow("stopped, a requirement since")
+        << true << "Required: Fixed Support face" << "To solve, set the fixed support face.";
   }
   void theProgressLineOnceSolved() {
+    QFETCH(bool, stopped);
     QFETCH(QString, reason);
     QFETCH(QString, line);
     QLabel progress;
-    ShowStudyProgress(&progress, nullptr, false, false, false, reason, reason, true);
+    ShowStudyProgress(&progress, nullptr, false, false, false, reason, reason, !stopped, stopped);
     QCOMPARE(progress.text(), line);
   }
 

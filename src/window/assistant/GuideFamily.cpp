@@ -239,8 +239,12 @@ void GuideFamily::BuildGuideStrip(QVBoxLayout* layout) {
   // the window: the first pick on a part just opened would otherwise meet a line that
   // still says the study has no part, for as long as the tick takes to come (longer on a
   // busy machine). Queued, so that the pick's own handlers have run.
-  if (ViewportWidget* viewport = window.Viewport())
+  // The tool's hint is said with the tool: the row shows the new tool at once, and a hint
+  // of the tool just left would tell the person to click a centre that nothing takes.
+  if (ViewportWidget* viewport = window.Viewport()) {
     connect(viewport, &ViewportWidget::FacePicked, this, &GuideFamily::NoteGuide, Qt::QueuedConnection);
+    connect(viewport, &ViewportWidget::SketchToolChanged, this, &GuideFamily::NoteGuide, Qt::QueuedConnection);
+  }
 }
 
 QStringList GuideFamily::GuideStripSaid() const {

@@ -221,11 +221,7 @@ void DocumentsAnswers::NoteProjectChrome() {
   window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
   window.home().FillStartRecent();
-  // The first body of an empty part opened from its spec is in no file until Save writes
-  // it, and no revision holds it meanwhile: it is the project's unsaved work too.
-  const bool firstBodyUnwritten = !window.runs().HandSpecFile().isEmpty() &&
-                                  window.partInHand.loadedBytes.isEmpty() && window.HandUnwritten();
-  window.docs().NoteWindowMark(window.project().unsaved || firstBodyUnwritten);
+  window.docs().NoteWindowMark(window.docs().ProjectUnsavedNow());
   // A sketch finished or saved changes the project and, as work, the tab in front.
   window.docs().NoteDocumentState();
   window.plans().NoteGoalProject();
@@ -254,6 +250,11 @@ void DocumentsAnswers::ReadProjectFolders(const std::function<void()>& then) {
   window.runs().ReadProjectFolders(then);
 }
 bool DocumentsAnswers::HandUnwritten() const { return window.HandUnwritten(); }
+bool DocumentsAnswers::FirstBodyUnwritten() const {
+  // The first body of an empty part opened from its spec is in no file until Save writes
+  // it, and no revision holds it meanwhile: it is the project's unsaved work too.
+  return !window.runs().HandSpecFile().isEmpty() && window.partInHand.loadedBytes.isEmpty() && window.HandUnwritten();
+}
 void DocumentsAnswers::NoteHandStatus() { window.NoteHandStatus(); }
 void DocumentsAnswers::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
   window.panels().ShowProjectInPanels(notes, append);

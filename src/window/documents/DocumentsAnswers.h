@@ -144,6 +144,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void ForgetUserSteps() override;
   void ReadProjectFolders(const std::function<void()>& then) override;
   bool HandUnwritten() const override;
+  bool FirstBodyUnwritten() const override;
   QString HandSpecFile() const override;
   void HandmakePart(const QString& path) override;
   void NoteHandStatus() override;

@@ -51,6 +51,9 @@ class DocumentsContext {
   virtual bool HandDrawnUnwritten() const = 0;
   // The part in hand is not held as it stands by any file: its spec's, its STEP's.
   virtual bool HandUnwritten() const = 0;
+  // The first body of an empty part opened from its spec, which no file holds until Save
+  // writes it and no revision holds meanwhile: the project's unsaved work too.
+  virtual bool FirstBodyUnwritten() const = 0;
   // Exports the part in hand; then learns whether the export kept the whole part (its
   // spec beside its STEP). Not called once the window is gone.
   virtual void SaveHandPart(std::function<void(bool keptWhole)> then) = 0;

@@ -180,7 +180,7 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
       // history, which the tab shows as saved again, unless it keeps a sketch no file holds.
       front->savedAt = 0;
       documentTabs->SetUnsaved(CurrentDocument(), window.sketch().KeptPiecesUnwritten() > 0);
-      NoteWindowMark(projectUnsavedSaid);
+      NoteWindowMark(ProjectUnsavedNow());
     }
     return true;
   }
@@ -297,7 +297,7 @@ void DocumentsFamily::NoteDocumentState() {
   const bool openedEmpty = hand.specFile.isEmpty() && hand.paddedSketch.isEmpty();
   if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = openedEmpty ? 0 : hand.historyAt;
   documentTabs->SetUnsaved(CurrentDocument(), FrontTabUnsaved());
-  NoteWindowMark(projectUnsavedSaid);
+  NoteWindowMark(ProjectUnsavedNow());
 }
 
 bool DocumentsFamily::FrontTabUnsaved() const {
@@ -370,14 +370,26 @@ bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSess
   return project.unsaved && project.ItemChangedSinceSave(QStringLiteral("part:%1").arg(session.name));
 }
 
+bool DocumentsFamily::ProjectUnsavedNow() const {
+  // Worked out afresh each time the marks are noted: the part's own state changes (an
+  // Undo of its first body among them) with no change of the project's list to say so
+  // again, and a mark kept from the last time would outlive what it said.
+  return window.project().unsaved || window.FirstBodyUnwritten();
+}
+
 void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   projectUnsavedSaid = projectUnsaved;
-  // A drawing's or a scan's files are on disk as soon as it is made, but the project
-  // file does not name it until a save: the quit question asks about it, so its tab
-  // carries the mark as long as the project's list holds it other than the last save did.
+  // A scan's file is on disk as soon as it is brought in, but the project file does not
+  // name it until a save: the quit question asks about it, so its tab carries the mark as
+  // long as the project's list holds it other than the last save did. A drawing's sheet
+  // is written by the draw that makes it, and its tab says "Saved" of it: what its files
+  // hold is the drawing on screen, so its tab is not marked, while the project's list
+  // naming it anew is the title's mark and the quit question's.
   for (int i = 0; documentTabs && i < documents.size() && i + 1 < documentTabs->Count(); ++i) {
     const OpenDocument& record = documents.at(i);
-    if (record.kind == QLatin1String("drawing") || record.kind == QLatin1String("scan"))
+    if (record.kind == QLatin1String("drawing"))
+      documentTabs->SetUnsaved(i + 1, false);
+    else if (record.kind == QLatin1String("scan"))
       documentTabs->SetUnsaved(i + 1, projectUnsaved && ListedSinceSave(record));
   }
   // An unsaved part is unsaved work of the window even while its project's list is as it
@@ -455,7 +467,7 @@ void DocumentsFamily::RemoveDocumentAt(int tab, bool discarded) {
   if (tab < 1 || tab > documents.size()) return;
   OpenDocument record = documents.takeAt(tab - 1);
   if (documentTabs) documentTabs->Remove(tab);
-  NoteWindowMark(projectUnsavedSaid);
+  NoteWindowMark(ProjectUnsavedNow());
   // What the record owned goes with it: its session child on the next turn, its rows now.
   window.CloseSessionOf(record, false);
   // The acts done on the part can no longer act, and let go of what they kept for it.
@@ -595,7 +607,7 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
     // they hold the part as the last save left it, so that reopening it shows it saved.
     const QString notPutBack = window.project().PutBackPartAsSaved(partName, DocumentsActsOn(document.id));
     if (!notPutBack.isEmpty()) window.SayRefused(QStringLiteral("Discarding the part's edits"), notPutBack);
-    NoteWindowMark(projectUnsavedSaid);
+    NoteWindowMark(ProjectUnsavedNow());
   }
   if (front) {
     const int before = tab - 1;

@@ -141,6 +141,8 @@ class DocumentsFamily : public QObject {
   // The window title's "*": the project's unsaved changes, any tab's, the sketch on
   // screen that no file holds, or the spec editor's text that its file does not.
   void NoteWindowMark(bool projectUnsaved);
+  // Whether the project holds unsaved work now, its list's or the first body no file holds.
+  bool ProjectUnsavedNow() const;
   // The tabs behind the one in front whose parts hold work no file holds (as their marks
   // said when they were last in front), in tab order.
   QList<int> UnsavedTabsBehind() const;

@@ -15,6 +15,8 @@
 #include "window/docks/PagesFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "commands/ToolRow.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/PartOnSession.h"
 #include "window/modelling/BodiesFamily.h"
@@ -26,6 +28,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -756,6 +759,37 @@ class MainWindowGuideShownTest : public QObject {
     QTest::keyClick(window.viewport, Qt::Key_Escape);
     QVERIFY(!window.viewport->StrokeClicking());
     QCOMPARE(guide.NextStepSaid(), QStringLiteral("Rectangle: first point   Esc: end tool"));
+  }
+
+  // The status bar's hint is of the tool the row shows: picking the circle from the row
+  // says how it starts, and Escape, which puts the row back on Select, takes that hint
+  // away with it at once, not on the guide's next tick (stopped here, so that it cannot
+  // put the hint right in the tool's place).
+  void TheHintGoesWithTheToolTheRowShows() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.partSession().OpenEmptySession(folder.path(), "Plate");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
+    w.pages().ShowViewportPage();
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    QVERIFY(w.guide().guideTimer);
+    w.guide().guideTimer->stop();
+    QAbstractButton* circle = w.toolRows().toolRow->Find("Sketch/Circle")->button;
+    QAbstractButton* select = w.toolRows().toolRow->Find("Sketch/Select")->button;
+    QVERIFY(circle && select);
+    circle->click();
+    QCoreApplication::processEvents();
+    QVERIFY(circle->isChecked());
+    QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Circle: centre   Esc: end tool"));
+    w.viewport->setFocus();
+    QTest::keyClick(w.viewport, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(select->isChecked());
+    QVERIFY(!circle->isChecked());
+    QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Editing sketch   Esc: leave sketch"));
   }
 
   // A first extrude's preview stands as the part while its form is open: the strip stays

@@ -691,18 +691,21 @@ class MainWindowDocumentsTest : public QObject {
 
   // A drawing's or a scan's files are on disk once it is made, but the project file names
   // it only after a save: while the project lists it otherwise than its last save, the
-  // way out asks about it, so its tab carries the mark with the window's title, and
-  // neither does once the project is saved.
+  // way out asks about it, so the window's title is marked, and is not once the project
+  // is saved. A scan's tab carries the mark with the title; a drawing's never does, as
+  // the draw that made it wrote its sheet and its page says it saved it.
   void aDrawingTabIsSavedWhileTheTitleMarksTheProject_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("marked");  // the tab's mark
+    QTest::addColumn<bool>("titled");  // the title's mark
     for (const char* kind : {"drawing", "scan"}) {
       const QString of = QString::fromLatin1(kind);
-      QTest::addRow("%s listed, not saved", kind) << of << true << false << true;
-      QTest::addRow("%s listed and saved", kind) << of << true << true << false;
-      QTest::addRow("%s not listed", kind) << of << false << false << false;
+      const bool scan = of == "scan";
+      QTest::addRow("%s listed, not saved", kind) << of << true << false << scan << true;
+      QTest::addRow("%s listed and saved", kind) << of << true << true << false << false;
+      QTest::addRow("%s not listed", kind) << of << false << false << false << false;
     }
   }
   void aDrawingTabIsSavedWhileTheTitleMarksTheProject() {
@@ -710,6 +713,7 @@ class MainWindowDocumentsTest : public QObject {
     QFETCH(bool, listed);
     QFETCH(bool, saved);
     QFETCH(bool, marked);
+    QFETCH(bool, titled);
     QTemporaryDir dir;
     const bool drawing = kind == "drawing";
     const QString record = dir.filePath(drawing ? "plate.caddrawsheet.json" : "dome.obj");
@@ -729,7 +733,7 @@ class MainWindowDocumentsTest : public QObject {
     for (const QToolButton* button : window.docs().documentTabs->findChildren<QToolButton*>())
       starred = starred || button->text().endsWith('*');
     QCOMPARE(starred, marked);
-    QCOMPARE(window.isWindowModified(), marked);
+    QCOMPARE(window.isWindowModified(), titled);
   }
 
   // A drawing's tab works on the part it was drawn of while that part is beside it:

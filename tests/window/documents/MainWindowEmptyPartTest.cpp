@@ -627,6 +627,50 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY(last.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(last.sketch().keptProfileName, QStringLiteral("Sketch1"));
   }
+  // A part saved with its sketch alone, opened again, extruded and taken back by Edit >
+  // Undo is what its files hold: the tab, the title and the way out all say it is saved,
+  // the title never marked with no tab that carries the mark.
+  void aReopenedSketchExtrudedAndTakenBackIsSaved() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Proj");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Proj.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    MainWindow again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
+    QVERIFY(DirectTestKit::Settled(again));
+    const auto marks = [&again] {
+      const QString tab = again.docs().documentTabs->Unsaved(again.docs().CurrentDocument()) ? "tab unsaved" : "tab saved";
+      const QString title = again.isWindowModified() ? "title unsaved" : "title saved";
+      QString asked;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, &poll, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        asked = box->informativeText();
+        box->reject();
+      });
+      poll.start(10);
+      const bool left = again.projectLife().KeepWorkFirst([](bool) {});
+      return QStringList{tab, title, left && asked.isEmpty() ? "left" : "asked: " + asked};
+    };
+    QCOMPARE(marks(), (QStringList{"tab saved", "title saved", "left"}));
+    EmptyPartExtrudeTheSketch(again);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(marks().mid(0, 2), (QStringList{"tab unsaved", "title unsaved"}));
+    again.bar().RefreshEditMenu();
+    QCOMPARE(again.bar().undoAction->text(), QStringLiteral("Undo Extrude"));
+    again.bar().undoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive &&
+                                 again.partInHand.spec.value("solid").toObject().isEmpty(),
+                             60000);
+    QVERIFY(DirectTestKit::Settled(again));
+    QCOMPARE(marks(), (QStringList{"tab saved", "title saved", "left"}));
+  }
+
   // The first body of a reopened empty part, saved, taken back and done again, is what
   // its file holds: the tab, the title and the way out say it is saved.
   void aSavedFirstBodyDoneAgainIsSaved() {

@@ -959,13 +959,15 @@ class MainWindowProjectLifeItemsTest : public QObject {
       return said.join(" | ");
     };
     const QString drawn = QStringLiteral(
-        "Home | plate | plate drawing* | front plate drawing* | plate drawing |   Front view |   Top view |   Right view | "
+        "Home | plate | plate drawing | front plate drawing | plate drawing |   Front view |   Top view |   Right view | "
         "Drawing: plate drawing");
     QAction* entry = again.Command(QStringLiteral("part.drawing-sheet"));
     QVERIFY(entry && entry->isEnabled());
     entry->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(shown(), drawn, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    // Its sheet is written: the project's list naming it anew is the title's mark alone.
+    QVERIFY(again.isWindowModified());
     const QString before = again.project().workingSet.items.size() == 2 ? "listed" : "not listed";
     QCOMPARE(before, QStringLiteral("listed"));
     QAction* undo = again.bar().undoAction;

@@ -573,6 +573,45 @@ class MainWindowProjectLifeTest : public QObject {
       QVERIFY2(item.name != "Bracket" && item.name != "Part2", qPrintable(item.name + ": " + item.path));
   }
 
+  // An edit after a save taken back leaves the part as its files hold it: the tab, the
+  // title and the way out all say so. Done again, the edit is unsaved work for all three
+  // once more.
+  void anEditAfterASaveTakenBackLeavesNoMark() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Proj");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    const QString target = QDir(folder).filePath("Proj.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved && !window.HandUnwritten(), 60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(LifeMarksDisagree(window, false, false), QString());
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{60, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(LifeMarksDisagree(window, true, true), QString());
+
+    window.bar().RefreshEditMenu();
+    QVERIFY(window.bar().undoAction->isEnabled());
+    window.bar().undoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && !window.project().PartBeingWritten() &&
+                                 !window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()),
+                             60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(LifeMarksDisagree(window, false, false), QString());
+
+    window.bar().RefreshEditMenu();
+    QVERIFY(window.bar().redoAction->isEnabled());
+    window.bar().redoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(LifeMarksDisagree(window, true, true), QString());
+  }
+
   // The way out counts a part of the project whose tab is behind the one in front once,
   // with the project, and names it as changed, not as another tab.
   void theWayOutCountsAPartBehindOnce() {
