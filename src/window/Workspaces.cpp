@@ -438,6 +438,7 @@ void Workspaces::Apply(const Workspace& workspace) {
     if (dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
     dock->toggleViewAction()->setEnabled(true);
   }
+  PutAwayIdleTools();
 
   pendingShown = DocksShown();
 
@@ -469,6 +470,22 @@ void Workspaces::PutAwayOthers(const Recipe& recipe) {
                                     [&dock](const PanelPlace& place) { return place.name == dock->objectName(); });
     if (!listed) dock->hide();
   }
+}
+
+// A layout kept while a sketch was open (at a quit, or on leaving the workspace for
+// another) holds the Sketch dock shown and in front of the tree; given back with no sketch
+// open, it stood there empty, saying "No sketch open", over the part's tree.
+void Workspaces::PutAwayIdleTools() {
+  if (!toolIdle || !window) return;
+  QDockWidget* tree = PanelNamed(QStringLiteral("OutlinerDock"));
+  bool stoodOverTree = false;
+  for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks)) {
+    if (!dock || dock->isHidden() || !toolIdle(*dock)) continue;
+    if (tree && window->tabifiedDockWidgets(dock).contains(tree)) stoodOverTree = true;
+    dock->hide();
+  }
+  // The group's tab in front would otherwise be whichever one Qt takes next.
+  if (stoodOverTree && !tree->isHidden()) tree->raise();
 }
 
 QSize Workspaces::ViewportRoom() const {
@@ -633,6 +650,7 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
       window->restoreState(docks, 0);
       for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks))
         if (dock && dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
+      PutAwayIdleTools();
       applying = false;
     });
   }

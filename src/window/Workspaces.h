@@ -83,6 +83,9 @@ class Workspaces : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Hides the panels in the tree's column that the recipe does not name.
   void PutAwayOthers(const Recipe& recipe);
+  // Hides the panels whose tool is not in use (toolIdle), the tree coming forward where
+  // one of them stood over it.
+  void PutAwayIdleTools();
   void ResplitColumn(const QString& dockName);
   bool RoomIsEnough(QString& reason) const;
   // The window's size and the top of its middle, the band the side docks stand in.
@@ -135,6 +138,9 @@ class Workspaces : public QObject {
   // True while a page in the middle holds the docks aside (Home puts the panels away):
   // what stands on screen then is no layout of the workspace's, and is not kept as one.
   std::function<bool()> layoutAside;
+  // True for a panel whose tool is not in use now, the Sketch dock with no sketch open: a
+  // layout kept while the tool ran shows it, and would give it back empty over the tree.
+  std::function<bool(const QDockWidget&)> toolIdle;
 
  signals:
   // The docks' layout is about to be kept: what a dock holds that is made late is made

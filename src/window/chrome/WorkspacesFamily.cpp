@@ -56,6 +56,10 @@ void WorkspacesFamily::BuildWorkspaces() {
   // its panels, kept, would open it next time without them, its study panel never shown
   // and so never given the part.
   workspaces->layoutAside = [this] { return window.pages().OnHomePage(); };
+  workspaces->toolIdle = [this](const QDockWidget& dock) {
+    const SketchFamily& sketch = window.sketch();
+    return &dock == sketch.sketchDock && !sketch.SketchOpen();
+  };
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
     window.tryStrip().NoteTryStrip();

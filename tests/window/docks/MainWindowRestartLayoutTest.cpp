@@ -1,12 +1,14 @@
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
-#include "engine/EngineInternal.h"
+#include "SketchTestKit.h"
 #include "common/LayoutStore.h"
 #include "common/Samples.h"
-#include "window/CentreStack.h"
+#include "engine/EngineInternal.h"
 #include "projectfiles/Project.h"
+#include "projectfiles/Sketch.h"
 #include "studies/StudyPanel.h"
+#include "window/CentreStack.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
 #include "window/Workspaces.h"
@@ -15,16 +17,20 @@
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QDockWidget>
-#include <QScrollArea>
-#include <QToolButton>
+#include <QFile>
+#include <QMessageBox>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include <tuple>
@@ -94,6 +100,21 @@ QString TreeGroupSaid(MainWindow& window) {
   return QStringLiteral("%1; %2%3")
       .arg(said(tree), said(summary),
            window.tabifiedDockWidgets(tree).contains(summary) ? QStringLiteral(", a tab beside it") : QString());
+}
+
+// Whether the Model Tree stands in front of its tab group, and whether the Sketch dock is
+// shown at all.
+QString TreeAndSketchSaid(MainWindow& window) {
+  auto* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  QDockWidget* sketch = window.sketch().sketchDock;
+  if (!tree || !sketch) return QStringLiteral("no dock");
+  const auto said = [](QDockWidget* dock) {
+    return QStringLiteral("%1 %2").arg(dock->objectName(), dock->isHidden() ? QStringLiteral("hidden")
+                                                           : dock->visibleRegion().isEmpty()
+                                                               ? QStringLiteral("behind")
+                                                               : QStringLiteral("in front"));
+  };
+  return QStringLiteral("%1; %2").arg(said(tree), said(sketch));
 }
 
 // The document tabs in their order, Home first, and the one in front.
@@ -345,7 +366,68 @@ class MainWindowFramedRestartSampleTest : public QObject {
   }
 };
 
+// A sketch open when the person left the Part workspace for Thermal, left there or still
+// open at the quit: at the next start no sketch is open, and neither the workspace the
+// window starts in nor the Part workspace shows the Sketch dock, the Model Tree in front.
+class MainWindowRestartSketchDockTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    LayoutStore().clear();
+    LayoutStore().sync();
+  }
+  void noSketchDockComesBackWithoutASketch_data() {
+    QTest::addColumn<bool>("openAtQuit");
+    QTest::newRow("left before the quit") << false;
+    QTest::newRow("open at the quit") << true;
+  }
+  void noSketchDockComesBackWithoutASketch() {
+    QFETCH(bool, openAtQuit);
+    {
+      MainWindow w;
+      StartAsTheProgramDoes(w);
+      if (QTest::currentTestFailed()) return;
+      w.workspacesSide().SetWorkspace(QStringLiteral("Model"));
+      QString why;
+      QVERIFY2(w.sketch().NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+      w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 10, false);
+      w.viewport->SketchTouched();
+      w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+      KeskTest::SettleLayout(w);
+      // An open sketch keeps its dock over the tree in every workspace.
+      QCOMPARE(TreeAndSketchSaid(w), QStringLiteral("OutlinerDock behind; SketchDock in front"));
+      if (!openAtQuit) {
+        AnswerSketchBox(QStringLiteral("sketch.finish.discard"), nullptr);
+        w.sketch().FinishSketch();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+        KeskTest::SettleLayout(w);
+        QCOMPARE(TreeAndSketchSaid(w), QStringLiteral("OutlinerDock in front; SketchDock hidden"));
+      }
+      // The quit's question about the circle no file holds is answered Discard.
+      QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->button(QMessageBox::Discard)) box->button(QMessageBox::Discard)->click();
+      });
+      QVERIFY(w.close());
+    }
+    MainWindow again;
+    const auto modelAgain =
+        qScopeGuard([&again] { again.workspacesSide().SetWorkspace(QStringLiteral("Model")); });
+    StartAsTheProgramDoes(again);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(again.workspacesSide().CurrentWorkspace(), QStringLiteral("Thermal"));
+    QVERIFY(!again.sketch().SketchOpen());
+    QCOMPARE(TreeAndSketchSaid(again), QStringLiteral("OutlinerDock in front; SketchDock hidden"));
+    again.workspacesSide().SetWorkspace(QStringLiteral("Model"));
+    KeskTest::SettleLayout(again);
+    QCOMPARE(TreeAndSketchSaid(again), QStringLiteral("OutlinerDock in front; SketchDock hidden"));
+  }
+};
+
 KESK_GL_TEST(MainWindowRestartFrontTabTest)
+KESK_GL_TEST(MainWindowRestartSketchDockTest)
 KESK_GL_TEST(MainWindowRestartTabsTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartLayoutTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedRestartSampleTest)
