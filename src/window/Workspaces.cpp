@@ -732,6 +732,10 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   const bool treeSqueezed = roomForBoth && tree->height() < treeRoom;
   if (!always && !treeSqueezed && focus->height() * 4 >= share * 3) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
+  // The split moves only on the window's next layout pass; until then the separator is
+  // drawn, and grabbed, where the panel stood before the lift, and a drag begun there
+  // lands in the panel instead of on the separator.
+  if (window->layout()) window->layout()->activate();
   return true;
 }
 

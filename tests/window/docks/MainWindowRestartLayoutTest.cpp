@@ -17,6 +17,7 @@
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -423,6 +424,16 @@ class MainWindowRestartSketchDockTest : public QObject {
     again.workspacesSide().SetWorkspace(QStringLiteral("Model"));
     KeskTest::SettleLayout(again);
     QCOMPARE(TreeAndSketchSaid(again), QStringLiteral("OutlinerDock in front; SketchDock hidden"));
+    // Put away only as the layout is given back: opened by hand from the Window menu, the
+    // panel stays open, a tab of the tree's group.
+    emit again.bar().windowMenu->aboutToShow();
+    QAction* entry = nullptr;
+    for (QAction* action : again.bar().windowMenu->actions())
+      if (!action->isSeparator() && action->text() == again.sketch().sketchDock->windowTitle()) entry = action;
+    QVERIFY(entry);
+    entry->trigger();
+    KeskTest::SettleLayout(again);
+    QVERIFY(!again.sketch().sketchDock->isHidden());
   }
 };
 
