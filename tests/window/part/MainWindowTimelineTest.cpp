@@ -80,14 +80,15 @@ struct TimelinePart {
     file.close();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(path);
-    // The part is in hand once the session handed its spec back.
-    return loaded.wait(20000) && window.session && window.session->alive &&
-           QTest::qWaitFor([&] { return window.partInHand.spec.value("solid") == spec.value("solid"); }, 20000);
+    // The part is in hand once the session handed its spec back; a loaded machine under
+    // the sanitizers takes its time starting the engine for it.
+    return loaded.wait(60000) && window.session && window.session->alive &&
+           QTest::qWaitFor([&] { return window.partInHand.spec.value("solid") == spec.value("solid"); }, 60000);
   }
   // Waits until the stand-in took one more load and the window holds its spec again.
   bool Rolled(int loadsBefore, const QJsonObject& solid) {
-    return QTest::qWaitFor([&] { return TimelineLoads(log).size() == loadsBefore + 1; }, 20000) &&
-           QTest::qWaitFor([&] { return window.partInHand.spec.value("solid").toObject() == solid; }, 20000);
+    return QTest::qWaitFor([&] { return TimelineLoads(log).size() == loadsBefore + 1; }, 60000) &&
+           QTest::qWaitFor([&] { return window.partInHand.spec.value("solid").toObject() == solid; }, 60000);
   }
 };
 
