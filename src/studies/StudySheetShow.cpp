@@ -77,10 +77,10 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
                 SheetRows::kRed);
   } else if (pushed) {
     // The result panel's headline is the nodal peak the colours show: where the field gives
-    // it, it leads here too, with the same digits, and the element peak after it says which
-    // it is.
+    // it, it leads here too, with the same digits and the same name, and the element peak
+    // after it says which it is.
     if (nodalTop >= 0)
-      ReasonedRow(QStringLiteral("StudySummaryNodalPeak"), QStringLiteral("Peak Von Mises Stress (Nodal)"),
+      ReasonedRow(QStringLiteral("StudySummaryNodalPeak"), QStringLiteral("Max Von Mises Stress (Nodal)"),
                   FigureRounded(field.columns.at(nodalTop).max, QStringLiteral("MPa"), 4),
                   QStringLiteral("Highest von Mises stress carried to the nodes, as the colours and the result "
                                  "panel show it."),

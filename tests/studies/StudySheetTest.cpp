@@ -324,7 +324,7 @@ class StudySheetTest : public QObject {
     QTest::addColumn<bool>("nodal");
     QTest::addColumn<QString>("summary");
     QTest::newRow("a field with the nodal column")
-        << true << "Summary\nPeak Von Mises Stress (Nodal)  26.86 MPa\nPeak Von Mises Stress (Element)  26.90 MPa";
+        << true << "Summary\nMax Von Mises Stress (Nodal)  26.86 MPa\nPeak Von Mises Stress (Element)  26.90 MPa";
     QTest::newRow("no field read") << false << "Summary\nPeak Von Mises Stress (Element)  26.90 MPa";
   }
   void thePeaksReadAsTheHeadlineDoes() {

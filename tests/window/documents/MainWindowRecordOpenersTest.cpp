@@ -243,7 +243,7 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(w.fieldRecord.read);
     const QString said = w.study().studySheet->WhatItSays();
     // The nodal peak the result panel heads with leads, as it does there.
-    QVERIFY2(said.startsWith(QStringLiteral("Summary\nPeak Von Mises Stress (Nodal)  220.3 MPa\n"
+    QVERIFY2(said.startsWith(QStringLiteral("Summary\nMax Von Mises Stress (Nodal)  220.3 MPa\n"
                                             "Peak Von Mises Stress (Element)  120.5 MPa, worst load case\n")),
              qPrintable(said));
     QVERIFY(said.contains(QStringLiteral("\nConvergence Study:  kesk converge 0.9\n")));
