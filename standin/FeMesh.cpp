@@ -1048,32 +1048,18 @@ double SolvedAreaOfFace(const Mesh& mesh, int f) {
   if (mesh.order != 2) return mesh.skin[size_t(f)].areaMm2;
   // Seven points: exact for the tangents' cross product of a face that bends (degree 2
   // each way), near enough for its length.
-  static const double kPoints[7][4] = {{1.0 / 3, 1.0 / 3, 1.0 / 3, 0.225},
-                                       {0.059715871789770, 0.470142064105115, 0.470142064105115, 0.132394152788506},
-                                       {0.470142064105115, 0.059715871789770, 0.470142064105115, 0.132394152788506},
-                                       {0.470142064105115, 0.470142064105115, 0.059715871789770, 0.132394152788506},
-                                       {0.797426985353087, 0.101286507323456, 0.101286507323456, 0.125939180544827},
-                                       {0.101286507323456, 0.797426985353087, 0.101286507323456, 0.125939180544827},
-                                       {0.101286507323456, 0.101286507323456, 0.797426985353087, 0.125939180544827}};
   double area = 0;
-  for (const auto& point : kPoints) area += point[3] * SolvedAreaAt(mesh, f, {point[0], point[1], point[2]});
+  for (const auto& point : kTrianglePoints) area += point[3] * SolvedAreaAt(mesh, f, {point[0], point[1], point[2]});
   return area;
 }
 
 std::vector<std::pair<int, double>> SolvedSharesOf(const Mesh& mesh, const std::vector<int>& faces) {
-  static const double kPoints[7][4] = {{1.0 / 3, 1.0 / 3, 1.0 / 3, 0.225},
-                                       {0.059715871789770, 0.470142064105115, 0.470142064105115, 0.132394152788506},
-                                       {0.470142064105115, 0.059715871789770, 0.470142064105115, 0.132394152788506},
-                                       {0.470142064105115, 0.470142064105115, 0.059715871789770, 0.132394152788506},
-                                       {0.797426985353087, 0.101286507323456, 0.101286507323456, 0.125939180544827},
-                                       {0.101286507323456, 0.797426985353087, 0.101286507323456, 0.125939180544827},
-                                       {0.101286507323456, 0.101286507323456, 0.797426985353087, 0.125939180544827}};
   std::map<int, double> shares;
   double total = 0;
   const bool quadratic = mesh.order == 2;
   for (int f : faces) {
     const SkinFace& face = mesh.skin[size_t(f)];
-    for (const auto& point : kPoints) {
+    for (const auto& point : kTrianglePoints) {
       const double area = point[3] * SolvedAreaAt(mesh, f, {point[0], point[1], point[2]});
       total += area;
       for (int c = 0; c < 3; ++c) {

@@ -163,6 +163,16 @@ double SolvedAreaOf(const Mesh& mesh, const std::vector<int>& faces);
 // area: node index and the share of the total it carries (the shares sum to 1). On flat
 // faces these are SharesOf's.
 std::vector<std::pair<int, double>> SolvedSharesOf(const Mesh& mesh, const std::vector<int>& faces);
+// The seven-point rule on a triangle, as the solver integrates a face: three area
+// coordinates and a weight each, the weights summing to 1.
+inline constexpr double kTrianglePoints[7][4] = {
+    {1.0 / 3, 1.0 / 3, 1.0 / 3, 0.225},
+    {0.059715871789770, 0.470142064105115, 0.470142064105115, 0.132394152788506},
+    {0.470142064105115, 0.059715871789770, 0.470142064105115, 0.132394152788506},
+    {0.470142064105115, 0.470142064105115, 0.059715871789770, 0.132394152788506},
+    {0.797426985353087, 0.101286507323456, 0.101286507323456, 0.125939180544827},
+    {0.101286507323456, 0.797426985353087, 0.101286507323456, 0.125939180544827},
+    {0.101286507323456, 0.101286507323456, 0.797426985353087, 0.125939180544827}};
 // One skin face's such area.
 double SolvedAreaOfFace(const Mesh& mesh, int f);
 // The area one point of a face stands for, at area coordinates l (a point of a

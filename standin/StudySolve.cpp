@@ -1193,17 +1193,10 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   // takes is known. Exact for a film (the flow linear in temperature), and near enough for
   // radiation, whose flow bends little over one face.
   const auto faceHeat = [&mesh, &results](int f, const auto& perM2, int node) {
-    static const double kPoints[7][4] = {{1.0 / 3, 1.0 / 3, 1.0 / 3, 0.225},
-                                         {0.059715871789770, 0.470142064105115, 0.470142064105115, 0.132394152788506},
-                                         {0.470142064105115, 0.059715871789770, 0.470142064105115, 0.132394152788506},
-                                         {0.470142064105115, 0.470142064105115, 0.059715871789770, 0.132394152788506},
-                                         {0.797426985353087, 0.101286507323456, 0.101286507323456, 0.125939180544827},
-                                         {0.101286507323456, 0.797426985353087, 0.101286507323456, 0.125939180544827},
-                                         {0.101286507323456, 0.101286507323456, 0.797426985353087, 0.125939180544827}};
     const FeMesh::SkinFace& face = mesh.skin[size_t(f)];
     const bool quadratic = mesh.order == 2;
     double watts = 0;
-    for (const auto& point : kPoints) {
+    for (const auto& point : FeMesh::kTrianglePoints) {
       // Shape functions: a corner's, then (quadratic) the mid-node's of the edge from that corner to the next.
       std::array<double, 6> shape{};
       for (int c = 0; c < 3; ++c) {
