@@ -548,6 +548,12 @@ QString ThermalNotSettledSaid(const ThermalRecord& record) {
       .arg(Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4));
 }
 
+QString ThermalNotSettledWhy(const ThermalRecord& record) {
+  return QStringLiteral("Heat in and out differ by more than the %1 allowed, so these temperatures are not a "
+                        "settled solution.")
+      .arg(Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4));
+}
+
 QString ThermalMeltingValue() {
   return QStringLiteral("not checked");
 }

@@ -225,6 +225,8 @@ bool ThermalOutOfBalance(const ThermalRecord& record);
 // One short line that says a solved record's temperatures are no settled solution, with
 // how far its heat is out; empty for a record that balances or was not solved.
 QString ThermalNotSettledSaid(const ThermalRecord& record);
+// Why such a line is said, against the tolerance the record's heat is held to.
+QString ThermalNotSettledWhy(const ThermalRecord& record);
 QString ThermalMeltingValue();
 QString ThermalMeltingReason();
 QString ThermalConductivityQualification(const ThermalRecord& record);

@@ -209,10 +209,7 @@ void ThermalSheet::DrawSummary(const ThermalRecord& record) {
   // Temperatures whose heat does not balance are no settled answer: said before them.
   if (const QString unsettled = ThermalNotSettledSaid(record); !unsettled.isEmpty())
     ReasonedRow(QStringLiteral("ThermalNotSettled"), QStringLiteral("Warning"), unsettled,
-                QStringLiteral("Heat in and out differ by more than the %1 allowed, so these temperatures are not a "
-                               "settled solution.")
-                    .arg(Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4)),
-                QColor(239, 53, 53));
+                ThermalNotSettledWhy(record), QColor(239, 53, 53));
   ReasonedRow(QStringLiteral("ThermalSummaryPeak"), QStringLiteral("Max Temperature"), ThermalPeakValueText(t),
               QStringLiteral("Hottest node in the mesh. See Temperature below for convergence."),
               given ? kThermalMuted : kThermalHeadline);
@@ -520,9 +517,7 @@ void ThermalSheet::DrawDetails(const ThermalRecord& record) {
               unsettled ? QStringLiteral("%1, not settled: heat in and out differ by %2")
                               .arg(solvedSaid, Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4))
                         : solvedSaid,
-              unsettled       ? QStringLiteral("The solver ran, but heat in and out differ by more than the %1 "
-                                               "allowed, so these temperatures are not a settled solution.")
-                                    .arg(Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4))
+              unsettled       ? ThermalNotSettledWhy(record)
               : timed         ? QStringLiteral("Date and time of the solve.")
               : record.solved ? QStringLiteral("The solve stood; the record does not say when it ran.")
                               : QStringLiteral("Lists the mismatches that prevented a solution."),

@@ -541,9 +541,7 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
     warning->setTextFormat(Qt::PlainText);
     warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; padding-bottom: 4px;").arg(kResultFailedRed));
-    warning->setToolTip(QStringLiteral("Heat in and out differ by more than the %1 allowed, so these temperatures are "
-                                       "not a settled solution.")
-                            .arg(::Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4)));
+    warning->setToolTip(ThermalNotSettledWhy(record));
     figures->addWidget(warning);
     said << unsettled;
   }
