@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/FigureBox.h"
 #include "common/Figures.h"
@@ -826,9 +827,7 @@ class ModelHandOpsTest : public QObject {
     QFETCH(bool, ok);
     QFETCH(QString, said);
     QFETCH(double, millimetres);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System(system);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/Figures.h"
 #include "records/CamJob.h"
@@ -256,7 +257,7 @@ class CamProgramTest : public QObject {
   // Under inches a disagreement reads in inches, at the four figures every length has.
   void DisagreementsReadInThePersonsUnits() {
     Figures::Now().system = Figures::System::Inches;
-    const auto units = qScopeGuard([] { Figures::Now() = Figures::Setting(); });
+    const KeskTest::UnitsBack units;
     QTemporaryDir dir;
     const QString record = dir.filePath("part.cadcam.json");
     ProgramTestWrite(record,

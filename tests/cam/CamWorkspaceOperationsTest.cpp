@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "CamWorkspaceFixtures.h"
 
 #include "cam/CamWorkspace.h"
@@ -388,9 +389,7 @@ class CamWorkspaceOperationsTest : public QObject {
     QFETCH(QString, setup);
     QFETCH(QString, opened);
     QFETCH(QStringList, after);
-    struct CamUnitsBack {
-      ~CamUnitsBack() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System::Inches;
     CamWorkspace w;
     QCOMPARE(w.jobUnits->currentText(), QString("inch"));

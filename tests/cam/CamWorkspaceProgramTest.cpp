@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "CamWorkspaceFixtures.h"
 
 #include "records/CamJob.h"
@@ -298,9 +299,7 @@ class CamWorkspaceProgramTest : public QObject {
   // With inches and pounds every length the program page and the status line say is in
   // inches but the tool's, which is named as it was made; the program itself, its G-code words and what the record holds stay as written.
   void FiguresInInchesPounds() {
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System::Inches;
     QTemporaryDir dir;
     CamWorkspace w;
@@ -362,9 +361,7 @@ class CamWorkspaceProgramTest : public QObject {
     QFETCH(int, system);
     QFETCH(int, decimals);
     QFETCH(QStringList, rows);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System(system);
     Figures::Now().decimals = decimals;
     QTemporaryDir dir;
@@ -514,9 +511,7 @@ class CamWorkspaceProgramTest : public QObject {
   // program is written in, the move under the scrubber among them; the listing keeps the
   // program's own.
   void TheProgramIsSaidInTheWindowsUnits() {
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir dir;
     CamWorkspace w;
     const QByteArray text = "G20 G90\nG0 X0 Y0 Z0.2\nG1 Z-0.04 F8\nG1 X1.5 Y0.5\nG0 Z0.2\n";

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "CamWorkspaceFixtures.h"
 #include "HeadingsWhole.h"
 
@@ -79,9 +80,7 @@ class CamWorkspaceToolsTest : public QObject {
   }
   void TheHeadingsReadWholeAtTheLeastWidth() {
     QFETCH(bool, inches);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     if (inches) Figures::Now().system = Figures::System::Inches;
     // Seen as in the workbench, under its one style sheet.
     qApp->setStyleSheet(Style::Sheet());
@@ -158,9 +157,7 @@ class CamWorkspaceToolsTest : public QObject {
   // operation's tool choice names each tool as it was made, and the kept table stays in
   // millimetres.
   void ToolsInInches() {
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System::Inches;
     QTemporaryDir dir;
     const QString table = QDir(dir.path()).filePath("cam-tools.json");

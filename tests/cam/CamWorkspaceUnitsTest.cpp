@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "CamWorkspaceFixtures.h"
 
 #include "cam/CamWorkspace.h"
@@ -19,19 +20,6 @@
 using namespace CamWorkspaceFixtures;
 
 namespace {
-
-// The unit system set through the preferences, as Settings sets it, and put back to
-// millimetres at the end of the test.
-struct CamUnitsChosen {
-  explicit CamUnitsChosen(const QString& system) {
-    QString reason;
-    Preferences::The()->SetUnitSystem(system, reason);
-  }
-  ~CamUnitsChosen() {
-    QString reason;
-    Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
-  }
-};
 
 QDoubleSpinBox* CamUnitsBox(const CamWorkspace& w, const QString& handId) {
   for (QDoubleSpinBox* box : w.findChildren<QDoubleSpinBox*>())
@@ -82,7 +70,7 @@ class CamWorkspaceUnitsTest : public QObject {
     QDoubleSpinBox* box = CamUnitsBox(w, handId);
     QVERIFY(box);
     {
-      CamUnitsChosen in(QStringLiteral("in"));
+      const KeskTest::UnitsBack in(QStringLiteral("in"));
       QCOMPARE(box->text(), inches);
       CamUnitsType(box, typed);
       QVERIFY2(std::fabs(box->value() - millimetres) < 1e-9, qPrintable(QString::number(box->value(), 'g', 17)));
@@ -95,7 +83,7 @@ class CamWorkspaceUnitsTest : public QObject {
     QTemporaryDir dir;
     CamWorkspace w;
     w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
-    CamUnitsChosen in(QStringLiteral("in"));
+    const KeskTest::UnitsBack in(QStringLiteral("in"));
     CamUnitsType(CamUnitsBox(w, "cam.profile.step-down"), "0.05");
     CamUnitsType(CamUnitsBox(w, "cam.drill.hole-size"), "0.5");
     CamUnitsType(CamUnitsBox(w, "cam.drill.peck-depth"), "0.125");
@@ -134,7 +122,7 @@ class CamWorkspaceUnitsTest : public QObject {
     CamWorkspace w;
     QCOMPARE(w.surfaceSpeed->text(), QString("226.195 m/min"));
     {
-      CamUnitsChosen chosen(system);
+      const KeskTest::UnitsBack chosen(system);
       QCOMPARE(w.surfaceSpeed->text(), speed);
       CamUnitsType(CamUnitsBox(w, "cam.tool.diameter"), diameter);
       QCOMPARE(w.surfaceSpeed->text(), faster);
@@ -156,7 +144,7 @@ class CamWorkspaceUnitsTest : public QObject {
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, mm/min"));
     // The spindle's speed is a figure with a unit as the feed beside it is.
     QCOMPARE(w.toolTable->headerItem()->text(5), QString("Speed, rpm"));
-    CamUnitsChosen in(QStringLiteral("in"));
+    const KeskTest::UnitsBack in(QStringLiteral("in"));
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
     QCOMPARE(w.toolTable->headerItem()->text(5), QString("Speed, rpm"));
     QVERIFY2(w.toolTable->topLevelItem(0)->text(2).endsWith(" in"), qPrintable(w.toolTable->topLevelItem(0)->text(2)));

@@ -1,5 +1,6 @@
 #include "../engine/EngineTestSupport.h"
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/Figures.h"
 #include "common/Sidecar.h"
@@ -126,9 +127,7 @@ class SheetEdgesTest : public QObject {
     QFETCH(double, sizeMm);
     QFETCH(bool, circle);
     QFETCH(QString, said);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now() = Figures::Setting{Figures::System(system), -1};
     SheetEdge edge;
     edge.ref = QStringLiteral("Edge1");

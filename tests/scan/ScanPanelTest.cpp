@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/Preferences.h"
 #include "scan/ScanPanel.h"
@@ -210,16 +211,6 @@ class ScanPanelTest : public QObject {
   // The tolerance and the section's place are read and typed in the units chosen and
   // kept in millimetres.
   void theLengthsFollowTheChosenUnits() {
-    struct UnitsChosen {
-      UnitsChosen() {
-        QString reason;
-        Preferences::The()->SetUnitSystem(QStringLiteral("in"), reason);
-      }
-      ~UnitsChosen() {
-        QString reason;
-        Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
-      }
-    };
     QWidget viewport;
     auto* panel = new ScanPanel(&viewport);
     auto* tolerance = ScanPanelControl<QDoubleSpinBox>(*panel, "scan-panel.tolerance");
@@ -227,7 +218,7 @@ class ScanPanelTest : public QObject {
     QVERIFY(tolerance && offset);
     QCOMPARE(tolerance->text(), QStringLiteral("0.100 mm"));
     {
-      UnitsChosen inches;
+      const KeskTest::UnitsBack inches(QStringLiteral("in"));
       // Lengths in inches read as the window writes them: four figures, nothing as 0.
       QCOMPARE(tolerance->text(), QStringLiteral("0.003937 in"));
       QCOMPARE(offset->text(), QStringLiteral("0 in"));

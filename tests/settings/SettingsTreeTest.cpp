@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "SettingsTreeTestKit.h"
 #include "assist/ModelsPage.h"
@@ -384,10 +385,7 @@ class SettingsTreeTest : public QObject {
     QFETCH(QString, answer);
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(system, why));
-    const auto back = qScopeGuard([] {
-      QString ignored;
-      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
-    });
+    const KeskTest::UnitsBack back;
     if (!stored.isEmpty()) SettingsTreeStore().setValue(key, stored);
     SettingsTree window(nullptr);
     window.ShowSection(section);
@@ -419,10 +417,7 @@ class SettingsTreeTest : public QObject {
     QCOMPARE(qobject_cast<QLineEdit*>(SettingsRowEditor(window, "cad.pattern/step"))->text(), QStringLiteral("25.4,0,0"));
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
-    const auto back = qScopeGuard([] {
-      QString ignored;
-      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
-    });
+    const KeskTest::UnitsBack back;
     QCOMPARE(qobject_cast<QLineEdit*>(SettingsRowEditor(window, "cad.pattern/step"))->text(), QStringLiteral("1,0,0"));
     QVERIFY(SettingsShownLines(window).contains(QStringLiteral("Step from copy to copy, in")));
     QCOMPARE(SettingsTreeStore().value(QStringLiteral("cad.pattern/step")).toString(), QStringLiteral("25.4,0,0"));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/Figures.h"
 #include "sheets/ImportSheet.h"
@@ -238,9 +239,7 @@ class ImportSheetTest : public QObject {
   void FiguresReadAsPropertiesReadThem() {
     QFETCH(int, system);
     QFETCH(QStringList, lines);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = static_cast<Figures::System>(system);
     ImportRecord scan = Mesh();
     scan.volumeMm3 = 9876.54321;

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/Figures.h"
 #include "common/Preferences.h"
@@ -99,19 +100,6 @@ SketchConstraint Valued(const char* name, const char* kind, double value, bool d
   c.degrees = degrees;
   return c;
 }
-
-// The unit system set through the preferences, as Settings sets it, and put back to
-// millimetres at the end.
-struct SketchPanelUnitsChosen {
-  explicit SketchPanelUnitsChosen(const QString& system) {
-    QString reason;
-    Preferences::The()->SetUnitSystem(system, reason);
-  }
-  ~SketchPanelUnitsChosen() {
-    QString reason;
-    Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
-  }
-};
 
 // Types text over the number in the box and ends the edit, as a person does.
 void SketchPanelType(QDoubleSpinBox* box, const QString& text) {
@@ -364,7 +352,7 @@ class SketchPanelTest : public QObject {
     panel.Show(OnFace("Face 2 (plane)"));
     auto* field = Named<QDoubleSpinBox>(panel, box);
     {
-      SketchPanelUnitsChosen in(QStringLiteral("in"));
+      const KeskTest::UnitsBack in(QStringLiteral("in"));
       QCOMPARE(field->text(), inches);
       SketchPanelType(field, typed);
       QVERIFY2(std::fabs(field->value() - millimetres) < 1e-9, qPrintable(QString::number(field->value(), 'g', 17)));
@@ -374,7 +362,7 @@ class SketchPanelTest : public QObject {
 
   // What the panel asks for with a figure typed in inches is in millimetres.
   void WhatIsAskedIsInMillimetres() {
-    SketchPanelUnitsChosen in(QStringLiteral("in"));
+    const KeskTest::UnitsBack in(QStringLiteral("in"));
     SketchPanel panel(nullptr);
     Showing s = OnFace("Face 2 (plane)");
     s.solution.answered = true;
@@ -466,7 +454,7 @@ class SketchPanelTest : public QObject {
       return tip ? widget->toolTip() : qobject_cast<QLabel*>(widget)->text();
     };
     QCOMPARE(said(), millimetres);
-    SketchPanelUnitsChosen in(QStringLiteral("in"));
+    const KeskTest::UnitsBack in(QStringLiteral("in"));
     QCOMPARE(said(), inches);
   }
 
@@ -498,12 +486,7 @@ class SketchPanelTest : public QObject {
   void ConstraintListFollowsANewUnitSystem() {
     QFETCH(QString, system);
     QFETCH(QString, length);
-    struct Back {
-      ~Back() {
-        QString reason;
-        Preferences::The()->SetUnitSystem("mm", reason);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     SketchPanel panel(nullptr);
     Showing s = OpenOnPlane();
     s.constraints = {Valued("c1", "Distance", 70, false), Valued("c2", "Angle", 30, true)};

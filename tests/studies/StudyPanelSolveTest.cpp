@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "StudiesTestKit.h"
 #include "common/Figures.h"
@@ -664,7 +665,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY2(matched.hasMatch(), qPrintable(panel.OutcomeText()));
     // Said again under inches, the sentence gives the mesh in inches, on the line as in the settlement.
     Figures::Now().system = Figures::System::Inches;
-    const auto millimetresAgain = qScopeGuard([] { Figures::Now() = Figures::Setting(); });
+    const KeskTest::UnitsBack millimetresAgain;
     panel.SayAgainInUnits();
     const QString inches = QStringLiteral(" Convergence not checked: a finer 0.0591 in mesh would need about %1 nodes, past "
                                           "the 60,000 a check allows.").arg(matched.captured(1));

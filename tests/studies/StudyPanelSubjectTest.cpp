@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "StudiesTestKit.h"
 #include "common/Preferences.h"
@@ -219,10 +220,7 @@ class StudyPanelSubjectTest : public QObject {
     QVERIFY(measured);
     QCOMPARE(measured->text(), QString("20 x 10 x 5 mm, 1 solid"));
     QString reason;
-    const auto inMillimetresAfter = qScopeGuard([] {
-      QString ignored;
-      Preferences::The()->SetUnitSystem("mm", ignored);
-    });
+    const KeskTest::UnitsBack inMillimetresAfter;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
     QCOMPARE(measured->text(), QString("0.7874 x 0.3937 x 0.1969 in, 1 solid"));
     QCOMPARE(measured->toolTip(), QString("near corner at 0, 0, 0 in, measured by Kesk engine 0.1.0"));
@@ -247,10 +245,7 @@ class StudyPanelSubjectTest : public QObject {
     QVERIFY2(panel.SetControl("StudyLoadFace", "the +x side", why), qPrintable(why));
     QVERIFY2(panel.SetControl("StudyCase1Fz", "-500", why), qPrintable(why));
     QCOMPARE(panel.StepsSaid().value(3), QString("4  Load  done  0, 0, -500 N on the +x side, 1 face at x = 20 mm"));
-    const auto inMillimetresAfter = qScopeGuard([] {
-      QString ignored;
-      Preferences::The()->SetUnitSystem("mm", ignored);
-    });
+    const KeskTest::UnitsBack inMillimetresAfter;
     QVERIFY(Preferences::The()->SetUnitSystem("in", why));
     QCOMPARE(panel.StepsSaid().value(3),
              QString("4  Load  done  0, 0, -112.4 lbf on the +x side, 1 face at x = 0.7874 in"));

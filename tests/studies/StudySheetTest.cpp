@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "../records/RecordTestKit.h"
 #include "common/FieldRecord.h"
@@ -22,21 +23,6 @@
 #include <limits>
 
 namespace {
-
-// Sets the unit system for one test and puts the program's back when it leaves.
-class StudySheetUnits {
- public:
-  explicit StudySheetUnits(Figures::System system) : kept(Figures::Now()) {
-    Figures::Now().system = system;
-    Figures::Now().decimals = -1;
-  }
-  ~StudySheetUnits() { Figures::Now() = kept; }
-  StudySheetUnits(const StudySheetUnits&) = delete;
-  StudySheetUnits& operator=(const StudySheetUnits&) = delete;
-
- private:
-  Figures::Setting kept;
-};
 
 // The minimal stress record with members set, a null value taking the member out.
 QJsonObject StudySheetMinimalWith(const QJsonObject& changes) {
@@ -131,7 +117,7 @@ class StudySheetTest : public QObject {
     QFETCH(int, system);
     QFETCH(double, peakMm);
     QFETCH(QString, said);
-    const StudySheetUnits units{Figures::System(system)};
+    const KeskTest::UnitsBack units{Figures::System(system)};
     StudyRecord record = StudySheetRead(StudySheetMinimalWith(
         {{"displacement", QJsonObject{{"alongLoadMeanMm", peakMm / 2}, {"peakMagnitudeMm", peakMm}}}}));
     QVERIFY(record.displacement.hasPeak);
@@ -172,7 +158,7 @@ class StudySheetTest : public QObject {
   }
   void figuresSideBySideAgree() {
     QFETCH(int, system);
-    const StudySheetUnits units{Figures::System(system)};
+    const KeskTest::UnitsBack units{Figures::System(system)};
     const QJsonObject card{{"name", "Aluminium-6061-T6"},
                                {"youngsModulusMPa", 68900},
                                {"poissonsRatio", 0.33},
@@ -443,7 +429,7 @@ class StudySheetTest : public QObject {
     QFETCH(QString, unit);
     QFETCH(int, places);
     QFETCH(QString, text);
-    const StudySheetUnits units(static_cast<Figures::System>(system));
+    const KeskTest::UnitsBack units(static_cast<Figures::System>(system));
     const QByteArray latin = unit.toLatin1();
     QString got;
     if (call == "FigureSheet") got = FigureSheet(a, unit);
@@ -1216,7 +1202,7 @@ class StudySheetTest : public QObject {
     QFETCH(QString, said);
     QFETCH(QStringList, inks);
     QFETCH(QStringList, tips);
-    const StudySheetUnits units(Figures::System::Millimetres);
+    const KeskTest::UnitsBack units(Figures::System::Millimetres);
     StudySheet sheet;
     const bool haveSeries = series.isObject();
     sheet.Show(StudySheetRead(StudySheetMinimalWith(changes)),

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "StudiesTestKit.h"
 #include "common/Preferences.h"
@@ -486,10 +487,7 @@ class ThermalPanelCarryTest : public QObject {
     QFETCH(QStringList, said);
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(units, why));
-    const auto millimetresAgain = qScopeGuard([] {
-      QString back;
-      Preferences::The()->SetUnitSystem("mm", back);
-    });
+    const KeskTest::UnitsBack millimetresAgain;
     QTemporaryDir project;
     const QString part = project.filePath("block.step");
     QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "StudiesTestKit.h"
 #include "common/ElidedCombo.h"
@@ -162,12 +163,7 @@ class ThermalPanelFormTest : public QObject {
     QFETCH(QString, id);
     QFETCH(double, given);
     QFETCH(QString, shown);
-    struct BackToMillimetres {
-      ~BackToMillimetres() {
-        QString ignored;
-        Preferences::The()->SetUnitSystem("mm", ignored);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QString reason;
     QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
     ThermalPanel panel;

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "StudiesTestKit.h"
 #include "common/Figures.h"
@@ -250,12 +251,7 @@ class ThermalPanelSolveTest : public QObject {
   // A unit system chosen after the solve rewrites the solved sentence's peak at once,
   // and the engine's lines above it.
   void theSolvedSentenceFollowsANewUnitSystem() {
-    struct Back {
-      ~Back() {
-        QString reason;
-        Preferences::The()->SetUnitSystem("mm", reason);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir folder;
     ThermalPanel panel;
     QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));

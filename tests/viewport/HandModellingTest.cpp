@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "GeometryMetaTypes.h"
 
 #include "common/Figures.h"
@@ -40,16 +41,6 @@ QJsonObject CutWith(const char* tool) {
   QJsonObject solid{{"kind", "cut"}, {"a", Obj(kBox)}, {"b", Obj(tool)}};
   return QJsonObject{{"solid", solid}};
 }
-
-// Pins the unit system for the figures of one test and puts it back afterwards.
-struct UnitsPinned {
-  Figures::Setting before = Figures::Now();
-  explicit UnitsPinned(Figures::System system) {
-    Figures::Now().system = system;
-    Figures::Now().decimals = -1;
-  }
-  ~UnitsPinned() { Figures::Now() = before; }
-};
 
 }  // namespace
 
@@ -413,17 +404,17 @@ class HandModellingRequestTest : public QObject {
 
   void readoutsInMillimetresAndInches() {
     {
-      const UnitsPinned pinned(Figures::System::Millimetres);
+      const KeskTest::UnitsBack pinned(Figures::System::Millimetres);
       QCOMPARE(HandModelling::PushPullSaid(-2.5), QString("push 2.5 mm"));
       QCOMPARE(HandModelling::PushPullSaid(0), QString("pull 0 mm"));
       QCOMPARE(HandModelling::PushPullSaid(12.345), QString("pull 12.35 mm"));
     }
-    const UnitsPinned pinned(Figures::System::Inches);
+    const KeskTest::UnitsBack pinned(Figures::System::Inches);
     QCOMPARE(HandModelling::PushPullSaid(-2.5), QString("push 0.0984 in"));
   }
 
   void directReports() {
-    const UnitsPinned pinned(Figures::System::Inches);  // the direct report writes its own units
+    const KeskTest::UnitsBack pinned(Figures::System::Inches);  // the direct report writes its own units
     const auto report = [](const char* json) { return HandModelling::DirectReport(Obj(json)); };
     QCOMPARE(report("{}"), QString("Preview volume: 0 mm³. Apply keeps this shape."));
     QCOMPARE(report(R"({"volumeMm3":123456.7,"directReports":[
@@ -455,7 +446,7 @@ class HandModellingRequestTest : public QObject {
         "booleanReports":[{"operation":"cut","toleranceMm":0.001,"sliverThresholdMm3":0.5,
           "slivers":[{"solid":2,"volumeMm3":0.125,"centreMm":[1.5,2]}]}]})";
     {
-      const UnitsPinned pinned(Figures::System::Millimetres);
+      const KeskTest::UnitsBack pinned(Figures::System::Millimetres);
       QCOMPARE(HandModelling::PrecisionReport(QJsonObject()),
                QString("Preview volume: 0 mm\u00B3. Apply keeps this shape."));
       QCOMPARE(HandModelling::PrecisionReport(Obj(answer)),
@@ -471,7 +462,7 @@ class HandModellingRequestTest : public QObject {
                        "Small-solid threshold: 1.000 mm\u00B3; 0 found.\n"
                        "Preview volume: 1.000 mm\u00B3. Apply keeps this shape."));
     }
-    const UnitsPinned pinned(Figures::System::Inches);
+    const KeskTest::UnitsBack pinned(Figures::System::Inches);
     QCOMPARE(HandModelling::PrecisionReport(Obj(answer)),
              QString("fillet: 1 edge selected.\n"
                      "chamfer: 2 edges selected.\n"

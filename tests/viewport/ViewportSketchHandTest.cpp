@@ -1,5 +1,6 @@
 #include "GeometryMetaTypes.h"
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/Figures.h"
 #include "viewport/ViewportWidget.h"
@@ -329,9 +330,7 @@ class ViewportSketchHandTest : public QObject {
   // In inches the length field names inches, shows the live length in them and keeps
   // what is typed there in millimetres.
   void aLengthTypedInInches() {
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System::Inches;
     Click({20, 10});
     const SketchPointMm start = view->StrokeStart();

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "commands/ToolRow.h"
 
@@ -73,15 +74,6 @@ FieldRecord TwoVertexField() {
   return field;
 }
 
-// Puts the unit system back to millimetres when a test that changed it ends, passed or
-// failed, so the tests after it read figures in the units they expect.
-struct WiringBackToMillimetres {
-  ~WiringBackToMillimetres() {
-    QString reason;
-    Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
-  }
-};
-
 }  // namespace
 
 class MainWindowWiringTest : public QObject {
@@ -150,7 +142,7 @@ class MainWindowWiringTest : public QObject {
     QFETCH(QString, since);
     QFETCH(QString, line);
     QFETCH(QString, row);
-    WiringBackToMillimetres back;
+    const KeskTest::UnitsBack back;
     MainWindow w;
     const QString token = QStringLiteral("face:Plane:1:0,0,0:0,0,1:-:3");
     w.subshapes = {Face(3, 6306, token)};
@@ -194,7 +186,7 @@ class MainWindowWiringTest : public QObject {
     QFETCH(QString, line);
     QFETCH(QString, inches);
     QFETCH(QString, row);
-    WiringBackToMillimetres back;
+    const KeskTest::UnitsBack back;
     MainWindow w;
     std::vector<ViewportPart> parts(1);
     parts[0].name = QStringLiteral("Bracket");
@@ -321,7 +313,7 @@ class MainWindowWiringTest : public QObject {
   // A unit change reads the probe again where the pointer stands: the status bar and
   // the result panel say it in the new units before the pointer moves.
   void ProbeReadAgainInNewUnits() {
-    const WiringBackToMillimetres back;
+    const KeskTest::UnitsBack back;
     MainWindow w;
     w.resultPanels().resultPanel = new ResultPanel(&w);
     w.fieldRecord = TwoVertexField();

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/Figures.h"
 #include "partfacts/PartSession.h"
@@ -47,9 +48,7 @@ class PartMeasuredTest : public QObject {
     QFETCH(QString, unit);
     QFETCH(double, value);
     QFETCH(QString, text);
-    struct MeasuredUnitsBack {
-      ~MeasuredUnitsBack() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System(system);
     Figures::Now().decimals = decimals;
     PartMeasured measured;

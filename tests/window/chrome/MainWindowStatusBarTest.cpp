@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "commands/Feedback.h"
 #include "engine/Engine.h"
@@ -142,9 +143,7 @@ class MainWindowStatusBarTest : public QObject {
   void CursorFollowsANewUnitSystem() {
     QFETCH(int, system);
     QFETCH(QString, cursor);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     MainWindow window;
     QLabel* slot = window.findChild<QLabel*>(QStringLiteral("StatusCursor"));
     QVERIFY(slot);
@@ -162,9 +161,7 @@ class MainWindowStatusBarTest : public QObject {
   // Over the part the slot says the part's point with its height, in the units chosen;
   // off the part, the ground's point again.
   void CursorSaysThePointOnThePart() {
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     MainWindow window;
     QLabel* slot = window.findChild<QLabel*>(QStringLiteral("StatusCursor"));
     QVERIFY(slot);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "commands/Feedback.h"
 #include "common/Explain.h"
@@ -213,9 +214,7 @@ class MainWindowVoiceTest : public QObject {
     QFETCH(bool, sketch);
     QFETCH(QString, said);
     QFETCH(QString, inInches);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     MainWindow window;
     window.viewport->resize(800, 600);
     if (sketch) window.viewport->StartSketch(SketchPlane::XY);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -247,9 +248,7 @@ class MainWindowHandPanelsTest : public QObject {
   // need to choose the part again.
   void newUnitsRedrawTheProperties() {
     MainWindow window;
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     window.partInHand.lastAnswer = HandPanelsAnswer();
     window.panels().ShowHandDetails();
     QTreeWidget* tree = window.details;

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "DocumentsTestKit.h"
 
@@ -596,9 +597,7 @@ class MainWindowDocumentsTest : public QObject {
   void aTabBehindAUnitsChangeComesBackInTheNewUnits() {
     QFETCH(int, system);
     QFETCH(QString, size);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir dir;
     const QString alphaPath = dir.filePath("alpha.cadspec.json");
     const QString betaPath = dir.filePath("beta.cadspec.json");

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "StandinBoxes.h"
 
 #include "commands/SubjectFacts.h"
@@ -257,9 +258,7 @@ class MainWindowMeasureTest : public QObject {
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     MeasureEnv logged("KESK_STANDIN_LOG", log.toUtf8());
-    struct MeasureUnitsBack {
-      ~MeasureUnitsBack() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     if (menu == "in") Figures::Now().system = Figures::System::Inches;
     MainWindow window;
     QVERIFY(OpenMeasureBox(window, folder));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "SketchTestKit.h"
 
@@ -235,9 +236,7 @@ class MainWindowSketchDragTest : public QObject {
   // keeps the length it was written from rather than moving the drawing by the rounding,
   // and the info line says the length in inches.
   void FigureBoxTakenAsShownKeepsItsLength() {
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System::Inches;
     SketchDoc& doc = w->viewport->SketchNow();
     QPointF mark;

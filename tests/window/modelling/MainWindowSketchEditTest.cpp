@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "InfoLineTrail.h"
 #include "SketchTestKit.h"
 
@@ -334,9 +335,7 @@ class MainWindowSketchEditTest : public QObject {
     QFETCH(double, value);
     QFETCH(QString, refused);
     MainWindow w;
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System::Inches;
     QString why;
     QVERIFY(w.sketch().NewSketch("XY", why));
@@ -377,12 +376,7 @@ class MainWindowSketchEditTest : public QObject {
     QFETCH(QString, opened);
     QFETCH(QString, inches);
     MainWindow w;
-    struct Back {
-      ~Back() {
-        QString reason;
-        Preferences::The()->SetUnitSystem("mm", reason);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QString why;
     QVERIFY(w.sketch().NewSketch("XY", why));
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{70, 0});

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "window/part/StepsFamily.h"
 
 #include "GeometryMetaTypes.h"
@@ -110,7 +111,7 @@ class MainWindowTypeInTest : public QObject {
     QFETCH(QString, applied);
     QFETCH(QString, note);
     Figures::Now().system = Figures::System::Inches;
-    const auto putBack = qScopeGuard([] { Figures::Now() = Figures::Setting(); });
+    const KeskTest::UnitsBack putBack;
     MainWindow window;
     TypeInParts(window);
     window.placing().ShowTypeIn();

@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "UnitsBack.h"
 #include "window/docks/PanelsFamily.h"
 #include "window/part/PartCommandsFamily.h"
 
@@ -11,15 +12,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// The preferred units for one test, put back to millimetres and automatic decimals after.
-struct MassUnits {
-  MassUnits(int system, int decimals) {
-    Figures::Now().system = static_cast<Figures::System>(system);
-    Figures::Now().decimals = decimals;
-  }
-  ~MassUnits() { Figures::Now() = Figures::Setting{}; }
-};
 
 QStringList MassRowTexts(const QList<QPair<QString, QString>>& rows) {
   QStringList out;
@@ -124,7 +116,7 @@ class MainWindowMassPropertiesTest : public QObject {
     QFETCH(int, decimals);
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, rows);
-    MassUnits units(system, decimals);
+    const KeskTest::UnitsBack units(static_cast<Figures::System>(system), decimals);
     const QJsonObject object = QJsonDocument::fromJson(answer).object();
     QVERIFY(!object.isEmpty());
     QCOMPARE(MassRowTexts(PartCommandsFamily::MassPropertiesRows(object)), rows);

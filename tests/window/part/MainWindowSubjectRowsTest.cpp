@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "ResultsTestKit.h"
 
 #include "common/Figures.h"
@@ -18,21 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-// The unit system and decimals of a test put back when it ends.
-class RowsUnits {
- public:
-  RowsUnits(Figures::System system, int decimals) : kept(Figures::Now()) {
-    Figures::Now().system = system;
-    Figures::Now().decimals = decimals;
-  }
-  ~RowsUnits() { Figures::Now() = kept; }
-  RowsUnits(const RowsUnits&) = delete;
-  RowsUnits& operator=(const RowsUnits&) = delete;
-
- private:
-  Figures::Setting kept;
-};
 
 PartSubshape RowsFace(int index, double area) {
   PartSubshape face = ResultsFace(index, "Plane", QStringLiteral("face:%1").arg(index), area, 1);
@@ -90,7 +76,7 @@ class MainWindowSubjectRowsTest : public QObject {
     QFETCH(int, system);
     QFETCH(int, decimals);
     QFETCH(QString, shown);
-    RowsUnits units(Figures::System(system), decimals);
+    const KeskTest::UnitsBack units(Figures::System(system), decimals);
     MainWindow window;
     RowsPart(window, RowsHole(depth), 0, true);
     if (largest > 0) {

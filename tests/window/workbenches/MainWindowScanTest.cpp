@@ -1,6 +1,7 @@
 #include "RunAnswersTestKit.h"
 #include "window/menus/MenuBook.h"
 #include "ScanTestKit.h"
+#include "UnitsBack.h"
 #include "MenusTestKit.h"
 
 #include "commands/ToolRow.h"
@@ -237,10 +238,7 @@ class MainWindowScanTest : public QObject {
     const QString said = s.w.scan().scanPanel->Said();
     const QString info = s.w.lastMessage;
     QVERIFY2(said.contains(QStringLiteral("tol 0.1000 mm")), qPrintable(said));
-    const auto putBack = qScopeGuard([] {
-      QString ignored;
-      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
-    });
+    const KeskTest::UnitsBack putBack;
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
     const QString inInches = s.w.scan().scanPanel->Said();
@@ -1143,10 +1141,7 @@ class MainWindowScanTest : public QObject {
     w.scan().SectionCurveNow();
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("Section Curve  the plane x = 254.0 mm does not cut the scan"));
     QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan2.stl"), why), qPrintable(why));
-    const auto putBack = qScopeGuard([] {
-      QString ignored;
-      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
-    });
+    const KeskTest::UnitsBack putBack;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("Section Curve  the plane x = 10.00 in does not cut the scan"));

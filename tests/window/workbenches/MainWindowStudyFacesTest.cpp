@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "BodiesTestKit.h"
 
 #include "common/Preferences.h"
@@ -150,10 +151,7 @@ class MainWindowStudyFacesTest : public QObject {
 
     QString ignored;
     QVERIFY(Preferences::The()->SetUnitSystem("in", ignored));
-    const auto millimetresAgain = qScopeGuard([] {
-      QString back;
-      Preferences::The()->SetUnitSystem("mm", back);
-    });
+    const KeskTest::UnitsBack millimetresAgain;
     QCOMPARE(panel->CarriedSentences(), QStringList{"Fixed: kept on the +y side, 1 face at y = 0.3937 in"});
     QCOMPARE(line->text(), panel->CarriedSentences().join('\n'));
   }

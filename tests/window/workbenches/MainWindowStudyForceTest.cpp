@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "BodiesTestKit.h"
 
 #include "common/Preferences.h"
@@ -90,12 +91,7 @@ class MainWindowStudyForceTest : public QObject {
     face.name = "Face 2 (Body 1)";
     face.index = 2;
     QVERIFY2(panel->AddFaces("load", {face}, reason), qPrintable(reason));
-    struct BackToMillimetres {
-      ~BackToMillimetres() {
-        QString ignored;
-        Preferences::The()->SetUnitSystem("mm", ignored);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
     // The rows are there as the units change, not only once the event loop comes round,
     // and the area round the set-up gives the section the height it needs.
@@ -277,10 +273,7 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceWindowOnStrength(window));
     QString reason;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
-    const auto millimetresAgain = qScopeGuard([] {
-      QString back;
-      Preferences::The()->SetUnitSystem("mm", back);
-    });
+    const KeskTest::UnitsBack millimetresAgain;
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);

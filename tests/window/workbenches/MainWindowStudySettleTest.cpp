@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "ResultsTestKit.h"
 #include "../records/RecordTestKit.h"
 #include "commands/Feedback.h"
@@ -969,9 +970,7 @@ class MainWindowStudySettleTest : public QObject {
     QFETCH(QString, panelPeak);
     QFETCH(QString, context);
     QFETCH(QString, said);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     MainWindow window;
     StudyPanel::Settlement stress;
     stress.outcome = StudyPanel::Solved;
@@ -1023,9 +1022,7 @@ class MainWindowStudySettleTest : public QObject {
   }
   void newUnitsKeepTheRowsAndTheReport() {
     QFETCH(QString, away);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir folder;
     QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
     QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
@@ -1161,9 +1158,7 @@ class MainWindowStudySettleTest : public QObject {
     QFETCH(QString, peak);
     QFETCH(QString, top);
     QFETCH(QString, sheetPeak);
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir folder;
     QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
     QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
@@ -1359,9 +1354,7 @@ class MainWindowStudySettleTest : public QObject {
   // rows of the part in front from its record, never from the part solved last, and a
   // part never solved keeps none.
   void thermalRowsAreTheirOwnPartsOnly() {
-    struct Back {
-      ~Back() { Figures::Now() = Figures::Setting(); }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir folder;
     const QString fin = folder.filePath("fin.step");
     const QString plate = folder.filePath("plate.step");
@@ -1439,12 +1432,7 @@ class MainWindowStudySettleTest : public QObject {
       return QString("no force drawn");
     };
     QCOMPARE(forceLabel(), QString("500 N"));
-    struct BackToMillimetres {
-      ~BackToMillimetres() {
-        QString ignored;
-        Preferences::The()->SetUnitSystem("mm", ignored);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
     QCOMPARE(forceLabel(), QString("112.4 lbf"));
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
@@ -1467,12 +1455,7 @@ class MainWindowStudySettleTest : public QObject {
     // The status bar shows the solve; the bound stands on a line of its own behind it.
     QCOMPARE(window.lastMessage, "Solved in 2 s.\n" + bounded);
     QCOMPARE(window.voice().infoLineSaid, QString("Solved in 2 s."));
-    struct BackToMillimetres {
-      ~BackToMillimetres() {
-        QString ignored;
-        Preferences::The()->SetUnitSystem("mm", ignored);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QString reason;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
     QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 0.0591 in mesh would need "

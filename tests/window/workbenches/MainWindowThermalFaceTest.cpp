@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "BodiesTestKit.h"
 
 #include "common/ElidedCombo.h"
@@ -248,12 +249,7 @@ class MainWindowThermalFaceTest : public QObject {
   // workspace, each with its figure in the units chosen; they follow the set-up and go
   // with the workspace.
   void heldFacesAndHeatAreDrawnOnThePart() {
-    struct BackToMillimetres {
-      ~BackToMillimetres() {
-        QString ignored;
-        Preferences::The()->SetUnitSystem("mm", ignored);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir folder;
     MainWindow window;
     ThermalFaceOpenBox(window, folder, "slab");

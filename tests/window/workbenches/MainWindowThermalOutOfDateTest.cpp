@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 #include "BodiesTestKit.h"
 
 #include "common/Preferences.h"
@@ -42,12 +43,7 @@ class MainWindowThermalOutOfDateTest : public QObject {
 
  private slots:
   void everyFigureOfTheSetUpMarksTheResult() {
-    struct BackToMillimetres {
-      ~BackToMillimetres() {
-        QString ignored;
-        Preferences::The()->SetUnitSystem("mm", ignored);
-      }
-    } back;
+    const KeskTest::UnitsBack back;
     QTemporaryDir folder;
     MainWindow window;
     window.show();
