@@ -28,6 +28,26 @@
 
 namespace {
 
+// The engine's own fixed limits on one stress solve: gmsh first, then CalculiX.
+constexpr int kEnginesMeshSeconds = 300;
+constexpr int kEnginesSolveSeconds = 300;
+
+// Which limit ends a study first, the window's or the engine's, for a window limit in
+// seconds: the engine's two are fixed, so a limit past their sum reaches only a series.
+QString EnginesLimitSaid(int seconds) {
+  const int engine = kEnginesMeshSeconds + kEnginesSolveSeconds;
+  const QString fixed = QStringLiteral("The engine itself stops meshing at %1 s and solving at %2 s: one solve ends "
+                                       "within %3 s")
+                            .arg(QString::number(kEnginesMeshSeconds), QString::number(kEnginesSolveSeconds),
+                                 QString::number(engine));
+  if (seconds < engine)
+    return QStringLiteral("This window stops a study after %1 s. %2; at %1 s this window ends a long solve first.")
+        .arg(QString::number(seconds), fixed);
+  return QStringLiteral("This window stops a study after %1 s. %2, and only a convergence series of several "
+                        "meshes runs long enough to meet this limit.")
+      .arg(QString::number(seconds), fixed);
+}
+
 const QColor kEnginesMuted(0x8a, 0x8f, 0x98);
 const QColor kEnginesLabel(0xc0, 0xc0, 0xc0);
 const QString kEnginesChecking = QStringLiteral("Checking...");
@@ -101,7 +121,7 @@ QWidget* PreferencesWindow::BuildEngines() {
   limit->setSuffix(QStringLiteral(" s"));
   limit->setValue(Preferences::The()->SolverTimeLimitSeconds());
   Row(made.form, QStringLiteral("Solver time limit"), limit, QString());
-  UnderRow(made.form, QStringLiteral("One study stops after this. Meshing and solving each also stop at 300 s."), false);
+  QLabel* limitSaid = UnderRow(made.form, EnginesLimitSaid(limit->value()), false);
 
   auto* again = new QPushButton(QStringLiteral("Check Again"));
   again->setToolTip(QStringLiteral("Looks again for the programs above"));
@@ -110,8 +130,10 @@ QWidget* PreferencesWindow::BuildEngines() {
 
   QPushButton* reset = ResetButton(made, QStringLiteral("engines"), QString());
 
-  connect(limit, &QSpinBox::valueChanged, this,
-          [](int seconds) { Preferences::The()->SetSolverTimeLimitSeconds(seconds); });
+  connect(limit, &QSpinBox::valueChanged, this, [limitSaid](int seconds) {
+    Preferences::The()->SetSolverTimeLimitSeconds(seconds);
+    limitSaid->setText(EnginesLimitSaid(seconds));
+  });
   connect(again, &QPushButton::clicked, this, [this] { AskDoctor(); });
   connect(reset, &QPushButton::clicked, this, [this] {
     Preferences::The()->Reset(QStringLiteral("engines"));

@@ -56,6 +56,37 @@ QString SettingsNoteInUnits(const QString& note, const QString& unit) {
   return shown + note.mid(from);
 }
 
+// A row's note with each figure of the box's unit written as the box beside it writes
+// it, so that the box and its note give one figure in one form ("0.00039" beside
+// "0.00039 in", not beside "0.0003937 in").
+QString SettingsNoteAsBox(const QString& note, const FigureBox& box) {
+  const QRegularExpression figure(
+      QStringLiteral("(\\d+(?:\\.\\d+)?) %1\\b").arg(QRegularExpression::escape(box.Unit())));
+  QString shown;
+  qsizetype from = 0;
+  QRegularExpressionMatchIterator it = figure.globalMatch(note);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    shown += note.mid(from, match.capturedStart() - from) + box.textFromValue(match.captured(1).toDouble()) +
+             QStringLiteral(" ") + box.ShownUnit();
+    from = match.capturedEnd();
+  }
+  return shown + note.mid(from);
+}
+
+// A row of milliseconds ("Kernel timeout, ms") is shown in seconds, the unit after the
+// figure, while its stored text stays in the milliseconds the engine reads.
+bool SettingsRowInMilliseconds(const SettingsTree::Row& row) {
+  return row.kind == SettingsTree::RowKind::Integer && row.label.endsWith(QLatin1String(", ms"));
+}
+
+// Seconds written as short as they are: "120 s", "0.5 s".
+class SettingsSecondsBox : public QDoubleSpinBox {
+ public:
+  using QDoubleSpinBox::QDoubleSpinBox;
+  QString textFromValue(double value) const override { return QString::number(value, 'g', 12); }
+};
+
 }  // namespace
 
 // A text of figures joined by commas ("10,0,0") in the engine's unit, shown in the unit
@@ -155,9 +186,13 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
   line->setSpacing(8);
 
   const QString unit = SettingsRowUnit(row.label);
-  auto* label = new QLabel(row.label, lineWidget);
+  const bool milliseconds = SettingsRowInMilliseconds(row);
+  // The caption of milliseconds loses its unit: the box says its seconds itself.
+  auto* label = new QLabel(milliseconds ? row.label.chopped(4) : row.label, lineWidget);
   if (!unit.isEmpty()) FigureBox::FollowCaption(label, row.label);
   label->setFixedWidth(192);
+  // A caption longer than its column goes on to a second line, never cut at the column.
+  label->setWordWrap(true);
   label->setToolTip(tip);
   label->setStyleSheet(SettingsRowInk(settable ? "#c0c0c0" : "#808080"));
   line->addWidget(label);
@@ -173,11 +208,26 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
   };
   QWidget* editor = nullptr;
   QLineEdit* pickBox = nullptr;
+  FigureBox* figureBox = nullptr;
   const bool numeric = row.kind == RowKind::Integer || row.kind == RowKind::Decimal;
   if (!settable && numeric && row.defaultValue.isEmpty()) {
     auto* box = new QLineEdit(lineWidget);
     box->setPlaceholderText(QStringLiteral("required"));
     editor = box;
+  } else if (milliseconds) {
+    auto* spin = new SettingsSecondsBox(lineWidget);
+    spin->setDecimals(3);
+    if (row.maximum > row.minimum)
+      spin->setRange(std::trunc(row.minimum) / 1000.0, std::trunc(row.maximum) / 1000.0);
+    else
+      spin->setRange(-2147483.647, 2147483.647);
+    spin->setSuffix(QStringLiteral(" s"));
+    bool whole = false;
+    const int number = value.toInt(&whole, 10);
+    spin->setValue(whole ? number / 1000.0 : 0);
+    connect(spin, &QDoubleSpinBox::valueChanged, this,
+            [stored](double seconds) { stored(QString::number(std::llround(seconds * 1000.0))); });
+    editor = spin;
   } else if (row.kind == RowKind::Integer) {
     auto* spin = new QSpinBox(lineWidget);
     if (row.maximum > row.minimum)
@@ -192,6 +242,7 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
   } else if (row.kind == RowKind::Decimal && !unit.isEmpty()) {
     // The box keeps the engine's unit whatever it shows, so what is stored stays in it.
     auto* spin = new FigureBox(unit, lineWidget);
+    figureBox = spin;
     spin->SetPlaces(3);
     spin->SetStep(0.1);
     if (row.maximum > row.minimum)
@@ -300,7 +351,10 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     auto* holder = new QWidget(container);
     auto* indent = new QVBoxLayout(holder);
     indent->setContentsMargins(200, 0, 8, 6);
-    auto* note = new QLabel(unit.isEmpty() ? row.note : SettingsNoteInUnits(row.note, unit), holder);
+    const QString said = figureBox ? SettingsNoteAsBox(row.note, *figureBox)
+                         : unit.isEmpty() ? row.note
+                                          : SettingsNoteInUnits(row.note, unit);
+    auto* note = new QLabel(said, holder);
     note->setWordWrap(true);
     note->setStyleSheet(SettingsRowInk("#8a8f98"));
     indent->addWidget(note);

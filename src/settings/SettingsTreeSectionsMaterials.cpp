@@ -250,10 +250,13 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         .origin = Origin::SeamOption,
                         .defaultValue = "300000",
                         // Not the study's own limit, which the study panels show: the note
-                        // names where that one is set, so the two are not read as one.
+                        // says which of the two ends a study first, so they are not read as one.
                         .note = FixedLimit(300000) +
-                                QStringLiteral(" Meshing and solving each have this limit; a whole study stops at the "
-                                               "Solver time limit on the Simulation page of Preferences.")},
+                                QStringLiteral(" The engine gives meshing 300 s and then solving 300 s, so one solve "
+                                               "ends within 600 s. The Solver time limit on the Simulation page of "
+                                               "Preferences is this window's own clock on the whole study, and "
+                                               "whichever comes first ends it: a limit above 600 s is reached only by "
+                                               "a convergence series of several meshes.")},
                        {.key = "cad.stress/order",
                         .label = "Element order",
                         .kind = Kind::Choice,

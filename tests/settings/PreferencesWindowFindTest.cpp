@@ -146,8 +146,8 @@ class PreferencesWindowFindTest : public QObject {
     QTest::addColumn<QString>("hidden");
     QTest::addColumn<QStringList>("pages");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("a note under a row") << "engine" << QString() << QStringList{"Graphics", "Network"}
-                                        << QStringList{"graphics: Temperature scale", "network: Simulation"};
+    QTest::newRow("a note under a row") << "engine" << QString() << QStringList{"Graphics", "Simulation", "Network"}
+                                        << QStringList{"graphics: Temperature scale", "simulation: Solver time limit", "network: Simulation"};
     QTest::newRow("a label in a row's field")
         << "not tested" << QString() << QStringList{"Network"}
         << QStringList{"network: gmsh", "network: CalculiX", "network: MuJoCo", "network: Blender"};
@@ -214,7 +214,9 @@ class PreferencesWindowFindTest : public QObject {
     QCOMPARE(window.PageSaid().split('\n'),
              (QStringList{"page  simulation", "status  Installed: 0 of 1 program", "gmsh  Auto  Path to the program  [Browse...]",
                           "  note  Not installed. Needed for meshing.", "Solver time limit  900 s",
-                          "  note  One study stops after this. Meshing and solving each also stop at 300 s.",
+                          "  note  This window stops a study after 900 s. The engine itself stops meshing at 300 s and solving at 300 s: "
+                          "one solve ends within 600 s, and only a convergence series of several meshes runs long "
+                          "enough to meet this limit.",
                           "Programs  [Check Again]", "button  Reset to Defaults"}));
   }
 

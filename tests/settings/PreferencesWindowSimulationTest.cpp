@@ -116,7 +116,9 @@ class PreferencesWindowSimulationTest : public QObject {
     QCOMPARE(SimulationStatus(window), QStringLiteral("Installed: 0 of 1 program"));
     QCOMPARE(SimulationRows(window),
              (QStringList{"gmsh", "| Not installed. Needed for meshing.", "Solver time limit",
-                          "| One study stops after this. Meshing and solving each also stop at 300 s.", "Programs"}));
+                          "| This window stops a study after 900 s. The engine itself stops meshing at 300 s and solving at 300 s: "
+                          "one solve ends within 600 s, and only a convergence series of several meshes runs long "
+                          "enough to meet this limit.", "Programs"}));
     QCOMPARE(SimulationControl<QComboBox>(window, "preferences.engines.gmsh.how")->currentText(), QStringLiteral("Auto"));
     QVERIFY(!SimulationControl<QLineEdit>(window, "preferences.engines.gmsh.path")->isEnabled());
     // The page that has an answer does not ask again by being turned to.
@@ -238,6 +240,44 @@ class PreferencesWindowSimulationTest : public QObject {
                             "this one"));
     QVERIFY(!Preferences::The()->Store().contains("engines/KESK_BLENDER"));
     QCOMPARE(window.doctorAsks, 1);
+  }
+
+  // The line under the limit says which limit ends a study first, the window's or the
+  // engine's fixed 300 s for meshing and 300 s for solving, and follows the box at once.
+  void theLimitsLineSaysWhichLimitEndsAStudyFirst_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("said");
+    const QString engine = QStringLiteral(
+        "The engine itself stops meshing at 300 s and solving at 300 s: one solve ends within 600 s");
+    QTest::newRow("shorter than meshing") << 120
+                                          << "This window stops a study after 120 s. " + engine +
+                                                 "; at 120 s this window ends a long solve first.";
+    QTest::newRow("just short of the engine's two") << 599
+                                                     << "This window stops a study after 599 s. " + engine +
+                                                            "; at 599 s this window ends a long solve first.";
+    for (int seconds : {600, 7200})
+      QTest::newRow(qPrintable(QString::number(seconds)))
+          << seconds
+          << QStringLiteral("This window stops a study after %1 s. ").arg(seconds) + engine +
+                 ", and only a convergence series of several meshes runs long enough to meet this limit.";
+  }
+  void theLimitsLineSaysWhichLimitEndsAStudyFirst() {
+    QFETCH(int, seconds);
+    QFETCH(QString, said);
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", SimulationReport("gmsh", "KESK_GMSH"));
+    PreferencesWindow window(nullptr);
+    SimulationShown(window);
+    SimulationControl<QSpinBox>(window, "preferences.engines.solver-time-limit")->setValue(seconds);
+    QCOMPARE(Preferences::The()->SolverTimeLimitSeconds(), seconds);
+    const QStringList rows = SimulationRows(window);
+    const qsizetype at = rows.indexOf(QStringLiteral("Solver time limit"));
+    QVERIFY2(at >= 0 && at + 1 < rows.size(), qPrintable(rows.join(u'|')));
+    QCOMPARE(rows.at(at + 1), QStringLiteral("| ") + said);
+    // A window opened on a stored limit says the same.
+    PreferencesWindow next(nullptr);
+    SimulationShown(next);
+    QVERIFY(SimulationRows(next).contains(QStringLiteral("| ") + said));
   }
 
   void resetRemovesEveryPathAndTheLimitAndAsksAgain() {

@@ -227,8 +227,10 @@ class SettingsTreeTableTest : public QObject {
          .kind = TableKind::Integer,
          .origin = TableOrigin::SeamOption,
          .defaultValue = "300000",
-         .note = "Fixed: a run that takes longer than 300 s is stopped. Meshing and solving each have this "
-                 "limit; a whole study stops at the Solver time limit on the Simulation page of Preferences."});
+         .note = "Fixed: a run that takes longer than 300 s is stopped. The engine gives meshing 300 s and then "
+                 "solving 300 s, so one solve ends within 600 s. The Solver time limit on the Simulation page of "
+                 "Preferences is this window's own clock on the whole study, and whichever comes first ends it: a "
+                 "limit above 600 s is reached only by a convergence series of several meshes."});
     add({.key = "cad.stress/minsize",
          .label = "Smallest element size, mm",
          .kind = TableKind::Decimal,

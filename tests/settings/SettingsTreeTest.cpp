@@ -164,7 +164,7 @@ class SettingsTreeTest : public QObject {
   void FilterAndReset() {
     SettingsTree window(nullptr);
     window.FindOnPage(QStringLiteral("  TIMEOUT "));
-    QCOMPARE(SettingsShownLines(window), QStringList{"Kernel timeout, ms"});
+    QCOMPARE(SettingsShownLines(window), QStringList{"Kernel timeout"});
     window.searchBox->clear();
     QCOMPARE(SettingsShownLines(window).size(), 4);
     // Found through a flag, and through a note.
@@ -202,7 +202,7 @@ class SettingsTreeTest : public QObject {
     QTest::newRow("a text flag") << "cad.build/out" << "QLineEdit" << true << "" << ""
                                  << "A setting kesk cad build takes." << "" << "";
     QTest::newRow("read-only integer with a default")
-        << "cad.build/timeout" << "QSpinBox" << false << "120000" << ""
+        << "cad.build/timeout" << "QDoubleSpinBox" << false << "120" << ""
         << "A setting kesk cad build takes."
         << "Fixed: a run that takes longer than 120 s is stopped." << "";
     QTest::newRow("read-only decimal without a default")
@@ -427,7 +427,82 @@ class SettingsTreeTest : public QObject {
     for (QLabel* label : window.page->findChildren<QLabel*>())
       if (label->text().contains(QLatin1String("The default is"))) notes << label->text();
     QCOMPARE(notes.size(), 1);
-    QVERIFY2(notes.first().endsWith(QLatin1String(" The default is 0.0003937 in.")), qPrintable(notes.first()));
+    QVERIFY2(notes.first().endsWith(QLatin1String(" The default is 0.00039 in.")), qPrintable(notes.first()));
+  }
+
+  // A box of figures and the note under it give its figure in one form, whichever units
+  // are chosen: the note writes the figure as the box beside it does.
+  void ABoxAndItsNoteGiveOneFigure_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("inches") << "in" << "Restraint plane tolerance, in" << "0.00039 in";
+    QTest::newRow("millimetres") << "mm" << "Restraint plane tolerance, mm" << "0.010 mm";
+  }
+  void ABoxAndItsNoteGiveOneFigure() {
+    QFETCH(QString, system);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(system, why));
+    const auto back = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
+    });
+    SettingsTree window(nullptr);
+    window.ShowSection(QStringLiteral("cad.stress"));
+    QVERIFY(SettingsShownLines(window).contains(caption));
+    auto* box = qobject_cast<QAbstractSpinBox*>(SettingsRowEditor(window, "cad.stress/restraint"));
+    QVERIFY(box);
+    QCOMPARE(box->text() + QStringLiteral(" ") + shown.section(u' ', 1), shown);
+    QStringList notes;
+    for (QLabel* label : window.page->findChildren<QLabel*>())
+      if (label->text().contains(QLatin1String("The default is"))) notes << label->text();
+    QCOMPARE(notes, QStringList{"Set in the study spec. The default is " + shown + "."});
+    QCOMPARE(SettingsTreeStore().contains(QStringLiteral("cad.stress/restraint")), false);
+  }
+
+  // A limit the engine reads in milliseconds is shown in seconds with its unit, under a
+  // caption that is whole; what is stored stays in milliseconds.
+  void MillisecondsAreShownAsSeconds_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");  // empty: the row's default
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the kernel's") << "cad.build/timeout" << "" << "Kernel timeout" << "120 s";
+    QTest::newRow("meshing and solving") << "cad.stress/timeout" << "" << "Meshing and solving time limit"
+                                         << "300 s";
+    QTest::newRow("a video's") << "media.video/timeout" << "" << "Video time limit" << "120 s";
+    QTest::newRow("a stored part of a second") << "cad.build/timeout" << "90500" << "Kernel timeout" << "90.5 s";
+  }
+  void MillisecondsAreShownAsSeconds() {
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    if (!stored.isEmpty()) SettingsTreeStore().setValue(key, stored);
+    SettingsTree window(nullptr);
+    window.ShowSection(key.section(u'/', 0, 0));
+    auto* box = qobject_cast<QDoubleSpinBox*>(SettingsRowEditor(window, key));
+    QVERIFY2(box, qPrintable(key));
+    QCOMPARE(box->text(), shown);
+    QLabel* label = nullptr;
+    for (QLabel* each : box->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      if (!label && each->maximumWidth() == 192) label = each;
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+    // The caption wraps within its column rather than being cut at it.
+    QVERIFY(label->wordWrap());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int needed =
+        label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 1000), Qt::TextWordWrap, caption).height();
+    QTRY_VERIFY2_WITH_TIMEOUT(label->contentsRect().height() >= needed, qPrintable(caption), 60000);
+    QCOMPARE(SettingsTreeStore().value(key).toString(), stored);
+    // The box's seconds go back as milliseconds.
+    box->setEnabled(true);
+    box->setValue(2.5);
+    QCOMPARE(SettingsTreeStore().value(key).toString(), QStringLiteral("2500"));
   }
 
   void Select() {
