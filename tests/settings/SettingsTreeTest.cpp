@@ -445,10 +445,7 @@ class SettingsTreeTest : public QObject {
     QFETCH(QString, shown);
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(system, why));
-    const auto back = qScopeGuard([] {
-      QString ignored;
-      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
-    });
+    const KeskTest::UnitsBack back;
     SettingsTree window(nullptr);
     window.ShowSection(QStringLiteral("cad.stress"));
     QVERIFY(SettingsShownLines(window).contains(caption));
