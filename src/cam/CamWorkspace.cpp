@@ -361,7 +361,8 @@ QWidget* CamWorkspace::BuildJob() {
   jobUnits = new QComboBox(page);
   HandId(jobUnits, QStringLiteral("cam.job.units"));
   jobUnits->addItems({QStringLiteral("mm"), QStringLiteral("inch")});
-  form->addRow(QStringLiteral("Units"), jobUnits);
+  // The unit of the G-code written, which the window's own figures do not follow.
+  form->addRow(QStringLiteral("Units"), WithReason(jobUnits, QStringLiteral("Of the G-code program only")));
 
   jobPost = new QComboBox(page);
   HandId(jobPost, QStringLiteral("cam.job.post"));

@@ -6,6 +6,7 @@
 
 #include "common/SaveFileDialog.h"
 #include "cam/CamWorkspaceControls.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
@@ -97,6 +98,13 @@ QString CamTimeHeld(double seconds) {
 
 QString CamSize(double mm) {
   return Cam::SizeText(mm);
+}
+
+// The job's margin, a round millimetre figure unless someone typed another: in another
+// system with the round figure it stands for, "0.03937 in (1 mm)", as the grid and a mesh
+// size say theirs.
+QString CamMarginSaid(double mm) {
+  return CamLengthsConverted() ? FigureLengthChosen(mm) : CamSize(mm);
 }
 
 // The number of a figure whose unit the sentence names once elsewhere, to the places given.
@@ -473,7 +481,7 @@ void CamWorkspace::FillProgram() {
   // The program's unit is the machine's business, whatever unit the window shows.
   const QString programUnit = record.units == QLatin1String("inch") ? QStringLiteral("inches") : record.units;
   figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 margin, zero at %2, program in %3")
-                                                     .arg(CamSize(record.stockMarginMm), origin, programUnit));
+                                                     .arg(CamMarginSaid(record.stockMarginMm), origin, programUnit));
   if (record.hasDrillPoints)
     figures += CamFigureRow(QStringLiteral("Cycles"),
                             QStringLiteral("%1 at %2 holes, %3 G81, %4 G83, to %5")

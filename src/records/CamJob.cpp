@@ -116,6 +116,9 @@ QString ToolLabel(const Tool& tool) {
 }
 
 QString ToolSizeName(double mm) {
+  // In another system a tool reads as the tool table reads it, so that one dock names one
+  // cutter in one unit.
+  if (CamSizeConverted()) return SizeText(mm);
   return QStringLiteral("%1 mm").arg(CamFigure(mm));
 }
 

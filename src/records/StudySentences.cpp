@@ -1,20 +1,12 @@
 #include "records/StudySentences.h"
 
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// A mesh size is a figure the person typed: written as the report's element size row
-// and the thermal study's lines write it, so one report gives it one way.
-QString Millimetres(double value) {
-  return FigureTyped(value, QStringLiteral("mm"));
-}
-
-}  // namespace
 
 QString StudyFactorSaid(double factor) { return Figures::Significant(factor, 3); }
 
@@ -156,7 +148,7 @@ QString StudyForceComponents(const StudyTriple& f) {
 QString StudyLimitsSaid(const StudyRecord& record) {
   if (!record.hasConvergence)
     return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2")
-        .arg(Figures::Whole(record.mesh.elements), Millimetres(record.mesh.sizeMm));
+        .arg(Figures::Whole(record.mesh.elements), FigureLengthChosen(record.mesh.sizeMm));
   if (record.convergence.singular)
     return QStringLiteral("mesh convergence over %1 meshes: the peak grows with every refinement")
         .arg(record.convergence.meshes);
@@ -254,7 +246,7 @@ QStringList WindowQualifications(const StudyRecord& record) {
                  "convergence\tsingle mesh at %1, not checked for convergence\tconvergence\nnothing finer "
                  "than that mesh "
                  "was solved, so nothing shows that this result holds as the mesh gets finer")
-                 .arg(Millimetres(record.mesh.sizeMm));
+                 .arg(FigureLengthChosen(record.mesh.sizeMm));
   } else if (record.convergence.singular) {
     lines << QStringLiteral(
                  "peak\tsingular over %1 meshes\tconvergence.singular\nthere is no converged value, and none "

@@ -1,6 +1,7 @@
 #include "records/ThermalRecord.h"
 #include "records/StudySentences.h"
 
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
@@ -467,7 +468,7 @@ QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature&
 QString ThermalLimitsSaid(const ThermalRecord& record) {
   // The size as it was typed, as the report's and the stress study's lines write it.
   return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2%3")
-      .arg(Figures::Whole(record.meshElements), FigureTyped(record.sizeMm, QStringLiteral("mm")),
+      .arg(Figures::Whole(record.meshElements), FigureLengthChosen(record.sizeMm),
            record.solved ? QString() : QStringLiteral("; not solved"));
 }
 

@@ -130,6 +130,17 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
               loaded ? QStringLiteral("The projected geometry, dimensions and title block in the SVG export.")
                      : QStringLiteral("The drawing SVG is unavailable; only record placements can be shown."),
               loaded ? kInkSoft : kInkDim);
+  // A sheet is drawn in one unit, which its title block states; the unit the window shows
+  // its own figures in does not redraw it, and that is said where the sheet is, not left to
+  // a row of the title block far below.
+  const QString sheetUnit = r.titleUnits.isEmpty() ? QStringLiteral("mm") : r.titleUnits;
+  if (Figures::UnitWord(QStringLiteral("mm")) != sheetUnit)
+    ReasonedRow(QStringLiteral("DrawingSheetKeptUnits"), QStringLiteral("Units"),
+                QStringLiteral("Dimensions in %1: the sheet keeps the units it was drawn in").arg(sheetUnit),
+                QStringLiteral("the figures on the sheet and in its dimension rows below are in the unit the sheet "
+                               "was drawn in; the unit system chosen in Preferences changes the window's own "
+                               "figures, never a drawing"),
+                kInkSoft);
   // A sheet drawn of another shape of the part than the one beside it now says so, and so
   // does one whose part the window holds changed, its edit written or not.
   const QString drawnOf = QFileInfo(r.ofPath).fileName();

@@ -4,6 +4,7 @@
 #include "common/FootRowWhole.h"
 #include "common/Explain.h"
 #include "common/FigureBox.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
@@ -1193,7 +1194,7 @@ void SketchPanel::NoteWroteAndList() {
       row->setText(2, readable);
       if (c.hasValue) {
         row->setText(3, c.degrees ? Figures::Places(c.value, 3, Figures::Zeros::Trim) + QStringLiteral(" deg")
-                                  : FigureAt(c.value, QStringLiteral("mm"), 3, Figures::Zeros::Trim));
+                                  : FigureLengthSet(c.value));
         row->setToolTip(3, QStringLiteral("Double-click the dimension on the canvas to change it."));
       }
       if (listed.contains(name)) {

@@ -7,6 +7,7 @@
 #include "studies/StudyPanel.h"
 
 #include "common/Explain.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
@@ -553,7 +554,7 @@ void StudyPanel::NoteTheCost() {
   const int limit = givesUpAt ? givesUpAt->value() : 900;
   const int solves = plan.convergence ? plan.meshes : 1;
   const int ceiling = plan.convergence ? std::min(300 * plan.meshes, plan.budgetSeconds) : 600;
-  const QString size = FigureLength(plan.meshSizeMm);
+  const QString size = FigureLengthChosen(plan.meshSizeMm);
   QString solvesText;
   if (plan.convergence) {
     solvesText = QStringLiteral("%1, from %2 elements, each finer by %3")

@@ -13,6 +13,7 @@
 #include "common/EngineWords.h"
 #include "engine/LinesBelow.h"
 #include "common/Explain.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/Sidecar.h"
 #include "common/Style.h"
@@ -495,7 +496,7 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
       kept << size;
       continue;
     }
-    const QString sizeText = FigureAt(size, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+    const QString sizeText = FigureLengthChosen(size);
     const QString over =
         size > 0 ? QStringLiteral("a finer %1 mesh would need about %2 nodes, past the %3 a check allows")
                        .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))

@@ -1,6 +1,7 @@
 #include "studies/StudySteps.h"
 
 #include "common/Explain.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/Style.h"
 
@@ -36,7 +37,7 @@ StudyStep StepsPart(const QString& part, const QString& whyNoPart) {
 
 StudyStep StepsMesh(double elementSizeMm, bool sizeChosen, const QString& order, const QString& meshSaid,
                     const QString& meshMadeWith, bool meshStale, bool meshing) {
-  const QString described = QStringLiteral("%1 elements, order %2").arg(FigureLength(elementSizeMm), order);
+  const QString described = QStringLiteral("%1 elements, order %2").arg(FigureLengthChosen(elementSizeMm), order);
   const QString mesh = QStringLiteral("Mesh");
   if (!(elementSizeMm > 0)) return {mesh, StudyStep::Needed, QStringLiteral("No element size"), QString()};
   if (meshing) return {mesh, StudyStep::Running, QStringLiteral("%1; meshing now").arg(described), QString()};

@@ -357,8 +357,16 @@ void StudyStepsView::Draw() {
     // made mesh's detail ends "(%1 elements, order %2)".
     QString madeWith;
     if (mesh->state == StudyStep::Done && mesh->detail.endsWith(QLatin1Char(')'))) {
-      const qsizetype open = mesh->detail.lastIndexOf(QStringLiteral(" ("));
-      if (open >= 0) madeWith = mesh->detail.mid(open + 2).chopped(1).section(QStringLiteral(", order"), 0, 0);
+      // The bracket that closes the detail is matched, as the size may carry one of its
+      // own: "(0.1575 in (4 mm) elements, order 2)".
+      qsizetype open = -1;
+      int depth = 0;
+      for (qsizetype at = mesh->detail.size() - 1; at >= 0 && open < 0; --at) {
+        if (mesh->detail.at(at) == u')') ++depth;
+        if (mesh->detail.at(at) == u'(' && --depth == 0) open = at;
+      }
+      if (open >= 1 && mesh->detail.at(open - 1) == u' ')
+        madeWith = mesh->detail.mid(open + 1).chopped(1).section(QStringLiteral(", order"), 0, 0);
     }
     const QString value = mesh->state == StudyStep::Done
                               ? (madeWith.isEmpty() ? QStringLiteral("Generated")

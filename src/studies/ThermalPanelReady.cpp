@@ -5,6 +5,7 @@
 #include "studies/ThermalPanel.h"
 
 #include "common/Explain.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "common/RecordFields.h"
@@ -254,7 +255,7 @@ void ThermalPanel::NoteTheCost() {
   if (!costValues[0] || !elementSize) return;
   const ThermalPlan plan = PlanNow();
   costValues[0]->setText(QStringLiteral("1, at %1 elements, order %2")
-                             .arg(FigureLength(plan.meshSizeMm),
+                             .arg(FigureLengthChosen(plan.meshSizeMm),
                                   QString::number(plan.elementOrder)));
   Reason(QStringLiteral("ThermalCostSolves"), QStringLiteral("One mesh, solved once. No convergence check."));
   costValues[1]->setText(QStringLiteral("%1 s").arg(kEngineCeilingS));

@@ -5,6 +5,7 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "geometry/Pick.h"
 #include "sketch/SketchShapes.h"
@@ -683,7 +684,7 @@ QString SketchDimensionFigure(const QString& kind, double value) {
                          : kind == QLatin1String("DistanceX") ? QStringLiteral("x ")
                          : kind == QLatin1String("DistanceY") ? QStringLiteral("y ")
                                                               : QString();
-  return prefix + FigureAt(value, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  return prefix + FigureLengthSet(value);
 }
 
 namespace {

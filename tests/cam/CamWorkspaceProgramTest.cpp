@@ -297,7 +297,9 @@ class CamWorkspaceProgramTest : public QObject {
   }
 
   // With inches and pounds every length the program page and the status line say is in
-  // inches but the tool's, which is named as it was made; the program itself, its G-code words and what the record holds stay as written.
+  // inches, the tool's among them, and the job's round millimetre margin says the figure it
+  // stands for; the program itself, its G-code words and what the record holds stay as
+  // written.
   void FiguresInInchesPounds() {
     const KeskTest::UnitsBack back;
     Figures::Now().system = Figures::System::Inches;
@@ -310,8 +312,8 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(ProgramFigureRows(w.programFigures->text()),
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
-                          "Tool: 6 mm end mill, 12000 rpm",
-                          "Job: 0.03937 in margin, zero at part origin, program in mm",
+                          "Tool: 0.2362 in end mill, 12000 rpm",
+                          "Job: 0.03937 in (1 mm) margin, zero at part origin, program in mm",
                           "Passes: 3, 0.3937 in down to 0 in",
                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.07874 in, within 7.75",
                           "Floor passes: 47.25 in; area / step over 48.23 in",
@@ -322,12 +324,13 @@ class CamWorkspaceProgramTest : public QObject {
                           "Rapid length: 0.4331 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                           "Clearance: 0.1181 in from the part, 0.1181 in wanted"}));
-    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 6 mm end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
+    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.2362 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
     tool.number = 2;
     tool.diameterMm = 6.35;
-    QCOMPARE(Cam::ToolLabel(tool), QString("T2 6.35 mm end mill"));
+    // A tool made in inches reads as it was made.
+    QCOMPARE(Cam::ToolLabel(tool), QString("T2 0.25 in end mill"));
   }
 
   // The page's lengths and areas read with the places the window gives them in each
@@ -532,7 +535,7 @@ class CamWorkspaceProgramTest : public QObject {
     inMm.ScrubTo(2);
     QVERIFY2(inMm.scrubSaid->text().startsWith("Move 3 of 5, line 5: cut to X0.7874 Y0 Z-0.03937 in at F23.62 in/min, "),
              qPrintable(inMm.scrubSaid->text()));
-    QVERIFY2(w.StatusSaid().startsWith("Posted part.nc: 6 mm end mill, 3 passes, 1.821 in cut"),
+    QVERIFY2(w.StatusSaid().startsWith("Posted part.nc: 0.2362 in end mill, 3 passes, 1.821 in cut"),
              qPrintable(w.StatusSaid()));
     QVERIFY(w.gcodeView->toPlainText().contains("G1 X1.5 Y0.5"));
 

@@ -153,8 +153,8 @@ class CamWorkspaceToolsTest : public QObject {
     }
   }
 
-  // In inches the list's diameters and feeds and the chip load are in inches; the
-  // operation's tool choice names each tool as it was made, and the kept table stays in
+  // In inches the list's diameters and feeds and the chip load are in inches, and the
+  // operation's tool choice names each tool as the list reads it; the kept table stays in
   // millimetres.
   void ToolsInInches() {
     const KeskTest::UnitsBack back;
@@ -167,7 +167,7 @@ class CamWorkspaceToolsTest : public QObject {
     w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
     QCOMPARE(ToolsPageRows(w), QStringList({"T4|ball|0.125 in|3|35.43|15000", "T7|drill|0.25 in|3|35.43|15000"}));
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
-    QCOMPARE(w.opTool->itemText(1), QString("T7 6.35 mm drill"));
+    QCOMPARE(w.opTool->itemText(1), QString("T7 0.25 in drill"));
     QCOMPARE(w.chipLoad->text(), QString("0.000787 in per tooth"));
     QCOMPARE(ReadFile(table), bytes);
   }

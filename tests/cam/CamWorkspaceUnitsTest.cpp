@@ -148,10 +148,11 @@ class CamWorkspaceUnitsTest : public QObject {
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
     QCOMPARE(w.toolTable->headerItem()->text(5), QString("Speed, rpm"));
     QVERIFY2(w.toolTable->topLevelItem(0)->text(2).endsWith(" in"), qPrintable(w.toolTable->topLevelItem(0)->text(2)));
-    // A tool is named as it was made, whatever the unit its lengths are read in.
-    QCOMPARE(w.opTool->itemText(0), QString("T1 6 mm end mill"));
-    QVERIFY2(w.programFigures->text().contains("6 mm end mill") &&
-                 w.programFigures->text().contains("0.03937 in margin"),
+    // A tool is named in the unit its row of the table reads in, so one dock names one
+    // cutter one way.
+    QCOMPARE(w.opTool->itemText(0), QString("T1 0.2362 in end mill"));
+    QVERIFY2(w.programFigures->text().contains("0.2362 in end mill") &&
+                 w.programFigures->text().contains("0.03937 in (1 mm) margin"),
              qPrintable(w.programFigures->text()));
     QCOMPARE(w.Scrubbed(), 1);
   }

@@ -82,6 +82,7 @@ class DrawingSheetPageTest : public QObject {
 
  private slots:
   void init() { Figures::Now() = Figures::Setting(); }
+  void cleanup() { Figures::Now() = Figures::Setting(); }
 
   void DrawsEveryBlockInOrder() {
     DrawingSheetPage page(nullptr);
@@ -234,6 +235,33 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(row ? row->text() : QString(), said);
     // The part is asked after by the file beside the record that the sheet was drawn of.
     if (edited) QCOMPARE(asked, QStringList{beside.dir.filePath("bracket.step")});
+  }
+
+  // The sheet keeps the unit it was drawn in whatever unit the window shows; where the
+  // two differ the page says so once, beside the sheet.
+  void TheSheetSaysItKeepsItsUnits_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("units");  // the title block's unit; empty for none
+    QTest::addColumn<QString>("said");   // the row; empty for none
+    const QString kept = QStringLiteral("Dimensions in %1: the sheet keeps the units it was drawn in");
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres) << "mm" << QString();
+    QTest::newRow("inches") << int(Figures::System::Inches) << "mm" << kept.arg("mm");
+    QTest::newRow("metres") << int(Figures::System::Metres) << "mm" << kept.arg("mm");
+    QTest::newRow("inches, no unit on the block") << int(Figures::System::Inches) << "" << kept.arg("mm");
+    QTest::newRow("a sheet drawn in inches, shown in inches") << int(Figures::System::Inches) << "in" << QString();
+  }
+  void TheSheetSaysItKeepsItsUnits() {
+    QFETCH(int, system);
+    QFETCH(QString, units);
+    QFETCH(QString, said);
+    Figures::Now().system = Figures::System(system);
+    DrawingSheetRecord record = DrawingSheetOf(DrawingBracketJson());
+    record.titleUnits = units;
+    DrawingSheetPage page(nullptr);
+    page.Show(record, QString());
+    QLabel* row = ValueOf(page, QStringLiteral("DrawingSheetKeptUnits"));
+    QCOMPARE(row ? row->text() : QString(), said);
+    QCOMPARE(DrawingBlock(page, QStringLiteral("The drawing")).contains("Units  " + said), !said.isEmpty());
   }
 
   void TheSvgIsReadBesideTheRecordUnderItsOwnName() {

@@ -471,7 +471,9 @@ class SketchPanelTest : public QObject {
     QTest::newRow("degrees") << 2.5 << true << "2.5 deg" << mm;
     QTest::newRow("whole") << 40.0 << false << "40 mm" << mm;
     QTest::newRow("not finite") << std::numeric_limits<double>::quiet_NaN() << false << "- mm" << mm;
-    QTest::newRow("inches") << 70.0 << false << "2.75591 in" << in;
+    QTest::newRow("inches, four figures") << 70.0 << false << "2.756 in" << in;
+    QTest::newRow("inches, never five places") << 8.5 << false << "0.3346 in" << in;
+    QTest::newRow("inches as typed") << 38.1 << false << "1.5 in" << in;
     QTest::newRow("degrees in inches") << 2.5 << true << "2.5 deg" << in;
   }
 
@@ -480,7 +482,7 @@ class SketchPanelTest : public QObject {
   void ConstraintListFollowsANewUnitSystem_data() {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("length");
-    QTest::newRow("inch, pound") << "in" << "2.75591 in";
+    QTest::newRow("inch, pound") << "in" << "2.756 in";
     QTest::newRow("metre") << "m" << "0.07 m";
   }
   void ConstraintListFollowsANewUnitSystem() {

@@ -613,8 +613,9 @@ class StudyPanelSolveTest : public QObject {
     const QList<double> kept = StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, 5000, 4.0, told);
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
-    QCOMPARE(told, QString("Convergence not checked: a finer 0.0591 in mesh would need about 95,000 nodes, past the "
-                           "60,000 a check allows."));
+    // The finer size is the window's round figure: in inches it says the one it is.
+    QCOMPARE(told, QString("Convergence not checked: a finer 0.05906 in (1.5 mm) mesh would need about 95,000 nodes, "
+                           "past the 60,000 a check allows."));
   }
 
   void theCheckIsBoundedByNodes() {
@@ -667,7 +668,7 @@ class StudyPanelSolveTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     const KeskTest::UnitsBack millimetresAgain;
     panel.SayAgainInUnits();
-    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.0591 in mesh would need about %1 nodes, past "
+    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.05906 in (1.5 mm) mesh would need about %1 nodes, past "
                                           "the 60,000 a check allows.").arg(matched.captured(1));
     QVERIFY2(panel.OutcomeText().endsWith(inches), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text().endsWith(inches));

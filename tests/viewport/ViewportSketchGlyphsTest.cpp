@@ -88,13 +88,16 @@ class ViewportSketchGlyphsTest : public QObject {
     const int mm = int(Figures::System::Millimetres), m = int(Figures::System::Metres),
               in = int(Figures::System::Inches);
     QTest::newRow("length in mm") << "Distance" << 70.0 << mm << "70 mm";
-    QTest::newRow("length in in") << "Distance" << 70.0 << in << "2.75591 in";
+    QTest::newRow("length in in") << "Distance" << 70.0 << in << "2.756 in";
     QTest::newRow("length in m") << "Distance" << 70.0 << m << "0.07 m";
     QTest::newRow("x in in") << "DistanceX" << 25.4 << in << "x 1 in";
-    QTest::newRow("y in in") << "DistanceY" << 28.0 << in << "y 1.10236 in";
+    QTest::newRow("y in in") << "DistanceY" << 28.0 << in << "y 1.102 in";
     QTest::newRow("radius in mm") << "Radius" << 2.5 << mm << "R2.5 mm";
     QTest::newRow("radius in in") << "Radius" << 10.0 << in << "R0.3937 in";
     QTest::newRow("diameter in in") << "Diameter" << 20.0 << in << "\u23000.7874 in";
+    QTest::newRow("40 mm across in in, four figures") << "DistanceX" << 40.0 << in << "x 1.575 in";
+    QTest::newRow("8.5 mm diameter in in, never five places") << "Diameter" << 8.5 << in << "\u23000.3346 in";
+    QTest::newRow("1.5 in typed reads as typed") << "Distance" << 38.1 << in << "1.5 in";
     QTest::newRow("angle in in") << "Angle" << 30.0 << in << "30 deg";
   }
   void dimensionFiguresFollowTheUnitSystem() {
@@ -123,7 +126,7 @@ class ViewportSketchGlyphsTest : public QObject {
     QCOMPARE(view.SketchMarks().size(), 1);
     font.setPixelSize(11);
     font.setWeight(QFont::Weight(500));
-    QCOMPARE(view.SketchMarks()[0].rect.width(), QFontMetrics(font).horizontalAdvance("2.75591 in") + 4.0);
+    QCOMPARE(view.SketchMarks()[0].rect.width(), QFontMetrics(font).horizontalAdvance("2.756 in") + 4.0);
   }
 
   void glyphsBesideALineLineUpBelowIt_data() {

@@ -14,6 +14,7 @@
 #include "common/EngineWords.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "common/WordCut.h"
@@ -271,9 +272,12 @@ QString VoiceFamily::GridSaid() const {
   ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return QString();
   // The steps are metric (1, 2, 5, 10 mm...); in another system the step reads as any
-  // converted length does, to four significant figures (0.03937 in, never 0.0394 in).
+  // converted length does, to four significant figures, with the round step it is after
+  // it (0.3937 in (10 mm)), so that a grid of odd inches says why it is odd.
+  const double step = viewport->GridSpacingDrawnMm();
+  const bool converted = Figures::InSystem(step, QStringLiteral("mm"), Figures::Now().system).unit != QLatin1String("mm");
   return QStringLiteral("Grid  %1")
-      .arg(FigureOfRecord(viewport->GridSpacingDrawnMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
+      .arg(converted ? FigureLengthChosen(step) : FigureOfRecord(step, QStringLiteral("mm"), 2, Figures::Zeros::Keep));
 }
 
 void VoiceFamily::NoteGroundPoint(bool on, double xMm, double yMm) {

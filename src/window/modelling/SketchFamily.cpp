@@ -12,6 +12,7 @@
 #include "commands/PlainText.h"
 #include "commands/ToolRow.h"
 #include "common/AfterFirstPaint.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
@@ -63,7 +64,7 @@ QString SketchConstraintWords(const SketchConstraint& c) {
   if (!c.hasValue) return kind;
   return kind + u' ' +
          (c.degrees ? Figures::Places(c.value, 3, Figures::Zeros::Trim) + QStringLiteral("°")
-                    : FigureAt(c.value, QStringLiteral("mm"), 3, Figures::Zeros::Trim));
+                    : FigureLengthSet(c.value));
 }
 
 // The one constraint whose figure alone changed between two states of a sketch, or -1:

@@ -5,6 +5,7 @@
 #include "window/modelling/SketchFamily.h"
 
 #include "commands/ToolRow.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "projectfiles/Project.h"
@@ -120,7 +121,7 @@ bool SketchFamily::SetSketchFigure(int index, double value, QString& reason) {
   // A length in the unit system chosen, as the box it was typed in showed it.
   window.SayEngine(QStringLiteral("%1: %2")
                        .arg(kind, degrees ? Figures::Places(value, 3, Figures::Zeros::Trim) + QStringLiteral(" deg")
-                                          : FigureAt(value, QStringLiteral("mm"), 3, Figures::Zeros::Trim)),
+                                          : FigureLengthSet(value)),
                    false);
   return true;
 }

@@ -247,7 +247,7 @@ class MainWindowSketchDragTest : public QObject {
     QVERIFY(w->dimensionBoxes().TypeInDimensionBox(Box()->text(), why));
     QTRY_VERIFY(Box()->isHidden());
     QCOMPARE(doc.constraints[0].value, 70.0);
-    QCOMPARE(w->lastMessage, QStringLiteral("Distance: 2.75591 in"));
+    QCOMPARE(w->lastMessage, QStringLiteral("Distance: 2.756 in"));
   }
 
   // The box is put away, with nothing changed, when the focus leaves it.

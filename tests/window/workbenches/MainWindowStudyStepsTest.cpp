@@ -19,6 +19,8 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/SamplesFamily.h"
+
+#include <QRegularExpression>
 #include "window/menus/MenuBarFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -620,7 +622,10 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY2(meshRow().endsWith(" mm elements"), qPrintable(meshRow()));
     Figures::Now().system = Figures::System::Inches;
     window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
-    QVERIFY2(meshRow().endsWith(" in elements"), qPrintable(meshRow()));
+    // The fitted size is the window's own round figure: in inches it says the one it is.
+    QVERIFY2(QRegularExpression(" in \\(\\d+(\\.\\d+)? mm\\) elements$").match(meshRow()).hasMatch() ||
+                 meshRow().endsWith(" in elements"),
+             qPrintable(meshRow()));
     Figures::Now() = Figures::Setting{};
     window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
     QVERIFY2(meshRow().endsWith(" mm elements"), qPrintable(meshRow()));

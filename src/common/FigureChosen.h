@@ -1,0 +1,68 @@
+#pragma once
+
+// Lengths the window reads back to a person in the figures they would type: a sketch's
+// dimension, and a round millimetre figure the window picked for itself (a mesh size, the
+// grid's step, a stock margin), which in inches would otherwise read as an odd figure
+// nobody typed.
+
+#include "common/Figures.h"
+
+namespace Figures::Internal {
+
+// The figure a person would have typed in the unit shown: the fewest places, up to six
+// significant digits, that read back as the value to a part in a thousand million (1.5 in,
+// 0.125 in, 0.004 m); empty when none does, as for a length converted from a round
+// millimetre figure (40 mm is 1.5748031 in).
+inline QString TypedInUnit(double value) {
+  if (NotFinite(value)) return QString();
+  if (value == 0) return QStringLiteral("0");
+  const int e = MagnitudeExponent(value);
+  for (int places = 0; places + e + 1 <= 6; ++places) {
+    if (places + e + 1 < 1) continue;
+    const QString text = Fixed(value, places);
+    if (std::fabs(text.toDouble() - value) <= 1e-9 * std::fabs(value)) return DropMinusOfZero(text);
+  }
+  return QString();
+}
+
+// A length of at most two significant millimetre digits (4 mm, 10 mm, 0.01 mm): a figure
+// the window picks for itself, never one a measurement gives.
+inline bool RoundInMillimetres(double mm) {
+  if (NotFinite(mm) || mm == 0) return false;
+  const double scale = PowerOfTen(MagnitudeExponent(mm) - 1);
+  const double steps = mm / scale;
+  return std::fabs(steps - std::round(steps)) <= 1e-9 * std::fabs(steps);
+}
+
+}  // namespace Figures::Internal
+
+// A length a person set and reads back (a sketch's dimension): three places in
+// millimetres, trailing zeros trimmed; converted, the figure as it would be typed in that
+// unit when it reads back as the value (1.5 in), else the four significant figures every
+// converted length reads to (1.575 in, 0.3346 in, never 1.5748 in nor 0.33465 in); or the
+// fixed places chosen.
+inline QString FigureLengthSet(double mm) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), now.system);
+  if (now.decimals >= 0 || c.unit == QLatin1String("mm")) return FigureAt(mm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  const QString typed = Figures::Internal::TypedInUnit(c.value);
+  if (typed.isEmpty()) return FigureLength(mm);
+  return Figures::Internal::Joined(typed, Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
+// A length the window chose for itself as a round millimetre figure (a mesh size left as
+// it came, the grid's step, a stock margin), or one a person typed: as it would be typed
+// in the unit shown when it reads back as the value (4 mm, 0.15 in), else as FigureLength
+// writes it; where the converted figure is one nobody would type, the round millimetre
+// figure it stands for after it, "0.1575 in (4 mm)", so that a designer working in inches
+// sees why it is odd and what it was; or the fixed places chosen.
+inline QString FigureLengthChosen(double mm) {
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals >= 0) return FigureLength(mm);
+  const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), now.system);
+  const QString typed = Figures::Internal::TypedInUnit(c.value);
+  if (!typed.isEmpty()) return Figures::Internal::Joined(typed, Figures::InPrint(Figures::DisplayUnit(c.unit)));
+  const QString shown = FigureLength(mm);
+  if (c.unit == QLatin1String("mm") || !Figures::Internal::RoundInMillimetres(mm)) return shown;
+  return QStringLiteral("%1 (%2 mm)").arg(shown, Figures::Shortest(mm));
+}
