@@ -208,6 +208,11 @@ class StudyFamily : public QObject {
   QJsonObject shownResultLoad;     // of one read back from beside the part: the load and materials its record says it took
   SolvedShape shownResultShape;    // of one read back from beside the part: the shape its record and field give
   QString shownResultPart;         // the part in hand it was made on: its folder and name
+  QString shownResultAt;           // when it was solved, as the window writes a time of day
+  // Set when a later solve of the same study gave no result while this one stayed shown:
+  // the words every place that shows it puts beside it. Empty when the last solve answered.
+  QString stressEarlierMark;
+  QString StressEarlierResultSaid(int outcome);
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again
   // from the records they were drawn from.
