@@ -212,6 +212,12 @@ void StudyPanel::Settle(const Settlement& settled) {
   emit Settled();
 }
 
+bool StudyPanel::OutOfDateOf(const QString& part) const {
+  if (part.isEmpty()) return false;
+  if (part == outcomeOf) return steps && steps->OutOfDate();
+  return keptOutcomes.value(part).outOfDate;
+}
+
 void StudyPanel::TradeOutcomeFor(const QString& path) {
   // A run under way goes on for the part it was started on: it is kept with that part,
   // its lines gathered there, and it settles there as it ends.

@@ -177,6 +177,14 @@ class StudyFamily : public QObject {
   // A solve of subject's study named name is about to write its record beside the part:
   // the record and the files it names are kept as the last open or save left them.
   void KeepResultAsSaved(const QString& subject, const QString& name, bool heat);
+  // Whether the result whose record is at recordPath, kept so, answers an earlier set-up
+  // of its study than the one beside it now.
+  bool ResultOutOfDate(const QString& recordPath) const;
+  struct ResultKept {
+    QString subject;
+    bool heat = false;
+  };
+  QHash<QString, ResultKept> resultsKept;  // by record path
   void KeepSetUpBeforeMesh(const QString& subject, const QString& fileName);
   // The set-up files a mesh wrote: the mesh made is the person's, so such a file no longer
   // stands for none when nothing else is chosen.

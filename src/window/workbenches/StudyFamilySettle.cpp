@@ -751,9 +751,21 @@ void StudyFamily::KeepResultAsSaved(const QString& subject, const QString& name,
       if (!given.isEmpty() && !paths.contains(folder.filePath(given))) paths << folder.filePath(given);
     }
   }
+  resultsKept.insert(record, ResultKept{subject, heat});
   window.KeepResultAsSaved(paths, QStringLiteral("the %1 result of %2")
                                       .arg(heat ? QStringLiteral("Thermal") : QStringLiteral("Static Stress"),
                                            QFileInfo(subject).completeBaseName()));
+}
+
+bool StudyFamily::ResultOutOfDate(const QString& recordPath) const {
+  const auto kept = resultsKept.constFind(recordPath);
+  if (kept == resultsKept.cend()) return false;
+  if (kept->heat) {
+    const ThermalPanel* heat = thermalPanel.Made();
+    return heat && heat->OutOfDateOf(kept->subject);
+  }
+  const StudyPanel* stress = studyPanel.Made();
+  return stress && stress->OutOfDateOf(kept->subject);
 }
 
 void StudyFamily::KeepSetUpBeforeMesh(const QString& subject, const QString& fileName) {
