@@ -96,6 +96,7 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   staleLine->setObjectName(QStringLiteral("ResultOutOfDate"));
   HandId(staleLine, QStringLiteral("result-panel.out-of-date"));
   staleLine->setTextFormat(Qt::PlainText);
+  staleLine->setWordWrap(true);
   staleLine->setStyleSheet(QStringLiteral("font-weight: 600; color: #c0c0c0;"));
   staleLine->hide();
   layout->addWidget(staleLine);
@@ -662,7 +663,7 @@ void ResultPanel::SetContext(const QString& text) {
   context->setVisible(!text.isEmpty());
   // Every show sets its context: a thermal result or none is not the stress result the
   // mark was about.
-  staleLine->setVisible(StaleShown());
+  DrawMark();
 }
 
 bool ResultPanel::StaleShown() const {
@@ -671,15 +672,32 @@ bool ResultPanel::StaleShown() const {
 
 void ResultPanel::SetOutOfDate(bool outOfDate) {
   strengthStale = outOfDate;
-  staleLine->setVisible(StaleShown());
+  DrawMark();
 }
 
 void ResultPanel::SetThermalOutOfDate(bool outOfDate) {
   thermalStale = outOfDate;
-  staleLine->setVisible(StaleShown());
+  DrawMark();
 }
 
-bool ResultPanel::OutOfDateSaid() const { return !staleLine->isHidden(); }
+void ResultPanel::SetEarlierResult(const QString& words) {
+  earlierWords = words;
+  DrawMark();
+}
+
+void ResultPanel::DrawMark() {
+  const bool stale = StaleShown();
+  const bool earlier = !earlierWords.isEmpty() && strengthSolved && shownKind == 0;
+  QString text = stale ? QStringLiteral("Out of date - Solve again") : QString();
+  if (earlier) text = text.isEmpty() ? earlierWords : QStringLiteral("%1. %2").arg(text, earlierWords);
+  staleLine->setText(text);
+  staleLine->setToolTip(text);
+  staleLine->setVisible(!text.isEmpty());
+}
+
+bool ResultPanel::OutOfDateSaid() const { return !staleLine->isHidden() && StaleShown(); }
+
+QString ResultPanel::MarkSaid() const { return staleLine->isHidden() ? QString() : staleLine->text(); }
 
 QString ResultPanel::ContextSaid() const { return context->text(); }
 

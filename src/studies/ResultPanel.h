@@ -62,6 +62,11 @@ class ResultPanel : public QWidget {
   // A thermal result read back beside a part rebuilt since it was solved, the same way.
   void SetThermalOutOfDate(bool outOfDate);
   bool OutOfDateSaid() const;
+  // A solve that gave no result leaves the one before it shown: the line under the
+  // context says which one it is, beside the out-of-date mark when both hold. Empty
+  // takes the line away.
+  void SetEarlierResult(const QString& words);
+  QString MarkSaid() const;
   void SetPlaying(bool playing);
   // Each text shows in its probe row, "-" when empty.
   void SetProbe(const QString& node, const QString& position, const QString& value);
@@ -100,6 +105,8 @@ class ResultPanel : public QWidget {
   bool thermalSolved = false;
   bool thermalStale = false;
   bool StaleShown() const;
+  QString earlierWords;  // of the stress result, when a later solve gave none
+  void DrawMark();
   QLabel* emptyState = nullptr;
   QVBoxLayout* figures = nullptr;
   QPushButton* notesButton = nullptr;

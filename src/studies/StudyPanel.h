@@ -322,6 +322,9 @@ class StudyPanel : public QWidget {
   bool FixedChosen() const { return fixedChosen; }
   bool LoadChosen() const { return loadChosen; }
   StudyStepsView* StepsView() const { return steps; }
+  // Whether the result of part's study is marked as of an earlier set-up, whether its
+  // part is the one studied now or one put aside with its outcome.
+  bool OutOfDateOf(const QString& part) const;
 
   // Meshing without solving (StudyPanelMesh.cpp): the engine's mesh verb streamed, and
   // the mesh kept against the size, the order and the part file it was made for.

@@ -213,6 +213,12 @@ void StudyPanel::Settle(const Settlement& settled) {
   emit Settled();
 }
 
+bool StudyPanel::OutOfDateOf(const QString& part) const {
+  if (part.isEmpty()) return false;
+  if (part == outcomeOf) return steps && steps->OutOfDate();
+  return keptOutcomes.value(part).outOfDate;
+}
+
 void StudyPanel::TradeOutcomeFor(const QString& path) {
   // A run under way goes on for the part it was started on: it is kept with that part,
   // its lines gathered there, and it settles there as it ends.
@@ -313,6 +319,8 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
   const bool checked = !convergenceSizes.isEmpty();
   const qint64 ms = ElapsedMs();
   const qint64 seconds = ms / 1000;
+  // Whole seconds read a run of half a second as none at all: the heat study's words.
+  const QString after = PanelControls::RunAfterSaid(ms);
   StudyRecord& record = settlement.record;
   Outcome ended = Solved;
   QString sentence;
@@ -325,8 +333,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
   if (reply.stopped) {
     // Only the person's Stop stops a solve from this window.
     ended = Stopped;
-    sentence = QStringLiteral("Stress Study stopped after %1 s, as you asked; no result, %2")
-                   .arg(QString::number(seconds), saidSoFar);
+    sentence = QStringLiteral("Stress Study stopped %1, as you asked; no result, %2").arg(after, saidSoFar);
   } else if (reply.ranOut) {
     ended = RanOut;
     sentence = QStringLiteral(
@@ -336,13 +343,13 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
   } else if (reply.killed) {
     // Stopped from outside this window: no fault of the study or the engine to report.
     ended = Stopped;
-    sentence = QStringLiteral("Stress Study stopped from outside Kesk by a signal (%1) after %2 s; no result, %3")
-                   .arg(reply.signal, QString::number(seconds), saidSoFar);
+    sentence = QStringLiteral("Stress Study stopped from outside Kesk by a signal (%1) %2; no result, %3")
+                   .arg(reply.signal, after, saidSoFar);
   } else if (reply.crashed) {
     // The engine ended before it answered: the study stopped, and its lines are progress.
     ended = Stopped;
-    sentence = QStringLiteral("Stress Study stopped after %1 s: the engine crashed (%2); no result, %3")
-                   .arg(QString::number(seconds), reply.signal, saidSoFar);
+    sentence = QStringLiteral("Stress Study stopped %1: the engine crashed (%2); no result, %3")
+                   .arg(after, reply.signal, saidSoFar);
   } else if (!reply.ran) {
     ended = Refused;
     sentence = reply.reason;

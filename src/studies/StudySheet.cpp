@@ -136,17 +136,22 @@ void StudySheet::SayNoRecordYet() {
   bodyLayout->addStretch(1);
 }
 
-void StudySheet::SayRefused(const QString& headline, const QString& reason) {
+void StudySheet::SayRefused(const QString& headline, const QString& reason, const QString& earlier) {
   Clear();
   Line(bodyLayout, headline, SheetRows::kWhite, true);
   bodyLayout->addSpacing(8);
   Row(QStringLiteral("refused"), reason, SheetRows::kMuted);
   Row(QStringLiteral("solved"), QStringLiteral("nothing"), SheetRows::kPlain);
   Row(QStringLiteral("Results File"), QStringLiteral("None"), SheetRows::kPlain);
+  if (!earlier.isEmpty())
+    ReasonedRow(QStringLiteral("StudyEarlierResult"), QStringLiteral("Shown"), earlier,
+                QStringLiteral("The summary, the tree and the colours keep the result solved before this run."),
+                SheetRows::kPale);
   bodyLayout->addStretch(1);
 }
 
-void StudySheet::SayStopped(const QString& headline, const QString& reason, const QStringList& messages) {
+void StudySheet::SayStopped(const QString& headline, const QString& reason, const QStringList& messages,
+                            const QString& earlier) {
   Clear();
   Line(bodyLayout, headline, SheetRows::kWhite, true);
   bodyLayout->addSpacing(8);
@@ -154,8 +159,14 @@ void StudySheet::SayStopped(const QString& headline, const QString& reason, cons
   Row(QStringLiteral("Solver Messages"),
       messages.isEmpty() ? QStringLiteral("None") : QString::number(messages.size()), SheetRows::kPale);
   for (const QString& message : messages) Row(QString(), message, SheetRows::kPlain);
-  ReasonedRow(QStringLiteral("StudyNoResult"), QStringLiteral("Result"), QStringLiteral("None"),
-              QStringLiteral("A stopped study has no peak stress, factor of safety or verdict."),
+  // "None" alone, beside a summary and colours still showing figures, read as if those
+  // figures were this run's.
+  ReasonedRow(QStringLiteral("StudyNoResult"), QStringLiteral("Result"),
+              earlier.isEmpty() ? QStringLiteral("None") : QStringLiteral("None from this run; %1").arg(earlier),
+              earlier.isEmpty()
+                  ? QStringLiteral("A stopped study has no peak stress, factor of safety or verdict.")
+                  : QStringLiteral("A stopped study has no peak stress, factor of safety or verdict of its own; "
+                                   "the summary, the tree and the colours keep the result solved before it."),
               SheetRows::kMuted);
   bodyLayout->addStretch(1);
 }

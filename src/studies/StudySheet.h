@@ -42,8 +42,10 @@ class StudySheet : public QWidget {
                    const QColor& colour);
 
   void SayNoRecordYet();
-  void SayRefused(const QString& headline, const QString& reason);
-  void SayStopped(const QString& headline, const QString& reason, const QStringList& messages);
+  // earlier: the words on a result that stays shown elsewhere in the window, when one does.
+  void SayRefused(const QString& headline, const QString& reason, const QString& earlier = QString());
+  void SayStopped(const QString& headline, const QString& reason, const QStringList& messages,
+                  const QString& earlier = QString());
 
   void Show(const StudyRecord& record, const StudyConverge& series, bool haveSeries,
             const QString& whyNoSeries, const FieldRecord& field, const QString& whyNoField);

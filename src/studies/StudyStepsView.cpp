@@ -302,6 +302,12 @@ void StudyStepsView::SetOutOfDate(bool stale) {
   emit OutOfDateChanged(stale);
 }
 
+void StudyStepsView::SetEarlierResult(const QString& words) {
+  if (words == earlierWords) return;
+  earlierWords = words;
+  Draw();
+}
+
 void StudyStepsView::SetStudyName(const QString& name) {
   const QString trimmed = name.trimmed();
   if (trimmed == studyName) return;
@@ -389,6 +395,8 @@ void StudyStepsView::Draw() {
     value = QStringLiteral("Not solved");
     ink = kStepsSlate;
   }
+  if (!solving && !results.isEmpty() && !earlierWords.isEmpty())
+    value = value.isEmpty() ? earlierWords : QStringLiteral("%1. %2").arg(value, earlierWords);
   QTreeWidgetItem* resultsRow = StepRow(root, QStringLiteral("Results"), value, ink, QString(), value);
   if (!solving) {
     for (const QString& line : results) {

@@ -58,6 +58,10 @@ class StudyStepsView : public QWidget {
   std::function<QStringList()> ResultsMaker() const { return resultsMaker; }
   // Marks the result rows as made on an older setup; the same value again draws nothing.
   void SetOutOfDate(bool outOfDate);
+  // The result rows kept from before a solve that gave none say which result they are;
+  // empty when the last solve answered.
+  void SetEarlierResult(const QString& words);
+  QString EarlierResult() const { return earlierWords; }
   // The name the person gave the study, shown on the root row; "Study1" while empty.
   void SetStudyName(const QString& name);
   // The study's name as its row in the tree says it, for every other line that names it.
@@ -103,6 +107,7 @@ class StudyStepsView : public QWidget {
   QStringList results;
   std::function<QStringList()> resultsMaker;
   bool outOfDate = false;
+  QString earlierWords;
   QString studyName;
   int resultTab = 0;         // past the widest result title
   int resultValueWidth = 0;  // the widest result value

@@ -266,6 +266,9 @@ class ThermalPanel : public QWidget {
   void UpdateStage();
   QString Stage() const { return stage; }
   StudyStepsView* StepsView() const { return stepsView; }
+  // Whether the result of part's study is marked as of an earlier set-up, whether its
+  // part is the one studied now or one put aside with its outcome.
+  bool OutOfDateOf(const QString& part) const;
   // Why a condition cannot stand where it is (a side without faces), or empty.
   QString SideNotNamed() const;
   static QString HeldAndPoweredSentence(int held, int powered, const double* corner, const double* size);

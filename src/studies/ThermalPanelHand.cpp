@@ -1240,6 +1240,12 @@ void ThermalPanel::ShowOutcomeWords() {
     elapsedLine->setText(stepsView && stepsView->OutOfDate() ? QString() : solvedTookSaid);
 }
 
+bool ThermalPanel::OutOfDateOf(const QString& part) const {
+  if (part.isEmpty()) return false;
+  if (part == outcomeOf) return stepsView && stepsView->OutOfDate();
+  return keptOutcomes.value(part).outOfDate;
+}
+
 void ThermalPanel::TradeOutcomeFor(const QString& path) {
   // A run under way goes on for the part it was started on: it is kept with that part,
   // its lines gathered there, and it settles there as it ends.

@@ -187,21 +187,30 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<QByteArray>("how");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<qint64>("ms");
     QTest::newRow("killed") << QByteArray("kill") << int(StudyPanel::Stopped)
-                            << "Stress Study stopped from outside Kesk by a signal (SIGKILL) after 20 s; no result, "
-                               "what the engine had said is below (2 lines)";
+                            << "Stress Study stopped from outside Kesk by a signal (SIGKILL) after 20.4 s; no result, "
+                               "what the engine had said is below (2 lines)"
+                            << qint64(20400);
+    // Half a second is not "after 0 s".
+    QTest::newRow("killed at once") << QByteArray("kill") << int(StudyPanel::Stopped)
+                                    << "Stress Study stopped from outside Kesk by a signal (SIGKILL) within a second; "
+                                       "no result, what the engine had said is below (2 lines)"
+                                    << qint64(480);
     QTest::newRow("crashed") << QByteArray("abort") << int(StudyPanel::Stopped)
-                             << "Stress Study stopped after 20 s: the engine crashed (SIGABRT); no result, what the "
-                                "engine had said is below (2 lines)";
+                             << "Stress Study stopped after 20.4 s: the engine crashed (SIGABRT); no result, what the "
+                                "engine had said is below (2 lines)"
+                             << qint64(20400);
   }
   void anEngineThatDiesDuringASolve() {
     QFETCH(QByteArray, how);
+    QFETCH(qint64, ms);
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
     QVERIFY(StudiesKit::WriteBoxPart(part));
     StudyPanel panel;
     QVERIFY(SolveReady(panel, part));
-    panel.ReadElapsedWith([] { return qint64(20400); });
+    panel.ReadElapsedWith([ms] { return ms; });
     KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad stress");
     KeskTest::Env lines("KESK_STANDIN_RUN_STDERR", "meshing the part\\n1200 nodes in the mesh\\n");
     KeskTest::Env dies("KESK_STANDIN_RUN_CRASH", how);
@@ -250,7 +259,8 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(::kill(pid_t(engine), SIGKILL), 0);
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
-    QVERIFY2(QRegularExpression("^Stress Study stopped from outside Kesk by a signal \\(SIGKILL\\) after [0-9]+ s; no "
+    QVERIFY2(QRegularExpression("^Stress Study stopped from outside Kesk by a signal \\(SIGKILL\\) (after [0-9.]+ s|within a "
+                                "second); no "
                                 "result, what the engine had said is below \\(1 line\\)$")
                  .match(panel.OutcomeText())
                  .hasMatch(),
@@ -349,8 +359,8 @@ class StudyPanelSolveTest : public QObject {
     panel.Stop();
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
-    QVERIFY2(QRegularExpression("^Stress Study stopped after [0-9]+ s, as you asked; no result, what the engine had "
-                                "said is below \\(1 line\\)$")
+    QVERIFY2(QRegularExpression("^Stress Study stopped (after [0-9.]+ s|within a second), as you asked; no result, "
+                                "what the engine had said is below \\(1 line\\)$")
                  .match(panel.OutcomeText())
                  .hasMatch(),
              qPrintable(panel.OutcomeText()));

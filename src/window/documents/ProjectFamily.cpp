@@ -348,6 +348,14 @@ void ProjectFamily::KeepResultAsSaved(const QStringList& paths, const QString& r
 
 QStringList ProjectFamily::ResultsChanged() const { return NamedChanged(resultNames); }
 
+QHash<QString, QString> ProjectFamily::ResultRecordsChanged() const {
+  QHash<QString, QString> changed;
+  for (auto each = resultNames.cbegin(); each != resultNames.cend(); ++each)
+    if (filesAsSaved.HowKept(each.key()) != FilesAsSaved::Kept::No && !filesAsSaved.Holds(each.key()))
+      changed.insert(each.key(), each.value());
+  return changed;
+}
+
 void ProjectFamily::ForgetAsSaved(const QStringList& paths) { filesAsSaved.Forget(paths); }
 
 QString ProjectFamily::PutBackAsSaved() { return filesAsSaved.PutBack(); }

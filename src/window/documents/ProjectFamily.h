@@ -110,6 +110,8 @@ class ProjectFamily : public QObject {
   void KeepResultAsSaved(const QStringList& paths, const QString& result);
   // The results kept so that Discard would take back, by their names, sorted.
   QStringList ResultsChanged() const;
+  // The same, by the path of each result's record.
+  QHash<QString, QString> ResultRecordsChanged() const;
   // The person saved these files themselves (an export of the part): they stay as written.
   void ForgetAsSaved(const QStringList& paths);
   // Discard: every file written through since the last open or save goes back as it

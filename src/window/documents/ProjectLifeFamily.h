@@ -22,6 +22,11 @@ struct ProjectItem;
 // part's tab, with no tab of its own (a sensitivity study, a surface).
 bool ProjectLifeReadOnAPage(const QString& kind);
 
+// A study's set-up edits since the save as the question names them: each thing set up
+// once, with the place and the figure it has now ("Force on Face 5" then "Force 449.6
+// lbf" is "Force 449.6 lbf on Face 5"), in the order each was first edited.
+QStringList ProjectLifeSetUpEditsSaid(const QStringList& titles);
+
 class ProjectLifeFamily : public QObject {
   Q_OBJECT
 

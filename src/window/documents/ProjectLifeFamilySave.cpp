@@ -26,6 +26,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeContext.h"
 #include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,6 +42,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -316,6 +318,48 @@ bool ProjectLifeCopyTree(const QString& from, const QString& to) {
 }
 
 }  // namespace
+
+QStringList ProjectLifeSetUpEditsSaid(const QStringList& titles) {
+  // A title is the thing set up, then a figure or a place or both: "Force 449.6 lbf",
+  // "Fixed Support on Face 3 (Body 1)". The figure starts at the first word that is a
+  // number.
+  struct Edit {
+    QString thing;
+    QString figure;
+    QString place;
+  };
+  static const QRegularExpression figureStarts(QStringLiteral("\\s(?=[-+]?[0-9.]*[0-9])"));
+  QList<Edit> edits;
+  for (const QString& title : ProjectLifeStepsSaid(titles)) {
+    Edit edit;
+    const qsizetype on = title.indexOf(QLatin1String(" on "));
+    const QString head = on < 0 ? title : title.left(on);
+    if (on >= 0) edit.place = title.mid(on + 4);
+    const QRegularExpressionMatch figure = figureStarts.match(head);
+    edit.thing = figure.hasMatch() ? head.left(figure.capturedStart()) : head;
+    if (figure.hasMatch()) edit.figure = head.mid(figure.capturedEnd());
+    // A bare name with nothing after it, or a figure with a place, is said as it stands.
+    const bool merges = !edit.thing.isEmpty() && (edit.figure.isEmpty() != edit.place.isEmpty());
+    auto same = std::find_if(edits.begin(), edits.end(), [&edit](const Edit& kept) {
+      return kept.thing.compare(edit.thing, Qt::CaseInsensitive) == 0;
+    });
+    if (!merges || same == edits.end()) {
+      edits << edit;
+      continue;
+    }
+    // The later edit is what holds now.
+    if (!edit.figure.isEmpty()) same->figure = edit.figure;
+    if (!edit.place.isEmpty()) same->place = edit.place;
+  }
+  QStringList said;
+  for (const Edit& edit : std::as_const(edits)) {
+    QString line = edit.thing;
+    if (!edit.figure.isEmpty()) line += QLatin1Char(' ') + edit.figure;
+    if (!edit.place.isEmpty()) line += QStringLiteral(" on ") + edit.place;
+    if (!said.contains(line)) said << line;
+  }
+  return said;
+}
 
 QStringList ProjectLifeFamily::PartStepsSinceSave(const QString& part) const {
   return ProjectLifeStepsSaid(window.steps().TitlesSinceSave(window.docs().ActsOnPart(part), true));
@@ -1040,21 +1084,33 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   }
   QString studyLine;
   for (auto each = setUpsByPart.begin(); each != setUpsByPart.end(); ++each) {
-    const QStringList done = ProjectLifeStepsSaid(window.steps().SetUpTitlesSinceSave(each->keys));
+    const QStringList done = ProjectLifeSetUpEditsSaid(window.steps().SetUpTitlesSinceSave(each->keys));
     studyLine += QLatin1Char('\n') + ProjectLifeSetUpsSaid(each.key(), each->kinds, done);
   }
   // A solve since the last save is in its files already, and asks nothing by itself; but
   // Discard puts the files back as the last save left them, so a result solved since is
   // thrown away with the set-up it answered, and the question says so in those words.
-  QStringList results = window.project().ResultsChanged();
-  if (!results.isEmpty()) results.first()[0] = results.first().at(0).toUpper();
-  const QString resultLine =
-      results.isEmpty() ? QString()
-      : results.size() == 1
-          ? QStringLiteral("\n%1 was solved since the last save; Save keeps it and Discard throws it away.")
-                .arg(results.first())
-          : QStringLiteral("\n%1 and %2 were solved since the last save; Save keeps them and Discard throws them away.")
-                .arg(results.mid(0, results.size() - 1).join(QStringLiteral(", ")), results.last());
+  // A result whose study was set up again after it was solved is kept as what it is: the
+  // answer to an earlier set-up, not to the one Save keeps beside it.
+  QStringList results;
+  QStringList earlierResults;
+  const QHash<QString, QString> resultsChanged = window.project().ResultRecordsChanged();
+  for (auto each = resultsChanged.cbegin(); each != resultsChanged.cend(); ++each)
+    (window.study().ResultOutOfDate(each.key()) ? earlierResults : results) << each.value();
+  const auto resultsSaid = [](QStringList named, bool earlier) {
+    named.sort();
+    named.removeDuplicates();
+    if (named.isEmpty()) return QString();
+    named.first()[0] = named.first().at(0).toUpper();
+    if (named.size() == 1)
+      return QStringLiteral("\n%1 was solved since the last save%2; Save keeps it and Discard throws it away.")
+          .arg(named.first(), earlier ? QStringLiteral(", of an earlier set-up") : QString());
+    return QStringLiteral("\n%1 and %2 were solved since the last save%3; Save keeps them and Discard throws them "
+                          "away.")
+        .arg(named.mid(0, named.size() - 1).join(QStringLiteral(", ")), named.last(),
+             earlier ? QStringLiteral(", of earlier set-ups") : QString());
+  };
+  const QString resultLine = resultsSaid(results, false) + resultsSaid(earlierResults, true);
   const QString newLine =
       newParts.isEmpty() || !handLine.isEmpty() ? QString()
       : newParts.size() == 1

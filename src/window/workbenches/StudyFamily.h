@@ -177,6 +177,14 @@ class StudyFamily : public QObject {
   // A solve of subject's study named name is about to write its record beside the part:
   // the record and the files it names are kept as the last open or save left them.
   void KeepResultAsSaved(const QString& subject, const QString& name, bool heat);
+  // Whether the result whose record is at recordPath, kept so, answers an earlier set-up
+  // of its study than the one beside it now.
+  bool ResultOutOfDate(const QString& recordPath) const;
+  struct ResultKept {
+    QString subject;
+    bool heat = false;
+  };
+  QHash<QString, ResultKept> resultsKept;  // by record path
   void KeepSetUpBeforeMesh(const QString& subject, const QString& fileName);
   // The set-up files a mesh wrote: the mesh made is the person's, so such a file no longer
   // stands for none when nothing else is chosen.
@@ -208,6 +216,11 @@ class StudyFamily : public QObject {
   QJsonObject shownResultLoad;     // of one read back from beside the part: the load and materials its record says it took
   SolvedShape shownResultShape;    // of one read back from beside the part: the shape its record and field give
   QString shownResultPart;         // the part in hand it was made on: its folder and name
+  QString shownResultAt;           // when it was solved, as the window writes a time of day
+  // Set when a later solve of the same study gave no result while this one stayed shown:
+  // the words every place that shows it puts beside it. Empty when the last solve answered.
+  QString stressEarlierMark;
+  QString StressEarlierResultSaid(int outcome);
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again
   // from the records they were drawn from.

@@ -179,6 +179,7 @@ void StudyFamily::ForgetTheResult(const QString& reason) {
   if (thermalSheet) thermalSheet->SayNoRecordYet();
   stressSheetAgain = nullptr;
   thermalSheetAgain = nullptr;
+  stressEarlierMark.clear();
   window.ShownField() = FieldRecord();
   fieldReason.clear();
   fieldMeshPath.clear();

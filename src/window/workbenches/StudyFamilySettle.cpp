@@ -30,7 +30,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -459,15 +461,20 @@ void StudyFamily::StudySettled() {
     window.NoteStudyAnswer(recordPath, answered, record.mismatches, settled.said);
   } else {
     stressSheetAgain = nullptr;
+    // The field, the summary and the tree keep the result before this run: each says it
+    // is that one, with the Results dock, so that none reads as this run's answer.
+    const QString earlier = StressEarlierResultSaid(outcome);
     if (outcome == StudyPanel::Refused) {
-      studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
+      studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said),
+                             earlier);
     } else if (outcome == StudyPanel::Stopped || outcome == StudyPanel::RanOut) {
       studySheet->SayStopped(outcome == StudyPanel::Stopped ? QStringLiteral("Study stopped")
                                                              : QStringLiteral("This window stopped this study"),
-                             settled.said, settled.engineLines);
+                             settled.said, settled.engineLines, earlier);
     } else {
-      studySheet->SayRefused(QStringLiteral("Results could not be read"), settled.said);
+      studySheet->SayRefused(QStringLiteral("Results could not be read"), settled.said, earlier);
     }
+    NoteResultContext();
     ShowStudySheet(true);
   }
   window.SayEngine(SolveSaidOnTheInfoLine(settled), outcome != StudyPanel::Solved);
@@ -744,9 +751,21 @@ void StudyFamily::KeepResultAsSaved(const QString& subject, const QString& name,
       if (!given.isEmpty() && !paths.contains(folder.filePath(given))) paths << folder.filePath(given);
     }
   }
+  resultsKept.insert(record, ResultKept{subject, heat});
   window.KeepResultAsSaved(paths, QStringLiteral("the %1 result of %2")
                                       .arg(heat ? QStringLiteral("Thermal") : QStringLiteral("Static Stress"),
                                            QFileInfo(subject).completeBaseName()));
+}
+
+bool StudyFamily::ResultOutOfDate(const QString& recordPath) const {
+  const auto kept = resultsKept.constFind(recordPath);
+  if (kept == resultsKept.cend()) return false;
+  if (kept->heat) {
+    const ThermalPanel* heat = thermalPanel.Made();
+    return heat && heat->OutOfDateOf(kept->subject);
+  }
+  const StudyPanel* stress = studyPanel.Made();
+  return stress && stress->OutOfDateOf(kept->subject);
 }
 
 void StudyFamily::KeepSetUpBeforeMesh(const QString& subject, const QString& fileName) {
@@ -996,6 +1015,16 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   };
   steps->SetResultsMadeBy([record, answered, nodalMPa] { return StressResultLines(record, answered, nodalMPa); });
   steps->SetOutOfDate(false);
+  // A result shown anew is the last word of its study: no earlier one is kept over it.
+  stressEarlierMark.clear();
+  steps->SetEarlierResult(QString());
+  {
+    const QFileInfo recordFile(stressRecordPath);
+    const QDateTime at = recordFile.exists() ? recordFile.lastModified() : QDateTime::currentDateTime();
+    const QLocale c = QLocale::c();
+    shownResultAt = at.date() == QDate::currentDate() ? c.toString(at, QStringLiteral("HH:mm"))
+                                                      : c.toString(at, QStringLiteral("d MMM yyyy, HH:mm"));
+  }
   studyPanel->NameTheStudyShown(record.name);
   shownResultSpec = window.PartSpec();
   // A result shown again as its part comes back answers the set-up it was solved with,
@@ -1033,6 +1062,21 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
     MarkStudyOutOfDate();
 }
 
+QString StudyFamily::StressEarlierResultSaid(int outcome) {
+  // Only a result of the part in hand that stands as an answer is kept over a solve that
+  // gave none; a later solve of another part says nothing of it.
+  const bool kept = treeStress && treeStressAnswered && shownStudyKind == QLatin1String("Strength") &&
+                    !stressRecordPath.isEmpty() && ShownResultPartNow() == shownResultPart;
+  if (!kept) {
+    stressEarlierMark.clear();
+    return QString();
+  }
+  const bool stopped = outcome == StudyPanel::Stopped || outcome == StudyPanel::RanOut;
+  stressEarlierMark = QStringLiteral("Last solve %1: this is the result of %2")
+                          .arg(stopped ? QStringLiteral("stopped") : QStringLiteral("failed"), shownResultAt);
+  return QStringLiteral("the result of %1 stays shown").arg(shownResultAt);
+}
+
 void StudyFamily::NoteResultContext() {
   // The steps are not alone in showing the stress result: the summary and the field's
   // legend say it is of an earlier set-up while the steps do. The glyphs on the part
@@ -1042,6 +1086,9 @@ void StudyFamily::NoteResultContext() {
   const bool heatStale = heat && heat->StepsView() && heat->StepsView()->OutOfDate();
   window.NoteStudyRecordOutOfDate(stressRecordPath, stale);
   ResultPanel* resultPanel = window.TheResultPanel();
+  const QString earlier = shownStudyKind == QLatin1String("Strength") ? stressEarlierMark : QString();
+  if (resultPanel) resultPanel->SetEarlierResult(earlier);
+  if (studyPanel && studyPanel->StepsView()) studyPanel->StepsView()->SetEarlierResult(stressEarlierMark);
   if (resultPanel) resultPanel->SetOutOfDate(stale);
   if (resultPanel) resultPanel->SetThermalOutOfDate(heatStale);
   // Nor the Results dock's page, which lists the same result line by line.
@@ -1076,5 +1123,8 @@ void StudyFamily::NoteResultContext() {
                                  (heatStale && shownStudyKind == QLatin1String("Thermal"))
                              ? QStringLiteral("Out of date - Solve again")
                              : QString();
+  if (!earlier.isEmpty())
+    viewport->legendMark =
+        viewport->legendMark.isEmpty() ? earlier : QStringLiteral("%1. %2").arg(viewport->legendMark, earlier);
   viewport->update();
 }

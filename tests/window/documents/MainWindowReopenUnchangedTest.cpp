@@ -475,18 +475,25 @@ class MainWindowReopenUnchangedTest : public QObject {
     QTest::addColumn<bool>("solveFirst");
     QTest::addColumn<bool>("editFirst");
     QTest::addColumn<bool>("solveAfter");
+    QTest::addColumn<bool>("editLast");
     QTest::addColumn<QString>("line");
     const QString solved =
         "The Static Stress result of plate was solved since the last save; Save keeps it and Discard throws it away.";
-    QTest::newRow("edited and solved again") << false << true << true << solved;
+    QTest::newRow("edited and solved again") << false << true << true << false << solved;
+    // Solved, then set up again: what Save keeps is the answer to the set-up before.
+    QTest::newRow("edited, solved, edited again")
+        << false << true << true << true
+        << "The Static Stress result of plate was solved since the last save, of an earlier set-up; Save keeps it and "
+           "Discard throws it away.";
     // The stand-in answers the same set-up with the same record: nothing of it would go.
-    QTest::newRow("solved again unchanged, then edited") << true << true << false << "";
-    QTest::newRow("edited, not solved") << false << true << false << "";
+    QTest::newRow("solved again unchanged, then edited") << true << true << false << false << "";
+    QTest::newRow("edited, not solved") << false << true << false << false << "";
   }
   void theQuestionSaysASolveDiscardTakesBack() {
     QFETCH(bool, solveFirst);
     QFETCH(bool, editFirst);
     QFETCH(bool, solveAfter);
+    QFETCH(bool, editLast);
     QFETCH(QString, line);
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("Puck.keskproj.json");
@@ -515,11 +522,18 @@ class MainWindowReopenUnchangedTest : public QObject {
     }
     if (solveAfter) solve();
     if (QTest::currentTestFailed()) return;
+    if (editLast) {
+      KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(1200);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    }
     QString said;
     QVERIFY(DiscardedAnswered(w, &said));
     const QStringList lines = said.split('\n');
-    // The force typed is named; a set-up the solve wrote for itself has no edit to name.
-    QVERIFY2(lines.contains(editFirst ? "The set-up of the Static Stress study of plate changed since the last save: "
+    // The force typed is named, once, as it is now; a set-up the solve wrote for itself
+    // has no edit to name.
+    QVERIFY2(lines.contains(editLast ? "The set-up of the Static Stress study of plate changed since the last save: "
+                                       "Force 1200 N; Save keeps the change."
+                            : editFirst ? "The set-up of the Static Stress study of plate changed since the last save: "
                                         "Force 900 N; Save keeps the change."
                                       : "The set-up of the Static Stress study of plate changed since the last save; "
                                         "Save keeps the change."),

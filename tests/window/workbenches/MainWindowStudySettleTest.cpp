@@ -36,6 +36,7 @@
 
 #include <QComboBox>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -200,6 +201,85 @@ class MainWindowStudySettleTest : public QObject {
     // Shown again from its workspace, it is still no answer.
     QVERIFY(window.resultPanels().resultPanel.Made()->ShowAgain("Strength"));
     QCOMPARE(panel->WhatItSays().mid(1, said.size()), said);
+  }
+
+  // A solve that gives no result after one that did (the engine killed from outside,
+  // stopped at the limit, refused, unreadable): the earlier result stays drawn, and the
+  // summary, the tree, the legend and the Results dock all say it is that earlier one,
+  // until a solve answers again.
+  void anEarlierResultKeptOverASolveThatGaveNone_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("sheetRow");
+    const QString stopped = "Last solve stopped: this is the result of 09:41";
+    const QString failed = "Last solve failed: this is the result of 09:41";
+    const QString none = "Result  None from this run; the result of 09:41 stays shown";
+    const QString shown = "Shown  the result of 09:41 stays shown";
+    QTest::newRow("killed from outside") << int(StudyPanel::Stopped) << stopped << none;
+    QTest::newRow("stopped at the limit") << int(StudyPanel::RanOut) << stopped << none;
+    QTest::newRow("refused") << int(StudyPanel::Refused) << failed << shown;
+    QTest::newRow("unreadable") << int(StudyPanel::Unreadable) << failed << shown;
+  }
+  void anEarlierResultKeptOverASolveThatGaveNone() {
+    QFETCH(int, outcome);
+    QFETCH(QString, mark);
+    QFETCH(QString, sheetRow);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    // The record's own time is the result's time.
+    QFile recordFile(folder.filePath("bracket.cadstress.json"));
+    QVERIFY(recordFile.open(QIODevice::WriteOnly));
+    recordFile.write("{}");
+    QVERIFY(recordFile.flush());
+    QVERIFY(recordFile.setFileTime(QDateTime(QDate::currentDate(), QTime(9, 41)), QFileDevice::FileModificationTime));
+    recordFile.close();
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    StudyPanel::Settlement solved = BracketSolvedIn(folder);
+    solved.record.solved = true;
+    solved.record.hasLoad = true;
+    solved.record.load.askedForceN = {0, 0, -50};
+    solved.record.stress.vonMisesMaxMPa = 100;
+    // Solved with the set-up on the panel, so that nothing but the failed run marks it.
+    solved.setup = panel->SetupNow();
+    solved.mesh = panel->MeshNow();
+    panel->Settle(solved);
+    const ResultPanel* summary = window.resultPanels().resultPanel.Made();
+    QVERIFY(summary && window.viewport->FieldShown());
+    const auto resultsRow = [panel] {
+      for (const QString& line : panel->StepsView()->TreeSaid())
+        if (line.startsWith("Results\t")) return line.mid(8);
+      return QString("no Results row");
+    };
+    const auto marks = [&] {
+      return QStringList{summary->MarkSaid(), resultsRow(), window.viewport->legendMark};
+    };
+    QCOMPARE(marks(), (QStringList{QString(), QString(), QString()}));
+    const QStringList figures = summary->WhatItSays();
+    QVERIFY2(!figures.filter("MPa").isEmpty(), qPrintable(figures.join('\n')));
+
+    StudyPanel::Settlement none;
+    none.outcome = outcome;
+    none.said = "Stress Study stopped from outside Kesk by a signal (SIGKILL) within a second; no result, what "
+                "the engine had said is below (2 lines)";
+    none.engineLines = QStringList{"Meshing", "Solving"};
+    none.record.name = "bracket";
+    panel->Settle(none);
+    // Drawn as before, and said to be the earlier result everywhere it is drawn.
+    QVERIFY(window.fieldRecord.read && window.viewport->FieldShown());
+    QStringList figuresNow = summary->WhatItSays();
+    QVERIFY2(figuresNow.removeAll(mark) == 1, qPrintable(figuresNow.join(u'\n')));
+    QCOMPARE(figuresNow, figures);
+    QCOMPARE(marks(), (QStringList{mark, mark, mark}));
+    QVERIFY2(window.study().studySheet->WhatItSays().split(u'\n').contains(sheetRow),
+             qPrintable(window.study().studySheet->WhatItSays()));
+    QVERIFY(!panel->StepsView()->Results().isEmpty());
+    QVERIFY(!summary->OutOfDateSaid());
+
+    // The next answer is the last word again.
+    panel->Settle(solved);
+    QCOMPARE(marks(), (QStringList{QString(), QString(), QString()}));
   }
 
   // A load or a mesh changed after the solve and not solved again: the tree says the

@@ -9,13 +9,20 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/docks/PreferencesFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudySheet.h"
+#include "studies/StudyStepsView.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -101,6 +108,50 @@ class MainWindowStudySolveStateTest : public QObject {
     // and the faces follow.
     QVERIFY(BodiesKit::Settled(w));
     QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 30000);
+  }
+
+  // The engine killed from outside during a solve after one that answered: the earlier
+  // result stays drawn, and the summary, the tree, the legend and the Results dock all
+  // say it is the earlier one; the run's time is never "after 0 s".
+  void aKilledSolveSaysTheResultLeftIsTheEarlierOne() {
+    QTemporaryDir folder;
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+    if (QTest::currentTestFailed()) return;
+    const ResultPanel* summary = w.resultPanels().resultPanel.Made();
+    QVERIFY(summary && w.viewport->FieldShown());
+    QCOMPARE(summary->MarkSaid(), QString());
+    const QStringList rows = panel->StepsView()->Results();
+    QVERIFY(!rows.isEmpty());
+    {
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad stress");
+      KeskTest::Env lines("KESK_STANDIN_RUN_STDERR", "Meshing\\nSolving\\n");
+      KeskTest::Env dies("KESK_STANDIN_RUN_CRASH", "kill");
+      QString why;
+      QVERIFY2(QTest::qWaitFor([&] { return panel->Start(why); }, 30000), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+    }
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Stopped));
+    QVERIFY2(QRegularExpression("^Stress Study stopped from outside Kesk by a signal \\(SIGKILL\\) (within a second|"
+                                "after [0-9]+(\\.[0-9])? s); no result")
+                 .match(panel->OutcomeText())
+                 .hasMatch(),
+             qPrintable(panel->OutcomeText()));
+    const QString mark = summary->MarkSaid();
+    QVERIFY2(QRegularExpression("^Last solve stopped: this is the result of [0-9]{2}:[0-9]{2}$").match(mark).hasMatch(),
+             qPrintable(mark));
+    QString resultsRow;
+    for (const QString& line : panel->StepsView()->TreeSaid())
+      if (line.startsWith("Results\t")) resultsRow = line.mid(8);
+    QCOMPARE(resultsRow, mark);
+    QCOMPARE(panel->StepsView()->Results(), rows);
+    QVERIFY(w.viewport->FieldShown());
+    QCOMPARE(w.viewport->legendMark, mark);
+    const QString at = mark.section(' ', -1);
+    const QStringList sheet = w.study().studySheet->WhatItSays().split('\n');
+    QVERIFY2(sheet.contains("Result  None from this run; the result of " + at + " stays shown"),
+             qPrintable(sheet.join('\n')));
   }
 
   // A solved project opened again in the same window after another project was open

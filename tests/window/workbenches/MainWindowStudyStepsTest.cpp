@@ -670,9 +670,12 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("a face added and taken away")
         << 0.0 << QStringList{"load face", "no load face", "force=600"} << true
         << study + "Force 600 N; Save keeps the change.";
+    // The face and the figure of one load are one thing set up, named once.
+    QTest::newRow("a face and its force") << 0.0 << QStringList{"load face", "force=600"} << true
+                                          << study + "Force 600 N on Face 1 (Body 1); Save keeps the change.";
     QTest::newRow("a face added, the force typed, the face taken away")
         << 0.0 << QStringList{"load face", "force=600", "no load face", "load face"} << true
-        << study + "Force 600 N and Force on Face 1 (Body 1); Save keeps the changes.";
+        << study + "Force 600 N on Face 1 (Body 1); Save keeps the change.";
     QTest::newRow("the element size twice") << 0.0 << QStringList{"size=3", "size=4"} << true
                                             << study + "Element size 4 mm; Save keeps the change.";
     QTest::newRow("the element size set back")
