@@ -42,7 +42,6 @@ constexpr double kGiB = 1073741824.0;
 
 struct StandinTier {
   const char* tier;
-  const char* letter;
   const char* name;
   const char* model;
   double sizeBytes;
@@ -54,10 +53,10 @@ struct StandinTier {
 };
 
 const StandinTier kStandinTiers[] = {
-    {"small", "S", "Small", "qwen2.5:3b", 1.9e9, 4e9, "registry", false, "fits", "runs on the graphics card"},
-    {"medium", "M", "Medium", "qwen2.5:7b", 4.7e9, 8e9, "registry", false, "fits slowly on the processor",
+    {"small", "Small", "qwen2.5:3b", 1.9e9, 4e9, "registry", false, "fits", "runs on the graphics card"},
+    {"medium", "Medium", "qwen2.5:7b", 4.7e9, 8e9, "registry", false, "fits slowly on the processor",
      "runs on the processor with 16 GB of memory"},
-    {"large", "L", "Large", "kesk-large", 20e9, 48e9, "not hosted yet", true, "does not fit",
+    {"large", "Large", "kesk-large", 20e9, 48e9, "not hosted yet", true, "does not fit",
      "needs 48 GB of memory and this computer has 16 GB"},
 };
 
@@ -255,7 +254,9 @@ int ModelsLocal(const QStringList& args) {
     const bool fits = fit.verdict.startsWith("fits");
     if (fits && best.isEmpty()) best = QString::fromLatin1(tier.tier);
     rungs.append(QJsonObject{{"tier", tier.tier},
-                             {"letter", tier.letter},
+                             // The label a person reads beside the size is the word the AI
+                             // models page names it by, so the two pages offer one size.
+                             {"letter", tier.name},
                              {"model", tier.model},
                              {"why", fit.why},
                              {"holds", fits},

@@ -330,6 +330,9 @@ QString PartNameOf(const QJsonObject& record) {
   return !spec.isEmpty() ? spec : QFileInfo(file).completeBaseName();
 }
 
+// A digest as a reader of the report is shown it: its first twelve characters.
+QString ShownDigest(const QString& digest) { return digest.left(12); }
+
 // unsettled: why a solve that ran is not a settled answer (empty: it is), said after its "yes".
 void RecordSection(const QJsonObject& record, StudyReportSheet& sheet, const QString& unsettled = QString()) {
   ReportSection section{QStringLiteral("Traceability"), {}};
@@ -337,16 +340,21 @@ void RecordSection(const QJsonObject& record, StudyReportSheet& sheet, const QSt
   Add(section, QStringLiteral("Study"),
       part.isEmpty() ? sheet.title : QStringLiteral("%1 on part %2").arg(sheet.title, part), QString());
   // The fingerprint of the saved results lets a reader check that the results they hold
-  // are the ones reported: results changed after the solve no longer match it.
+  // are the ones reported: results changed after the solve no longer match it. Its first
+  // twelve characters tell two results apart as surely as a reader compares them by eye;
+  // the full 64 stay on the sheet for whoever checks it by program.
   Add(section, QStringLiteral("Results check"),
-      QStringLiteral("%1, a fingerprint of the saved results; results changed since the solve give another")
-          .arg(sheet.recordSha256),
+      QStringLiteral("%1, the start of a fingerprint of the saved results; results changed since the solve give "
+                     "another")
+          .arg(ShownDigest(sheet.recordSha256)),
       QString());
   // A digest or a time the record does not carry has nothing to say: its row is left out.
   const QString spec = RecordFields::Text(record, "specSha256");
-  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file check"), spec, QStringLiteral("specSha256"));
+  if (!spec.isEmpty())
+    Add(section, QStringLiteral("Study file check"), ShownDigest(spec), QStringLiteral("specSha256"));
   const QString partSha = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
-  if (!partSha.isEmpty()) Add(section, QStringLiteral("Part file check"), partSha, QStringLiteral("of.sha256"));
+  if (!partSha.isEmpty())
+    Add(section, QStringLiteral("Part file check"), ShownDigest(partSha), QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
   const bool solved = RecordFields::Bool(record, "solved");

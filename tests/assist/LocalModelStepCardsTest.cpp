@@ -128,7 +128,7 @@ class LocalModelStepCardsTest : public QObject {
     QCOMPARE(setup->inputs.end.reason, QStringLiteral("stopped"));
     QVERIFY(cards->said.contains(
         QStringLiteral("local\tcard says\tmedium\tThe download of qwen2.5:7b stopped; Set Up resumes it.")));
-    QVERIFY(cards->said.contains(QStringLiteral("local\tSet Up M\table")));
+    QVERIFY(cards->said.contains(QStringLiteral("local\tSet Up Medium\table")));
     QVERIFY(strip->said.contains(QStringLiteral("local\tstate\tstopped")));
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
     // Check Again forgets the stopped download at once and asks afresh.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -176,6 +177,24 @@ class InstallVerbsTest : public QObject {
     const QString has = QString::number(machine.value("memoryBytes").toDouble() / 1073741824.0, 'f', 1);
     for (const QJsonValue& rung : local.json.object().value("rungs").toArray())
       QVERIFY2(rung.toObject().value("why").toString().contains(has + " GB"), qPrintable(rung.toObject().value("why").toString()));
+  }
+
+  // The first-run card labels a size by its rung's letter, the AI models page by its row's
+  // name: both pages offer the same size by one word ("Set Up Small", not "Set Up S").
+  void aSizeIsNamedAlikeOnBothPages() {
+    const EngineReply local = Engine::RunJson({"models", "local"}, 30000);
+    const EngineReply tiers = Engine::RunJson({"models", "tiers"}, 30000);
+    QHash<QString, QString> names;
+    for (const QJsonValue& row : tiers.json.object().value("rows").toArray())
+      names.insert(row.toObject().value("tier").toString(), row.toObject().value("name").toString());
+    const QJsonArray rungs = local.json.object().value("rungs").toArray();
+    QVERIFY2(!rungs.isEmpty(), qPrintable(local.sentence()));
+    for (const QJsonValue& rung : rungs) {
+      const QString tier = rung.toObject().value("tier").toString();
+      QVERIFY2(names.contains(tier), qPrintable(tier));
+      QCOMPARE(rung.toObject().value("letter").toString(), names.value(tier));
+    }
+    QCOMPARE(names.value("small"), QStringLiteral("Small"));
   }
 
   void doctorAndSelfCheckAreRead() {

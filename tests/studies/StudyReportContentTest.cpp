@@ -204,9 +204,9 @@ class StudyReportContentTest : public QObject {
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     QCOMPARE(Said(sheet.sections[5]), QStringList({
                                           "Study | Strength study bracket on part bracket | ",
-                                          "Results check | " + sha +
-                                              ", a fingerprint of the saved results; results changed since the "
-                                              "solve give another | ",
+                                          "Results check | " + sha.left(12) +
+                                              ", the start of a fingerprint of the saved results; results "
+                                              "changed since the solve give another | ",
                                           "Study file check | 5a5a | specSha256",
                                           "Part file check | be01 | of.sha256",
                                           "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
@@ -286,6 +286,14 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("rigid modes only") << With(b, "modal.rigidModes", 3) << "Results"
                                       << "Lowest mode"
                                       << "<no row>";
+    // A file's full digest is for a program to check; the page shows its start.
+    const QString digest = QStringLiteral("5d18d615b5509526ff480118153911b0584f4740e2a1c3d9b7f60a1e2d4c510d");
+    QTest::newRow("study file digest") << With(b, "specSha256", digest) << "Traceability"
+                                       << "Study file check"
+                                       << "5d18d615b550";
+    QTest::newRow("part file digest") << With(b, "of.sha256", digest) << "Traceability"
+                                      << "Part file check"
+                                      << "5d18d615b550";
     QTest::newRow("not solved") << With(b, "solved", false) << "Traceability"
                                 << "Solved"
                                 << "no";

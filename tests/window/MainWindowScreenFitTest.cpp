@@ -990,6 +990,8 @@ class MainWindowLaptopHomeTest : public QObject {
                        .arg(home->viewport()->height());
     };
     QTRY_COMPARE(outside(), QString());
+    // All of the page fits the laptop's screen, so it has nothing to scroll.
+    QTRY_COMPARE(home->verticalScrollBar()->maximum(), 0);
     QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
   }
 };

@@ -267,7 +267,10 @@ QWidget* HomeFamily::BuildStartPage() {
     }
 
     layout->addStretch(1);
-    page->setMinimumHeight(layout->sizeHint().height() + 120);
+    // The page is as tall as what it holds, asked of its layout each time the scroll area
+    // lays it out: a height fixed here would go stale as the recent list grows, the AI
+    // offer goes or the samples wrap, and any room added to it shows a scroll bar on a
+    // page that fits.
 
     scroll->setWidget(page);
     TabAfterContent(scroll);

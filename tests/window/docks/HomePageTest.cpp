@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 using KeskTest::HandIdOf;
@@ -126,8 +128,65 @@ class HomePageTest : public QObject {
     QCOMPARE(KeskTest::WithHandId<QToolButton>(home, "start.new-part")->toolTip(),
              QStringLiteral("Empty part in Model. Next: Create Sketch"));
     QCOMPARE(w.home().homeTitle->text(), QStringLiteral("Home"));
-    QWidget* page = home->findChild<QWidget*>(QStringLiteral("StartRecent"))->parentWidget();
-    QCOMPARE(page->minimumHeight(), page->layout()->sizeHint().height() + 120);
+  }
+
+  // The page scrolls by as much as it runs past the window and no more: not at all when
+  // it fits, as on a laptop's screen, also once the AI offer has gone or the samples
+  // have wrapped onto more rows.
+  void ThePageScrollsOnlyAsFarAsItRunsPast_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QStringList>("samples");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("fits");
+    const QStringList one{"v6"};
+    const QStringList four{"v6", "cnc", "tokamak-coil", "con-rod"};
+    QTest::newRow("laptop, AI offered") << QSize(1366, 768) << one << false << true;
+    QTest::newRow("laptop, AI set up since") << QSize(1366, 768) << one << true << true;
+    QTest::newRow("short window") << QSize(1366, 420) << one << true << false;
+    QTest::newRow("narrow, samples wrap") << QSize(1000, 1000) << four << true << true;
+    QTest::newRow("narrow and short") << QSize(1000, 560) << four << true << false;
+  }
+
+  void ThePageScrollsOnlyAsFarAsItRunsPast() {
+    QFETCH(QSize, size);
+    QFETCH(QStringList, samples);
+    QFETCH(bool, answered);
+    QFETCH(bool, fits);
+    QTemporaryDir shipped;
+    const QString program = shipped.filePath("bin");
+    QVERIFY(QDir().mkpath(program));
+    for (const QString& id : samples) ShipSample(program, id);
+    Samples::Internal::SetProgramFolder(program);
+    const bool wasDone = Preferences::The()->AiSetupDone();
+    Preferences::The()->SetAiSetupDone(false);
+    MainWindow w;
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowFirstRunPage(false);
+    w.centreStack->setCurrentIndex(0);
+    auto* home = qobject_cast<QScrollArea*>(w.centreStack->widget(0));
+    QVERIFY(home);
+    QTRY_VERIFY(home->widget() && home->widget()->findChild<QWidget*>(QStringLiteral("StartRecent")));
+    QWidget* page = home->widget();
+    if (answered) {
+      // Answered while the page stands: the page is as short as what is left.
+      Preferences::The()->SetAiSetupDone(true);
+      w.home().NoteHomeChrome();
+    }
+    // How far the lowest thing on the page, with the page's bottom margin, runs past
+    // what the window shows.
+    const auto runsPast = [home, page] {
+      int lowest = 0;
+      for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(page)) lowest = std::max(lowest, child->geometry().bottom() + 1);
+      return std::max(0, lowest + page->layout()->contentsMargins().bottom() - home->viewport()->height());
+    };
+    QTRY_COMPARE(home->verticalScrollBar()->maximum(), runsPast());
+    QCOMPARE(home->verticalScrollBar()->maximum() == 0, fits);
+    QCOMPARE(home->horizontalScrollBar()->maximum(), 0);
+    Samples::Internal::SetProgramFolder(QString());
+    Preferences::The()->SetAiSetupDone(wasDone);
   }
 
   // The Sketch tile makes an untitled project when none is open, then opens a sketch on XY.
