@@ -56,6 +56,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QScrollBar>
+#include <QStyle>
 #include <QAbstractSpinBox>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -2155,6 +2156,25 @@ class MainWindowResultsDockTallerTest : public QObject {
                             .arg(wanted)
                             .arg(window.resultsDock->height())
                             .arg(centre ? centre->minimumSizeHint().height() : -1)));
+    // Dragged taller by the edge over it, as a person does.
+    window.resizeDocks({window.resultsDock}, {opened}, Qt::Vertical);
+    KeskTest::SettleLayout(window);
+    const int before = window.resultsDock->height();
+    const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
+    const QPoint edge(window.resultsDock->geometry().center().x(),
+                      window.resultsDock->geometry().top() - std::max(1, separator / 2) - 1);
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, edge);
+    // The window lays the docks out between the moves, as it does under a hand.
+    for (int step = 1; step <= 10; ++step) {
+      QTest::mouseMove(&window, edge - QPoint(0, 20 * step));
+      QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, edge - QPoint(0, 200));
+    KeskTest::SettleLayout(window);
+    QVERIFY2(window.resultsDock->height() >= before + 180,
+             qPrintable(QStringLiteral("%1 high before the drag, %2 after")
+                            .arg(before)
+                            .arg(window.resultsDock->height())));
   }
 };
 
