@@ -310,6 +310,33 @@ QLabel* NameCell(QWidget* parent, const QString& text, bool wrap, int width) {
   return cell;
 }
 
+void FitNameColumn(QWidget* body, int most) {
+  constexpr int kRowNameWidth = 160;
+  if (!body) return;
+  QList<QLabel*> names;
+  int widest = kRowNameWidth;
+  for (QLabel* cell : body->findChildren<QLabel*>()) {
+    if (cell->property("sheetCell").toString() != QLatin1String("name")) continue;
+    // Only the cells the two-cell rows made, whatever width a fit gave them before.
+    if (cell->property("sheetNameFits").isNull() &&
+        (cell->minimumWidth() != kRowNameWidth || cell->maximumWidth() != kRowNameWidth))
+      continue;
+    cell->setProperty("sheetNameFits", true);
+    cell->ensurePolished();
+    const QMargins margins = cell->contentsMargins();
+    const int asks = cell->fontMetrics().horizontalAdvance(cell->text()) + margins.left() + margins.right() + 6;
+    widest = std::max(widest, asks);
+    names << cell;
+  }
+  const int width = std::min(widest, std::max(most, kRowNameWidth));
+  for (QLabel* cell : names) {
+    const QMargins margins = cell->contentsMargins();
+    const bool fits = cell->fontMetrics().horizontalAdvance(cell->text()) + margins.left() + margins.right() <= width;
+    cell->setWordWrap(!fits);
+    if (cell->minimumWidth() != width || cell->maximumWidth() != width) cell->setFixedWidth(width);
+  }
+}
+
 QLabel* ValueCell(QWidget* parent, const QString& text, const QColor& colour) {
   QLabel* cell = MakeCell(parent, text, "value", colour, 0, kLeftTop);
   cell->setWordWrap(true);

@@ -92,6 +92,10 @@ void FitChooser(QWidget* widget);
 int RowsWidth(const QScrollArea* scroll);
 
 QLabel* NameCell(QWidget* parent, const QString& text, bool wrap, int width);
+// The names of the two-cell rows under body, each read on one line: their column is as
+// wide as its widest name, from the rows' own 160 up to most; a name wider than most
+// still wraps there.
+void FitNameColumn(QWidget* body, int most);
 QLabel* ValueCell(QWidget* parent, const QString& text, const QColor& colour);
 QLabel* TextCell(QWidget* parent, const QString& text, const QColor& colour, int width);
 QLabel* NumberCell(QWidget* parent, const QString& text, const QColor& colour, int width);

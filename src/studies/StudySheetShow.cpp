@@ -12,6 +12,12 @@
 
 #include <algorithm>
 
+namespace {
+// The widest the names' column grows to fit its names: past it the figures beside them
+// lose more than a wrapped name does.
+constexpr int kStudyNameColumnMost = 280;
+}  // namespace
+
 void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bool haveSeries,
                       const QString& whyNoSeries, const FieldRecord& field, const QString& whyNoField) {
   Clear();
@@ -55,6 +61,8 @@ void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bo
   }
   DetailsRows(record, unsettled);
   bodyLayout->addStretch(1);
+  // "Peak Von Mises Stress (Element)" cut into two lines read as two rows.
+  SheetRows::FitNameColumn(body, kStudyNameColumnMost);
   // A record just shown is read from its summary, wherever the last one was left.
   ShowFromTop();
 }

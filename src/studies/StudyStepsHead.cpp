@@ -102,8 +102,11 @@ void StudyStepsHead::Follow() {
   const bool inArea = area->widget()->isAncestorOf(steps);
   const QList<int> ends = inArea ? steps->RowEndsIn(area->widget()) : QList<int>();
   const QString said = first ? first->text(0) : QString();
-  // Out of view once the view begins at or below where the line ends.
-  const bool out = !said.isEmpty() && !ends.isEmpty() && area->verticalScrollBar()->value() >= ends.first();
+  // Out of view once the view begins at or below where the line ends. Steps pinned over
+  // the area say that line themselves: held, it is wanted only for the group of the row
+  // at the area's top once that group's heading has scrolled away under them.
+  const bool out = !said.isEmpty() && (inArea ? !ends.isEmpty() && area->verticalScrollBar()->value() >= ends.first()
+                                              : !GroupAtTop().isEmpty());
   if (first) {
     const QRect row = tree->visualItemRect(first);
     // The text stands where the tree draws it: past the steps' margin and the row's

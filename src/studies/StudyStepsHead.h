@@ -6,7 +6,8 @@
 // worked in; its first line alone still says, however far the rows are scrolled, which
 // study they set up. Once the heading of the rows at the area's top has scrolled away
 // too, the line names their group after the study ("Part1 (Static Stress) › Force"),
-// so that a face, a figure or a result there still reads as what it is.
+// so that a face, a figure or a result there still reads as what it is. Where the steps
+// stand pinned over the area instead, the line is held only while it names such a group.
 
 #include <QLabel>
 #include <QPointer>

@@ -16,6 +16,7 @@
 #include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStageBox.h"
+#include "studies/StudyStepsHead.h"
 #include "studies/StudyStepsView.h"
 #include "render/WholeRowsScroll.h"
 
@@ -205,6 +206,9 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
     outer->insertWidget(0, stepsArea);
     stepsScroll = stepsArea;
     stepsView->installEventFilter(this);
+    // The form's headings scroll away under the steps: the group of the row at its top
+    // is held over it, as the stress panel holds its own.
+    scroll->SetHead(new StudyStepsHead(stepsView, scroll, scroll));
   }
   runnerWidget->installEventFilter(this);
   form->addStretch(1);
@@ -366,6 +370,8 @@ void ThermalPanel::Heading(QVBoxLayout* form, const QString& title, const QStrin
                              .arg(QStringLiteral("#ffffff"), QStringLiteral(" font-weight: bold;")));
   if (!reason.isEmpty()) heading->setToolTip(PlainTip(reason));
   heading->setProperty(WholeRowsScroll::kKeptWithNext, true);
+  // Its rows scrolled up under the steps are said to be the heading's there.
+  heading->setProperty(StudyStepsHead::kHeading, title);
   form->addSpacing(6);
   form->addWidget(heading);
 }

@@ -1238,6 +1238,29 @@ class StudySheetTest : public QObject {
     QCOMPARE(bar->value(), 0);
   }
 
+  // Each row's name reads on one line, the longest of the stress names among them, and
+  // the figures beside them still start in one column.
+  void theNamesReadOnOneLine() {
+    StudySheet sheet;
+    const StudyRecord record = StudySheetRead(StudySheetMinimalWith(QJsonObject()));
+    sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString());
+    sheet.resize(900, 400);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    QStringList seen;
+    int column = -1;
+    for (const QLabel* cell : sheet.findChildren<QLabel*>()) {
+      if (cell->property("sheetCell").toString() != "name" || cell->text().isEmpty()) continue;
+      seen << cell->text();
+      QVERIFY2(cell->fontMetrics().horizontalAdvance(cell->text()) <= cell->contentsRect().width(),
+               qPrintable(QString("%1 in %2 px").arg(cell->text()).arg(cell->contentsRect().width())));
+      if (column < 0) column = cell->width();
+      QCOMPARE(cell->width(), column);
+    }
+    QVERIFY2(seen.contains("Peak Von Mises Stress (Element)") && seen.contains("Factor of Safety, Element Peak"),
+             qPrintable(seen.join(", ")));
+  }
+
   void notesFocusAndTopRow() {
     StudySheet sheet;
     QString reason;

@@ -56,6 +56,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QScrollBar>
+#include <QStyle>
 #include <QAbstractSpinBox>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -65,6 +66,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include <signal.h>
@@ -2121,7 +2123,138 @@ class MainWindowLaptopStudyGroupTest : public QObject {
   }
 };
 
+// The Results dock along the bottom is made as tall as it is dragged, up to half the
+// window, in the Simulation workspace with its study panel beside it.
+class MainWindowResultsDockTallerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void cleanup() { QDir(Samples::CopyParent()).removeRecursively(); }
+
+  void theResultsDockTakesTheHeightItIsGiven() {
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    window.centreStack->setCurrentIndex(0);
+    QString why;
+    QVERIFY2(ScreenFitConRodAnswered(window, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 3, 120000);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_VERIFY(window.studyDock->isVisible());
+    window.study().ShowStudySheet(true);
+    QTRY_VERIFY(window.resultsDock->isVisible());
+    KeskTest::SettleLayout(window);
+    const int opened = window.resultsDock->height();
+    const int wanted = window.height() / 2;
+    window.resizeDocks({window.resultsDock}, {wanted}, Qt::Vertical);
+    KeskTest::SettleLayout(window);
+    const QWidget* centre = window.centralWidget();
+    QVERIFY2(window.resultsDock->height() >= wanted - 12,
+             qPrintable(QStringLiteral("opened %1 high, given %2, stands %3 high; the view asks %4 at least")
+                            .arg(opened)
+                            .arg(wanted)
+                            .arg(window.resultsDock->height())
+                            .arg(centre ? centre->minimumSizeHint().height() : -1)));
+    // Dragged taller by the edge over it, as a person does.
+    window.resizeDocks({window.resultsDock}, {opened}, Qt::Vertical);
+    KeskTest::SettleLayout(window);
+    const int before = window.resultsDock->height();
+    const int separator = window.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &window);
+    const QPoint edge(window.resultsDock->geometry().center().x(),
+                      window.resultsDock->geometry().top() - std::max(1, separator / 2) - 1);
+    QTest::mousePress(&window, Qt::LeftButton, Qt::NoModifier, edge);
+    // The window lays the docks out between the moves, as it does under a hand.
+    for (int step = 1; step <= 10; ++step) {
+      QTest::mouseMove(&window, edge - QPoint(0, 20 * step));
+      QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, edge - QPoint(0, 200));
+    KeskTest::SettleLayout(window);
+    QVERIFY2(window.resultsDock->height() >= before + 180,
+             qPrintable(QStringLiteral("%1 high before the drag, %2 after")
+                            .arg(before)
+                            .arg(window.resultsDock->height())));
+  }
+};
+
+// The Thermal panel on a laptop: once a heading of its form has scrolled away, under the
+// steps pinned over the form or with the steps scrolled away in it, the line held over
+// the form names the study and that heading, as the stress panel's does.
+class MainWindowLaptopThermalGroupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void cleanup() { QDir(Samples::CopyParent()).removeRecursively(); }
+
+  void theFormsGroupIsHeldOverIt() {
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    window.centreStack->setCurrentIndex(0);
+    auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
+    auto* tile = home ? KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod") : nullptr;
+    QVERIFY(tile);
+    tile->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured(), 120000);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel && window.study().thermalPanel->Measured(), 120000);
+    ThermalPanel* panel = window.study().thermalPanel;
+    QTRY_VERIFY(window.thermalDock->isVisible());
+    KeskTest::SettleLayout(window);
+    auto* area = panel->findChild<QScrollArea*>("ThermalFormArea");
+    QVERIFY(area && area->widget());
+    auto* head = area->findChild<QLabel*>("StudyStepsHead");
+    QVERIFY2(head, "no line is held over the form");
+    QWidget* body = area->widget();
+    const QString study = panel->StepsView()->Tree()->topLevelItem(0)->text(0);
+    QScrollBar* bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(0);
+    KeskTest::SettleLayout(window);
+    QVERIFY2(head->isHidden(), qPrintable("held at the form's top: " + head->text()));
+    int checked = 0;
+    int heldHeight = -1;
+    for (int value = 0; value <= bar->maximum(); value += 9) {
+      bar->setValue(value);
+      for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::processEvents();
+      const int top = bar->value();
+      // The heading last scrolled above the view's top, where the next one is well under it.
+      QString over;
+      int overTop = INT_MIN;
+      int nextTop = INT_MAX;
+      for (const QWidget* heading : body->findChildren<QWidget*>()) {
+        if (!heading->isVisibleTo(body) || heading->property(StudyStepsHead::kHeading).toString().isEmpty()) continue;
+        const int at = heading->mapTo(body, QPoint(0, 0)).y();
+        if (at + heading->height() <= top && at > overTop) {
+          overTop = at;
+          over = heading->property(StudyStepsHead::kHeading).toString();
+        } else if (at >= top) {
+          nextTop = std::min(nextTop, at);
+        }
+      }
+      if (over.isEmpty() || nextTop < top + 3 * head->fontMetrics().lineSpacing()) continue;
+      const QString where = QStringLiteral("scrolled to %1 of %2 under %3").arg(top).arg(bar->maximum()).arg(over);
+      QVERIFY2(head->isVisible(), qPrintable(where + ": nothing is held"));
+      const QString said = head->toolTip().isEmpty() ? head->text() : head->toolTip();
+      QCOMPARE(said, study + StudyStepsHead::Joiner() + over);
+      QVERIFY2(head->text().endsWith(StudyStepsHead::Joiner() + over), qPrintable(where + ": " + head->text()));
+      if (heldHeight < 0) heldHeight = head->height();
+      QVERIFY2(head->height() == heldHeight && head->height() < 2 * head->fontMetrics().lineSpacing() + 8,
+               qPrintable(where + ": the held line is not one line high"));
+      ++checked;
+    }
+    QVERIFY2(checked > 0, "no heading of the form scrolled away under the steps");
+  }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
+KESK_GL_TEST(MainWindowResultsDockTallerTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopHomeTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopResultTest)
@@ -2132,5 +2265,6 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopForceBoxTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSampleTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopThermalGroupTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

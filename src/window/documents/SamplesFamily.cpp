@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "common/EngineWords.h"
@@ -34,6 +36,35 @@ const QString kSampleRunHeldForEdits = QStringLiteral(
     "The study's set-up has changes since the last save, and this Solve would put the sample's own set-up back "
     "over them. Solve in the study panel solves the changed set-up; Save or undo the changes to solve the sample "
     "as it ships.");
+const QString kSampleRunHeldForItsAnswer = QStringLiteral(
+    "The study's answer here was solved with a load other than the sample's own, and this Solve would put the "
+    "sample's own set-up back over it. Solve in the study panel solves the study as it is set up now.");
+
+// Whether the answer in folder was solved with a load other than the one the sample's own
+// spec there asks for: a set-up changed and solved since, whether a save keeps it or not.
+// Read from the files, it judges a window just started as one that solved it.
+bool AnswerSolvedAnotherLoad(const Sample& sample, const QString& folder) {
+  const QString specName = Samples::StudySpecOf(sample, QStringLiteral("stress"));
+  if (specName.isEmpty() || folder.isEmpty()) return false;
+  const QDir dir(folder);
+  if (!QFileInfo(dir.filePath(sample.answer)).isFile()) return false;
+  QJsonObject spec;
+  QJsonObject record;
+  QString why;
+  if (!Sidecar::OpenObject(dir.filePath(specName), spec, why) || !Sidecar::OpenObject(dir.filePath(sample.answer), record, why))
+    return false;
+  const QJsonArray asked = record.value(QLatin1String("load")).toObject().value(QLatin1String("askedForceN")).toArray();
+  const QJsonArray ships = spec.value(QLatin1String("load")).toObject().value(QLatin1String("forceN")).toArray();
+  if (asked.size() != 3 || ships.size() != 3) return false;
+  double size = 0;
+  for (const QJsonValue& v : ships) size = std::max(size, std::abs(v.toDouble()));
+  // The figures come back through the solver's own printing: a part in a thousand is the
+  // same load.
+  const double slack = std::max(1e-9, 1e-3 * size);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(asked.at(i).toDouble() - ships.at(i).toDouble()) > slack) return true;
+  return false;
+}
 
 // The workspace a study sample is worked in: its study's own, whatever was in front.
 QString StudyWorkspaceOf(const Sample& sample) {
@@ -95,7 +126,7 @@ void SamplesFamily::NoteSampleState() {
     if (row.id != QLatin1String("SampleRun") || !row.enabled || !SampleRunWouldLoseEdits(*sample)) continue;
     row.enabled = false;
     if (row.tone == FirstRunRow::Ready) row.tone = FirstRunRow::Waiting;
-    row.reason = kSampleRunHeldForEdits;
+    row.reason = SampleRunHeldWhy(*sample);
     sampleRunHeldForEdits = true;
   }
   // "Answered" beside Solve would read as a result that still holds: while the answer is
@@ -112,8 +143,16 @@ void SamplesFamily::NoteSampleState() {
 }
 
 bool SamplesFamily::SampleRunWouldLoseEdits(const Sample& sample) const {
-  return !Samples::StudySpecOf(sample, QStringLiteral("stress")).isEmpty() &&
-         window.SetUpEditedIn(SampleFolderFor(sample));
+  return !SampleRunHeldWhy(sample).isEmpty();
+}
+
+QString SamplesFamily::SampleRunHeldWhy(const Sample& sample) const {
+  if (Samples::StudySpecOf(sample, QStringLiteral("stress")).isEmpty()) return QString();
+  const QString folder = SampleFolderFor(sample);
+  if (window.SetUpEditedIn(folder)) return kSampleRunHeldForEdits;
+  // The sample's own run, under way or just answered, is the sample's own load.
+  if (!sampleRunning && AnswerSolvedAnotherLoad(sample, folder)) return kSampleRunHeldForItsAnswer;
+  return QString();
 }
 
 void SamplesFamily::NoteSetUpEdits() {
@@ -266,8 +305,8 @@ void SamplesFamily::RunSample(const QString& id) {
     return;
   }
   // Pressed by its key or by a step of the tour while the dock shows it held.
-  if (SampleRunWouldLoseEdits(*sample)) {
-    window.SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title), kSampleRunHeldForEdits);
+  if (const QString held = SampleRunHeldWhy(*sample); !held.isEmpty()) {
+    window.SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title), held);
     return;
   }
   sampleRunning = true;

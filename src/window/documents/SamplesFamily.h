@@ -82,6 +82,9 @@ class SamplesFamily : public QObject {
   TenMinutesFacts TenMinutesNow() const;
   // Whether the sample's step would write its shipped study over edits no file holds.
   bool SampleRunWouldLoseEdits(const Sample& sample) const;
+  // Why the sample's step is held, empty when it may run: edits no file holds, or an
+  // answer solved with a load other than the sample's own.
+  QString SampleRunHeldWhy(const Sample& sample) const;
   // The copy of the sample: the open one when it is current, else where a copy would go.
   QString SampleFolderFor(const Sample& sample) const;
   // The word on a sample after its build or assembly has answered.

@@ -10,8 +10,14 @@
 #include "assist/SlmState.h"
 #include "engine/Engine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -30,6 +36,56 @@ bool BeginAssemblyRun(RunsContext& w, const QString& title, const QString& kind,
   document = w.docs().beganDocument;
   w.docs().DocumentBusy(document, true, busy);
   return true;
+}
+
+// The parts a rig's file names that no run can hold, each as "name: why": a file that is
+// not in the rig's folder, or a spec that does not read. A run that answers over them has
+// figures of the parts it found only, so they are said beside its answer.
+constexpr qint64 kRigFileCap = 4 << 20;
+QStringList RigPartsLeftOut(const QFileInfo& spec) {
+  QStringList out;
+  QFile file(spec.absoluteFilePath());
+  if (!spec.isFile() || spec.size() > kRigFileCap || !file.open(QIODevice::ReadOnly)) return out;
+  const QJsonArray parts = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("parts")).toArray();
+  const QDir folder = spec.absoluteDir();
+  QHash<QString, int> named;
+  for (const QJsonValue& value : parts) {
+    const QJsonObject part = value.toObject();
+    const QString name = part.value(QLatin1String("name")).toString();
+    if (!name.isEmpty()) ++named[name];
+    QString given;
+    for (const char* key : {"spec", "asm", "step", "path"}) {
+      given = part.value(QLatin1String(key)).toString();
+      if (!given.isEmpty()) break;
+    }
+    const QString who = name.isEmpty() ? QStringLiteral("a part with no name") : name;
+    if (given.isEmpty()) {
+      out << QStringLiteral("%1: it names no file").arg(who);
+      continue;
+    }
+    const QFileInfo at(folder.filePath(given));
+    if (!at.exists()) {
+      out << QStringLiteral("%1: %2 is not in the rig's folder").arg(who, given);
+      continue;
+    }
+    if (!at.isFile() || at.size() > kRigFileCap) {
+      out << QStringLiteral("%1: %2 is not a file that can be read").arg(who, given);
+      continue;
+    }
+    if (!given.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)) continue;
+    QFile each(at.absoluteFilePath());
+    if (!each.open(QIODevice::ReadOnly)) {
+      out << QStringLiteral("%1: %2 could not be read: %3").arg(who, given, each.errorString());
+      continue;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(each.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+      out << QStringLiteral("%1: %2 does not read as a spec, so it cannot be built").arg(who, given);
+  }
+  for (auto each = named.cbegin(); each != named.cend(); ++each)
+    if (each.value() > 1) out << QStringLiteral("%1: the name stands for %2 parts").arg(each.key()).arg(each.value());
+  return out;
 }
 
 constexpr int kAssembleTimeoutMs = 300000;
@@ -96,7 +152,16 @@ void RunsFamily::RunRig(const QString& specPath, bool local) {
   Engine::RunJsonAsyncIn(
       this, spec.absolutePath(), args,
       [self, spec, document](const EngineReply& reply) {
-        if (self) self->window.TookRigRun(reply, spec, document);
+        if (!self) return;
+        self->window.TookRigRun(reply, spec, document);
+        // An answer over parts the rig could not hold is no run of the whole rig.
+        if (!reply.json.object().value(QLatin1String("run")).isObject()) return;
+        const QStringList leftOut = RigPartsLeftOut(spec);
+        if (leftOut.isEmpty()) return;
+        self->window.SayEngine(QStringLiteral("%1 ran, but not as its file names its parts, so its figures are not of "
+                                              "these: %2.")
+                                   .arg(spec.completeBaseName(), leftOut.join(QStringLiteral("; "))),
+                               true);
       },
       kRigTimeoutMs);
 }

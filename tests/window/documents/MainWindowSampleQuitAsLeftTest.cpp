@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
@@ -63,6 +64,17 @@ DocksSeen SeenOf(MainWindow& window) {
   return seen;
 }
 
+// The Sample dock's Solve, null when the dock shows none.
+QPushButton* DockSolveOf(MainWindow& window) {
+  if (!window.samples().sampleDock) return nullptr;
+  for (QPushButton* button : window.samples().sampleDock->findChildren<QPushButton*>()) {
+    const QWidget* holder = button->parentWidget();
+    if (button->property("handId").isValid() && holder && holder->objectName() == QLatin1String("SampleRun"))
+      return button;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // The shipped rod solved, its answer read into a tab of its own, the part's tab brought
@@ -104,6 +116,9 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
       QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
       KeskTest::SettleLayout(w);
+      // The dock's Solve would put the sample's own load back over the one just solved.
+      QPushButton* solve = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && !solve->isEnabled(), 30000);
       left = SeenOf(w);
       qInfo("left as: %s", qPrintable(left.Said()));
 
@@ -141,6 +156,14 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
                               qPrintable(QStringLiteral("left as %1, came back as %2")
                                              .arg(left.Said(), SeenOf(again).Said())),
                               30000);
+    // The same answer on the same set-up, saved now: the dock's Solve is held as it was,
+    // and says the answer is not the sample's own.
+    QPushButton* solve = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(again)) && !solve->isEnabled(), 60000);
+    QVERIFY2(solve->property("handWhy").toString().contains("solved with a load other than the sample's own"),
+             qPrintable(solve->property("handWhy").toString()));
+    again.samples().SampleStep("SampleRun");
+    QVERIFY(!again.samples().sampleRunning);
     // Open on the part's own result, not on a sheet emptied when the record's tab went behind.
     QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
   }

@@ -362,6 +362,40 @@ class RunAnswersTest : public QObject {
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("drop ran on Kesk engine: ")), qPrintable(w.lastMessage));
   }
 
+  // A rig's file naming parts no run can hold: the answer is said, and beside it each part
+  // the run went without, never a run of the whole rig over them.
+  void RigPartsNotHeldAreSaid_data() {
+    QTest::addColumn<QString>("parts");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("every part found") << R"([{"name": "base", "spec": "base.cadspec.json"},
+                                             {"name": "bolt", "step": "bolt.step"}])"
+                                      << "rig ran on Kesk engine: 1000 steps, 1.000 s simulated; it stayed up.";
+    QTest::newRow("missing, broken, twice") << R"([{"name": "base", "spec": "base.cadspec.json"},
+                                                   {"name": "arm", "spec": "base.cadspec.json"},
+                                                   {"name": "arm", "spec": "base.cadspec.json"},
+                                                   {"name": "missing", "spec": "missing.cadspec.json"},
+                                                   {"name": "broken", "spec": "broken.cadspec.json"}])"
+                                            << "rig ran, but not as its file names its parts, so its figures are not of "
+                                               "these: missing: missing.cadspec.json is not in the rig's folder; broken: "
+                                               "broken.cadspec.json does not read as a spec, so it cannot be built; arm: "
+                                               "the name stands for 2 parts.";
+  }
+  void RigPartsNotHeldAreSaid() {
+    QFETCH(QString, parts);
+    QFETCH(QString, said);
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("base.cadspec.json"), R"({"name": "base"})");
+    WriteFileForRun(root.filePath("broken.cadspec.json"), "This is not JSON");
+    WriteFileForRun(root.filePath("bolt.step"), "ISO-10303-21;");
+    WriteFileForRun(root.filePath("rig.json"), QStringLiteral(R"({"name": "rig", "parts": %1})").arg(parts).toUtf8());
+    MainWindow w;
+    w.nobodyHere = true;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.runs().RunRig(root.filePath("rig.json"), false);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, said, 30000);
+  }
+
   void UnattendedRigRefusalOpensNoBox() {
     MainWindow w;
     w.nobodyHere = true;
