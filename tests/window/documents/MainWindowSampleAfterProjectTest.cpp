@@ -13,6 +13,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
@@ -88,6 +89,19 @@ void AfterProjectSolvePlate(MainWindow& w, const QString& folder, bool thermal) 
   }
   QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
   QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("bench.keskproj.json")));
+}
+
+// The one record a solve of the plate wrote beside it, by its ending.
+QString AfterProjectRecord(const QString& folder, bool thermal) {
+  const QStringList found =
+      QDir(folder).entryList({thermal ? QStringLiteral("*.cadthermal.json") : QStringLiteral("*.cadstress.json")});
+  return found.size() == 1 ? QDir(folder).filePath(found.first()) : QString();
+}
+
+// What the Result Summary says, each line on its own.
+QString AfterProjectSummary(MainWindow& w) {
+  ResultPanel* summary = w.resultPanels().resultPanel.Made();
+  return summary ? summary->WhatItSays().join('\n') : QString();
 }
 
 }  // namespace
@@ -183,6 +197,51 @@ class MainWindowSampleAfterProjectTest : public QObject {
     for (auto each = files.cbegin(); each != files.cend(); ++each) {
       QVERIFY2(!each.key().endsWith(".thermalstudy.json"), qPrintable(each.key() + "\n" + each.value()));
       QVERIFY2(!each.value().contains(kAfterProjectCard.toUtf8()), qPrintable(each.key()));
+    }
+  }
+
+  // A project with a heat result, the Results dock left open on both studies' workspaces
+  // and the result's record read in a tab of its own, and then the sample opened over it
+  // from Home: nothing of that result is said over the rod, on either study's workspace.
+  // The dock put back open on the rod's arrival had the heat page on top, which read as
+  // a heat answer put aside for the Thermal workspace.
+  void aHeatResultGoesWithItsProject() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    AfterProjectSolvePlate(w, folder, true);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
+    const QString heat = AfterProjectRecord(folder, true);
+    QVERIFY(!heat.isEmpty());
+    w.openers().OpenThermalRecordFile(heat);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 30000);
+
+    w.study().ShowThermalSheet(true);
+    // The Results dock left open on both studies' workspaces, as the person reads each answer.
+    w.workspacesSide().workspaces->SwitchTo("Strength");
+    w.study().ShowStudySheet(true);
+    QVERIFY(!w.resultsDock->isHidden());
+    w.workspacesSide().workspaces->SwitchTo("Thermal");
+    QVERIFY(!w.resultsDock->isHidden());
+    QCOMPARE(w.resultsDock->CurrentPage(), w.study().thermalSheetPage);
+    // Home in front, where the samples are.
+    {
+      QString home;
+      QVERIFY2(w.docs().SwitchToDocument(0, home), qPrintable(home));
+    }
+    w.samples().OpenSample("con-rod");
+    const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
+    QTRY_COMPARE_WITH_TIMEOUT(w.openPath, part, 60000);
+    for (const char* space : {"Strength", "Thermal", "Strength"}) {
+      w.workspacesSide().workspaces->SwitchTo(QString::fromLatin1(space));
+      const QString said = AfterProjectSummary(w);
+      QVERIFY2(!said.contains("answer is kept") && !said.contains("plate", Qt::CaseInsensitive), qPrintable(said));
+      QVERIFY(!w.viewport->FieldShown());
     }
   }
 
