@@ -245,6 +245,65 @@ class MainWindowSampleAfterProjectTest : public QObject {
     }
   }
 
+  // A part solved and saved, its project opened again in a window started anew with the
+  // result's record in a tab beside the part: before either study's workspace has been
+  // looked at, the Part workspace's summary does not call the part unsolved; it says
+  // where its saved result is, and that workspace shows it.
+  void aSolvedPartReopenedIsNotCalledUnsolved_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::newRow("stress") << false;
+    QTest::newRow("thermal") << true;
+  }
+  void aSolvedPartReopenedIsNotCalledUnsolved() {
+    QFETCH(bool, thermal);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow first;
+      first.nobodyHere = true;
+      AfterProjectSolvePlate(first, folder, thermal);
+      if (QTest::currentTestFailed()) return;
+      const QString record = AfterProjectRecord(folder, thermal);
+      QVERIFY(!record.isEmpty());
+      if (thermal)
+        first.openers().OpenThermalRecordFile(record);
+      else
+        first.openers().OpenStudyRecordFile(record);
+      QTRY_COMPARE_WITH_TIMEOUT(first.docs().documents.size(), qsizetype(2), 30000);
+      first.workspacesSide().workspaces->SwitchTo("Model");
+      QVERIFY(DocumentsTestKit::SavedWhole(first, file));
+    }
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 30000);
+    // The part's tab in front, as the person brings it.
+    for (int tab = 1; tab <= w.docs().documents.size(); ++tab)
+      if (w.docs().documents.at(tab - 1).kind != QLatin1String("study") &&
+          w.docs().documents.at(tab - 1).kind != QLatin1String("thermal")) {
+        if (tab != w.docs().CurrentDocument()) QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
+        break;
+      }
+    w.workspacesSide().workspaces->SwitchTo("Model");
+    const QString word = thermal ? "heat" : "stress";
+    const QString where = Workspaces::ShownName(thermal ? "Thermal" : "Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(!AfterProjectSummary(w).isEmpty(), 30000);
+    const QString said = AfterProjectSummary(w);
+    QVERIFY2(!said.contains("has not been solved"), qPrintable(said));
+    QVERIFY2(said.contains(QString("plate's saved %1 result shows on the %2 workspace").arg(word, where)) ||
+                 said.startsWith("plate:"),
+             qPrintable(said));
+    // And so it does there.
+    w.workspacesSide().workspaces->SwitchTo(thermal ? "Thermal" : "Strength");
+    QTRY_VERIFY2_WITH_TIMEOUT(AfterProjectSummary(w).startsWith("plate:"), qPrintable(AfterProjectSummary(w)), 60000);
+  }
+
   // A size typed for the plate, or the plate's mesh on hand, in the same window: the rod
   // is meshed and solved at the size its own study names.
   void theSampleMeshesAtItsOwnSize_data() {
