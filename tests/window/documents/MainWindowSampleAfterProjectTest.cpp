@@ -243,6 +243,9 @@ class MainWindowSampleAfterProjectTest : public QObject {
       QVERIFY2(!said.contains("answer is kept") && !said.contains("plate", Qt::CaseInsensitive), qPrintable(said));
       QVERIFY(!w.viewport->FieldShown());
     }
+    // Nor does the summary hold the plate's answers to bring back on a workspace's arrival.
+    QVERIFY(!w.resultPanels().resultPanel->ShowAgain("Thermal"));
+    QVERIFY(!w.resultPanels().resultPanel->ShowAgain("Strength"));
   }
 
   // A part solved and saved, its project opened again in a window started anew with the
