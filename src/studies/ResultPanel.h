@@ -36,6 +36,9 @@ class ResultPanel : public QWidget {
   void ShowNotSolved(const StudyRecord& record, int notesCount);
   void ShowThermal(const ThermalRecord& record);
   void ShowNothing(const QString& sentence);
+  // No result shown before comes back, on a workspace's arrival or otherwise: the
+  // re-shows and revision sentences go. What is on show stays until the next show.
+  void ForgetEarlierResults();
   // Shows the last result of the workspace's kind ("Strength" or "Thermal") again.
   bool ShowAgain(const QString& workspace);
   // Kind 0 stress, 1 thermal: the action becomes that kind's re-show and runs.
@@ -93,6 +96,8 @@ class ResultPanel : public QWidget {
   void ExportVideoWanted();
 
  private:
+  // The Close, Animate and Export Video row, which stand only beside a result.
+  void ShowResultButtons(bool shown);
   void AddMutedLine(const QString& text, const QString& style, const QString& tooltip);
   void LoadLine(const StudyRecord& record);
   void NotesClicked();
@@ -114,6 +119,7 @@ class ResultPanel : public QWidget {
   QPushButton* closeButton = nullptr;
   QPushButton* animateButton = nullptr;
   QPushButton* exportButton = nullptr;
+  QWidget* exportRow = nullptr;
   QComboBox* renderer = nullptr;
   QLabel* exportLine = nullptr;
   QLabel* probeNode = nullptr;

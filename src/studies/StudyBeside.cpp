@@ -1,8 +1,12 @@
 #include "studies/StudyBeside.h"
 
 #include "common/FieldRecord.h"
+#include "common/Samples.h"
 #include "common/Sidecar.h"
 #include "partfacts/PartSession.h"
+#include "records/MeshAnswer.h"
+#include "records/StudyRecord.h"
+#include "records/ThermalRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -46,6 +51,64 @@ StudyBeside ReadStudyFiles(const QString& partPath, const QString& specName, con
 
 bool StudyRecordIsOf(const QString& of, const QString& partPath) {
   return !of.isEmpty() && QFileInfo(of).fileName() == QFileInfo(partPath).fileName();
+}
+
+StudyBeside StressStudyBesidePart(const QString& partPath) {
+  const QFileInfo part(partPath);
+  const QString name = StudyNameOf(part.completeBaseName(), QStringLiteral("study"));
+  StudyBeside beside =
+      ReadStudyBeside(partPath, name, QStringLiteral(".study.json"), QStringLiteral(".cadstress.json"));
+  // A sample's copy holds its study under the study's own name: that study is the part's
+  // until a solve here writes one of the part's. Once the person has set it up here, it
+  // is kept under that name beside the shipped spec, and that is what it is now: read
+  // from the shipped one, the edit would be lost, and the kept file written over with it.
+  if (beside.spec.isEmpty()) {
+    const Sample* sample = Samples::CopiedAt(part.absolutePath(), Samples::CopyParent());
+    const QString specName = sample ? Samples::StudySpecOf(*sample, QStringLiteral("stress")) : QString();
+    if (!specName.isEmpty()) {
+      const StudyBeside sampled = ReadStudyFiles(partPath, specName, sample->answer);
+      if (!sampled.spec.isEmpty()) beside = sampled;
+      const QString studyName = sampled.spec.value(QLatin1String("name")).toString().trimmed();
+      const StudyBeside kept =
+          studyName.isEmpty() ? StudyBeside()
+                              : ReadStudyFiles(partPath, studyName + QStringLiteral(".study.json"), sample->answer);
+      if (!kept.spec.isEmpty()) beside = kept;
+    }
+  }
+  return beside;
+}
+
+StudyBeside ThermalStudyBesidePart(const QString& partPath) {
+  const QString name = StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("thermalstudy"));
+  StudyBeside beside =
+      ReadStudyBeside(partPath, name, QStringLiteral(".thermalstudy.json"), QStringLiteral(".cadthermal.json"));
+  // Projects saved before a study left at the form's starting name was named after its
+  // part hold it as "thermalstudy.thermalstudy.json": it is still this part's study when
+  // it names this part.
+  if (beside.spec.isEmpty() && name != QLatin1String("thermalstudy")) {
+    StudyBeside doubled = ReadStudyBeside(partPath, QStringLiteral("thermalstudy"),
+                                          QStringLiteral(".thermalstudy.json"), QStringLiteral(".cadthermal.json"));
+    if (!doubled.spec.isEmpty()) beside = std::move(doubled);
+  }
+  return beside;
+}
+
+bool SolvedStressBeside(const QString& partPath) {
+  if (partPath.isEmpty()) return false;
+  const StudyBeside beside = StressStudyBesidePart(partPath);
+  StudyRecord record;
+  QString why;
+  return !beside.record.isEmpty() && ReadStudyRecord(beside.record, record, why) && record.solved &&
+         StudyRecordIsOf(record.of.path, partPath);
+}
+
+bool SolvedHeatBeside(const QString& partPath) {
+  if (partPath.isEmpty()) return false;
+  const StudyBeside beside = ThermalStudyBesidePart(partPath);
+  ThermalRecord record;
+  QString why;
+  return !beside.record.isEmpty() && ReadCadThermalRecord(beside.record, record, why) && record.solved &&
+         StudyRecordIsOf(record.ofPath, partPath);
 }
 
 QStringList StudyFacesNamed(const QJsonObject& block) {

@@ -35,6 +35,17 @@ StudyBeside ReadStudyFiles(const QString& partPath, const QString& specName, con
 // Whether a record that says it was made of `of` (a path or a file name) is of the part.
 bool StudyRecordIsOf(const QString& of, const QString& partPath);
 
+// The stress study the stress panel reads back when it first studies the part: the one
+// named after the part, or in a sample's copy the sample's own study.
+StudyBeside StressStudyBesidePart(const QString& partPath);
+// The thermal study the thermal panel reads back, under the part's name or under the
+// form's starting name older projects saved it with.
+StudyBeside ThermalStudyBesidePart(const QString& partPath);
+// Whether the last solve of a study on the part stands beside it, solved and of this
+// part: what its study panel will read back and show when it first studies the part.
+bool SolvedStressBeside(const QString& partPath);
+bool SolvedHeatBeside(const QString& partPath);
+
 // The face tokens a block of a spec names under "faces", in order.
 QStringList StudyFacesNamed(const QJsonObject& block);
 

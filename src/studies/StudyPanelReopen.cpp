@@ -72,26 +72,7 @@ QList<int> StudyPanel::RolesOnSides() const {
 
 void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   const QFileInfo part(path);
-  const QString name = StudyNameOf(part.completeBaseName(), QStringLiteral("study"));
-  StudyBeside beside =
-      ReadStudyBeside(path, name, QStringLiteral(".study.json"), QStringLiteral(".cadstress.json"));
-  // A sample's copy holds its study under the study's own name: that study is the part's
-  // until a solve here writes one of the part's. Once the person has set it up here, it
-  // is kept under that name beside the shipped spec, and that is what it is now: read
-  // from the shipped one, the edit would be lost, and the kept file written over with it.
-  if (beside.spec.isEmpty()) {
-    const Sample* sample = Samples::CopiedAt(part.absolutePath(), Samples::CopyParent());
-    const QString specName = sample ? Samples::StudySpecOf(*sample, QStringLiteral("stress")) : QString();
-    if (!specName.isEmpty()) {
-      const StudyBeside sampled = ReadStudyFiles(path, specName, sample->answer);
-      if (!sampled.spec.isEmpty()) beside = sampled;
-      const QString studyName = sampled.spec.value(QLatin1String("name")).toString().trimmed();
-      const StudyBeside kept = studyName.isEmpty()
-                                   ? StudyBeside()
-                                   : ReadStudyFiles(path, studyName + QStringLiteral(".study.json"), sample->answer);
-      if (!kept.spec.isEmpty()) beside = kept;
-    }
-  }
+  const StudyBeside beside = StressStudyBesidePart(path);
 
   StudyRecord record;
   QString why;

@@ -61,17 +61,7 @@ QList<std::pair<bool, QJsonObject>> ThermalPanel::BoundariesWritten(const QJsonO
 }
 
 void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
-  const QString name = StudyNameOf(QFileInfo(path).completeBaseName(), QStringLiteral("thermalstudy"));
-  StudyBeside beside =
-      ReadStudyBeside(path, name, QStringLiteral(".thermalstudy.json"), QStringLiteral(".cadthermal.json"));
-  // Projects saved before a study left at the form's starting name was named after its
-  // part hold it as "thermalstudy.thermalstudy.json": it is still this part's study when
-  // it names this part.
-  if (beside.spec.isEmpty() && name != QLatin1String("thermalstudy")) {
-    StudyBeside doubled = ReadStudyBeside(path, QStringLiteral("thermalstudy"), QStringLiteral(".thermalstudy.json"),
-                                          QStringLiteral(".cadthermal.json"));
-    if (!doubled.spec.isEmpty()) beside = std::move(doubled);
-  }
+  const StudyBeside beside = ThermalStudyBesidePart(path);
   const QJsonObject& spec = beside.spec;
   // A part with no study of its own starts from the panel's first settings.
   if (spec.isEmpty()) TakeTheStartingSettings();

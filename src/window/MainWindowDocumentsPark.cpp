@@ -36,7 +36,9 @@
 #include "window/MainWindowPartHistory.h"
 #include "window/MainWindowTabFront.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -338,6 +340,22 @@ void MainWindow::ShowHomePage() {
   bar().RefreshEditMenu();
 }
 
+namespace {
+
+// The STEP file of the part in front, as its study panels study it: the one open, or
+// while its tab still loads, the one its name stands for in its folder.
+QString PartFileInFront(const OpenDocument* front, const QString& open) {
+  if (!open.isEmpty()) return open;
+  if (!front || front->name.isEmpty() ||
+      (front->kind != QLatin1String("part") && front->kind != QLatin1String("part on the kernel")))
+    return QString();
+  const QFileInfo path(front->path);
+  const QDir folder = path.isDir() ? QDir(path.absoluteFilePath()) : path.absoluteDir();
+  return folder.filePath(front->name + QStringLiteral(".step"));
+}
+
+}  // namespace
+
 void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
   // The front document's own result, put away by the workspace only, is not another's.
@@ -356,6 +374,10 @@ void MainWindow::PutDownResultOfAnotherDocument() {
     study().ForgetTheResult(
         QStringLiteral("No result open: %1 is a drawing; its part's results show on the part's own tab.")
             .arg(front->title));
+  else if (const QString saved = study().SavedResultsSaid(PartFileInFront(front, openPath)); !saved.isEmpty())
+    // A part whose saved result its study panel has not read back yet, as after the
+    // project is opened again, is solved: it is not called unsolved.
+    study().ForgetTheResult(saved);
   else
     study().ForgetTheResult(
         QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));

@@ -422,6 +422,45 @@ class ResultPanelTest : public QObject {
     QCOMPARE(runs, 3);
   }
 
+  // The Close, Animate and Export Video row stands beside a result, greyed where it has
+  // nothing to play, and is not shown at all under a sentence that says none is open.
+  void ButtonsOnlyBesideAResult_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("buttons");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("nothing yet") << "" << false << false;
+    QTest::newRow("put down after a result") << "nothing" << false << false;
+    QTest::newRow("stress") << "stress" << true << true;
+    QTest::newRow("a solve that did not stand") << "failed" << true << false;
+    QTest::newRow("thermal") << "thermal" << true << true;
+    QTest::newRow("every result forgotten") << "forgotten" << false << false;
+  }
+  void ButtonsOnlyBesideAResult() {
+    QFETCH(QString, shown);
+    QFETCH(bool, buttons);
+    QFETCH(bool, live);
+    ResultPanel panel(nullptr);
+    panel.show();
+    if (!shown.isEmpty()) panel.ShowThermal(ResultPlate());
+    StudyRecord failed = ResultBracket();
+    failed.solved = false;
+    if (shown == "nothing") panel.ShowNothing(QStringLiteral("No result open: a sample was opened"));
+    if (shown == "stress") panel.ShowStudy(ResultBracket(), 0);
+    if (shown == "failed") panel.ShowNotSolved(failed, 0);
+    if (shown == "forgotten") {
+      panel.ShowNothing(QStringLiteral("No result open: another project was opened"));
+      panel.ForgetEarlierResults();
+    }
+    for (const char* name : {"ResultClose", "ResultAnimate", "ResultExportVideo", "ResultExportRenderer"}) {
+      QWidget* control = panel.findChild<QWidget*>(QString::fromLatin1(name));
+      QVERIFY(control);
+      QCOMPARE(control->isVisible(), buttons);
+    }
+    QCOMPARE(panel.findChild<QPushButton*>(QStringLiteral("ResultAnimate"))->isEnabled(), live);
+    // Forgotten, no result of the project left comes back on a workspace's arrival.
+    QCOMPARE(panel.ShowAgain(QStringLiteral("Thermal")), shown != "" && shown != "forgotten");
+  }
+
   // Two parts' results, each put away and shown again, and then a change of units: each
   // summary keeps its own nodal top, not the one the other part set last.
   void EachShowKeepsItsOwnNodalTop() {

@@ -463,12 +463,15 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // that showed it (the study results each workspace brings back go with it).
   QString resultWhy;
   PutTheResultDown(resultWhy);
-  window.study().ForgetTheResult(QStringLiteral("No result open: another project was opened"));
-  // Nor does a result kept to its study's workspace come back over the next project's part.
-  window.study().ForgetKeptStudies();
-  if (window.Viewport()) window.Viewport()->HideField();
-  if (window.ResultDock()) window.ResultDock()->hide();
-  if (window.ResultsDock()) window.ResultsDock()->hide();
+  const auto letTheResultGo = [this] {
+    window.study().ForgetTheResult(QStringLiteral("No result open: another project was opened"));
+    // Nor does a result kept to its study's workspace come back over the next project's part.
+    window.study().ForgetKeptStudies();
+    if (window.Viewport()) window.Viewport()->HideField();
+    if (window.ResultDock()) window.ResultDock()->hide();
+    if (window.ResultsDock()) window.ResultsDock()->hide();
+  };
+  letTheResultGo();
 
   // Every document tab goes, newest first; an unsaved part asks its own question, and a
   // tab that stays is left as it is. A Save answers at once and closes its tab once the
@@ -502,6 +505,9 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // An untitled project let go leaves no empty folder behind to wait for the window to
   // quit; while one of its tabs stays, the folder is still that tab's.
   if (window.docs().documents.isEmpty()) window.RemoveFolderMadeForNewProject(left);
+  // Each tab closed brought the one behind it forward with its own result: the last of
+  // them would stand over the next project, and be kept to its workspace there.
+  if (window.docs().documents.isEmpty()) letTheResultGo();
   window.samples().LeaveTheLastSample(newFolder);
   // The study panels forget the left project's parts: opened again, its studies are read
   // from beside its parts as they were saved, and their results drawn again.

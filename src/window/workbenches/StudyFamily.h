@@ -76,6 +76,11 @@ class StudyFamily : public QObject {
   void ShowThermalSheet(bool show);
   // Takes every trace of a shown result away but the field drawn on the viewport.
   void ForgetTheResult(const QString& reason);
+  // Where the part at partPath has its saved results, when a solve of it stands beside
+  // it that its study panel has not read back yet (it reads it on its first look at the
+  // part): "No result open here: ..." naming the workspaces that show them; empty when
+  // none stands, or a panel has already read this part.
+  QString SavedResultsSaid(const QString& partPath) const;
   QString shownStudyKind;     // "Strength", "Thermal" or empty: the kind of the result shown
   // Fill the Results dock's sheets again, each with its own study's record, for the
   // result brought back with its tab: another tab in front emptied both sheets, and a

@@ -5,10 +5,13 @@
 #include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudyBeside.h"
 #include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
 #include "window/workbenches/StudyContext.h"
 
 #include <QDir>
@@ -172,6 +175,25 @@ QByteArray StudyFamily::FieldStampOf(const QJsonObject& spec, const QString& kin
   QJsonObject shape = spec;
   shape.remove(QStringLiteral("material"));
   return window.SpecBytes(shape);
+}
+
+QString StudyFamily::SavedResultsSaid(const QString& partPath) const {
+  if (partPath.isEmpty()) return QString();
+  // A panel that studies the part has read back what stood beside it: it says itself
+  // what became of that result.
+  const StudyPanel* stress = studyPanel.Made();
+  const ThermalPanel* heat = thermalPanel.Made();
+  const bool stressSaved = (!stress || stress->SubjectPath() != partPath) && SolvedStressBeside(partPath);
+  const bool heatSaved = (!heat || heat->SubjectPath() != partPath) && SolvedHeatBeside(partPath);
+  if (!stressSaved && !heatSaved) return QString();
+  const QString part = QFileInfo(partPath).completeBaseName();
+  const QString strength = Workspaces::ShownName(QStringLiteral("Strength"));
+  const QString thermal = Workspaces::ShownName(QStringLiteral("Thermal"));
+  if (stressSaved && heatSaved)
+    return QStringLiteral("No result open here: %1's saved stress and heat results show on the %2 and %3 workspaces.")
+        .arg(part, strength, thermal);
+  return QStringLiteral("No result open here: %1's saved %2 result shows on the %3 workspace.")
+      .arg(part, stressSaved ? QStringLiteral("stress") : QStringLiteral("heat"), stressSaved ? strength : thermal);
 }
 
 void StudyFamily::ForgetTheResult(const QString& reason) {

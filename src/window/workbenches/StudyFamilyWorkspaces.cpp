@@ -57,9 +57,15 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   // The other study's result goes aside: drawn, on its page, or only on the summary (a
   // part edit took its field off and left it there, out of date), it comes back when its
   // own workspace is next applied.
-  ResultPanel* summary = window.TheResultPanel();
   const bool otherField = viewport && viewport->FieldShown() && shownStudyKind == other;
-  const bool otherSheet = SheetShowing(onStrength ? thermalSheetPage : studySheetPage);
+  ResultPanel* summary = window.TheResultPanel();
+  const int otherSlot = onStrength ? 1 : 0;
+  // The other study's page holds its answer while its record, its field or its summary is
+  // on show: with none of them it holds nobody's, as when the Results dock is put back
+  // open on arrival with that page still on top after the project it was of has gone.
+  const bool otherSheet = SheetShowing(onStrength ? thermalSheetPage : studySheetPage) &&
+                          (!(onStrength ? thermalRecordPath : stressRecordPath).isEmpty() || shownStudyKind == other ||
+                           (summary && summary->SlotInFront() == otherSlot));
   const bool otherSummary = summary && summary->SlotInFront() == (onStrength ? 1 : 0) && summary->SlotAgain(onStrength ? 1 : 0);
   if (otherField || otherSheet || otherSummary) {
     otherKept.parked = true;
@@ -229,4 +235,8 @@ void StudyFamily::ForgetKeptStudiesOffTheSpec() {
 void StudyFamily::ForgetKeptStudies() {
   parkedStrength = ParkedStudy();
   parkedThermal = ParkedStudy();
+  // The summary's own hold on the last result of each kind goes too: kept, a heat result
+  // of the project left was named over the next project's stress study as "kept on the
+  // Thermal workspace", and brought back there over a part that has no thermal study.
+  if (ResultPanel* summary = window.TheResultPanel()) summary->ForgetEarlierResults();
 }

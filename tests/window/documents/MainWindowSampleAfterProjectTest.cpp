@@ -13,6 +13,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
@@ -88,6 +89,19 @@ void AfterProjectSolvePlate(MainWindow& w, const QString& folder, bool thermal) 
   }
   QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
   QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("bench.keskproj.json")));
+}
+
+// The one record a solve of the plate wrote beside it, by its ending.
+QString AfterProjectRecord(const QString& folder, bool thermal) {
+  const QStringList found =
+      QDir(folder).entryList({thermal ? QStringLiteral("*.cadthermal.json") : QStringLiteral("*.cadstress.json")});
+  return found.size() == 1 ? QDir(folder).filePath(found.first()) : QString();
+}
+
+// What the Result Summary says, each line on its own.
+QString AfterProjectSummary(MainWindow& w) {
+  ResultPanel* summary = w.resultPanels().resultPanel.Made();
+  return summary ? summary->WhatItSays().join('\n') : QString();
 }
 
 }  // namespace
@@ -184,6 +198,113 @@ class MainWindowSampleAfterProjectTest : public QObject {
       QVERIFY2(!each.key().endsWith(".thermalstudy.json"), qPrintable(each.key() + "\n" + each.value()));
       QVERIFY2(!each.value().contains(kAfterProjectCard.toUtf8()), qPrintable(each.key()));
     }
+  }
+
+  // A project with a heat result, the Results dock left open on both studies' workspaces
+  // and the result's record read in a tab of its own, and then the sample opened over it
+  // from Home: nothing of that result is said over the rod, on either study's workspace.
+  // The dock put back open on the rod's arrival had the heat page on top, which read as
+  // a heat answer put aside for the Thermal workspace.
+  void aHeatResultGoesWithItsProject() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    AfterProjectSolvePlate(w, folder, true);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
+    const QString heat = AfterProjectRecord(folder, true);
+    QVERIFY(!heat.isEmpty());
+    w.openers().OpenThermalRecordFile(heat);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 30000);
+
+    w.study().ShowThermalSheet(true);
+    // The Results dock left open on both studies' workspaces, as the person reads each answer.
+    w.workspacesSide().workspaces->SwitchTo("Strength");
+    w.study().ShowStudySheet(true);
+    QVERIFY(!w.resultsDock->isHidden());
+    w.workspacesSide().workspaces->SwitchTo("Thermal");
+    QVERIFY(!w.resultsDock->isHidden());
+    QCOMPARE(w.resultsDock->CurrentPage(), w.study().thermalSheetPage);
+    // Home in front, where the samples are.
+    {
+      QString home;
+      QVERIFY2(w.docs().SwitchToDocument(0, home), qPrintable(home));
+    }
+    w.samples().OpenSample("con-rod");
+    const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
+    QTRY_COMPARE_WITH_TIMEOUT(w.openPath, part, 60000);
+    for (const char* space : {"Strength", "Thermal", "Strength"}) {
+      w.workspacesSide().workspaces->SwitchTo(QString::fromLatin1(space));
+      const QString said = AfterProjectSummary(w);
+      QVERIFY2(!said.contains("answer is kept") && !said.contains("plate", Qt::CaseInsensitive), qPrintable(said));
+      QVERIFY(!w.viewport->FieldShown());
+    }
+    // Nor does the summary hold the plate's answers to bring back on a workspace's arrival.
+    QVERIFY(!w.resultPanels().resultPanel->ShowAgain("Thermal"));
+    QVERIFY(!w.resultPanels().resultPanel->ShowAgain("Strength"));
+  }
+
+  // A part solved and saved, its project opened again in a window started anew with the
+  // result's record in a tab beside the part: before either study's workspace has been
+  // looked at, the Part workspace's summary does not call the part unsolved; it says
+  // where its saved result is, and that workspace shows it.
+  void aSolvedPartReopenedIsNotCalledUnsolved_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::newRow("stress") << false;
+    QTest::newRow("thermal") << true;
+  }
+  void aSolvedPartReopenedIsNotCalledUnsolved() {
+    QFETCH(bool, thermal);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow first;
+      first.nobodyHere = true;
+      AfterProjectSolvePlate(first, folder, thermal);
+      if (QTest::currentTestFailed()) return;
+      const QString record = AfterProjectRecord(folder, thermal);
+      QVERIFY(!record.isEmpty());
+      if (thermal)
+        first.openers().OpenThermalRecordFile(record);
+      else
+        first.openers().OpenStudyRecordFile(record);
+      QTRY_COMPARE_WITH_TIMEOUT(first.docs().documents.size(), qsizetype(2), 30000);
+      first.workspacesSide().workspaces->SwitchTo("Model");
+      QVERIFY(DocumentsTestKit::SavedWhole(first, file));
+    }
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 30000);
+    // The part's tab in front, as the person brings it.
+    for (int tab = 1; tab <= w.docs().documents.size(); ++tab)
+      if (w.docs().documents.at(tab - 1).kind != QLatin1String("study") &&
+          w.docs().documents.at(tab - 1).kind != QLatin1String("thermal")) {
+        if (tab != w.docs().CurrentDocument()) QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
+        break;
+      }
+    w.workspacesSide().workspaces->SwitchTo("Model");
+    const QString word = thermal ? "heat" : "stress";
+    const QString where = Workspaces::ShownName(thermal ? "Thermal" : "Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(!AfterProjectSummary(w).isEmpty(), 30000);
+    const QString said = AfterProjectSummary(w);
+    QVERIFY2(!said.contains("has not been solved"), qPrintable(said));
+    QVERIFY2(said.contains(QString("plate's saved %1 result shows on the %2 workspace").arg(word, where)) ||
+                 said.startsWith("plate:"),
+             qPrintable(said));
+    // And so it does there.
+    w.workspacesSide().workspaces->SwitchTo(thermal ? "Thermal" : "Strength");
+    QTRY_VERIFY2_WITH_TIMEOUT(AfterProjectSummary(w).startsWith("plate:"), qPrintable(AfterProjectSummary(w)), 60000);
   }
 
   // A size typed for the plate, or the plate's mesh on hand, in the same window: the rod
