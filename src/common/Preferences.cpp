@@ -413,11 +413,10 @@ void Preferences::SetDeveloperTools(bool on) {
   emit Changed(QStringLiteral("general"));
 }
 
-// Off until the person turns it on: a command's name is the word macros and the model's
-// hand know it by, which a designer reading a tooltip has no use for; whoever writes
-// macros turns the lines on, and with them the shortcut.
+// On until the person turns it off: the tooltip is where one learns a command's shortcut
+// and the name macros and the model's hand know it by.
 bool Preferences::CommandInTooltips() const {
-  return Store().value(QStringLiteral("General/commandInTooltips"), false).toBool();
+  return Store().value(QStringLiteral("General/commandInTooltips"), true).toBool();
 }
 
 void Preferences::SetCommandInTooltips(bool on) {

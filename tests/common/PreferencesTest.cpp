@@ -151,10 +151,10 @@ class PreferencesTest : public QObject, public PreferencesFixture {
     QTest::newRow("developer default") << "DeveloperTools"
                                        << "general/developerTools" << none << QVariant(false);
     QTest::newRow("tooltips default") << "CommandInTooltips"
-                                      << "general/commandInTooltips" << none << QVariant(false);
-    QTest::newRow("tooltips true") << "CommandInTooltips"
-                                   << "general/commandInTooltips"
-                                   << "true" << QVariant(true);
+                                      << "general/commandInTooltips" << none << QVariant(true);
+    QTest::newRow("tooltips false") << "CommandInTooltips"
+                                    << "general/commandInTooltips"
+                                    << "false" << QVariant(false);
     QTest::newRow("solver default") << "SolverTimeLimitSeconds"
                                     << "engines/solverTimeLimit" << none << QVariant(900);
     QTest::newRow("solver 5") << "SolverTimeLimitSeconds"

@@ -305,7 +305,7 @@ class PreferencesWindowGeneralTest : public QObject {
     store->SetAutosave(false);
     store->SetAutosaveMinutes(33);
     store->SetDeveloperTools(true);
-    store->SetCommandInTooltips(true);
+    store->SetCommandInTooltips(false);
     PreferencesWindow window(nullptr);
     QPointer<QWidget> before = GeneralPage(window);
     GeneralControl<QPushButton>(window, "preferences.files.reset")->click();
@@ -316,9 +316,9 @@ class PreferencesWindowGeneralTest : public QObject {
     QCOMPARE(GeneralControl<QSpinBox>(window, "preferences.files.autosave-minutes")->value(), 10);
     QCOMPARE(GeneralControl<QSpinBox>(window, "preferences.files.recent-count")->value(), 4);
     QVERIFY(GeneralControl<QCheckBox>(window, "preferences.general.developer-tools")->isChecked());
-    QVERIFY(GeneralControl<QCheckBox>(window, "preferences.general.command-in-tooltips")->isChecked());
+    QVERIFY(!GeneralControl<QCheckBox>(window, "preferences.general.command-in-tooltips")->isChecked());
     QVERIFY(store->DeveloperTools());
-    QVERIFY(store->CommandInTooltips());
+    QVERIFY(!store->CommandInTooltips());
   }
 
   // The buttons as a person uses them: what each drag does and with what, a gesture no

@@ -182,8 +182,8 @@ class MainWindowPanelHelpTest : public QObject {
     QCOMPARE(HoveredHandId(nullptr), QString());
   }
 
-  // A designer's tooltips carry no command names: the window's filter puts the lines in
-  // only once the preference is turned on, and leaves Qt's own tooltip once it is off.
+  // The window's filter puts the lines into tooltips while the preference is on, and
+  // leaves Qt's own tooltip once it is off.
   void thePreferenceSwitchesTheLinesAtTheNextTooltip() {
     MainWindow w;
     QLabel label(QStringLiteral("probe"));
@@ -196,11 +196,11 @@ class MainWindowPanelHelpTest : public QObject {
       QApplication::sendEvent(&label, &event);
       return QToolTip::text();
     };
-    QCOMPARE(ask(), QStringLiteral("A probe"));
     Preferences::The()->SetCommandInTooltips(true);
     QCOMPARE(ask(), QStringLiteral("A probe\nCommand: probe.label"));
     Preferences::The()->SetCommandInTooltips(false);
     QCOMPARE(ask(), QStringLiteral("A probe"));
+    Preferences::The()->SetCommandInTooltips(true);
   }
 
   void theWindowsDocksWearTitleBars() {
