@@ -141,7 +141,7 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   animateButton->setEnabled(false);
   layout->addWidget(animateButton);
 
-  exportRow = new QWidget(this);
+  auto* exportRow = new QWidget(this);
   auto* rowLayout = new QHBoxLayout(exportRow);
   rowLayout->setContentsMargins(0, 0, 0, 0);
   exportButton = new QPushButton(QStringLiteral("Export Video"), exportRow);
@@ -187,9 +187,6 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   form->addRow(QStringLiteral("Value"), probeValue);
   layout->addLayout(form);
   layout->addStretch(1);
-
-  // No result is open yet: its buttons stand only beside one.
-  ShowResultButtons(false);
 
   connect(closeButton, &QPushButton::clicked, this, &ResultPanel::CloseWanted);
   connect(animateButton, &QPushButton::clicked, this, &ResultPanel::AnimateWanted);
@@ -297,7 +294,6 @@ void ResultPanel::Clear() {
   said.clear();
   notesButton->hide();
   notesList->hide();
-  ShowResultButtons(true);
   closeButton->setEnabled(true);
   animateButton->setEnabled(true);
   exportButton->setEnabled(true);
@@ -593,15 +589,6 @@ void ResultPanel::ShowNothing(const QString& sentence) {
   closeButton->setToolTip(QStringLiteral("No result shown."));
   animateButton->setEnabled(false);
   exportButton->setEnabled(false);
-  // Greyed under a sentence that says no result is open, they offered to close, play and
-  // film a result that is not there.
-  ShowResultButtons(false);
-}
-
-void ResultPanel::ShowResultButtons(bool shown) {
-  closeButton->setVisible(shown);
-  animateButton->setVisible(shown);
-  exportRow->setVisible(shown);
 }
 
 void ResultPanel::ForgetEarlierResults() {

@@ -96,8 +96,6 @@ class ResultPanel : public QWidget {
   void ExportVideoWanted();
 
  private:
-  // The Close, Animate and Export Video row, which stand only beside a result.
-  void ShowResultButtons(bool shown);
   void AddMutedLine(const QString& text, const QString& style, const QString& tooltip);
   void LoadLine(const StudyRecord& record);
   void NotesClicked();
@@ -119,7 +117,6 @@ class ResultPanel : public QWidget {
   QPushButton* closeButton = nullptr;
   QPushButton* animateButton = nullptr;
   QPushButton* exportButton = nullptr;
-  QWidget* exportRow = nullptr;
   QComboBox* renderer = nullptr;
   QLabel* exportLine = nullptr;
   QLabel* probeNode = nullptr;

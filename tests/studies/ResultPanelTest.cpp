@@ -422,22 +422,20 @@ class ResultPanelTest : public QObject {
     QCOMPARE(runs, 3);
   }
 
-  // The Close, Animate and Export Video row stands beside a result, greyed where it has
-  // nothing to play, and is not shown at all under a sentence that says none is open.
-  void ButtonsOnlyBesideAResult_data() {
+  // The Close, Animate and Export Video buttons are live beside a result and greyed where
+  // it has nothing to play; results forgotten with their project never come back.
+  void ButtonsLiveBesideAResult_data() {
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("buttons");
     QTest::addColumn<bool>("live");
-    QTest::newRow("nothing yet") << "" << false << false;
-    QTest::newRow("put down after a result") << "nothing" << false << false;
-    QTest::newRow("stress") << "stress" << true << true;
-    QTest::newRow("a solve that did not stand") << "failed" << true << false;
-    QTest::newRow("thermal") << "thermal" << true << true;
-    QTest::newRow("every result forgotten") << "forgotten" << false << false;
+    QTest::newRow("nothing yet") << "" << false;
+    QTest::newRow("put down after a result") << "nothing" << false;
+    QTest::newRow("stress") << "stress" << true;
+    QTest::newRow("a solve that did not stand") << "failed" << false;
+    QTest::newRow("thermal") << "thermal" << true;
+    QTest::newRow("every result forgotten") << "forgotten" << false;
   }
-  void ButtonsOnlyBesideAResult() {
+  void ButtonsLiveBesideAResult() {
     QFETCH(QString, shown);
-    QFETCH(bool, buttons);
     QFETCH(bool, live);
     ResultPanel panel(nullptr);
     panel.show();
@@ -451,12 +449,8 @@ class ResultPanelTest : public QObject {
       panel.ShowNothing(QStringLiteral("No result open: another project was opened"));
       panel.ForgetEarlierResults();
     }
-    for (const char* name : {"ResultClose", "ResultAnimate", "ResultExportVideo", "ResultExportRenderer"}) {
-      QWidget* control = panel.findChild<QWidget*>(QString::fromLatin1(name));
-      QVERIFY(control);
-      QCOMPARE(control->isVisible(), buttons);
-    }
     QCOMPARE(panel.findChild<QPushButton*>(QStringLiteral("ResultAnimate"))->isEnabled(), live);
+    QCOMPARE(panel.findChild<QPushButton*>(QStringLiteral("ResultExportVideo"))->isEnabled(), live);
     // Forgotten, no result of the project left comes back on a workspace's arrival.
     QCOMPARE(panel.ShowAgain(QStringLiteral("Thermal")), shown != "" && shown != "forgotten");
   }
