@@ -30,7 +30,6 @@
 #include "window/docks/SidebarTools.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
-#include "window/chrome/VoiceFamily.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
