@@ -129,6 +129,7 @@ void DocksAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngi
 bool DocksAnswers::PartChangedSince(const QString& file) const { return HeldPartChanged(window, file); }
 void DocksAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
 void DocksAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
+void DocksAnswers::HoldOnInfoLine(const QString& text) { window.voice().HoldOnInfoLine(text); }
 void DocksAnswers::RefreshStatus() { shared.RefreshStatus(); }
 ViewportWidget* DocksAnswers::Viewport() const { return shared.Viewport(); }
 Workspaces* DocksAnswers::TheWorkspaces() const { return shared.TheWorkspaces(); }

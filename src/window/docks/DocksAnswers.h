@@ -32,6 +32,7 @@ class DocksAnswers final : public DocksContext,
   bool PartChangedSince(const QString& file) const override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
+  void HoldOnInfoLine(const QString& text) override;
   void RefreshStatus() override;
   void RedrawStudyFigures() override;
   void RedrawProperties() override;

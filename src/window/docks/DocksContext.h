@@ -32,6 +32,9 @@ class DocksContext {
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
+  // Puts text on the info line in place of the last message, so that the status refresh
+  // keeps it there.
+  virtual void HoldOnInfoLine(const QString& text) = 0;
   // The names of the person's own files in a sentence, kept whole on the info line.
   virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   // The open project's folder; empty when none is open.

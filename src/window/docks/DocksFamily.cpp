@@ -91,12 +91,22 @@ void DocksFamily::ToggleVisibility() {
   if (!key.isEmpty() && state >= 0) {
     SetHidden(key, state != 0);
     RefreshEyesNow();
+    SayKeyHid(current->text(0), state != 0);
     return;
   }
   if (viewport && viewport->SelectedPart() >= 0) {
     const int index = viewport->SelectedPart();
-    viewport->SetPartHidden(index, !viewport->PartHidden(index));
+    const bool hidden = !viewport->PartHidden(index);
+    viewport->SetPartHidden(index, hidden);
+    SayKeyHid(viewport->Parts()[size_t(index)].name, hidden);
   }
+}
+
+void DocksFamily::SayKeyHid(const QString& name, bool hidden) {
+  // Space is pressed by mistake too, typing into the view in place of a box: the part
+  // gone from the view must say which key took it and how it comes back.
+  window.HoldOnInfoLine(hidden ? QStringLiteral("%1 hidden by the Space key; View > Show All brings it back").arg(name)
+                               : QStringLiteral("%1 shown by the Space key").arg(name));
 }
 
 void DocksFamily::ScheduleEyeRefresh() {

@@ -43,6 +43,8 @@ class DocksFamily : public QObject {
   void SetHidden(const QString& key, bool hidden);
   // Space on the viewport or the model tree: the tree's row first, else the part.
   void ToggleVisibility();
+  // The info line's word on what Space did to name: hidden, or shown again.
+  void SayKeyHid(const QString& name, bool hidden);
   // The model tree's eye column refreshed once per burst of inserted rows.
   void ScheduleEyeRefresh();
   // Refreshes the eye column now, with the parts' names indexed for its whole pass.

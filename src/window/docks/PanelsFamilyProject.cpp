@@ -35,7 +35,7 @@ void PanelsFamily::ShowProjectInPanels(const QList<StaleNote>& notes, bool appen
   const QString items = QString::number(project.items.size());
   ProjectRow(QStringLiteral("project"), QFileInfo(project.path).fileName());
   ProjectRow(QStringLiteral("location"), project.Directory());
-  ProjectRow(QStringLiteral("written at"), project.writtenAt);
+  ProjectRow(QStringLiteral("written at"), WrittenAtInWords(project.writtenAt));
   ProjectRow(QStringLiteral("written by"), WriterInWords(project.writtenBy));
   ProjectRow(QStringLiteral("items"), items);
   // No note from the open's check against the disk: every item is there as the project

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -170,6 +171,12 @@ QString WriterInWords(const QString& writtenBy) {
   if (writtenBy == program || writtenBy.startsWith(program + u' '))
     return QStringLiteral("Kesk") + writtenBy.mid(program.size());
   return writtenBy;
+}
+
+QString WrittenAtInWords(const QString& writtenAt) {
+  QDateTime at = QDateTime::fromString(writtenAt, Qt::ISODateWithMs);
+  if (!at.isValid()) at = QDateTime::fromString(writtenAt, Qt::ISODate);
+  return at.isValid() ? at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : writtenAt;
 }
 
 void ProjectFamily::RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,

@@ -29,6 +29,11 @@ QString ProducedInWords(const QString& producedBy);
 // own file name, which nobody at the machine calls it.
 QString WriterInWords(const QString& writtenBy);
 
+// When a project file says it was written, on this machine's clock in the form the
+// window gives its other moments ("2027-01-03 22:51"); the file keeps the UTC stamp. A
+// text that is not a stamp is shown as written.
+QString WrittenAtInWords(const QString& writtenAt);
+
 // The kind of a project item as a person says it: a drawing sheet's record is the
 // drawing, a milling record the CAM program; the project file keeps the record's kind.
 QString KindInWords(const QString& kind);

@@ -68,6 +68,7 @@ class FakeDocksContext final : public DocksContext {
     said << QStringLiteral("say %1%2").arg(text, warning ? QStringLiteral(" (warning)") : QString());
   }
   void ShowOnInfoLine(const QString& text) override { said << QStringLiteral("info %1").arg(text); }
+  void HoldOnInfoLine(const QString& text) override { said << QStringLiteral("hold %1").arg(text); }
   void NameOnInfoLine(const QString&, const QStringList&) override {}
   QString ProjectRoot() const override { return QString(); }
   void RefreshStatus() override {}
@@ -214,6 +215,11 @@ class DocksFamilyTest : public QObject {
     QCOMPARE(docks.VisibilityOf(QStringLiteral("Gear")), 0);
     QCOMPARE(docks.VisibilityOf(QStringLiteral("Shaft")), 1);
     QCOMPARE(refreshed, 1);
+    // The row's name, hidden and shown again, is said where the person looks for it.
+    QCOMPARE(context.said.last(), QStringLiteral("hold Gear hidden by the Space key; View > Show All brings it back"));
+    docks.ToggleVisibility();
+    QCOMPARE(docks.VisibilityOf(QStringLiteral("Gear")), 1);
+    QCOMPARE(context.said.last(), QStringLiteral("hold Gear shown by the Space key"));
   }
 
   // An edit in the Properties goes to the radius or to the part's field its row names;

@@ -21,6 +21,7 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/docks/SidebarTools.h"
 
+#include <QDateTime>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -475,6 +476,10 @@ class MainWindowHandPanelsTest : public QObject {
                                                      "Checked", "Plate", "Arm", "Moved manually"}));
     // The program by its name, not its file's; the verb that made an item as the act it was.
     QCOMPARE(HandPanelsRow(tree, "Written by")->text(1), QStringLiteral("Kesk on Qt 6.4.2"));
+    // The moment on this machine's clock, as the window's other moments read, not the
+    // file's UTC stamp.
+    QCOMPARE(HandPanelsRow(tree, "Written at")->text(1),
+             QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm"));
     QCOMPARE(HandPanelsRow(tree, "Checked")->text(1),
              QStringLiteral("All 2 items are on disk, unchanged since the project was saved"));
     QCOMPARE(HandPanelsRow(tree, "Plate")->text(1), QStringLiteral("part, plate.step, made by Kesk"));
@@ -500,7 +505,16 @@ class MainWindowHandPanelsTest : public QObject {
 
     window.project().workingSet.items.clear();
     window.project().workingSet.placements.clear();
+    // A stamp with its milliseconds, as the window writes one, reads to the minute; a text
+    // that is no stamp stands as the file has it.
+    const QString stamp = QStringLiteral("2027-01-03T21:51:55.202Z");
+    window.project().workingSet.writtenAt = stamp;
     window.panels().ShowProjectInPanels({}, false);
+    QCOMPARE(HandPanelsRow(tree, "Written at")->text(1),
+             QDateTime(QDate(2027, 1, 3), QTime(21, 51), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm"));
+    window.project().workingSet.writtenAt = QStringLiteral("last spring");
+    window.panels().ShowProjectInPanels({}, false);
+    QCOMPARE(HandPanelsRow(tree, "Written at")->text(1), QStringLiteral("last spring"));
     QCOMPARE(HandPanelsRow(tree, "Items")->text(1), QStringLiteral("0"));
     QVERIFY(!HandPanelsRow(tree, "Checked"));
 

@@ -774,7 +774,7 @@ class MainWindowProjectLifeTest : public QObject {
     };
     const QString count = QString::number(items.size());
     QStringList expected{both("Project", "plate.keskproj.json"), both("Location", dir.path()),
-                         both("Written at", window.project().workingSet.writtenAt), both("Written by", "test"),
+                         both("Written at", WrittenAtInWords(window.project().workingSet.writtenAt)), both("Written by", "test"),
                          both("Items", count)};
     if (withItems)
       expected << both("Checked", "The item is on disk, unchanged since the project was saved")

@@ -4,6 +4,7 @@
 #include "common/FigureBox.h"
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/chrome/VoiceFamily.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -149,6 +151,31 @@ class MainWindowTypedKeysTest : public QObject {
     QTRY_VERIFY(w.viewport->hasFocus());
     QTest::keySequence(w.viewport.data(), key);
     QTRY_COMPARE(w.viewport->PickedFaces().size(), 6);
+  }
+
+  // A force typed with the keys in the view in place of its box: Select All takes every
+  // face, and the space in "500 N" hides the part. The info line says which key hid it
+  // and how it comes back, whatever the other letters did.
+  void aPartHiddenByATypedSpaceIsSaid() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QVERIFY(TypedKeysBlockOnStrength(w, folder));
+    // The part's row was the tree's last choice, as after choosing its material.
+    QTreeWidget* tree = w.ModelTree();
+    QVERIFY(tree);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->text(0) == "block", 60000);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    w.viewport->setFocus();
+    QTRY_VERIFY(w.viewport->hasFocus());
+    QTest::keySequence(w.viewport.data(), QKeySequence(QKeySequence::SelectAll));
+    QTRY_COMPARE(w.viewport->PickedFaces().size(), 6);
+    QTest::keyClicks(w.viewport.data(), QStringLiteral("500 N"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.viewport->HiddenParts(), 1);
+    QCOMPARE(w.lastMessage, QStringLiteral("block hidden by the Space key; View > Show All brings it back"));
+    QTest::keyClick(w.viewport.data(), Qt::Key_Space);
+    QCOMPARE(w.viewport->HiddenParts(), 0);
+    QCOMPARE(w.lastMessage, QStringLiteral("block shown by the Space key"));
   }
 };
 
