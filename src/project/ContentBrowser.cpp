@@ -442,16 +442,34 @@ void ContentBrowser::ShowProjectKeeping(const QString& folder, const EngineReply
     }
   }
 
+  // What the engine's part list names and what the project file names are both
+  // listed: a project of sketches and unbuilt parts has no row in the part list, and
+  // its files are the project's all the same.
+  QSet<QString> engineListed;
+  for (const QJsonValue& value : rows) {
+    const QString given = value.toObject().value(QLatin1String("path")).toString();
+    if (given.isEmpty() || QDir::isAbsolutePath(given)) continue;
+    if (const QString path = InsideProject(given, base); !path.isEmpty()) engineListed.insert(path);
+  }
+  // Beside the part list's rows, the files on disk that only the project file names.
+  qsizetype projectOnly = 0;
+  QSet<QString> projectListed;
+  if (listedByProject)
+    for (const QString& named : listedByProject())
+      if (const QString path = named.isEmpty() ? QString() : InsideProject(named, base); !path.isEmpty())
+        projectListed.insert(path);
+
   QStringList found;
   WalkDisk(folder, QString(), found, 0);
   int diskOnly = 0;
   for (const QString& path : found) {
+    if (projectListed.contains(path) && !engineListed.contains(path)) ++projectOnly;
     if (rowAt.contains(path)) continue;
     File file;
     file.path = path;
     rowAt.insert(path, static_cast<int>(fileRows.size()));
     fileRows.append(file);
-    ++diskOnly;
+    if (!projectListed.contains(path)) ++diskOnly;
   }
 
   for (File& file : fileRows) {
@@ -469,7 +487,8 @@ void ContentBrowser::ShowProjectKeeping(const QString& folder, const EngineReply
         parts.value(QLatin1String("counted")).toObject().value(QLatin1String("counts")).toObject();
     for (const QJsonValue& count : counts) counted += count.toInteger();
     // The where line counts the folder shown; this line counts the whole project, and says so.
-    countLine = QStringLiteral("files in the project  %1        listed by Kesk  %2").arg(fileRows.size()).arg(rows.size());
+    countLine =
+        QStringLiteral("files in the project  %1        listed by Kesk  %2").arg(fileRows.size()).arg(rows.size() + projectOnly);
     if (counted > rows.size()) countLine += QStringLiteral("  of  %1 counted").arg(counted);
     if (recorded > 0) countLine += QStringLiteral("        with a recorded status  %1").arg(recorded);
     if (diskOnly > 0) countLine += QStringLiteral("        not listed by Kesk  %1").arg(diskOnly);
@@ -680,6 +699,20 @@ void ContentBrowser::Activate(QListWidgetItem* tile) {
   if (kind == QLatin1String("a sketch")) {
     emit EditRequested(path);
     saysLine->setText(QStringLiteral("Opening %1 in the sketcher").arg(relative));
+    return;
+  }
+  // The sketch verb's record is written beside the sketch it read back: the person who
+  // opens it wants that sketch, in the sketcher, not the verb's answer in an editor.
+  if (const QString ending = RecordEnding(SketchRecordKind()); relative.endsWith(ending, Qt::CaseInsensitive)) {
+    const QString sketch = relative.left(relative.size() - ending.size()) + QStringLiteral(".sketch.json");
+    if (QFileInfo(QDir(projectFolder).filePath(sketch)).isFile()) {
+      emit EditRequested(QDir(projectFolder).filePath(sketch));
+      saysLine->setText(QStringLiteral("Opening %1 in the sketcher").arg(sketch));
+    } else {
+      saysLine->setText(
+          QStringLiteral("%1  a sketch record  -  its sketch %2 is not in the folder, so there is no sketch to open")
+              .arg(relative, sketch));
+    }
     return;
   }
   if (kind == QLatin1String("a part spec")) {

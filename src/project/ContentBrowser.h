@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 struct EngineReply;
@@ -89,6 +90,10 @@ class ContentBrowser : public QWidget {
   void ShowFolder();
 
   QList<RecordKindWords> recordKinds;
+  // The files the open project's own file names (itself and each item's files), as
+  // absolute paths or paths in the project folder: they are listed by Kesk as much as
+  // the engine's part list is, and are never counted among the files nobody lists.
+  std::function<QStringList()> listedByProject;
   // Reaching for any of them makes them all.
   LazyPanel<QTreeWidget> folderTree;
   LazyPanel<QListWidget> fileList;

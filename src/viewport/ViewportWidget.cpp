@@ -959,7 +959,6 @@ void SetVec(QOpenGLShaderProgram& program, const char* name, const Vec3& v) {
 
 const Vec3 kSurface{184 / 255.f, 189 / 255.f, 199 / 255.f};
 const Vec3 kKeyDirection{0.4f, 0.6f, 0.8f};
-const Vec3 kAlsoTaken{64 / 255.f, 87 / 255.f, 111 / 255.f};
 
 }  // namespace
 
@@ -1261,14 +1260,13 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
         bool base = false;
         Vec3 colour;
         float weight = 0.45f;
-        // A measurement's second pick is as picked as its first: the slate of faces also
-        // taken only darkens a face to the look of one in shade.
-        if (face >= 1 && (face == litFace || face == litFaceAlso || pickedFaces.contains(face))) {
+        // A measurement's second pick is as picked as its first, and a region's faces are
+        // what it selected: a slate of faces also taken only darkens a face to the look
+        // of one in shade, and reads as nothing taken at all.
+        if (face >= 1 && (face == litFace || face == litFaceAlso || pickedFaces.contains(face) ||
+                          regionFaces.contains(face))) {
           base = true;
           colour = Ink().selected;
-        } else if (face >= 1 && regionFaces.contains(face)) {
-          base = true;
-          colour = kAlsoTaken;
         } else if (face >= 1 && nodeFaces.contains(face)) {
           base = true;
           colour = Ink().node;

@@ -193,6 +193,7 @@ void MainWindow::BuildDocks() {
   contentDock = reachedDock;
   auto* browser = new ContentBrowser(contentList, contentDock, ContentBrowser::Body::WhenReached);
   browser->recordKinds = project().RecordKindsThisWindowKnows();
+  browser->listedByProject = [this] { return project().FilesTheProjectLists(); };
   contentDock->setWidget(browser);
   addDockWidget(Qt::BottomDockWidgetArea, contentDock);
   reachedDock->reach = [held = QPointer<ContentBrowser>(browser)] {

@@ -63,5 +63,6 @@ void MainWindow::NewEmptyPart() {
   const QString name = partSession().NextPartName();
   partSession().OpenEmptySession(projectRoot, name);
   if (session && partInHand.name == name && partInHand.specFile.isEmpty()) partInHand.begunNew = true;
+  project().NoteProjectState();
   workspacesSide().SetWorkspace(QStringLiteral("Model"));
 }

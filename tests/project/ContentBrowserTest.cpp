@@ -262,6 +262,33 @@ class ContentBrowserTest : public QObject {
     QCOMPARE(browser.countLine.size(), QStringLiteral("the engine did not answer, so nothing here carries a state: ").size() + 160);
   }
 
+  // The files the project's own file names are Kesk's as much as the engine's part list
+  // is: a project of a sketch and an unbuilt part, which the part list does not name, is
+  // not said to be files nobody lists. Each file counts once, and a named file that is
+  // missing or outside the folder is no file of the project.
+  void TheProjectsOwnFilesAreListed() {
+    QTemporaryDir dir;
+    for (const char* name : {"Bench.keskproj.json", "Part1.cadspec.json", "Sketch1.sketch.json",
+                             "Sketch1.cadsketch.json", "Bench.review.json", "a.step"})
+      Touch(dir.path(), name);
+    ContentBrowser browser(nullptr, nullptr);
+    browser.listedByProject = [&dir] {
+      return QStringList{QDir(dir.path()).filePath("Bench.keskproj.json"), "Part1.cadspec.json",
+                         QDir(dir.path()).filePath("Sketch1.sketch.json"), "Sketch1.cadsketch.json", "a.step",
+                         "gone.step", "../elsewhere.step"};
+    };
+    browser.ShowProject(dir.path(), Reply(QJsonArray{Row("a.step", "current")}, {}));
+    QCOMPARE(browser.countLine, QStringLiteral("files in the project  6        listed by Kesk  5        "
+                                               "not listed by Kesk  1"));
+    QVERIFY(!RowOf(browser, "gone.step"));
+    // What the project lists is asked again at every showing: a save that lists the
+    // review is counted at the next walk.
+    browser.listedByProject = [] { return QStringList{"Bench.review.json"}; };
+    browser.ShowProject(dir.path(), Reply({}, {}));
+    QCOMPARE(browser.countLine, QStringLiteral("files in the project  6        listed by Kesk  1        "
+                                               "not listed by Kesk  5"));
+  }
+
   void WalksWithinBounds() {
     QTemporaryDir dir;
     QString deep = QStringLiteral("d1");
@@ -369,29 +396,48 @@ class ContentBrowserTest : public QObject {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("signal");
     QTest::addColumn<QString>("says");
-    QTest::newRow("project") << "p.keskproj.json" << "project" << "Opening p.keskproj.json";
-    QTest::newRow("part spec") << "part.json" << "build" << "Building part.json";
+    // A second file in the folder beside the one double-clicked, and the file the signal
+    // names when it is not the one double-clicked.
+    QTest::addColumn<QString>("beside");
+    QTest::addColumn<QString>("opened");
+    const QString none;
+    QTest::newRow("project") << "p.keskproj.json" << "project" << "Opening p.keskproj.json" << none << none;
+    QTest::newRow("part spec") << "part.json" << "build" << "Building part.json" << none << none;
     // A padded sketch holds a solid as a part spec does, and is still a sketch.
-    QTest::newRow("padded sketch") << "pad.sketch.json" << "edit" << "Opening pad.sketch.json in the sketcher";
-    QTest::newRow("mesh") << "m.stl" << "open" << "Opening m.stl";
-    QTest::newRow("record") << "r.CADBUILD.json" << "record" << "Opening r.CADBUILD.json";
+    QTest::newRow("padded sketch") << "pad.sketch.json" << "edit" << "Opening pad.sketch.json in the sketcher" << none
+                                   << none;
+    QTest::newRow("mesh") << "m.stl" << "open" << "Opening m.stl" << none << none;
+    QTest::newRow("record") << "r.CADBUILD.json" << "record" << "Opening r.CADBUILD.json" << none << none;
     QTest::newRow("record without opener") << "d.caddraw.json" << "edit"
-                                           << "Opening d.caddraw.json in the editor (a drawing record)";
-    // The sketch verb's record holds JSON as a spec does, and is the record it is.
-    QTest::newRow("sketch record") << "Sketch1.cadsketch.json" << "edit"
-                                   << "Opening Sketch1.cadsketch.json in the editor (a sketch record)";
-    QTest::newRow("yaml") << "c.yaml" << "edit" << "Opening c.yaml in the editor";
-    QTest::newRow("note in capitals") << "NOTES.MD" << "" << "NOTES.MD  a note  -  cannot be opened";
-    QTest::newRow("solid") << "s.step" << "" << "s.step  a solid  -  cannot be opened";
-    QTest::newRow("picture") << "i.png" << "" << "i.png  a picture  -  cannot be opened";
+                                           << "Opening d.caddraw.json in the editor (a drawing record)" << none << none;
+    // The sketch verb's record stands for the sketch it was written beside: it opens that
+    // sketch in the sketcher, never the verb's answer in an editor.
+    QTest::newRow("sketch record") << "Sketch1.cadsketch.json" << "edit" << "Opening Sketch1.sketch.json in the sketcher"
+                                   << "Sketch1.sketch.json" << "Sketch1.sketch.json";
+    QTest::newRow("sketch record in a folder")
+        << "parts/Arm.cadsketch.json" << "edit" << "Opening parts/Arm.sketch.json in the sketcher"
+        << "parts/Arm.sketch.json" << "parts/Arm.sketch.json";
+    QTest::newRow("sketch record, its sketch gone")
+        << "Sketch1.cadsketch.json" << ""
+        << "Sketch1.cadsketch.json  a sketch record  -  its sketch Sketch1.sketch.json is not in the folder, so "
+           "there is no sketch to open"
+        << none << none;
+    QTest::newRow("yaml") << "c.yaml" << "edit" << "Opening c.yaml in the editor" << none << none;
+    QTest::newRow("note in capitals") << "NOTES.MD" << "" << "NOTES.MD  a note  -  cannot be opened" << none << none;
+    QTest::newRow("solid") << "s.step" << "" << "s.step  a solid  -  cannot be opened" << none << none;
+    QTest::newRow("picture") << "i.png" << "" << "i.png  a picture  -  cannot be opened" << none << none;
   }
   void Activates() {
     QFETCH(QString, path);
     QFETCH(QString, signal);
     QFETCH(QString, says);
+    QFETCH(QString, beside);
+    QFETCH(QString, opened);
+    if (opened.isEmpty()) opened = path;
     QTemporaryDir dir;
     Touch(dir.path(), path,
           path.endsWith(".json") && !path.contains("keskproj") ? QByteArray(R"({"solid": {}})") : QByteArray());
+    if (!beside.isEmpty()) Touch(dir.path(), beside, QByteArray(R"({"entities": []})"));
     ContentBrowser browser(nullptr, nullptr);
     browser.recordKinds = RecordKindTable();
     QSignalSpy build(&browser, &ContentBrowser::BuildRequested);
@@ -400,6 +446,7 @@ class ContentBrowserTest : public QObject {
     QSignalSpy edit(&browser, &ContentBrowser::EditRequested);
     QSignalSpy record(&browser, &ContentBrowser::RecordRequested);
     browser.ShowProject(dir.path(), Reply({}, {}));
+    ChooseFolder(browser, QFileInfo(path).path() == "." ? QString() : QFileInfo(path).path());
     QListWidgetItem* tile = Tile(browser, path);
     QVERIFY(tile);
     browser.fileList->itemDoubleClicked(tile);
@@ -407,7 +454,7 @@ class ContentBrowserTest : public QObject {
         {"build", &build}, {"open", &open}, {"project", &project}, {"edit", &edit}, {"record", &record}};
     for (auto it = spies.cbegin(); it != spies.cend(); ++it) {
       QCOMPARE(it.value()->size(), it.key() == signal ? 1 : 0);
-      if (it.key() == signal) QCOMPARE(it.value()->at(0).at(0).toString(), QDir(dir.path()).filePath(path));
+      if (it.key() == signal) QCOMPARE(it.value()->at(0).at(0).toString(), QDir(dir.path()).filePath(opened));
     }
     QCOMPARE(browser.saysLine->text(), says);
   }

@@ -93,6 +93,16 @@ ProjectFamily::~ProjectFamily() = default;
 
 QList<RecordKindWords> ProjectFamily::RecordKindsThisWindowKnows() const { return RecordKindTable(); }
 
+QStringList ProjectFamily::FilesTheProjectLists() const {
+  const QString folder = workingSet.Directory();
+  QStringList files;
+  if (!workingSet.path.isEmpty()) files << workingSet.path;
+  for (const ProjectItem& item : workingSet.items)
+    for (const QString& file : {item.path, item.spec, item.record, item.solid})
+      if (!file.isEmpty()) files << (folder.isEmpty() ? file : QDir(folder).absoluteFilePath(file));
+  return files;
+}
+
 QStringList ProjectFamily::DependenciesOf(const QString& kind, const QString& source, const QString& record) const {
   QStringList files;
   if (!source.isEmpty()) files.append(source);
@@ -499,7 +509,13 @@ void ProjectFamily::NoteProjectState() {
   const EngineSession* session = window.Session();
   const bool inHand = session && session->alive && !window.PartInHand().spec.isEmpty();
   const bool waiting = !pendingSaveTarget.isEmpty();
-  const bool work = inHand || hasContent;
+  // A new part begun in this project is work too, before anything is drawn in it: the
+  // way out's question says Save writes it into the project, and Save is not greyed
+  // beside that promise.
+  const PartOnSession& hand = window.PartInHand();
+  const bool newPart = session && session->alive && hand.begunNew && hand.specFile.isEmpty() && !hand.name.isEmpty() &&
+                       !projectRoot.isEmpty() && QDir::cleanPath(hand.folder) == QDir::cleanPath(projectRoot);
+  const bool work = inHand || hasContent || newPart;
   if (QAction* save = SaveCommandIn(menus, QStringLiteral("file.save-project"))) {
     save->setText(QStringLiteral("Save"));
     if (waiting) {

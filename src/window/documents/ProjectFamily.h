@@ -136,6 +136,9 @@ class ProjectFamily : public QObject {
   // The files a product is drawn from: the spec, and what its record names.
   QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;
   QList<RecordKindWords> RecordKindsThisWindowKnows() const;
+  // The files the project's own file names: itself, and each item's file, spec, record
+  // and solid; absolute once the project has a file, as stowed before.
+  QStringList FilesTheProjectLists() const;
   // The part is being written: a hand revision is being committed, an export runs, or
   // a spec is being loaded and none is in hand yet.
   bool PartBeingWritten() const;

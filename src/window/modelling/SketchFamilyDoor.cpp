@@ -229,10 +229,14 @@ void SketchFamily::TookSketchDoorState(const EngineSession::Answer& answer) {
     return;
   }
   if (window.Viewport()) {
+    // The solver placing a sketch nobody has touched since it was opened changes nothing
+    // of the person's, which Cancel would otherwise ask to discard.
+    const bool untouched = !SketchChangedSinceEntry();
     int missing = 0;
     window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
     window.Viewport()->SketchNow().TakeConstraintNames(names);
     window.Viewport()->SetSketchSolution(solution);
+    if (untouched) sketchAtEntry = window.Viewport()->SketchNow();
   }
   window.SayEngine(solution.said, false);
   NoteSketch();

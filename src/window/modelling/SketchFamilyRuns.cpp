@@ -204,10 +204,14 @@ bool SketchFamily::SolveSketch(QString& why) {
           return;
         }
         if (w->window.Viewport()) {
+          // The solver's placing of a sketch nobody has touched since it was opened is no
+          // change of the person's: Cancel would otherwise ask to discard what it moved.
+          const bool untouched = !w->SketchChangedSinceEntry();
           int missing = 0;
           w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
           w->window.Viewport()->SketchNow().TakeConstraintNames(names);
           w->window.Viewport()->SetSketchSolution(solution);
+          if (untouched) w->sketchAtEntry = w->window.Viewport()->SketchNow();
           // The next act is done on the solved drawing: its undo gives that back, placed
           // and named, not the pieces as they were before this solve moved them.
           w->sketchBaseline = w->window.Viewport()->SketchNow();

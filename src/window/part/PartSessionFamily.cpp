@@ -143,6 +143,9 @@ bool PartSessionFamily::StartPartSessionIn(const QString& folder, const QString&
     if (!engine.isEmpty())
       Kernel::NoteAnswer(engine, QString(), QStringLiteral("the part open on the kernel"));
     window.NoteKernelRow();
+    // What Save may write depends on the part's session being up: a new part begun
+    // here is the project's to save from now on.
+    window.project().NoteProjectState();
   });
   connect(opened, &EngineSession::Ended, this, [this, guarded](const QString& reason) {
     if (guarded && window.PartSessionDoor() != guarded) {

@@ -48,6 +48,12 @@ QString SelectionFamily::SelectionNamed() const {
     return Count(pickedEdges.size(), QStringLiteral("edge"), QString());
   const QList<int> faces = viewport->PickedFaces();
   if (faces.size() > 1) return Count(faces.size(), QStringLiteral("face"), QString());
+  // The faces a region took are lit as selected and named on the info line: the
+  // readout counts the same faces, not the "-" of nothing picked beside them.
+  if (const QList<int> region = viewport->RegionFaces(); !region.isEmpty() && faces.isEmpty()) {
+    if (region.size() == 1) return QStringLiteral("Face %1").arg(region.first());
+    return Count(region.size(), QStringLiteral("face"), QString());
+  }
   if (const auto* tree = qobject_cast<const OutlinerPanel*>(window.Outliner())) {
     const qsizetype chosen = tree->ChosenAddresses().size();
     if (chosen > 1) return Count(chosen, QStringLiteral("item"), QString());

@@ -65,6 +65,8 @@ void SelectionFamily::TookRegionPick(const QRect& rect, const QList<int>& faces)
   regionLabel.clear();
   regionRecord = QJsonObject();
   regionFiles.clear();
+  // The readout names what the region took (or that it took nothing) from now on.
+  window.RefreshStatus();
   if (faces.isEmpty()) {
     // A sentence, not a readout: the area's size in pixels tells a person nothing.
     window.SayEngine(QStringLiteral("Region: no face lies inside the area drawn"), true);

@@ -3,6 +3,7 @@
 
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
+#include "MenusTestKit.h"
 
 #include "commands/ToolRow.h"
 #include "window/chrome/ToolRowsFamily.h"
@@ -221,6 +222,38 @@ class MainWindowEmptyPartTest : public QObject {
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
              qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!line->text().contains("no solid"), 30000);
+  }
+
+  // File > Save (Ctrl+S) on a new part nothing is drawn in yet does what the way out's
+  // Save promises: it is not greyed while the way out says "Save writes it into the
+  // project", and pressed, it writes the project that holds the part.
+  void saveOnANewEmptyPartDoesWhatTheWayOutPromises() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.projectLife().LoadProject(dir.path());
+    QTRY_COMPARE(window.projectRoot, dir.path());
+    window.NewEmptyPart();
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
+    QCOMPARE(window.projectLife().NewPartsUnwritten(), QStringList{"Part1"});
+    QAction* save = MenusTestKit::EntryById(&window, "file.save-project");
+    QVERIFY(save);
+    QTRY_VERIFY2_WITH_TIMEOUT(save->isEnabled(), qPrintable(save->statusTip()), 60000);
+    const QString projectFile = QDir(dir.path()).filePath("bench.keskproj.json");
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, projectFile] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        poll->stop();
+        KeskTest::AnswerFileDialog(*dialog, projectFile);
+      }
+    });
+    poll->start(10);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(projectFile), qPrintable(window.lastMessage), 20000);
+    QVERIFY2(!window.lastMessage.isEmpty(), "the save said nothing");
   }
 
   void anEmptyPartComesBackWithItsSketch() {

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "SketchTestKit.h"
 
 #include "engine/EngineSession.h"
 #include "project/ContentBrowser.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -206,6 +208,49 @@ class MainWindowOpenNowTest : public QObject {
     QVERIFY(!window.sketch().SketchOpen());
     QVERIFY2(window.lastMessage.startsWith("broken.sketch.json did not read as a sketch: "),
              qPrintable(window.lastMessage));
+  }
+
+  // The sketch verb's record double-clicked in the Content browser opens the sketch it
+  // was written beside, in the sketcher; the solver placing it there is no change of the
+  // person's, so Cancel leaves without asking to discard anything.
+  void aSketchRecordOpensItsSketchAndCancelAsksNothingUnchanged() {
+    QTemporaryDir folder;
+    SketchDoc doc;
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0.5});
+    doc.AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
+    QFile file(folder.filePath("bracket.sketch.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(SketchToJson(doc, "bracket", SketchSolid{})).toJson());
+    file.close();
+    QFile record(folder.filePath("bracket.cadsketch.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write(R"({"sketch": "bracket.sketch.json", "measured": {}})");
+    record.close();
+    MainWindow window;
+    auto* browser = window.findChild<ContentBrowser*>();
+    QVERIFY(browser);
+    EngineReply listed;
+    listed.ran = true;
+    browser->ShowProject(folder.path(), listed);
+    QListWidgetItem* tile = nullptr;
+    for (int i = 0; i < browser->fileList->count(); ++i)
+      if (browser->fileList->item(i)->data(ContentBrowser::PathRole).toString() == "bracket.cadsketch.json")
+        tile = browser->fileList->item(i);
+    QVERIFY(tile);
+    emit browser->fileList->itemDoubleClicked(tile);
+    QVERIFY(window.sketch().SketchOpen());
+    QVERIFY(!window.pages().SpecEditorShowing());
+    QCOMPARE(window.viewport->SketchNow().entities.size(), size_t(1));
+    // The solver makes the line horizontal: the sketch on screen is no longer the file's.
+    QTRY_VERIFY_WITH_TIMEOUT(window.viewport->SketchNow().entities[0].from.v ==
+                                     window.viewport->SketchNow().entities[0].to.v &&
+                                 !window.sketch().sketchSolving,
+                             120000);
+    SketchBoxSeen seen;
+    AnswerSketchBox("sketch.cancel.keep", &seen);
+    window.sketch().CancelSketch();
+    QVERIFY2(!seen.seen, qPrintable(seen.text));
+    QVERIFY(!window.sketch().SketchOpen());
   }
 };
 

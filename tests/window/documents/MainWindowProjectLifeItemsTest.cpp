@@ -516,6 +516,33 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(paths, QStringList({"parts/leg.stl", "plate.stl"}));
   }
 
+  // The Content dock and Properties tell of one project: the files its items name (a
+  // sketch with its record, a part not built yet, which the engine's part list does not
+  // name) and the project file itself are listed by Kesk, not files nobody lists.
+  void theContentDockCountsWhatTheProjectLists() {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    for (const char* name : {"Part1.cadspec.json", "Sketch1.sketch.json", "Sketch1.cadsketch.json", "notes.txt"}) {
+      QFile file(QDir(folder).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ProjectItem sketch = ItemsItem("Sketch1", "sketch", "Sketch1.sketch.json");
+    sketch.record = "Sketch1.cadsketch.json";
+    const QString file =
+        WriteItemsProject(folder, {sketch, ItemsItem("Part1", "part", "Part1.cadspec.json")}, QString());
+    MainWindow window;
+    window.project().workingSet = ReadItemsProject(file);
+    auto* browser = window.findChild<ContentBrowser*>();
+    QVERIFY(browser);
+    EngineReply reply;
+    reply.ran = true;
+    reply.exitCode = 0;
+    reply.json = QJsonDocument(QJsonObject{{"parts", QJsonObject{{"rows", QJsonArray{}}}}});
+    browser->ShowProject(folder, reply);
+    QCOMPARE(browser->countLine,
+             QStringLiteral("files in the project  5        listed by Kesk  4        not listed by Kesk  1"));
+  }
+
   // Opening a part and exporting a drawing start in the project, else in the folder for
   // new projects; only without either in the folder the program was started in.
   void theFileDialogsStartInTheProject_data() {
