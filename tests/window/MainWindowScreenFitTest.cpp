@@ -713,7 +713,6 @@ class MainWindowLaptopFitTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
     QTRY_COMPARE(ScreenFitFault(window), QString());
     QVERIFY(cam->isVisible());
-    window.grab().save(QStringLiteral("/tmp/inch_cam_%1.png").arg(fromWindowMenu));
   }
 
   void EveryWorkspaceAndItsPanelsFit_data() {
