@@ -161,6 +161,27 @@ CamTimes CamTimesShown(const CadCamRecord& record) {
   return shown;
 }
 
+// The passes with the depth each takes, measured between the levels the program cuts at
+// from the stock's top where it begins: the first pass is a step under that top, not on
+// it. Steps that differ (a last one shorter, a level where a floor stands) are said as
+// the most one takes.
+QString CamPassesSaid(const CadCamRecord& record) {
+  QList<double> steps;
+  double above = record.startMm;
+  for (const double level : record.levelsMm) {
+    steps << above - level;
+    above = level;
+  }
+  double most = steps.isEmpty() ? 0.0 : *std::max_element(steps.begin(), steps.end());
+  bool even = true;
+  for (const double step : steps) even = even && CamLength(step) == CamLength(most);
+  if (steps.isEmpty()) most = record.startMm - record.deepestCutMm;
+  const QString step = even ? CamLength(most) : QStringLiteral("at most %1").arg(CamLength(most));
+  return (record.passes == 1 ? QStringLiteral("%1 pass of %2, from %3 down to %4")
+                             : QStringLiteral("%1 passes of %2, from %3 down to %4"))
+      .arg(QString::number(record.passes), step, CamLength(record.startMm), CamLength(record.deepestCutMm));
+}
+
 QString CamFigureRow(const QString& label, const QString& value) {
   return QStringLiteral("<tr><td style='color:%1; padding-right:10px'>%2</td><td>%3</td></tr>")
       .arg(kCamGrey.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
@@ -489,9 +510,7 @@ void CamWorkspace::FillProgram() {
                                      QString::number(record.cannedG81), QString::number(record.cannedG83),
                                      CamLength(record.deepestCutMm)));
   else
-    figures += CamFigureRow(QStringLiteral("Passes"), QStringLiteral("%1, %2 down to %3")
-                                                          .arg(QString::number(record.passes),
-                                                               CamLength(record.startMm), CamLength(record.deepestCutMm)));
+    figures += CamFigureRow(QStringLiteral("Passes"), CamPassesSaid(record));
   if (record.hasSweep) {
     const int areaPlaces = CamAreaPlaces({record.clearedMm2, record.targetMm2, record.boundMm2});
     figures += CamFigureRow(QStringLiteral("Cleared"),
@@ -513,7 +532,9 @@ void CamWorkspace::FillProgram() {
   figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1: %2 cutting, %3 rapid")
                                                       .arg(CamTimeText(times.whole), CamTimeText(times.cut),
                                                            CamTimeText(times.rapid)));
-  figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
+  // The plan's own time, when it reads as the program's, is that one figure again.
+  if (const QString planned = CamKernelSecondsText(record); planned != CamTimeText(times.whole))
+    figures += CamFigureRow(QStringLiteral("Planned time"), planned);
   figures += CamFigureRow(QStringLiteral("Cut length"),
                           record.arcMm > 0 ? QStringLiteral("%1, of it %2 arcs")
                                                  .arg(CamLengthRead(record.cutMm), CamLengthRead(record.arcMm))

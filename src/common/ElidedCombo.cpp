@@ -104,6 +104,13 @@ int ElidedCombo::Shortfall() const {
   return std::max(0, int(std::ceil(whole)) + 1 - ElidedComboRoom(this, option));
 }
 
+int ElidedCombo::Spare() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const qreal whole = QFontMetricsF(font()).horizontalAdvance(currentText());
+  return std::max(0, ElidedComboRoom(this, option) - int(std::ceil(whole)) - 1);
+}
+
 void ElidedCombo::paintEvent(QPaintEvent*) {
   // Drawn as the box draws itself, with the value cut where it would be clipped.
   QStylePainter painter(this);

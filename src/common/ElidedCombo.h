@@ -23,6 +23,9 @@ class ElidedCombo : public QComboBox {
   // How many pixels wider the box would need to be to show its current value whole on
   // one line.
   int Shortfall() const;
+  // How many pixels narrower the box could be and still show its current value whole on
+  // one line; 0 when it is cut already.
+  int Spare() const;
   // Lets the value take two lines where one is too narrow for it; the box then asks for
   // the height of both, and the item view it stands in lays its rows out again.
   void SetTwoLines(bool on);

@@ -194,7 +194,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 1 mm margin, zero at part origin, program in mm",
-                       "Passes: 3, 10 mm down to 0 mm",
+                       "Passes: 3 passes of at most 5 mm, from 10 mm down to 0 mm",
                        "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                        "Planned time: 1 min 42 s",
                        "Cut length: 41.71 mm, of it 15.71 mm arcs",
@@ -232,7 +232,7 @@ class CamWorkspaceProgramTest : public QObject {
                             "Program: part.nc, 420 lines",
                             "Tool: 6 mm end mill, 12000 rpm",
                             "Job: 2 mm margin, zero at stock top centre, program in inches",
-                            "Passes: 3, 10 mm down to 0 mm",
+                            "Passes: 3 passes of at most 5 mm, from 10 mm down to 0 mm",
                             "Cleared: 4800 of 4900.5 mm² at -2 mm, within 5000",
                             "Floor passes: 1200.25 mm; area / step over 1225 mm",
                             "Rows: 17, 18 by the stock's width",
@@ -250,7 +250,7 @@ class CamWorkspaceProgramTest : public QObject {
                                    "Program: part.nc, 420 lines",
                                    "Tool: 6 mm end mill, 12000 rpm",
                                    "Job: 1 mm margin, zero at part origin, program in mm",
-                                   "Passes: 3, 10 mm down to 0 mm",
+                                   "Passes: 3 passes of at most 5 mm, from 10 mm down to 0 mm",
                                    "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                                    "Planned time: 1 min 42 s",
                                    "Cut length: 41.71 mm, of it 15.71 mm arcs",
@@ -296,6 +296,45 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.jobPartSize->text(), CamSizeText(w.program.record.partMm));
   }
 
+  // The passes say the depth each takes, between the levels cut from the stock's top where
+  // they begin; and a time the plan gives that reads as the program's is not said twice.
+  void PassesAndTimesSaidOnce_data() {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QStringList>("rows");
+    const QJsonObject sameTime{{"time.totalSeconds", 75.249}, {"time.kernelSeconds", 75.249},
+                               {"time.cutSeconds", 74.225}, {"time.rapidSeconds", 1.024}};
+    QJsonObject stock = sameTime;
+    stock.insert("depths", QJsonObject{{"startMm", 11}, {"deepestCutMm", -1}, {"passes", 5},
+                                       {"levelsMm", QJsonArray{8.5, 6, 3.5, 1, -1}}});
+    QTest::newRow("a last step shorter, the plan's time the program's")
+        << stock
+        << QStringList{"Passes: 5 passes of at most 2.5 mm, from 11 mm down to -1 mm",
+                       "Time: 1 min 15 s: 1 min 14 s cutting, 1 s rapid"};
+    QJsonObject even = sameTime;
+    even.insert("depths", QJsonObject{{"startMm", 12}, {"deepestCutMm", 0}, {"passes", 4},
+                                      {"levelsMm", QJsonArray{9, 6, 3, 0}}});
+    even.insert("time.kernelSeconds", 90);
+    QTest::newRow("even steps, the plan's time another")
+        << even
+        << QStringList{"Passes: 4 passes of 3 mm, from 12 mm down to 0 mm",
+                       "Time: 1 min 15 s: 1 min 14 s cutting, 1 s rapid", "Planned time: 1 min 30 s"};
+    QTest::newRow("one pass, no plan's time")
+        << QJsonObject{{"depths", QJsonObject{{"startMm", 11}, {"deepestCutMm", -1}, {"passes", 1},
+                                              {"levelsMm", QJsonArray{-1}}}},
+                       {"time.kernelSeconds", QJsonValue()}}
+        << QStringList{"Passes: 1 pass of 12 mm, from 11 mm down to -1 mm",
+                       "Time: 1 min 37 s: 5 s cutting, 2 s rapid", "Planned time: -"};
+  }
+  void PassesAndTimesSaidOnce() {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    QVERIFY2(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(), changes)), qPrintable(w.StatusSaid()));
+    QCOMPARE(ProgramFigureRows(w.programFigures->text()).filter(QRegularExpression("^(Passes|Time|Planned time): ")),
+             rows);
+  }
+
   // With inches and pounds every length the program page and the status line say is in
   // inches, the tool's among them, and the job's round millimetre margin says the figure it
   // stands for; the program itself, its G-code words and what the record holds stay as
@@ -314,7 +353,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Program: part.nc, 420 lines",
                           "Tool: 0.2362 in end mill, 12000 rpm",
                           "Job: 0.03937 in (1 mm) margin, zero at part origin, program in mm",
-                          "Passes: 3, 0.3937 in down to 0 in",
+                          "Passes: 3 passes of at most 0.1969 in, from 0.3937 in down to 0 in",
                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.07874 in, within 7.75",
                           "Floor passes: 47.25 in; area / step over 48.23 in",
                           "Rows: 17, 18 by the stock's width",
@@ -340,22 +379,22 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("millimetres") << int(Figures::System::Millimetres) << -1
-                                 << QStringList{"Passes: 3, 10 mm down to 0 mm",
+                                 << QStringList{"Passes: 3 passes of at most 5 mm, from 10 mm down to 0 mm",
                                                 "Cleared: 4800 of 4900.5 mm\u00B2 at -2.001 mm, within 5000",
                                                 "Floor passes: 1200.25 mm; area / step over 1225 mm",
                                                 "Clearance: 2.999 to 3.002 mm from the part, 3 mm wanted"};
     QTest::newRow("inches") << int(Figures::System::Inches) << -1
-                            << QStringList{"Passes: 3, 0.3937 in down to 0 in",
+                            << QStringList{"Passes: 3 passes of at most 0.1969 in, from 0.3937 in down to 0 in",
                                            "Cleared: 7.44 of 7.596 in\u00B2 at -0.07879 in, within 7.75",
                                            "Floor passes: 47.25 in; area / step over 48.23 in",
                                            "Clearance: 0.1181 to 0.1182 in from the part, 0.1181 in wanted"};
     QTest::newRow("metres") << int(Figures::System::Metres) << -1
-                            << QStringList{"Passes: 3, 0.01 m down to 0 m",
+                            << QStringList{"Passes: 3 passes of at most 0.005 m, from 0.01 m down to 0 m",
                                            "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002001 m, within 0.005",
                                            "Floor passes: 1.200 m; area / step over 1.225 m",
                                            "Clearance: 0.002999 to 0.003002 m from the part, 0.003 m wanted"};
     QTest::newRow("inches, two places fixed") << int(Figures::System::Inches) << 2
-                                              << QStringList{"Passes: 3, 0.39 in down to 0 in",
+                                              << QStringList{"Passes: 3 passes of at most 0.2 in, from 0.39 in down to 0 in",
                                                              "Cleared: 7.44 of 7.6 in\u00B2 at -0.08 in, within 7.75",
                                                              "Floor passes: 47.25 in; area / step over 48.23 in",
                                                              "Clearance: 0.12 in from the part, 0.12 in wanted"};
@@ -416,8 +455,9 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.programMismatches->textFormat(), Qt::PlainText);
   }
 
-  // The whole time is rounded once, so that it reads as the planned time of the same path
-  // and as the status line's estimate; its parts are whole seconds that add up to it.
+  // The whole time is rounded once, so that it reads as the status line's estimate and the
+  // planned time of the same path is not said again beside it; its parts are whole seconds
+  // that add up to it.
   void TheTimeRowAddsUp_data() {
     QTest::addColumn<double>("cut");
     QTest::addColumn<double>("rapid");
@@ -442,7 +482,8 @@ class CamWorkspaceProgramTest : public QObject {
                                      {"time.totalSeconds", cut + rapid},
                                      {"time.kernelSeconds", cut + rapid}})));
     QCOMPARE(ProgramFigureRows(w.programFigures->text()).filter(QRegularExpression("^(Time|Planned time): ")),
-             (QStringList{row, "Planned time: " + whole}));
+             QStringList{row});
+    QVERIFY(row.startsWith("Time: " + whole + ": "));
     QVERIFY2(w.StatusSaid().endsWith(", estimated " + whole), qPrintable(w.StatusSaid()));
   }
 

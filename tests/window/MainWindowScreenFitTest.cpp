@@ -690,6 +690,33 @@ class MainWindowLaptopFitTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
   }
 
+  // The CAM job opened beside the part, by the job or from the Window menu, takes
+  // its room from the view and not from the Properties the part's rows read in.
+  void ThePropertiesReadOnOneLineBesideTheCamJob_data() {
+    QTest::addColumn<bool>("fromWindowMenu");
+    QTest::newRow("the job opened") << false;
+    QTest::newRow("Window > CAM") << true;
+  }
+  void ThePropertiesReadOnOneLineBesideTheCamJob() {
+    QFETCH(bool, fromWindowMenu);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(PropertiesOfAPlateShown(window, folder));
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+    auto* cam = window.findChild<QDockWidget*>(QStringLiteral("CamDock"));
+    QVERIFY(cam && cam->isHidden());
+    window.menus().NoteCommands();
+    if (fromWindowMenu)
+      cam->toggleViewAction()->trigger();
+    else
+      window.cam().OpenCamJob();
+    QTRY_VERIFY(cam->isVisible());
+    KeskTest::SettleLayout(window);
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    QVERIFY(cam->isVisible());
+  }
+
   void EveryWorkspaceAndItsPanelsFit_data() {
     QTest::addColumn<QString>("open");
     QTest::newRow("nothing open") << "";

@@ -23,6 +23,7 @@
 #include "window/ReachOnShow.h"
 #include "partfacts/PartSession.h"
 #include "window/chrome/ToolbarFamily.h"
+#include "window/docks/PropertyValueRoom.h"
 #include "window/Workspaces.h"
 
 #include "common/AfterFirstPaint.h"
@@ -232,8 +233,9 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
   const QList<QDockWidget*> docks = host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
   // The docks stacked in a column, and those tabbed behind them, share its width: it is
   // no narrower than the widest least among them all, whichever of them gives.
+  // A chosen value (the Properties' material) cut to give the row a glyph is read as cut.
   const auto leastOf = [](const QDockWidget* dock) {
-    return std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
+    return std::max({dock->minimumSizeHint().width(), dock->minimumWidth(), PropertyValueRoom::LeastWhole(dock)});
   };
   const auto columnLeast = [&host, &docks, &leastOf](QDockWidget* dock) {
     const Qt::DockWidgetArea area = host.dockWidgetArea(dock);

@@ -86,3 +86,12 @@ int PropertyValueRoom::WidenDock(QWidget* widget, int lack) {
   window->resizeDocks({dock}, {dock->width() + given}, Qt::Horizontal);
   return given;
 }
+
+int PropertyValueRoom::LeastWhole(const QDockWidget* dock) {
+  if (!dock || !dock->isVisible()) return 0;
+  int spare = -1;
+  for (const ElidedCombo* box : dock->findChildren<ElidedCombo*>())
+    if (box->isVisible() && !box->visibleRegion().isEmpty())
+      spare = spare < 0 ? box->Spare() : std::min(spare, box->Spare());
+  return spare < 0 ? 0 : dock->width() - spare;
+}

@@ -6,6 +6,7 @@
 // leaving the value cut with the rest in its tool tip.
 
 class ElidedCombo;
+class QDockWidget;
 class QWidget;
 
 class PropertyValueRoom {
@@ -19,4 +20,8 @@ class PropertyValueRoom {
   // Widens the side dock that holds widget by up to lack pixels, as far as the window's
   // centre keeps at least half the window; the pixels it widened by.
   static int WidenDock(QWidget* widget, int lack);
+  // The least width the dock keeps every value box in sight whole at: its width less what
+  // the tightest of them can spare; 0 when it shows none. A column that gives its width to
+  // the row over the view, for a glyph the row lacks, gives no more than this.
+  static int LeastWhole(const QDockWidget* dock);
 };

@@ -241,6 +241,9 @@ void CamFamily::OpenCamJob() {
   camHiddenByTab = false;
   camJobDock->show();
   camJobDock->raise();
+  // Shown by its own Window menu entry, the dock was already open before its arrangement
+  // was named here, and its showing counted for none: the job is open in this one now.
+  camOpenHere = true;
   QMainWindow& host = window.Host();
   // A layout kept from an earlier run can name the dock in a column that it then has no
   // place in: shown there it draws nowhere, and its column stands empty. It is put back

@@ -1687,6 +1687,45 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.cam().camJobDock->isHidden());
   }
 
+  // Opened from the Window menu over a workspace, the dock stays with that workspace:
+  // put away by another one, whose kept layout had no job open, it comes back with its own.
+  void TheDockOpenedFromTheWindowMenuComesBackWithItsWorkspace_data() {
+    QTest::addColumn<QString>("opened");  // the workspace in front when the dock is opened
+    QTest::addColumn<QString>("other");   // the one switched to and back from
+    QTest::newRow("Simulation, then Part") << "Strength" << "Model";
+    QTest::newRow("Part, then Simulation") << "Model" << "Strength";
+  }
+  void TheDockOpenedFromTheWindowMenuComesBackWithItsWorkspace() {
+    QFETCH(QString, opened);
+    QFETCH(QString, other);
+    CamProject p;
+    MainWindow w;
+    QVERIFY(ShowCamWindow(w, p.project));
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    // Both layouts kept once with the dock closed, as a person's earlier visits leave them.
+    arrangements.SwitchTo(other);
+    arrangements.SwitchTo(opened);
+    QDockWidget* dock = w.cam().camJobDock;
+    QVERIFY(dock->isHidden());
+    dock->toggleViewAction()->trigger();
+    QTRY_VERIFY(dock->isVisible());
+    QCOMPARE(w.cam().camArrangement, opened);
+    for (int round = 0; round < 2; ++round) {
+      arrangements.SwitchTo(other);
+      QCoreApplication::processEvents();
+      QVERIFY(dock->isHidden());
+      arrangements.SwitchTo(opened);
+      QTRY_VERIFY2(dock->isVisible(), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
+    dock->close();
+    arrangements.SwitchTo(other);
+    arrangements.SwitchTo(opened);
+    QCoreApplication::processEvents();
+    QVERIFY(dock->isHidden());
+    arrangements.SwitchTo(QStringLiteral("Model"));
+  }
+
   // Asked for from the menus under a study's workspace, the job opens under the part's
   // own workspace and comes back there; under any other it opens where the person is.
   void TheJobAskedUnderAStudyOpensUnderThePart_data() {
