@@ -51,6 +51,7 @@
 #include "window/documents/RevisionsFamily.h"
 #include "window/modelling/DimensionBoxFamily.h"
 #include "window/part/NodesFamily.h"
+#include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/AutosaveFamily.h"
 #include "window/docks/PreferencesFamily.h"
@@ -269,6 +270,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   study().WireStudyMeshService();
   study().WireResults();
   projectLife().WireProjectLife();
+  projectLife().keepLayoutAsLeft = [this] {
+    if (Workspaces* kept = workspacesSide().workspaces; kept && !nobodyHere) kept->Capture();
+  };
   panels().WirePanels();
   // 23. The main toolbar.
   toolbar().BuildMainToolbar();

@@ -26,6 +26,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -260,15 +261,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A way out that brought a tab behind forward to save it kept what the person left first.
+  const bool keptAlready = std::exchange(projectLife().keptAsTheWayOutBegan, false);
   if (Workspaces* workspaces = workspacesSide().workspaces; !nobodyHere && workspaces) {
     // Properties steps aside only while a sketch is open: the layout kept is the one
     // around the sketch, so that the dock is there at the next start.
     if (detailsDock && sketch().PropertiesHiddenForSketch()) detailsDock->show();
-    workspaces->Capture();
+    if (!keptAlready) workspaces->Capture();
     workspaces->Store();
   }
   if (!nobodyHere) LayoutStore().setValue(kClosedMaximisedKey, isMaximized());
-  if (!nobodyHere) projectLife().NoteTabsAsLeft();
+  if (!nobodyHere && !keptAlready) projectLife().NoteTabsAsLeft();
   projectLife().ForgetOwnAutosave();
   study().KeepStudySetupAtClose();
   QMainWindow::closeEvent(event);

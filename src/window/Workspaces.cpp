@@ -388,6 +388,7 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
   if (name == current) pendingDocks.clear();
   if (name == current) {
     applying = true;
+    if (window) window->setProperty(kColumnsKeptProperty, false);
     ApplyRecipe(*recipe);
     applying = false;
   }
@@ -429,6 +430,7 @@ void Workspaces::Apply(const Workspace& workspace) {
     const Recipe* recipe = RecipeFor(workspace.name);
     ApplyRecipe(recipe ? *recipe : recipes.first());
   }
+  window->setProperty(kColumnsKeptProperty, !fromRecipe);
 
   if (const Recipe* recipe = RecipeFor(workspace.name); recipe && !recipe->focus.isEmpty()) PutAwayOthers(*recipe);
 

@@ -27,6 +27,11 @@ class QMainWindow;
 class QSettings;
 class QToolBar;
 
+// Set on the main window while its docks stand as a kept layout gave them back, cleared
+// while they stand as a workspace's recipe laid them out: the widths then are the
+// person's, and a panel does not widen its column for its own rows.
+inline constexpr char kColumnsKeptProperty[] = "keskColumnsKept";
+
 struct Workspace {
   QString name;
   QByteArray docks;  // QMainWindow::saveState(0); empty when never captured or reset

@@ -1178,13 +1178,13 @@ class MainWindowLaptopShareTest : public QObject {
       return QString();
     };
     if (panels.first().startsWith("Manual")) QTRY_COMPARE(manualShort(), QString());
-    // It widens its column toward the 560 it reads at by what the tool row over the view
-    // has to spare beyond its labels: a row that had every label keeps them.
+    // It reads at the width its column had, which it does not widen: a row that had every
+    // label keeps them.
     if (panels.first().startsWith("Manual") && columnBefore > 0) {
       const ToolRow* row = window.toolRows().toolRow;
       QVERIFY(row);
       const int wide = window.samples().manualDock->width();
-      QVERIFY2(wide >= columnBefore && wide <= 560,
+      QVERIFY2(std::abs(wide - columnBefore) <= 1,
                qPrintable(QString("the manual %1 wide in a column %2 wide before").arg(wide).arg(columnBefore)));
       if (!rowTightBefore)
         QTRY_VERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2 for its labels, the manual %3 wide")
@@ -1194,8 +1194,8 @@ class MainWindowLaptopShareTest : public QObject {
     }
   }
   // On Simulation beside a new part, where the tool row names every face, the manual
-  // opened takes its width out of the view only down to the row's labels:
-  // the row keeps them all, and the manual is still wider than the column was.
+  // opened takes no width from the view: the row keeps its labels, and the manual reads
+  // at the column's width.
   void TheManualLeavesTheToolRowItsLabels() {
     MainWindow window;
     window.NobodyIsHere();
@@ -1234,7 +1234,7 @@ class MainWindowLaptopShareTest : public QObject {
                                                 .arg(row->LabelledWidth())
                                                 .arg(window.samples().manualDock->width())));
     const int wide = window.samples().manualDock->width();
-    QVERIFY2(wide > before && wide < 560, qPrintable(QString("the manual %1 wide beside a column %2 wide before")
+    QVERIFY2(std::abs(wide - before) <= 1, qPrintable(QString("the manual %1 wide beside a column %2 wide before")
                                                          .arg(wide)
                                                          .arg(before)));
   }

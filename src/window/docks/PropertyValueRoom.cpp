@@ -1,6 +1,7 @@
 #include "window/docks/PropertyValueRoom.h"
 
 #include "common/ElidedCombo.h"
+#include "window/Workspaces.h"
 
 #include <QDockWidget>
 #include <QHeaderView>
@@ -78,6 +79,9 @@ int PropertyValueRoom::WidenDock(QWidget* widget, int lack) {
   QDockWidget* dock = PropertyValueDock(widget);
   auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
   if (lack <= 0 || !window || dock->isFloating()) return 0;
+  // A column a kept layout gave back is as wide as the person left it: widened here for
+  // the rows of the part the start opens again, it came back wider at every start.
+  if (window->property(kColumnsKeptProperty).toBool()) return 0;
   const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
   if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) return 0;
   const QWidget* centre = window->centralWidget();

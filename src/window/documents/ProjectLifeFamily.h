@@ -161,6 +161,11 @@ class ProjectLifeFamily : public QObject {
   QString openTheWayOutBeganOn;
   // Set while the way out goes on after a Save that was whole.
   bool wayOutGoesOn = false;
+  // Set once the way out has kept the tabs and the docks as the person left them, before
+  // it brought a tab behind forward to be saved: what stands at the close is not that.
+  bool keptAsTheWayOutBegan = false;
+  // Keeps the docks' layout as it stands now (the window's workspaces).
+  std::function<void()> keepLayoutAsLeft;
   // The leaving that waits for that Save; one who asked it may put what it asked in its
   // place (a sample opened, not only its folder).
   std::function<void()> leaveWaiting;

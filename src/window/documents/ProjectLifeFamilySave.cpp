@@ -910,7 +910,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // A way out that goes on after its Save keeps the tab it began on; one begun anew,
   // after another stopped, begins on the tab in front now.
   if (onceSaved) {
-    if (!std::exchange(wayOutGoesOn, false)) openTheWayOutBeganOn.clear();
+    if (!std::exchange(wayOutGoesOn, false)) {
+      openTheWayOutBeganOn.clear();
+      keptAsTheWayOutBegan = false;
+    }
     const QPointer<ProjectLifeFamily> self(this);
     onceSaved = [self, asked = std::move(onceSaved)](bool whole) {
       if (self) self->wayOutGoesOn = whole;
@@ -926,6 +929,13 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
       !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
     // The project left names the tab the way out began on as open, not the last it wrote.
     if (openTheWayOutBeganOn.isEmpty()) openTheWayOutBeganOn = window.project().shownItemKey;
+    // The tab in front, and the tab in front in each of the docks' groups, are the ones
+    // the person left: kept now, before the tab behind comes forward and brings its own.
+    if (!keptAsTheWayOutBegan) {
+      if (keepLayoutAsLeft) keepLayoutAsLeft();
+      NoteTabsAsLeft();
+      keptAsTheWayOutBegan = true;
+    }
     QString why;
     if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
       window.SayRefused(QStringLiteral("Leaving the window"), why);
@@ -1201,7 +1211,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
   // Left as it stands, or not left: the tab in front is the one open.
-  if (answer != QMessageBox::Save) openTheWayOutBeganOn.clear();
+  if (answer != QMessageBox::Save) {
+    openTheWayOutBeganOn.clear();
+    keptAsTheWayOutBegan = false;
+  }
   if (answer == QMessageBox::Discard) {
     // The part's edits were written through to its files as they were made: an answer
     // that they are not kept leaves those files as the last save did.

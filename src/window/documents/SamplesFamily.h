@@ -97,9 +97,11 @@ class SamplesFamily : public QObject {
   // The left column's first dock, passing over the Manual dock (and the Sample dock too
   // when overSample); null when there is none.
   QDockWidget* LeftColumnDock(bool overSample) const;
-  // Gives the manual the width it reads at and most of its column's height, now and
-  // once it is laid out.
-  void SizeManual(int width);
+  // Gives the manual most of its column's height, now and once it is laid out.
+  void SizeManual();
+  // The manual put in a tab of the panels' column (over the Sample dock while that is
+  // open), where it takes no width from the view.
+  void PlaceManualInTheColumn();
 
   SamplesContext& window;
 };

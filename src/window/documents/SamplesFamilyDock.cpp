@@ -42,31 +42,6 @@ QSettings ReadingStore() {
 
 QString ReadingKey(const QString& name) { return QStringLiteral("ReadingPanels/%1/shown").arg(name); }
 
-// The manual reads with its contents beside its chapter at its own width, and widens the
-// column it stands in toward it wherever the view stays as wide as the columns beside it
-// then and the tool row over the view keeps its labels; a column at a panel's least
-// width leaves a chapter a few words a line. Where either would not hold, it reads in
-// the column at the width the column has, its halves one above the other. column: the
-// width of the column it stands in, 0 when it stands alone.
-int ManualWidthBeside(const QMainWindow& host, int column) {
-  const QWidget* centre = host.centralWidget();
-  if (!centre) return column > 0 ? column : kColumnFallbackWidth;
-  const int separator = host.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &host);
-  const int widened = std::max(0, kManualWidth - column);
-  const int view = centre->width() - widened;
-  const int left = std::max(0, centre->geometry().left() - separator) + widened;
-  const int right = std::max(0, host.width() - centre->geometry().right() - 1 - separator);
-  const int floor = column > 0 ? column : kColumnFallbackWidth;
-  if (view < left + right) return floor;
-  // The tool row over the view keeps every label: the column widens only by what the row
-  // has to spare beyond them, so the manual's room comes out of the view and not out of
-  // the row's words (on a laptop's 1366 the Simulation row's labels went).
-  const auto* row = host.findChild<const ToolRow*>(QStringLiteral("ToolRow"));
-  if (!row || !row->isVisible() || row->LabelledWidth() <= 0) return kManualWidth;
-  const int spare = row->width() - row->LabelledWidth();
-  return std::max(floor, std::min(kManualWidth, std::max(column, 0) + spare));
-}
-
 // Whether the manual shares its column with another panel, stacked over or under it.
 bool ManualSharesItsColumn(const QMainWindow& host, const QDockWidget* manual) {
   for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -75,55 +50,6 @@ bool ManualSharesItsColumn(const QMainWindow& host, const QDockWidget* manual) {
     if (dock->x() < manual->x() + manual->width() && manual->x() < dock->x() + dock->width()) return true;
   }
   return false;
-}
-
-// The room the manual takes from the view now as a column of its own, 0 where it is
-// closed or shares a column. Its key shows it where it stood before the family hears of
-// it, and the window lays it out there at once, out of the view and the panels' column.
-int ManualRoomBeside(const QMainWindow& host, QDockWidget* manual) {
-  if (!manual->isVisible() || manual->isFloating() || !host.tabifiedDockWidgets(manual).isEmpty()) return 0;
-  if (ManualSharesItsColumn(host, manual)) return 0;
-  return manual->width() + host.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &host);
-}
-
-// The manual opens as a column of its own beside the panels' column where the view
-// keeps two fifths of the window beside both, and no less than the manual's own width
-// (the window a 1920 screen opens with, or wider): the panels then keep their width and
-// their height, where stacked over them it left each a few lines. On a laptop's screen
-// a column more would leave the part a strip, so it shares the panels' column. The view
-// is measured as it is without the manual.
-constexpr int kManualBesideViewFifths = 2;
-bool ManualFitsBesideColumn(const QMainWindow& host, QDockWidget* manual) {
-  const QWidget* centre = host.centralWidget();
-  if (!centre) return false;
-  const int view = centre->width() + ManualRoomBeside(host, manual) - kManualWidth;
-  return view >= kManualWidth && 5 * view >= kManualBesideViewFifths * host.width();
-}
-
-// The manual taken out of the place it had and put in a column of its own right of the
-// panels' column, beside all of it.
-void ManualBesideColumn(QMainWindow& host, QDockWidget* column, int columnWidth, QDockWidget* manual) {
-  // Closed, the manual gives its room to the column beside it: the column's own width is
-  // kept to be given back then.
-  if (columnWidth != kManualWidth) ReadingStore().setValue(kColumnBeforeManual, columnWidth);
-  host.removeDockWidget(manual);
-  host.addDockWidget(Qt::LeftDockWidgetArea, manual, Qt::Horizontal);
-  manual->show();
-  // The new column's width comes out of the view, not out of the panels' column. A dock
-  // just placed has no width of its own until the window has laid it out, and a width
-  // asked before then is lost: it is asked again once it has one.
-  const auto widths = [&host, column = QPointer<QDockWidget>(column), manual = QPointer<QDockWidget>(manual),
-                       columnWidth] {
-    if (column && manual && manual->isVisible()) host.resizeDocks({column, manual}, {columnWidth, kManualWidth}, Qt::Horizontal);
-  };
-  widths();
-  QTimer::singleShot(0, manual, widths);
-}
-
-// Whether the manual stands in a column of its own: it is in no tab, and the window has
-// the room, where it is always put beside.
-bool ManualStandsBeside(const QMainWindow& host, QDockWidget* manual) {
-  return ManualFitsBesideColumn(host, manual) && host.tabifiedDockWidgets(manual).isEmpty();
 }
 
 // Where the manual reads in the panels' column, stacked over or under a study panel it
@@ -226,25 +152,10 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
   if (manual && window.HelpForHoveredCommand()) return;
   NoteReadingPanelWanted(name, checked);
   if (!manual || !manualDock) return;
-  if (!checked) {
-    GiveBackManualColumn();
-    return;
-  }
-  if (QDockWidget* column = LeftColumnDock(true);
-      column && ManualFitsBesideColumn(window.Host(), manualDock) &&
-      !window.Host().tabifiedDockWidgets(manualDock).contains(sampleDock)) {
-    // Shown where it stood beside, it has squeezed the column already: the column's own
-    // width is the one kept when the manual last opened beside it.
-    int columnWidth = column->width();
-    if (ManualRoomBeside(window.Host(), manualDock) > 0) {
-      const int kept = ReadingStore().value(kColumnBeforeManual, 0).toInt();
-      if (kept > 0 && kept != kManualWidth) columnWidth = kept;
-    }
-    ManualBesideColumn(window.Host(), column, columnWidth, manualDock);
-  } else {
-    ManualTabbedInTheColumn(window.Host(), manualDock);
-    manualDock->raise();
-  }
+  // Closed, it gives its tab back: the column was never widened for it.
+  if (!checked) return;
+  PlaceManualInTheColumn();
+  manualDock->raise();
   for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget()) {
     auto* dock = qobject_cast<QDockWidget*>(at);
     if (!dock) continue;
@@ -261,23 +172,25 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
     if (!ShowManualAt(QStringLiteral("README.md"), QString(), why)) window.SayRefused(kOpeningTheManual, why);
     return;
   }
-  // The key shows the dock at whatever width the column had, often too narrow to read
-  // a chapter; it gets the manual's own width like every other way of opening it, where
-  // the window has room for it.
-  const QDockWidget* column = LeftColumnDock(true);
-  const int width = ManualStandsBeside(window.Host(), manualDock)
-                        ? kManualWidth
-                        : ManualWidthBeside(window.Host(), column ? column->width() : 0);
-  SizeManual(width);
+  SizeManual();
 }
 
-void SamplesFamily::SizeManual(int width) {
-  // A manual in a column of its own is as tall as the column already.
-  const auto size = [this, width] {
+void SamplesFamily::SizeManual() {
+  // A reading pane: its tab group takes most of the column's height, the panels under
+  // or over it keeping the rest. Its width is the column's.
+  const auto size = [this] {
     if (!manualDock || !manualDock->isVisible() || manualDock->isFloating()) return;
-    window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
-    if (ManualSharesItsColumn(window.Host(), manualDock))
-      window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
+    QMainWindow& host = window.Host();
+    if (!ManualSharesItsColumn(host, manualDock)) return;
+    int column = 0;
+    for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+      if (dock->isVisible() && !dock->isFloating() && host.dockWidgetArea(dock) == host.dockWidgetArea(manualDock) &&
+          !dock->visibleRegion().isEmpty() && dock->x() == manualDock->x())
+        column += dock->height();
+    if (column <= 0) column = host.height();
+    // The window clamps it to what the other panels can give down to their least.
+    const int wanted = std::max(2 * column / 3, host.height() / 2);
+    if (manualDock->height() < wanted) host.resizeDocks({manualDock}, {wanted}, Qt::Vertical);
   };
   size();
   // A dock just shown, or just moved into a tab, has no place in its column until the
@@ -298,30 +211,25 @@ QDockWidget* SamplesFamily::LeftColumnDock(bool overSample) const {
 bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QString& why) {
   if (!manualDock) return false;
   NoteReadingPanelWanted(kManualDockName, true);
-  int columnWidth = manualDock->isHidden() ? 0 : manualDock->width();
-  if (manualDock->isHidden()) {
-    QDockWidget* column = LeftColumnDock(true);
-    if (column) columnWidth = column->width();
-    if (column && column->width() != kManualWidth) {
-      QSettings store = ReadingStore();
-      store.setValue(kColumnBeforeManual, column->width());
-    }
-  }
-  int width = ManualWidthBeside(window.Host(), columnWidth);
-  QDockWidget* column = LeftColumnDock(true);
-  if (sampleDock && sampleDock->isVisible() && manualDock->isHidden()) {
-    window.Host().tabifyDockWidget(sampleDock, manualDock);
-  } else if (manualDock->isHidden() && column && ManualFitsBesideColumn(window.Host(), manualDock)) {
-    ManualBesideColumn(window.Host(), column, column->width(), manualDock);
-    width = kManualWidth;
-  } else if (manualDock->isHidden()) {
-    ManualTabbedInTheColumn(window.Host(), manualDock);
-  }
-  if (ManualStandsBeside(window.Host(), manualDock)) width = kManualWidth;
+  PlaceManualInTheColumn();
   manualDock->show();
   manualDock->raise();
-  SizeManual(width);
+  SizeManual();
   return manualDock->Open(file, heading, why);
+}
+
+void SamplesFamily::PlaceManualInTheColumn() {
+  QMainWindow& host = window.Host();
+  if (!manualDock || manualDock->isFloating()) return;
+  // The manual reads in a tab of the panels' column at the width the column has: widened
+  // toward a reading width, or stood in a column of its own, it took that width from the
+  // view, and the kept layout took the wider column into every start after.
+  if (!host.tabifiedDockWidgets(manualDock).isEmpty()) return;
+  if (sampleDock && sampleDock->isVisible()) {
+    host.tabifyDockWidget(sampleDock, manualDock);
+    return;
+  }
+  ManualTabbedInTheColumn(host, manualDock);
 }
 
 void SamplesFamily::GiveBackManualColumn() {

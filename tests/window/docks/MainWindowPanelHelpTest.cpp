@@ -236,10 +236,12 @@ class MainWindowPanelHelpTest : public QObject {
   void helpOverAToolRowFaceOpensItsSection_data() {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<QString>("prefix");
-    // The section's chapter: a short chapter scrolls no further than its end, so the top
-    // line is the chapter's, not always the section's own heading.
+    // The line at the top where it is known: a short chapter scrolls no further than its
+    // end, so the top line is the chapter's, not always the section's own heading; read
+    // at the column's width the Thermal chapter is long enough to scroll to its section,
+    // whose heading is then on screen with the lines around it.
     QTest::addColumn<QString>("chapter");
-    QTest::newRow("thermal") << "Thermal" << "tool-row.thermal.thermal-record" << "2.";
+    QTest::newRow("thermal") << "Thermal" << "tool-row.thermal.thermal-record" << QString();
     QTest::newRow("model") << "Model" << "tool-row.extrude" << "1.3 The Part workspace";
   }
   void helpOverAToolRowFaceOpensItsSection() {
@@ -266,7 +268,7 @@ class MainWindowPanelHelpTest : public QObject {
     manual->toggleViewAction()->trigger();
     QTRY_VERIFY(manual->isVisible());
     QTRY_VERIFY(manual->HeadingOnScreen());
-    QVERIFY2(manual->TopLine().startsWith(chapter), qPrintable(manual->TopLine()));
+    if (!chapter.isEmpty()) QVERIFY2(manual->TopLine().startsWith(chapter), qPrintable(manual->TopLine()));
   }
 
   // Maximise Panel keeps the focused panel, hides the centre and the other docked

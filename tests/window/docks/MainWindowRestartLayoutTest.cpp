@@ -17,6 +17,11 @@
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
+#include "help/SampleDock.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/workbenches/ScanFamily.h"
@@ -25,8 +30,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -156,6 +166,97 @@ void SampleColumnSaid(MainWindow& window, QString& said) {
              .arg(study->height())
              .arg(study->y())
              .arg(study->width());
+}
+
+
+// The left column's width, as the Model Tree stands in it.
+int ColumnWidth(MainWindow& window) {
+  auto* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  return tree && tree->isVisible() ? tree->width() : -1;
+}
+
+// A project of one part, a small mesh, written in folder: file, the project.
+void WriteAMeshProject(const QString& folder, const QString& file) {
+  QFile stl(QDir(folder).filePath("plate.stl"));
+  QVERIFY(stl.open(QIODevice::WriteOnly));
+  stl.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+            "endloop\nendfacet\nendsolid t\n");
+  stl.close();
+  Project project;
+  ProjectItem item;
+  item.name = QStringLiteral("plate");
+  item.kind = QStringLiteral("part");
+  item.path = QStringLiteral("plate.stl");
+  project.items << item;
+  project.open = QStringLiteral("part:plate");
+  QString why;
+  QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+}
+
+// The project's part in its tab and what its opening started settled.
+void PartSettled(MainWindow& window) {
+  QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(window), QStringLiteral("Home | plate; plate in front"), 60000);
+  QString busy;
+  QTRY_VERIFY_WITH_TIMEOUT(window.docs().CanLeaveDocument(busy), 60000);
+  KeskTest::SettleLayout(window);
+}
+
+// The column set to a width on a project's part, then quit and started three times, each
+// start opening the project left: the column comes back at the width it was left at.
+void ColumnComesBackAsWideAsItWasLeft() {
+  QFETCH(int, chosen);
+  LayoutStore().clear();
+  LayoutStore().sync();
+  QTemporaryDir folder;
+  const QString file = QDir(folder.path()).filePath("Bench.keskproj.json");
+  int left = -1;
+  for (int start = 0; start < 4; ++start) {
+    MainWindow window;
+    StartAsTheProgramDoes(window);
+    if (QTest::currentTestFailed()) return;
+    window.remembersLast = true;
+    if (start == 0) {
+      WriteAMeshProject(folder.path(), file);
+      if (QTest::currentTestFailed()) return;
+      QString why;
+      QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+      PartSettled(window);
+      if (QTest::currentTestFailed()) return;
+      auto* tree = window.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+      QVERIFY(tree && tree->isVisible());
+      if (chosen > 0) window.resizeDocks({tree}, {chosen}, Qt::Horizontal);
+      KeskTest::SettleLayout(window);
+      left = ColumnWidth(window);
+      if (chosen > 0) QVERIFY2(std::abs(left - chosen) <= 2, qPrintable(QString::number(left)));
+    } else {
+      window.projectLife().ReopenLastProject();
+      PartSettled(window);
+      if (QTest::currentTestFailed()) return;
+      const int now = ColumnWidth(window);
+      QVERIFY2(std::abs(now - left) <= 3,
+               qPrintable(QStringLiteral("start %1: the column is %2 px wide, left at %3").arg(start).arg(now).arg(left)));
+    }
+    QVERIFY(window.close());
+  }
+}
+
+void ColumnWidthsToLeave() {
+  QTest::addColumn<int>("chosen");  // 0: as the workspace laid it out
+  QTest::newRow("as it opened") << 0;
+  QTest::newRow("a little wider") << 340;
+  QTest::newRow("wider") << 380;
+}
+
+
+// Which of the Sample dock's tab group stands in front.
+QString SampleGroupFront(MainWindow& window) {
+  QDockWidget* sample = window.samples().sampleDock;
+  if (!sample || sample->isHidden()) return QStringLiteral("no Sample dock");
+  QList<QDockWidget*> group = window.tabifiedDockWidgets(sample);
+  group << sample;
+  for (QDockWidget* dock : group)
+    if (dock->isVisible() && !dock->visibleRegion().isEmpty()) return dock->objectName();
+  return QStringLiteral("none in front");
 }
 
 }  // namespace
@@ -437,9 +538,121 @@ class MainWindowRestartSketchDockTest : public QObject {
   }
 };
 
+// The left column as wide at each start as it was left at the quit before, on a laptop's
+// screen and on a desktop's.
+class MainWindowLaptopRestartColumnTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void theColumnComesBackAsWideAsItWasLeft_data() { ColumnWidthsToLeave(); }
+  void theColumnComesBackAsWideAsItWasLeft() { ColumnComesBackAsWideAsItWasLeft(); }
+};
+
+class MainWindowRestartColumnTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void theColumnComesBackAsWideAsItWasLeft_data() { ColumnWidthsToLeave(); }
+  void theColumnComesBackAsWideAsItWasLeft() { ColumnComesBackAsWideAsItWasLeft(); }
+};
+
+// The shipped sample solved, its answer read on a tab of its own and its Sample tab
+// brought forward in the column: at the next start the answer's tab is in front again,
+// and so is the Sample tab.
+class MainWindowRestartSampleFrontTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanupTestCase() { DocumentsTestKit::ForgetShippedSamples(); }
+  // The first start, to the quit; the next start is the function after it, so that each
+  // has its own while of the engine's.
+  void theTabsInFrontAreLeftAtTheQuit() {
+    DocumentsTestKit::ForgetShippedSamples();
+    MainWindow w;
+    StartAsTheProgramDoes(w);
+    if (QTest::currentTestFailed()) return;
+    w.remembersLast = true;
+    OpenTheSampleFromHome(w);
+    if (QTest::currentTestFailed()) return;
+    QString said;
+    SampleColumnSaid(w, said);
+    if (QTest::currentTestFailed()) return;
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(busy), 60000);
+    // The study's force changed, so that the part behind the result's tab has work no
+    // file holds: the quit brings it forward to save it.
+    bool forced = false;
+    for (QDoubleSpinBox* box : w.study().studyPanel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") {
+        box->setValue(box->value() * 1.5);
+        forced = true;
+      }
+    QVERIFY(forced);
+    // A stress result read on a tab of its own, as the Sample dock's Read Answer reads one.
+    const QString record = QDir(w.projectRoot).filePath("rod-answer.cadstress.json");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"), record));
+    w.openers().OpenStudyRecordFile(record);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
+    QVERIFY(w.samples().sampleDock && !w.samples().sampleDock->isHidden());
+    w.samples().sampleDock->raise();
+    KeskTest::SettleLayout(w);
+    QCOMPARE(SampleGroupFront(w), QStringLiteral("SampleDock"));
+    tabsLeft = TabsSaid(w);
+    // The quit's question about the work no file holds is answered Save.
+    bool asked = false;
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, &w, [&asked] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (!box || !box->isVisible() || box->objectName() != QLatin1String("UnsavedWorkBox")) continue;
+        asked = true;
+        box->button(QMessageBox::Save)->click();
+      }
+    });
+    answer.start();
+    QPointer<MainWindow> guarded(&w);
+    QTimer::singleShot(0, &w, [guarded] {
+      if (guarded) guarded->close();
+    });
+    QTRY_VERIFY2_WITH_TIMEOUT(!w.isVisible(), qPrintable(w.lastMessage), 120000);
+    answer.stop();
+    QVERIFY2(asked, "the window closed without asking about its unsaved work");
+  }
+  void theTabsInFrontComeBackInFront() {
+    QVERIFY(!tabsLeft.isEmpty());
+    MainWindow again;
+    StartAsTheProgramDoes(again);
+    if (QTest::currentTestFailed()) return;
+    again.remembersLast = true;
+    again.projectLife().ReopenLastProject();
+    QTRY_COMPARE_WITH_TIMEOUT(again.docs().documents.size(), 2, 60000);
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
+    KeskTest::SettleLayout(again);
+    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), tabsLeft, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(SampleGroupFront(again), QStringLiteral("SampleDock"), 30000);
+    // And both stay so once what the opening started has settled.
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
+    KeskTest::SettleLayout(again);
+    QCOMPARE(TabsSaid(again), tabsLeft);
+    QCOMPARE(SampleGroupFront(again), QStringLiteral("SampleDock"));
+  }
+
+ private:
+  QString tabsLeft;
+};
+
 KESK_GL_TEST(MainWindowRestartFrontTabTest)
 KESK_GL_TEST(MainWindowRestartSketchDockTest)
 KESK_GL_TEST(MainWindowRestartTabsTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartLayoutTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartColumnTest)
+KESK_GL_TEST(MainWindowRestartColumnTest)
+KESK_GL_TEST(MainWindowRestartSampleFrontTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedRestartSampleTest)
 #include "MainWindowRestartLayoutTest.moc"

@@ -711,83 +711,60 @@ class MainWindowReadingPanelsTest : public QObject {
     QVERIFY(w.samples().sampleDock->isHidden());
   }
 
-  // The key shows the manual wide enough to read, at the chapter it holds.
-  void theKeyOpensTheManualWideEnoughToRead() {
-    MainWindow w;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.pages().ShowViewportPage();
-    w.samples().manualDock->toggleViewAction()->trigger();
-    QVERIFY(!w.samples().manualDock->isHidden());
-    QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("README.md"));
-    QTRY_COMPARE(w.samples().manualDock->width(), 560);
-    QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
-    // The tool row, made after the first frame, finds its labels short beside the manual
-    // and asks the columns for room: the manual keeps its width all the same.
-    QTRY_VERIFY(w.toolRows().toolRow && w.toolRows().toolRow->isVisible() && w.toolRows().toolRow->LabelledWidth() > 0);
-    w.layout()->activate();
-    QCoreApplication::processEvents();
-    QCOMPARE(w.samples().manualDock->width(), 560);
-  }
-
-  // On a wide screen the manual opens as a column of its own beside the panels, which
-  // keep their width and height; closed, it leaves them as they were. The window a 1920
-  // screen opens with is as wide as it needs.
-  void aWideWindowReadsTheManualBesideThePanels_data() {
+  // The manual opened by its key or from the Help menu reads in a tab of the panels'
+  // column: the column keeps its width and the view its room, the manual takes most of
+  // the column's height, and closed it leaves the column as it was.
+  void theManualReadsInTheColumnWithoutWideningIt_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("a whole 1920 screen") << QSize(1920, 1050);
-    QTest::newRow("the window a 1920 screen opens with") << QSize(1600, 950);
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("a whole 1920 screen, by its key") << QSize(1920, 1050) << true;
+    QTest::newRow("the window a 1920 screen opens with, from the menu") << QSize(1600, 950) << false;
+    QTest::newRow("a laptop's screen, by its key") << QSize(1366, 740) << true;
   }
-  void aWideWindowReadsTheManualBesideThePanels() {
+  void theManualReadsInTheColumnWithoutWideningIt() {
     QFETCH(QSize, size);
+    QFETCH(bool, byKey);
     MainWindow w;
     w.resize(size);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowViewportPage();
+    KeskTest::SettleLayout(w);
     auto* tree = w.findChild<QDockWidget*>("OutlinerDock");
     QVERIFY(tree && tree->isVisible());
-    w.layout()->activate();
-    const QSize before = tree->size();
-    w.samples().manualDock->toggleViewAction()->trigger();
-    QTRY_COMPARE(w.samples().manualDock->width(), 560);
-    QTRY_VERIFY(w.samples().manualDock->x() >= tree->x() + tree->width());
-    // A column's height may come out a pixel off in the split; a stacked manual took half.
-    QTRY_COMPARE(tree->width(), before.width());
-    QVERIFY2(qAbs(tree->height() - before.height()) <= 2, qPrintable(QString::number(tree->height())));
-    w.samples().manualDock->toggleViewAction()->trigger();
-    QVERIFY(w.samples().manualDock->isHidden());
-    // Its width is the one it had, not one given back from before some other manual.
-    QTRY_COMPARE(tree->width(), before.width());
-    QCoreApplication::processEvents();
-    QCOMPARE(tree->width(), before.width());
-    // Opened again where it stood, it stands there beside the panels as wide as before.
-    w.samples().manualDock->toggleViewAction()->trigger();
-    QTRY_COMPARE(w.samples().manualDock->width(), 560);
-    QTRY_VERIFY(w.samples().manualDock->x() >= tree->x() + tree->width());
-    QCoreApplication::processEvents();
-    QCOMPARE(tree->width(), before.width());
-  }
-
-  // The manual widens the left column; closing it gives the column its width back.
-  void theManualGivesTheColumnBack() {
-    MainWindow w;
-    w.resize(1600, 1000);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.resultPanels().resultDock->show();
-    QTRY_VERIFY(w.resultPanels().resultDock->isVisible());
-    w.layout()->activate();
-    const int column = w.resultPanels().resultDock->width();
-    QVERIFY(column != 560);
-    QString why;
-    QVERIFY2(w.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
-    QCOMPARE(SamplesWinLayout().value("ReadingPanels/columnBeforeManual").toInt(), column);
-    QTRY_COMPARE(w.samples().manualDock->width(), 560);
-    w.samples().manualDock->toggleViewAction()->trigger();
-    QVERIFY(w.samples().manualDock->isHidden());
+    const int column = tree->width();
+    const int view = w.centralWidget()->width();
+    ManualDock* manual = w.samples().manualDock;
+    if (byKey) {
+      manual->toggleViewAction()->trigger();
+    } else {
+      QString why;
+      QVERIFY2(w.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+    }
+    QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    KeskTest::SettleLayout(w);
+    QCOMPARE(manual->shownChapter, QStringLiteral("README.md"));
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+    const QString said = QStringLiteral("the column %1 wide before, the manual %2 by %3, the view %4 wide of %5")
+                             .arg(column)
+                             .arg(manual->width())
+                             .arg(manual->height())
+                             .arg(w.centralWidget()->width())
+                             .arg(view);
+    QVERIFY2(std::abs(manual->width() - column) <= 1 && manual->x() == tree->x(), qPrintable(said));
+    QVERIFY2(w.centralWidget()->width() >= view - 1, qPrintable(said));
+    int columnHigh = 0;
+    for (QDockWidget* dock : w.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+      if (dock->isVisible() && !dock->visibleRegion().isEmpty() && dock->x() == manual->x() &&
+          w.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+        columnHigh += dock->height();
+    QVERIFY2(manual->height() * 2 >= columnHigh, qPrintable(said + QStringLiteral(", the column %1 high").arg(columnHigh)));
+    manual->toggleViewAction()->trigger();
+    QVERIFY(manual->isHidden());
     QVERIFY(!SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
-    QTRY_COMPARE(w.resultPanels().resultDock->width(), column);
+    KeskTest::SettleLayout(w);
+    QCOMPARE(tree->width(), column);
+    QVERIFY(std::abs(w.centralWidget()->width() - view) <= 1);
   }
 
 };
@@ -1211,9 +1188,9 @@ class MainWindowLaptopReadingTest : public QObject {
   }
   void cleanup() { SamplesWinLayout().clear(); }
 
-  // The manual's key beside a new part reads the manual at its own width in the panels'
-  // column, the view keeping at least as much; a sketch started then gets the column's
-  // whole height and at least its own least size, the manual waiting behind it as a tab.
+  // The manual's key beside a new part reads the manual in the panels' column at its
+  // width, the view keeping its room; a sketch started then gets the column's whole
+  // height and at least its own least size, the manual waiting behind it as a tab.
   void theManualReadsAtItsWidthAndMakesWayForASketch() {
     MainWindow w;
     w.NobodyIsHere();
@@ -1225,12 +1202,12 @@ class MainWindowLaptopReadingTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
     QTRY_VERIFY(w.toolRows().toolRow && w.toolRows().toolRow->isVisible());
     ManualDock* manual = w.samples().manualDock;
+    KeskTest::SettleLayout(w);
+    const int view = w.viewport->width();
     manual->toggleViewAction()->trigger();
-    QTRY_COMPARE(manual->width(), 560);
-    QCoreApplication::processEvents();
-    QCOMPARE(manual->width(), 560);
-    QVERIFY(!manual->visibleRegion().isEmpty());
-    QVERIFY2(w.viewport->width() >= manual->width(), qPrintable(QString::number(w.viewport->width())));
+    QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    KeskTest::SettleLayout(w);
+    QVERIFY2(w.viewport->width() >= view - 1, qPrintable(QString::number(w.viewport->width())));
 
     emit w.toolRows().toolRow->SketchWanted(QStringLiteral("XY"));
     QDockWidget* sketch = w.sketch().sketchDock;
