@@ -161,7 +161,7 @@ QString StudyForceSaid(const StudyTriple& f) {
   int along = -1;
   int off = 0;
   for (int i = 0; i < 3; ++i) {
-    if (std::fabs(f[size_t(i)]) < 5e-5 * size) continue;
+    if (std::fabs(f[size_t(i)]) < 5e-4 * size) continue;
     ++off;
     along = i;
   }
