@@ -74,8 +74,11 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
     ReasonedRow(
         QStringLiteral("StudyDisplacementMean"), QStringLiteral("Mean"),
         QStringLiteral("%1 along the load at the loaded nodes, from %2 to %3")
-            .arg(In(displacement.alongLoadMeanMm, "mm"), In(displacement.alongLoadMinMm, "mm"),
-                 In(displacement.alongLoadMaxMm, "mm")),
+            // In the digits of the Max row below and the summary's, so that the largest
+            // of the loaded nodes and of the mesh, when one node, read as one figure.
+            .arg(FigurePlain(displacement.alongLoadMeanMm, QStringLiteral("mm"), 4),
+                 FigurePlain(displacement.alongLoadMinMm, QStringLiteral("mm"), 4),
+                 FigurePlain(displacement.alongLoadMaxMm, QStringLiteral("mm"), 4)),
         QStringLiteral("Mean displacement of the loaded nodes along the load direction, with minimum and "
                        "maximum."),
         SheetRows::kPlain);
@@ -302,7 +305,7 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                     .arg(In(material.youngsModulusMPa, "MPa"), SheetRows::Trimmed(material.poissonsRatio, 3),
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
                          Figures::Whole(row.elements), In(row.volumeMm3, "mm3"),
-                         In(row.vonMisesMaxMPa, "MPa"), In(row.vonMisesMeanMPa, "MPa"),
+                         FigureRounded(row.vonMisesMaxMPa, QStringLiteral("MPa"), 4), In(row.vonMisesMeanMPa, "MPa"),
                          row.hasFactorOfSafety ? StudyFactorSaid(row.factorOfSafety)
                                                : QStringLiteral("None: no yield strength")),
                 (row.hasInsideMm ? QStringLiteral("Body containing the point %1.").arg(In3(row.insideMm, "mm", 3))

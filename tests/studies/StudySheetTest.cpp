@@ -165,7 +165,7 @@ class StudySheetTest : public QObject {
         << mm << "Peak Von Mises Stress (Element)  100.0 MPa"
         << "Von Mises Stress (Nodal)  min 0.05622 MPa  max 93.09 MPa  at the surface's corner nodes"
         << "Aluminium 6061-T6  E 68,900 MPa, Poisson 0.33, yield 276 MPa   |   738 elements, "
-           "mesh volume 64,000 mm\u00B3 (its straight-sided elements, not the solid's), peak 100 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76"
+           "mesh volume 64,000 mm\u00B3 (its straight-sided elements, not the solid's), peak 100.0 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76"
         << "Equilibrium  Reaction 100 N +Z against Applied 100 N -Z, error 0 N";
     QTest::newRow("inches")
         << in << "Peak Von Mises Stress (Element)  14,500 psi"
@@ -567,7 +567,7 @@ class StudySheetTest : public QObject {
            "Factor of Safety, Element Peak  None   No yield strength defined\n"
            "Displacement  an elastic, small-strain deflection: the part springs back when the load comes "
            "off, and nothing here says it yields or stays bent\n"
-           "Mean  0.012 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
+           "Mean  0.01200 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
            "Equilibrium  Reaction - against Applied 100 N -Z, error 0 N\n"
            "Mesh\n"
            "Mesh  0 nodes, 0 elements, , 2.5 mm target, order 0\n"
@@ -967,7 +967,7 @@ class StudySheetTest : public QObject {
            "Displacement  an elastic-plastic deflection at the end of the load: the part does not spring "
            "fully back; the plastic strain in this record stays. The path was one monotonic ramp with no "
            "unloading\n"
-           "Mean  0.012 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
+           "Mean  0.01200 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
            "Equilibrium  Reaction - against Applied 100 N -Z, error 0 N\n"
            "Plasticity  an incremental elastic-plastic solve on a von Mises yield surface with isotropic "
            "hardening, over one monotonic ramp of the load: no unloading or reversal, so no Bauschinger "
@@ -1018,7 +1018,7 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"displacement", rodPeak}} << none << ""
         << "Mean  "
         << "Equilibrium"
-        << "Mean  0.00201 mm along the load at the loaded nodes, from 0.001698 mm to 0.00238 mm\n"
+        << "Mean  0.002010 mm along the load at the loaded nodes, from 0.001698 mm to 0.002380 mm\n"
            "Max  0.002380 mm magnitude at any node of the mesh   At the node at 157.0, 0.0, 0.0 mm"
         << QStringList{} << QStringList{};
     QJsonObject rodPeakLoaded = rodPeak;
