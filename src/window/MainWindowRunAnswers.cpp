@@ -20,6 +20,7 @@
 #include "common/Figures.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
@@ -313,6 +314,65 @@ QString RigFigureTrimmed(double value, int digits) {
   return text;
 }
 
+// The rig's run in the Properties, its lengths, forces and gravity in the unit system
+// chosen. Its first row carries the run's mark, so that a later change of units says the
+// rows again only while the Properties still show this run, never over what replaced it.
+constexpr int kRigRunMark = Qt::UserRole + 47;
+
+void FillRigFigures(QTreeWidget* tree, const QJsonObject& run, int mark) {
+  auto number = [&run](const char* member) { return run.value(QLatin1String(member)).toDouble(); };
+  auto places = [&number](const char* member, int n) {
+    return Figures::Places(number(member), n, Figures::Zeros::Keep);
+  };
+  const QString engine = RecordFields::Text(run, "engine");
+  tree->clear();
+  AssemblyRow(tree, QStringLiteral("engine"), engine);
+  // The rows are read by a person, not by the record's reader: plain words, and lengths
+  // and forces in the unit system chosen, as every other figure of Properties.
+  AssemblyRow(tree, QStringLiteral("Seed"), QString::number(run.value(QLatin1String("seed")).toInteger()));
+  AssemblyRow(tree, QStringLiteral("Time step"), QStringLiteral("%1 ms").arg(RigFigureTrimmed(number("timestepMs"), 4)));
+  AssemblyRow(tree, QStringLiteral("Steps"), Figures::Whole(run.value(QLatin1String("steps")).toInteger()));
+  AssemblyRow(tree, QStringLiteral("Time simulated"), QStringLiteral("%1 s").arg(places("simSeconds", 3)));
+  AssemblyRow(tree, QStringLiteral("Gravity"), RigAccelerationSaid(number("gravityMs2")));
+  AssemblyRow(tree, QStringLiteral("Ground slope"), FigureAt(number("slopeDeg"), QStringLiteral("deg"), 1, Figures::Zeros::Keep));
+  AssemblyRow(tree, QStringLiteral("Height dropped"), FigureLength(number("dropM") * 1000));
+  AssemblyRow(tree, QStringLiteral("Distance travelled"), FigureLength(number("travelledM") * 1000));
+  AssemblyRow(tree, QStringLiteral("Final tilt"), FigureAt(number("finalTiltDeg"), QStringLiteral("deg"), 2, Figures::Zeros::Keep));
+  AssemblyRow(tree, QStringLiteral("Peak contact force"), FigureAt(number("peakContactN"), QStringLiteral("N"), 2, Figures::Zeros::Keep));
+  const bool fell = run.value(QLatin1String("fellOver")).toBool();
+  AssemblyRowIn(tree, QStringLiteral("Fell over"), fell ? QStringLiteral("yes") : QStringLiteral("no"),
+                fell ? DetailInk::Red() : DetailInk::Light());
+  const bool same = run.value(QLatin1String("reproducible")).toBool();
+  AssemblyRowIn(tree, QStringLiteral("Reproducible"),
+                same ? QStringLiteral("yes, same seed same run")
+                     : QStringLiteral("NO: the same seed gave a different run"),
+                same ? DetailInk::Light() : DetailInk::Red());
+  AssemblyRow(tree, QStringLiteral("Model digest"), RecordFields::Text(run, "modelDigest"));
+  AssemblyRow(tree, QStringLiteral("State digest"), RecordFields::Text(run, "stateDigest"));
+  if (QTreeWidgetItem* seed = tree->findItems(QStringLiteral("Seed"), Qt::MatchExactly).value(0))
+    seed->setData(0, kRigRunMark, mark);
+}
+
+bool ShowsRigRun(QTreeWidget* tree, int mark) {
+  const QTreeWidgetItem* seed = tree->findItems(QStringLiteral("Seed"), Qt::MatchExactly).value(0);
+  return seed && seed->data(0, kRigRunMark).toInt() == mark;
+}
+
+// The figures of the run shown follow a change of units made after the run, as every
+// other figure of the Properties does; one follower per tree, holding the last run.
+void RigFiguresFollowUnits(QTreeWidget* tree, const QJsonObject& run) {
+  static int runs = 0;
+  const int mark = ++runs;
+  FillRigFigures(tree, run, mark);
+  const QString name = QStringLiteral("rigFiguresFollowUnits");
+  delete tree->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+  auto* follower = new QObject(tree);
+  follower->setObjectName(name);
+  QObject::connect(Preferences::The(), &Preferences::Changed, follower, [tree, run, mark](const QString& group) {
+    if (group == QLatin1String("units") && ShowsRigRun(tree, mark)) FillRigFigures(tree, run, mark);
+  });
+}
+
 // A refusal that names a remote host can be run again on this machine.
 bool RigRefusalNamesRemoteHost(const QString& text) {
   return text.contains(QLatin1String("ssh://")) || text.contains(QLatin1String("compute host"), Qt::CaseInsensitive) ||
@@ -487,32 +547,7 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
     return Figures::Places(number(member), n, Figures::Zeros::Keep);
   };
   const QString engine = RecordFields::Text(run, "engine");
-  if (QTreeWidget* tree = PropertiesTree()) {
-    tree->clear();
-    AssemblyRow(tree, QStringLiteral("engine"), engine);
-    // The rows are read by a person, not by the record's reader: plain words, and lengths
-    // and forces in the unit system chosen, as every other figure of Properties.
-    AssemblyRow(tree, QStringLiteral("Seed"), QString::number(run.value(QLatin1String("seed")).toInteger()));
-    AssemblyRow(tree, QStringLiteral("Time step"), QStringLiteral("%1 ms").arg(RigFigureTrimmed(number("timestepMs"), 4)));
-    AssemblyRow(tree, QStringLiteral("Steps"), Figures::Whole(run.value(QLatin1String("steps")).toInteger()));
-    AssemblyRow(tree, QStringLiteral("Time simulated"), QStringLiteral("%1 s").arg(places("simSeconds", 3)));
-    AssemblyRow(tree, QStringLiteral("Gravity"), RigAccelerationSaid(number("gravityMs2")));
-    AssemblyRow(tree, QStringLiteral("Ground slope"), FigureAt(number("slopeDeg"), QStringLiteral("deg"), 1, Figures::Zeros::Keep));
-    AssemblyRow(tree, QStringLiteral("Height dropped"), FigureLength(number("dropM") * 1000));
-    AssemblyRow(tree, QStringLiteral("Distance travelled"), FigureLength(number("travelledM") * 1000));
-    AssemblyRow(tree, QStringLiteral("Final tilt"), FigureAt(number("finalTiltDeg"), QStringLiteral("deg"), 2, Figures::Zeros::Keep));
-    AssemblyRow(tree, QStringLiteral("Peak contact force"), FigureAt(number("peakContactN"), QStringLiteral("N"), 2, Figures::Zeros::Keep));
-    const bool fell = run.value(QLatin1String("fellOver")).toBool();
-    AssemblyRowIn(tree, QStringLiteral("Fell over"), fell ? QStringLiteral("yes") : QStringLiteral("no"),
-                  fell ? DetailInk::Red() : DetailInk::Light());
-    const bool same = run.value(QLatin1String("reproducible")).toBool();
-    AssemblyRowIn(tree, QStringLiteral("Reproducible"),
-                  same ? QStringLiteral("yes, same seed same run")
-                       : QStringLiteral("NO: the same seed gave a different run"),
-                  same ? DetailInk::Light() : DetailInk::Red());
-    AssemblyRow(tree, QStringLiteral("Model digest"), RecordFields::Text(run, "modelDigest"));
-    AssemblyRow(tree, QStringLiteral("State digest"), RecordFields::Text(run, "stateDigest"));
-  }
+  if (QTreeWidget* tree = PropertiesTree()) RigFiguresFollowUnits(tree, run);
   if (QTreeWidget* model = ModelTree()) {
     answers().EmptyModelTreePlain();
     for (const QJsonValue& touched : run.value(QLatin1String("touched")).toArray())

@@ -192,6 +192,9 @@ class ProjectLifeFamily : public QObject {
   // The names of the parts New Part began in the project's folder, in front or parked,
   // that no file holds yet.
   QStringList NewPartsUnwritten() const;
+  // The last count found the empty part open in the project's folder, which nothing lists
+  // and a save does not write until it holds a sketch or a body.
+  bool emptyHandUnlisted = false;
   // What was done to the part named part since the last save, in the words of its steps
   // in Edit > Undo, a few in full ("Extrude1 height 35 mm and 2 more"); empty when no
   // step of its own says it (an Undo past the save).

@@ -372,7 +372,7 @@ QString ProjectLifeFamily::PartEditsSinceSaveSaid(const QString& part) const {
 QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
   // The project holds the empty part open in it, which has nothing to write yet: the
   // project is not empty, that part is.
-  if (ItemsHeld() > 0)
+  if (ItemsHeld() > 0 || emptyHandUnlisted)
     return QStringLiteral(
                "%1 holds nothing yet, so there is nothing of it to write: draw a sketch or place a body "
                "in it first.")
@@ -1290,6 +1290,7 @@ qsizetype ProjectLifeFamily::ItemsHeld() { return ItemKindsHeld().size(); }
 QStringList ProjectLifeFamily::ItemKindsHeld() {
   const QList<ProjectItem>& listed = window.project().workingSet.items;
   QStringList kinds;
+  emptyHandUnlisted = false;
   // A study result listed for its tab alone is no work the question asks about.
   for (const ProjectItem& item : listed)
     if (!ProjectFamily::OpenedOnly(item)) kinds << item.kind;
@@ -1310,6 +1311,12 @@ QStringList ProjectLifeFamily::ItemKindsHeld() {
           QDir::cleanPath(QDir(root).absoluteFilePath(path)) == handFile)
         return kinds;
   }
-  kinds << QStringLiteral("part");
+  // Only a part a save writes is counted: one New Part began, one holding a body or a
+  // sketch. The empty part Getting Started opens is kept once it holds one, as it says.
+  const bool kept = hand.begunNew || hand.fileHoldsBody || !hand.sketches.isEmpty() || !hand.specFile.isEmpty() ||
+                    !hand.spec.value(QLatin1String("solid")).toObject().isEmpty() ||
+                    window.sketch().SketchPiecesUnwritten() > 0 || window.sketch().KeptPiecesUnwritten() > 0;
+  if (kept) kinds << QStringLiteral("part");
+  else emptyHandUnlisted = true;
   return kinds;
 }

@@ -333,6 +333,47 @@ class MainWindowGuideTest : public QObject {
     QCOMPARE(asked, QString());
   }
 
+  // Beside a project's own unsaved work, the empty part Getting Started opens is no work of
+  // its own: its tab is not marked and the question counts only what a save writes.
+  void GettingStartedsEmptyPartIsNotCountedBesideOtherWork() {
+    QTemporaryDir dir;
+    const QString bench = QDir(dir.path()).filePath(QStringLiteral("bench"));
+    QVERIFY(QDir().mkpath(bench));
+    MainWindow w;
+    w.projectLife().LoadProject(bench);
+    const QString stl = QDir(bench).filePath("Part1.stl");
+    QFile mesh(stl);
+    QVERIFY(mesh.open(QIODevice::WriteOnly));
+    mesh.write("solid p\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+               "endfacet\nendsolid p\n");
+    mesh.close();
+    w.project().RememberProduced("Part1", "part", stl, "", "", "", "part export", "", "", "");
+    QString why;
+    QVERIFY2(w.projectLife().SaveProjectAs(QDir(bench).filePath("bench.keskproj.json"), why), qPrintable(why));
+    // Work of the project's own that no save holds yet.
+    const QString copy = QDir(bench).filePath("Part3.stl");
+    QVERIFY(QFile::copy(stl, copy));
+    w.project().RememberProduced("Part3", "part", copy, "", "", "", "part export", "", "", "");
+    QVERIFY(w.project().unsaved);
+    w.guide().FirstPartGuided();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 120000);
+    QCOMPARE(w.partInHand.name, QStringLiteral("Part2"));
+    w.docs().NoteDocumentState();
+    QVERIFY(!w.docs().documentTabs->Unsaved(w.docs().CurrentDocument()));
+    QCOMPARE(w.projectLife().ItemKindsHeld(), (QStringList{"part", "part"}));
+    QString asked;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&asked] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = box->informativeText();
+        box->button(QMessageBox::Cancel)->click();
+      }
+    });
+    poll.start(10);
+    w.projectLife().KeepWorkFirst({});
+    QVERIFY2(asked.startsWith(QStringLiteral("2 parts in this project")), qPrintable(asked));
+  }
+
   void CloseAndHideForGood() {
     QTemporaryDir dir;
     {

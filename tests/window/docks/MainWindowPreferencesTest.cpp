@@ -1,4 +1,6 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
+#include "viewport/ViewportWidget.h"
 
 #include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
@@ -15,6 +17,7 @@
 #include "window/Workspaces.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -518,6 +521,37 @@ class MainWindowPreferencesTest : public QObject {
     preferences->AskSetup();
     QCOMPARE(wanted.count(), 1);
     preferences->close();
+    delete preferences;
+  }
+
+  // A unit system chosen in Preferences shows in the window while the window is open, and
+  // Cancel takes it back out of the window as well as out of the store; OK keeps it.
+  void cancelTakesTheChosenUnitsBackOutOfTheWindow_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("cancel") << false << "Grid  100.00 mm";
+    QTest::newRow("ok") << true << "Grid  3.937 in (100 mm)";
+  }
+  void cancelTakesTheChosenUnitsBackOutOfTheWindow() {
+    QFETCH(bool, ok);
+    QFETCH(QString, after);
+    const KeskTest::UnitsBack back;
+    MainWindow window;
+    window.viewport->resize(800, 600);
+    window.viewport->PutEyeOn({0, 0, 1});
+    window.viewport->UpdateDrawnGround();
+    window.RefreshStatus();
+    QCOMPARE(window.voice().gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
+    PreferencesWindow* preferences = PreferencesWindow::OpenWindow(&window, "units");
+    auto* system = qobject_cast<QComboBox*>(preferences->Control("preferences.units.system"));
+    QVERIFY(system);
+    system->setCurrentIndex(system->findData(QStringLiteral("in")));
+    QTRY_COMPARE_WITH_TIMEOUT(window.voice().gridLabel->text(), QStringLiteral("Grid  3.937 in (100 mm)"), 60000);
+    if (ok) preferences->PressOk();
+    else preferences->PressCancel();
+    QVERIFY(!preferences->isVisible());
+    QCOMPARE(Preferences::The()->UnitSystem(), ok ? QStringLiteral("in") : QStringLiteral("mm"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.voice().gridLabel->text(), after, 60000);
     delete preferences;
   }
 

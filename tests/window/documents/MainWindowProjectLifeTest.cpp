@@ -1211,16 +1211,16 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(QFile::exists(file), written);
   }
 
-  // The question counts the part open in the project's folder before any save lists it,
-  // the empty one New Part adds included, and never a listed part twice; it names what
-  // the project holds by kind.
+  // The question counts the part open in the project's folder before any save lists it
+  // when a save writes it, never an empty one opened for the person (as Getting Started
+  // opens it), and never a listed part twice; it names what the project holds by kind.
   void theQuestionCountsWhatTheProjectHolds_data() {
     QTest::addColumn<bool>("meshListed");
     QTest::addColumn<bool>("partListed");
     QTest::addColumn<QStringList>("others");  // kinds of further items listed
     QTest::addColumn<QString>("counted");
-    QTest::newRow("only the empty part") << false << false << QStringList{} << "1 part";
-    QTest::newRow("a mesh beside it") << true << false << QStringList{} << "1 part and 1 mesh";
+    QTest::newRow("only the empty part") << false << false << QStringList{} << "Nothing";
+    QTest::newRow("a mesh beside it") << true << false << QStringList{} << "1 mesh";
     QTest::newRow("the part listed") << false << true << QStringList{} << "1 part";
     QTest::newRow("studies, a drawing and a render")
         << false << true << QStringList{"study", "drawing", "study", "render"}
@@ -1232,7 +1232,7 @@ class MainWindowProjectLifeTest : public QObject {
         << false << true << QStringList{"cadsensitivity"} << "1 part and 1 sensitivity study";
     QTest::newRow("four files of no kind of their own")
         << false << false << QStringList{"render", "toolpath", "render", "video"}
-        << "1 part and 4 other files (item0.json, item1.json, item2.json and item3.json)";
+        << "4 files (item0.json, item1.json, item2.json and item3.json)";
     QTest::newRow("one mesh listed as an import and as a scan")
         << false << true << QStringList{"import", "scan"} << "1 part and 1 scan";
     QTest::newRow("one mesh listed as a scan and as an import")

@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "UnitsBack.h"
 
 #include "assist/SlmState.h"
 #include "project/History.h"
@@ -317,6 +318,38 @@ class RunAnswersTest : public QObject {
              (QStringList{"floor\ttouched", "hinge\tcommanded 90.00, reached 45.50, still moving"}));
     QCOMPARE(w.project().workingSet.items.at(0).kind, QStringLiteral("rig"));
     QCOMPARE(w.lastMessage, QStringLiteral("drop ran on physics 3: 2400 steps, 0.120 s simulated; it fell over."));
+  }
+
+  // Units chosen after the run: the rows shown say its figures again in the new units, and
+  // a Properties that has since turned to something else is left as it is.
+  void RigFiguresFollowALaterChangeOfUnits() {
+    const QJsonObject run{{"engine", "physics 3"}, {"seed", 1},      {"timestepMs", 1},  {"steps", 1000},
+                          {"simSeconds", 1},       {"gravityMs2", 9.81}, {"slopeDeg", 0}, {"dropM", 0.1},
+                          {"travelledM", 0},       {"finalTiltDeg", 0},  {"peakContactN", 12.5},
+                          {"fellOver", false},     {"reproducible", true}};
+    MainWindow w;
+    w.nobodyHere = true;
+    w.TookRigRun(ReplyOf(0, QJsonObject{{"run", run}}), QFileInfo("/p/rig.json"), 0);
+    auto said = [&w](const char* label) {
+      const QTreeWidgetItem* row = RowLabelled(w.details, QString::fromUtf8(label));
+      return row ? row->text(1) : QString();
+    };
+    QTRY_VERIFY(RowLabelled(w.details, "Technical"));
+    QCOMPARE(said("Height dropped"), QStringLiteral("100 mm"));
+    {
+      KeskTest::UnitsBack inches(QStringLiteral("in"));
+      QTRY_COMPARE_WITH_TIMEOUT(said("Height dropped"), QStringLiteral("3.937 in"), 60000);
+      QCOMPARE(said("Distance travelled"), QStringLiteral("0 in"));
+      QCOMPARE(said("Peak contact force"), QStringLiteral("2.81 lbf"));
+      QCOMPARE(said("Gravity"), QStringLiteral("386.22 in/s\u00B2"));
+      QTRY_VERIFY(RowLabelled(w.details, "Technical"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(said("Height dropped"), QStringLiteral("100 mm"), 60000);
+    // Another answer took the Properties: a change of units brings no rig row back over it.
+    w.details->clear();
+    new QTreeWidgetItem(w.details, QStringList{"name", "bracket"});
+    KeskTest::UnitsBack inches(QStringLiteral("in"));
+    QVERIFY(!RowLabelled(w.details, "Height dropped"));
   }
 
   void RigRefusalsOfferARunHereOnlyForARemoteHost_data() {
