@@ -145,6 +145,24 @@ QString StudyForceComponents(const StudyTriple& f) {
 
 }  // namespace
 
+QString StudyForceSaid(const StudyTriple& f) {
+  const double size = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+  if (!std::isfinite(size) || size == 0) return StudyForceComponents(f);
+  // Along one axis when the others are nothing at the four digits the size is given to:
+  // the solver's round-off across a load is no direction of its own.
+  int along = -1;
+  int off = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(f[size_t(i)]) < 5e-4 * size) continue;
+    ++off;
+    along = i;
+  }
+  if (off != 1) return StudyForceComponents(f);
+  return QStringLiteral("%1 %2%3")
+      .arg(FigureSignificant(size, QStringLiteral("N")),
+           f[size_t(along)] < 0 ? QStringLiteral("-") : QStringLiteral("+"), QString(QChar(u'X' + along)));
+}
+
 QString StudyLimitsSaid(const StudyRecord& record) {
   if (!record.hasConvergence)
     return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2")
@@ -160,8 +178,7 @@ QString StudyLoadCaseSaid(const StudyRecord& record) {
   QStringList parts;
   if (record.hasLoad) {
     const StudyTriple& f = record.load.askedForceN;
-    parts << QStringLiteral("%1 on %2 nodes")
-                 .arg(StudyForceComponents(f), Figures::Whole(record.load.nodeCount));
+    parts << QStringLiteral("%1 on %2 nodes").arg(StudyForceSaid(f), Figures::Whole(record.load.nodeCount));
   }
   if (record.load.hasPressure) parts << QStringLiteral("a pressure");
   if (record.load.hasCoupling) parts << QStringLiteral("through a coupling");

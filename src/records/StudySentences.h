@@ -33,6 +33,9 @@ bool StudyBodyForceN(const StudyRecord& record, double (&force)[3]);
 
 QString StudyModelSaid(const StudyRecord& record);
 QString StudyLimitsSaid(const StudyRecord& record);
+// A force as the set-up and its glyph say it: its size with the axis it points along
+// ("500 N -Z", "112.4 lbf +X"); one off every axis gives its three components.
+QString StudyForceSaid(const StudyTriple& force);
 QString StudyLoadCaseSaid(const StudyRecord& record);
 // What was studied, as the record itself says: the load and where it acts, where the
 // part is held and the material, parts joined by "; "; empty when the record says none

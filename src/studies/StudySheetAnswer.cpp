@@ -74,8 +74,11 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
     ReasonedRow(
         QStringLiteral("StudyDisplacementMean"), QStringLiteral("Mean"),
         QStringLiteral("%1 along the load at the loaded nodes, from %2 to %3")
-            .arg(In(displacement.alongLoadMeanMm, "mm"), In(displacement.alongLoadMinMm, "mm"),
-                 In(displacement.alongLoadMaxMm, "mm")),
+            // In the digits of the Max row below and the summary's, so that the largest
+            // of the loaded nodes and of the mesh, when one node, read as one figure.
+            .arg(FigurePlain(displacement.alongLoadMeanMm, QStringLiteral("mm"), 4),
+                 FigurePlain(displacement.alongLoadMinMm, QStringLiteral("mm"), 4),
+                 FigurePlain(displacement.alongLoadMaxMm, QStringLiteral("mm"), 4)),
         QStringLiteral("Mean displacement of the loaded nodes along the load direction, with minimum and "
                        "maximum."),
         SheetRows::kPlain);
@@ -98,8 +101,10 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
                                                                 : QStringLiteral("not on a loaded face"))
                                : QString();
     ReasonedRow(QStringLiteral("StudyDisplacementPeak"), QStringLiteral("Max"),
+                // With the digits the summary and the displacement field give the same peak
+                // (0.01320 mm, never 0.0132 mm beside it).
                 QStringLiteral("%1 magnitude at any node of the mesh   %2%3")
-                    .arg(In(displacement.peakMagnitudeMm, "mm"), where, onLoad),
+                    .arg(FigurePlain(displacement.peakMagnitudeMm, QStringLiteral("mm"), 4), where, onLoad),
                 QStringLiteral("Largest displacement magnitude at any node of the mesh."), SheetRows::kPlain);
     if (displacement.hasAlongLoadAtCentroidMm) {
       ReasonedRow(QStringLiteral("StudyDisplacementAtCentroid"), QStringLiteral("At Load Centroid"),
@@ -118,14 +123,15 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
   double total[3] = {0, 0, 0};
   const bool bodyForce = StudyBodyForceN(record, total);
   const StudyTriple bodyTotal{total[0], total[1], total[2]};
+  // Each force as the set-up and the Load Case row say it ("500 N -Z").
   QString applied = QStringLiteral("None");
   if (record.hasLoad) {
     applied =
         QStringLiteral("Applied %1%2")
-            .arg(In3(record.load.askedForceN, "N", 4),
-                 bodyForce ? QStringLiteral(", plus %1 body load").arg(In3(bodyTotal, "N", 4)) : QString());
+            .arg(StudyForceSaid(record.load.askedForceN),
+                 bodyForce ? QStringLiteral(", plus %1 body load").arg(StudyForceSaid(bodyTotal)) : QString());
   } else if (bodyForce) {
-    applied = QStringLiteral("%1 body load only").arg(In3(bodyTotal, "N", 4));
+    applied = QStringLiteral("%1 body load only").arg(StudyForceSaid(bodyTotal));
   }
   // The solver's round-off leaves a millionth of the load or less in a reaction that is
   // none (-0.000000000002006 lbf beside 112.4 lbf): below that a figure is zero to the
@@ -140,7 +146,7 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
   ReasonedRow(
       QStringLiteral("StudyEquilibrium"), QStringLiteral("Equilibrium"),
       QStringLiteral("Reaction %1 against %2, error %3")
-          .arg(record.hasReactionForceN ? In3(reaction, "N", 4) : QStringLiteral("-"), applied,
+          .arg(record.hasReactionForceN ? StudyForceSaid(reaction) : QStringLiteral("-"), applied,
                In(settled(record.equilibriumOffN), "N")),
       bodyForce
           ? QStringLiteral("Reaction at the fixed nodes against all applied loads, including body loads.")
@@ -290,16 +296,16 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                 material.name.isEmpty() ? QStringLiteral("Unnamed") : MaterialCardShown(material.name),
                 // The body's mean is over every node of its mesh, inside and out: the report's
                 // mean is of the surface drawn, and higher (4.106 MPa beside 3.49 MPa), so
-                // each says what it is of. The volume is the mesh's, which the row's reason
-                // says: element faces cut across the part's curves, or bow past them, so it
-                // differs a little from the solid's volume Properties gives.
+                // each says what it is of. The volume is the mesh's: straight element faces cut
+                // across the part's curves, so it differs a little from the solid's volume Properties
+                // gives, and the row says so where the figure stands, not only in its reason.
                 QStringLiteral(
-                    "E %1, Poisson %2, yield %3   |   %4 elements, mesh volume %5, peak %6, mean %7 over the body's "
-                    "nodes, FOS %8")
+                    "E %1, Poisson %2, yield %3   |   %4 elements, mesh volume %5 (its straight-sided elements, "
+                    "not the solid's), peak %6, mean %7 over the body's nodes, FOS %8")
                     .arg(In(material.youngsModulusMPa, "MPa"), SheetRows::Trimmed(material.poissonsRatio, 3),
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
                          Figures::Whole(row.elements), In(row.volumeMm3, "mm3"),
-                         In(row.vonMisesMaxMPa, "MPa"), In(row.vonMisesMeanMPa, "MPa"),
+                         FigureRounded(row.vonMisesMaxMPa, QStringLiteral("MPa"), 4), In(row.vonMisesMeanMPa, "MPa"),
                          row.hasFactorOfSafety ? StudyFactorSaid(row.factorOfSafety)
                                                : QStringLiteral("None: no yield strength")),
                 (row.hasInsideMm ? QStringLiteral("Body containing the point %1.").arg(In3(row.insideMm, "mm", 3))
@@ -317,7 +323,7 @@ void StudySheet::CaseRows(const StudyRecord& record) {
     const StudyCaseRow& row = record.cases[i];
     const QString pushed =
         row.hasLoad ? QStringLiteral("Force %1 on %2 nodes")
-                          .arg(In3(row.load.askedForceN, "N", 4), Figures::Whole(row.load.nodeCount))
+                          .arg(StudyForceSaid(row.load.askedForceN), Figures::Whole(row.load.nodeCount))
                     : QStringLiteral("Body load only");
     ReasonedRow(QStringLiteral("StudyCase%1").arg(i + 1), row.name,
                 QStringLiteral("%1   |   peak %2, displacement %3, equilibrium error %4")

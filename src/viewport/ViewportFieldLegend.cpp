@@ -43,6 +43,32 @@ bool FieldLegendArrowCrosses(const QLineF& arrow, const QRectF& rect) {
   return false;
 }
 
+// A legend line broken at its blanks into lines no wider than width, at most most of
+// them; what does not fit on the last is cut with an ellipsis.
+QStringList LegendWrapped(const QString& text, const QFontMetrics& metrics, int width, int most) {
+  if (text.isEmpty()) return {};
+  QStringList lines;
+  QString line;
+  const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    const QString tried = line.isEmpty() ? words[i] : line + u' ' + words[i];
+    if (line.isEmpty() || metrics.horizontalAdvance(tried) <= width) {
+      line = tried;
+      continue;
+    }
+    if (lines.size() + 1 == most) {
+      line = tried;
+      for (qsizetype j = i + 1; j < words.size(); ++j) line += u' ' + words[j];
+      break;
+    }
+    lines << line;
+    line = words[i];
+  }
+  lines << line;
+  for (QString& each : lines) each = metrics.elidedText(each, Qt::ElideRight, width);
+  return lines;
+}
+
 }  // namespace
 
 void HaloText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& colour) {
@@ -217,15 +243,6 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const QFontMetrics metrics(font);
   const int h = metrics.height();
   const int n = int(TwoPeaksSaid(*shown).size());
-  const int marked = legendMark.isEmpty() ? 0 : 1;
-  const int reserved = h * (n + 5 + marked) + 8;
-  const int barLength = std::clamp(H - 16 - legendTop - reserved, 100, 200);
-  const int top = std::max(std::min(legendTop, H - 16 - reserved - barLength), 40);
-  const int barTop = top + (2 + marked) * h + 8;
-  const int barBottom = barTop + barLength;
-  // Risen into the band of what stands over the right edge (the cube and its home
-  // button), the legend moves left of it instead of being drawn under it.
-  const int W = width() - (top < legendTop ? legendClear : 0);
   const QStringList lines = FieldLegendLines(*shown);
   const QString unit = lines.size() > 1 ? AfterTab(lines[1]) : QString();
   QString title = FieldDisplayName(shown->name);
@@ -235,21 +252,46 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
     context = legendContext;
   else if (shown->hasCase)
     context = DisplayNames::Of(shown->caseName);
-  const int boxWidth =
-      std::max({metrics.horizontalAdvance(title) + 4, 118, metrics.horizontalAdvance(context) + 4,
-                metrics.horizontalAdvance(legendMark) + 4});
+  // The legend keeps to a strip of the view's right side: a set-up line as wide as it is
+  // long ran across the part, and the figures' leaders, kept off the legend, were led
+  // across the view round it. A longer line is broken into a few lines, and cut last.
+  // The title names what the colours are: it keeps its whole width up to the strip's most.
+  const int widest =
+      std::max({118, std::min(260, width() / 3), std::min(260, metrics.horizontalAdvance(title) + 4)});
+  const int boxWidth = std::clamp(std::max({metrics.horizontalAdvance(title), metrics.horizontalAdvance(context),
+                                            metrics.horizontalAdvance(legendMark)}) +
+                                      4,
+                                  118, widest);
+  const QStringList titleLines = LegendWrapped(title, metrics, boxWidth - 2, 1);
+  const QStringList contextLines = context.isEmpty() ? QStringList{QString()}
+                                                     : LegendWrapped(context, metrics, boxWidth - 2, 3);
+  const QStringList markLines = LegendWrapped(legendMark, metrics, boxWidth - 2, 2);
+  const int marked = int(contextLines.size() + markLines.size()) - 1;
+  const int reserved = h * (n + 5 + marked) + 8;
+  const int barLength = std::clamp(H - 16 - legendTop - reserved, 100, 200);
+  const int top = std::max(std::min(legendTop, H - 16 - reserved - barLength), 40);
+  const int barTop = top + (2 + marked) * h + 8;
+  const int barBottom = barTop + barLength;
+  // Risen into the band of what stands over the right edge (the cube and its home
+  // button), the legend moves left of it instead of being drawn under it.
+  const int W = width() - (top < legendTop ? legendClear : 0);
   const int x0 = W - 16 - boxWidth;
   legendRect = QRect(QPoint(x0, top), QPoint(W - 17, barBottom + 3 * h - 1));
+  legendLinesDrawn = titleLines + contextLines + markLines;
 
   painter.setRenderHint(QPainter::TextAntialiasing, true);
-  HaloText(painter, QRectF(x0, top, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, title, kWhite);
+  HaloText(painter, QRectF(x0, top, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, titleLines.value(0), kWhite);
   QFont lighter = font;
   lighter.setWeight(QFont::Weight(500));
   painter.setFont(lighter);
-  HaloText(painter, QRectF(x0, top + h, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, context, kContextGrey);
-  if (marked) {
+  int row = 1;
+  for (const QString& line : contextLines)
+    HaloText(painter, QRectF(x0, top + h * row++, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, line,
+             kContextGrey);
+  if (!markLines.isEmpty()) {
     painter.setFont(font);
-    HaloText(painter, QRectF(x0, top + 2 * h, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, legendMark, kWhite);
+    for (const QString& line : markLines)
+      HaloText(painter, QRectF(x0, top + h * row++, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, line, kWhite);
     painter.setFont(lighter);
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -297,6 +339,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
   if (!shown) return;
   fieldMarkLabels = {QRectF(), QRectF()};
   fieldMarkLeaders = {QLineF(), QLineF()};
+  fieldMarkTexts = {QString(), QString()};
   if (fieldMarkers && !shown->values.isEmpty()) {
     QFont font = painter.font();
     font.setPixelSize(11);
@@ -304,6 +347,9 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const int h = metrics.height();
+    // A figure of an earlier set-up says so on a second line of its own plate.
+    const QString earlier = fieldOutOfDate ? QStringLiteral("out of date") : QString();
+    const double lh = earlier.isEmpty() ? h : 2.0 * h;
     painter.setRenderHint(QPainter::Antialiasing, true);
     int low = -1, high = -1;
     FieldExtremes(*shown, low, high);
@@ -330,7 +376,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
           animationKind == 0 ? (largest ? shown->max : shown->min) : LegendValueOf(*shown, node);
       mark.text = QStringLiteral("%1 %2").arg(largest ? QStringLiteral("max") : QStringLiteral("min"),
                                               Figure(value, shown->unit, 4));
-      mark.w = metrics.horizontalAdvance(mark.text) + 4;
+      mark.w = std::max(metrics.horizontalAdvance(mark.text), metrics.horizontalAdvance(earlier)) + 4;
       mark.shown = true;
     }
     // A support's or a load's label keeps its place: the figure takes the first corner
@@ -371,7 +417,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       const auto clearOfTheOther = [&](const QRectF& r) {
         return !otherPlaced || !r.adjusted(-2, -1, 2, 1).intersects(other.label);
       };
-      QRectF label(p.x() + 18, p.y() - 16 - h / 2.0, w, h);
+      QRectF label(p.x() + 18, p.y() - 16 - lh / 2.0, w, lh);
       QPointF leaderEnd(p.x() + 16, p.y() - 16);
       // The first corner round the point, nearest first, that every rule leaves free; a
       // label that sits round the point itself (a bore held as a whole) leaves every near
@@ -388,8 +434,8 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       for (int relaxed = 0; relaxed < 3 && !placed; ++relaxed) {
         for (const double reach : {16.0, 32.0, 48.0, 64.0, 96.0}) {
           for (const auto& [sx, sy] : corners) {
-            const QRectF tried(sx > 0 ? p.x() + reach + 2 : p.x() - reach - 2 - w, p.y() + reach * sy - h / 2.0, w,
-                               h);
+            const QRectF tried(sx > 0 ? p.x() + reach + 2 : p.x() - reach - 2 - w, p.y() + reach * sy - lh / 2.0, w,
+                               lh);
             const QPointF end(p.x() + reach * sx, p.y() + reach * sy);
             if (tried.toRect().intersects(legendRect) || tried.left() < 0 || tried.right() > width() ||
                 tried.top() < 0 || tried.bottom() > height() || !clearOfTheOther(tried))
@@ -408,10 +454,10 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       const QRectF inside(2, 2, width() - 4, height() - 4);
       if (!inside.contains(label) && inside.width() > label.width() && inside.height() > label.height()) {
         if (label.top() < inside.top()) {
-          label.moveTop(p.y() + 16 - h / 2.0);
+          label.moveTop(p.y() + 16 - lh / 2.0);
           leaderEnd.setY(p.y() + 16);
         } else if (label.bottom() > inside.bottom()) {
-          label.moveTop(p.y() - 16 - h / 2.0);
+          label.moveTop(p.y() - 16 - lh / 2.0);
           leaderEnd.setY(p.y() - 16);
         }
         if (label.left() < inside.left()) {
@@ -450,7 +496,13 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       painter.setBrush(QColor(kDark.red(), kDark.green(), kDark.blue(), 170));
       painter.drawRoundedRect(mark.label.adjusted(-2, 0, 2, 0), 3, 3);
       painter.setBrush(Qt::NoBrush);
-      HaloText(painter, mark.label, Qt::AlignLeft | Qt::AlignVCenter, mark.text, kWhite);
+      const QRectF first(mark.label.left(), mark.label.top(), mark.label.width(), h);
+      HaloText(painter, first, Qt::AlignLeft | Qt::AlignVCenter, mark.text, kWhite);
+      fieldMarkTexts[which] = mark.text;
+      if (!earlier.isEmpty()) {
+        HaloText(painter, first.translated(0, h), Qt::AlignLeft | Qt::AlignVCenter, earlier, kContextGrey);
+        fieldMarkTexts[which] += u'\n' + earlier;
+      }
     }
   }
   QPointF p;

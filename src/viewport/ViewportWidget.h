@@ -791,6 +791,13 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // Said under the context line while the field is of an earlier set-up than the one
   // the study's glyphs mark; empty otherwise.
   QString legendMark;
+  // True while the field drawn is of an earlier set-up than the one the study's glyphs
+  // mark: the smallest and largest value's figures then say so under their figures, as
+  // the legend does, since the load's label beside them reads the set-up being made.
+  bool fieldOutOfDate = false;
+  // The legend's title, context and mark lines as drawn this frame, broken and cut to
+  // the legend's width.
+  QStringList legendLinesDrawn;
   void UploadField();
   void DrawField(const Mat4& view, const Mat4& projection, float ortho);
   void DrawFieldLegend(QPainter& painter);
@@ -809,6 +816,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::array<QRectF, 2> fieldMarkLabels;
   // And their leaders, from the point to the figure.
   std::array<QLineF, 2> fieldMarkLeaders;
+  // And what each said, its lines joined by a line feed (empty when not drawn).
+  std::array<QString, 2> fieldMarkTexts;
   QStringList FieldLegendSaid() const;
   // The frame drawn afresh with nothing picked, hovered or selected on it, then drawn
   // again as it was: a picture of a result shows the result, not what was clicked last.

@@ -156,25 +156,31 @@ class StudySentencesTest : public QObject {
     pressure.load.askedForceN = {0, 0, -100};
     pressure.load.nodeCount = 25;
     pressure.load.hasPressure = true;
-    QTest::newRow("force then pressure") << pressure << 0 << "0, 0, -100 N on 25 nodes, a pressure";
-    QTest::newRow("in inches") << pressure << 2 << "0, 0, -22.48 lbf on 25 nodes, a pressure";
+    // A force along an axis reads as the set-up says it, its size and that axis.
+    QTest::newRow("force then pressure") << pressure << 0 << "100 N -Z on 25 nodes, a pressure";
+    QTest::newRow("in inches") << pressure << 2 << "22.48 lbf -Z on 25 nodes, a pressure";
     StudyRecord sideways = SingleMesh();
     sideways.hasLoad = true;
     sideways.load.askedForceN = {2000, 0, 0};
     sideways.load.nodeCount = 9;
-    QTest::newRow("four figures in inches") << sideways << 2 << "449.6, 0, 0 lbf on 9 nodes";
+    QTest::newRow("four figures in inches") << sideways << 2 << "449.6 lbf +X on 9 nodes";
+    // Round-off across a load below its four digits is no direction of its own.
     StudyRecord large = sideways;
     large.load.askedForceN = {12000, -0.5, 0};
-    QTest::newRow("no thousands commas") << large << 0 << "12000, -0.5, 0 N on 9 nodes";
+    QTest::newRow("noise across the load") << large << 0 << "12,000 N +X on 9 nodes";
+    // Off every axis it keeps its components, with no thousands commas among them.
+    StudyRecord slanted = sideways;
+    slanted.load.askedForceN = {12000, 0, -5000};
+    QTest::newRow("slanted, components") << slanted << 0 << "12000, 0, -5000 N on 9 nodes";
     StudyRecord many = sideways;
     many.load.nodeCount = 17281;
-    QTest::newRow("a node count grouped") << many << 0 << "2000, 0, 0 N on 17,281 nodes";
+    QTest::newRow("a node count grouped") << many << 0 << "2000 N +X on 17,281 nodes";
     StudyRecord all = pressure;
     all.load.hasCoupling = true;
     all.hasBodyLoads = true;
     all.cases << StudyCaseRow() << StudyCaseRow();
     QTest::newRow("everything")
-        << all << 0 << "0, 0, -100 N on 25 nodes, a pressure, through a coupling, a body load, 3 cases";
+        << all << 0 << "100 N -Z on 25 nodes, a pressure, through a coupling, a body load, 3 cases";
     StudyRecord bodyOnly = SingleMesh();
     bodyOnly.hasBodyLoads = true;
     QTest::newRow("body load alone") << bodyOnly << 0 << "a body load";

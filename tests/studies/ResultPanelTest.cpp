@@ -267,7 +267,7 @@ class ResultPanelTest : public QObject {
              QStringLiteral("2\nYield strength over the element peak stress"));
     QCOMPARE(ResultLabelNamed(panel, "Reaction Force")->toolTip(),
              QStringLiteral("0.1 N, 500 N, -0.25 N\nReaction at the fixed faces; equilibrium error 0.003 N"));
-    QCOMPARE(ResultLabelNamed(panel, "Load  500.0 N (-Y)")->toolTip(), QStringLiteral("0, -500, 0 N on 40 nodes"));
+    QCOMPARE(ResultLabelNamed(panel, "Load  500.0 N (-Y)")->toolTip(), QStringLiteral("500 N -Y on 40 nodes"));
 
     // Without a nodal top the element figure stands alone; without a factor the tooltip
     // says why, and several materials each carry their own factor.

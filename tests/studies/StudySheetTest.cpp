@@ -109,6 +109,7 @@ class StudySheetTest : public QObject {
     const int mm = int(Figures::System::Millimetres);
     const int in = int(Figures::System::Inches);
     QTest::newRow("millimetres") << mm << 0.125 << "Max Displacement  0.1250 mm";
+    QTest::newRow("a last digit of zero") << mm << 0.0132 << "Max Displacement  0.01320 mm";
     QTest::newRow("inches") << in << 0.125 << "Max Displacement  0.004921 in";
     QTest::newRow("a few millionths of an inch") << in << 1.3465708e-4 << "Max Displacement  0.000005301 in";
     QTest::newRow("a few hundred-thousandths of an inch") << in << 5.63372e-4 << "Max Displacement  0.00002218 in";
@@ -124,6 +125,10 @@ class StudySheetTest : public QObject {
     StudySheet sheet;
     sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString());
     QCOMPARE(StudySheetSlice(sheet.WhatItSays(), "Max Displacement", "Load Case"), said);
+    // The Answer's row gives the same peak with the same digits.
+    const QString figure = said.mid(QStringLiteral("Max Displacement  ").size());
+    QVERIFY2(sheet.WhatItSays().contains(QStringLiteral("\nMax  %1 magnitude at any node").arg(figure)),
+             qPrintable(sheet.WhatItSays()));
     ResultPanel panel(nullptr);
     panel.ShowStudy(record, 0);
     QVERIFY2(panel.WhatItSays().contains(said), qPrintable(panel.WhatItSays().join(" | ")));
@@ -146,15 +151,15 @@ class StudySheetTest : public QObject {
         << mm << "Peak Von Mises Stress (Element)  100.0 MPa"
         << "Von Mises Stress (Nodal)  min 0.05622 MPa  max 93.09 MPa  at the surface's corner nodes"
         << "Aluminium 6061-T6  E 68,900 MPa, Poisson 0.33, yield 276 MPa   |   738 elements, "
-           "mesh volume 64,000 mm\u00B3, peak 100 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76"
-        << "Equilibrium  Reaction 0, 0, 100 N against Applied 0, 0, -100 N, error 0 N";
+           "mesh volume 64,000 mm\u00B3 (its straight-sided elements, not the solid's), peak 100.0 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76"
+        << "Equilibrium  Reaction 100 N +Z against Applied 100 N -Z, error 0 N";
     QTest::newRow("inches")
         << in << "Peak Von Mises Stress (Element)  14,500 psi"
         << "Von Mises Stress (Nodal)  min 8.155 psi  max 13,500 psi  at the surface's corner nodes"
         << "Aluminium 6061-T6  E 9,993,000 psi, Poisson 0.33, yield 40,030 psi   |   738 "
-           "elements, mesh volume 3.906 in\u00B3, peak 14,500 psi, mean 506.2 psi over the body's nodes, FOS "
+           "elements, mesh volume 3.906 in\u00B3 (its straight-sided elements, not the solid's), peak 14,500 psi, mean 506.2 psi over the body's nodes, FOS "
            "2.76"
-        << "Equilibrium  Reaction 0, 0, 22.48 lbf against Applied 0, 0, -22.48 lbf, error 0 lbf";
+        << "Equilibrium  Reaction 22.48 lbf +Z against Applied 22.48 lbf -Z, error 0 lbf";
   }
   void figuresSideBySideAgree() {
     QFETCH(int, system);
@@ -533,7 +538,7 @@ class StudySheetTest : public QObject {
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
            "Factor of Safety  None\n"
-           "Load Case  0, 0, -100 N on 0 nodes\n"
+           "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below\n"
            "Diagnostics\n"
@@ -548,15 +553,15 @@ class StudySheetTest : public QObject {
            "Factor of Safety, Element Peak  None   No yield strength defined\n"
            "Displacement  an elastic, small-strain deflection: the part springs back when the load comes "
            "off, and nothing here says it yields or stays bent\n"
-           "Mean  0.012 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
-           "Equilibrium  Reaction - against Applied 0, 0, -100 N, error 0 N\n"
+           "Mean  0.01200 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
+           "Equilibrium  Reaction - against Applied 100 N -Z, error 0 N\n"
            "Mesh\n"
            "Mesh  0 nodes, 0 elements, , 2.5 mm target, order 0\n"
            "field  -\n"
            "Bodies  0, Separate: no shared nodes\n"
            "Nodes  0 fixed in X, Y, Z, 0 loaded\n"
            "Materials:  1\n"
-           "<b>%1</b>  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, mesh volume 0 mm\u00B3, peak 120.5 MPa, "
+           "<b>%1</b>  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, mesh volume 0 mm\u00B3 (its straight-sided elements, not the solid's), peak 120.5 MPa, "
            "mean 20.25 MPa over the body's nodes, FOS None: no yield strength\n"
            "Details\n"
            "Study  bracket, structural study of bracket\n"
@@ -615,7 +620,7 @@ class StudySheetTest : public QObject {
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
            "Factor of Safety  None\n"
-           "Load Case  0, 0, -100 N on 0 nodes\n"
+           "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below"
         << QStringList{"StudyModalMode2=#8a8f98"} << QStringList{};
@@ -626,7 +631,7 @@ class StudySheetTest : public QObject {
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa, singular: not converged\n"
            "Factor of Safety  1.00\n"
-           "Load Case  0, 0, -100 N on 0 nodes\n"
+           "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: the peak grows with every refinement; 2 Kesk notes below"
         << QStringList{"StudySummaryPeak=#ef3535", "StudySummaryFactorOfSafety=#c0c0c0", "StudySummaryLimits=#8a8f98",
@@ -704,7 +709,7 @@ class StudySheetTest : public QObject {
         << "Diagnostics"
         << "Summary\n"
            "Not solved  the supports hold x only, so the part is free to move in y and z: hold it in those too\n"
-           "Load Case  0, 0, -100 N on 0 nodes\n"
+           "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 solver notes and 2 Kesk notes below"
         << QStringList{"StudySummaryNotSolved=#ef3535"}
@@ -948,8 +953,8 @@ class StudySheetTest : public QObject {
            "Displacement  an elastic-plastic deflection at the end of the load: the part does not spring "
            "fully back; the plastic strain in this record stays. The path was one monotonic ramp with no "
            "unloading\n"
-           "Mean  0.012 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
-           "Equilibrium  Reaction - against Applied 0, 0, -100 N, error 0 N\n"
+           "Mean  0.01200 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
+           "Equilibrium  Reaction - against Applied 100 N -Z, error 0 N\n"
            "Plasticity  an incremental elastic-plastic solve on a von Mises yield surface with isotropic "
            "hardening, over one monotonic ramp of the load: no unloading or reversal, so no Bauschinger "
            "effect. "
@@ -979,8 +984,8 @@ class StudySheetTest : public QObject {
         << none << ""
         << "Max  "
         << "Mesh"
-        << "Max  0.035 mm magnitude at any node of the mesh   Location not available\n"
-           "Equilibrium  Reaction 0, 0, 100 N against Applied 0, 0, -100 N, error 1 N\n"
+        << "Max  0.03500 mm magnitude at any node of the mesh   Location not available\n"
+           "Equilibrium  Reaction 100 N +Z against Applied 100 N -Z, error 1 N\n"
            "Pressure  1.5 MPa on 12 element faces, 66.5 mm\u00B2   Face3 Plane 66.5 mm\u00B2, 25 nodes\n"
            "Remote Force  Force 0, 0, -100 N and moment 0, 500, 0 N mm at 10, 0, 0 mm, distributed over 8 "
            "element faces   -\n"
@@ -999,8 +1004,8 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"displacement", rodPeak}} << none << ""
         << "Mean  "
         << "Equilibrium"
-        << "Mean  0.00201 mm along the load at the loaded nodes, from 0.001698 mm to 0.00238 mm\n"
-           "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157.0, 0, 0 mm"
+        << "Mean  0.002010 mm along the load at the loaded nodes, from 0.001698 mm to 0.002380 mm\n"
+           "Max  0.002380 mm magnitude at any node of the mesh   At the node at 157.0, 0.0, 0.0 mm"
         << QStringList{} << QStringList{};
     QJsonObject rodPeakLoaded = rodPeak;
     rodPeakLoaded["peakOnLoadPlane"] = true;
@@ -1008,7 +1013,7 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"displacement", rodPeakLoaded}} << none << ""
         << "Max  "
         << "Equilibrium"
-        << "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157.0, 0, 0 mm, on a loaded face"
+        << "Max  0.002380 mm magnitude at any node of the mesh   At the node at 157.0, 0.0, 0.0 mm, on a loaded face"
         << QStringList{} << QStringList{};
     QTest::newRow("body loads alone")
         << QJsonObject{{"load", QJsonValue()},
@@ -1022,7 +1027,7 @@ class StudySheetTest : public QObject {
         << "Mean"
         << "Mesh"
         << "Mean  -   No load plane\n"
-           "Equilibrium  Reaction - against 0, 0, -19.62 N body load only, error 1 N\n"
+           "Equilibrium  Reaction - against 19.62 N -Z body load only, error 1 N\n"
            "Body Load  a static acceleration on the density the deck solved with: gravity is one direction "
            "over "
            "the whole part. A spin is the steady centrifugal field about one axis, with no Coriolis term, "
@@ -1085,15 +1090,15 @@ class StudySheetTest : public QObject {
         << "Materials"
         << "Details"
         << "Materials:  2\n"
-           "Unnamed  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, mesh volume 0 mm\u00B3, peak 120.5 MPa, "
+           "Unnamed  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, mesh volume 0 mm\u00B3 (its straight-sided elements, not the solid's), peak 120.5 MPa, "
            "mean 20.25 MPa over the body's nodes, FOS None: no yield strength\n"
-           "Steel S235  E 210,000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, mesh volume 5000 mm\u00B3, peak 120.5 "
+           "Steel S235  E 210,000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, mesh volume 5000 mm\u00B3 (its straight-sided elements, not the solid's), peak 120.5 "
            "MPa, mean 20.25 MPa over the body's nodes, FOS 1.95\n"
            "Load Cases:  3\n"
-           "down  Force 0, 0, -100 N on 25 nodes   |   peak 120.5 MPa, displacement 0.012 mm, equilibrium "
+           "down  Force 100 N -Z on 25 nodes   |   peak 120.5 MPa, displacement 0.012 mm, equilibrium "
            "error 0.001 N\n"
            "%1 side  Body load only   |   peak 80 MPa, displacement 0 mm, equilibrium error 0 N\n"
-           "up  Force 0, 0, 50 N on 25 nodes   |   peak 60 MPa, displacement 0 mm, equilibrium error 0 N\n"
+           "up  Force 50 N +Z on 25 nodes   |   peak 60 MPa, displacement 0 mm, equilibrium error 0 N\n"
            "Envelope  Over 3 cases, mean 15 MPa, worst case down   no single load produces it"
         << QStringList{"StudyEnvelope=#8a8f98"}
         << QStringList{"StudyMaterial2=Body containing the point 1, 2, 3 mm. The mesh volume is the elements' own: their faces cut across the part's curves or bow past them, so it differs a little from the solid's volume in Properties.",
@@ -1107,7 +1112,7 @@ class StudySheetTest : public QObject {
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
            "Factor of Safety  None\n"
-           "Load Case  0, 0, -100 N on 0 nodes\n"
+           "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: settled; 1 solver note and 1 Kesk note below\n"
            "Convergence  converged: peak 104 MPa on 3 meshes, 3.85 % change from the previous mesh\n"

@@ -168,6 +168,110 @@ class ViewportOverlayDrawTest : public QObject {
     QVERIFY(FieldScaleOf(record.columns[0]) != FieldScaleOf(record.columns[1]));
   }
 
+  // A set-up line longer than the legend is broad is broken within the legend, cut on
+  // its last line when even three do not hold it; nothing of it is drawn over the part
+  // left of the legend, in a narrow view or a wide one.
+  void aLongSetUpLineStaysInTheLegend_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("whole");
+    const QString setUp = QStringLiteral("1200 N at Face 5; fixed at Face 3; Steel S275JR (EN 10025-2)");
+    const QString heat = QStringLiteral("held at 68 \u00B0F; flux 3.226 W/in\u00B2; Steel S275JR (EN 10025-2)");
+    QTest::newRow("narrow, a stress set-up") << 500 << setUp << QString() << true;
+    QTest::newRow("narrow, a heat set-up out of date") << 500 << heat << QStringLiteral("Out of date - Solve again")
+                                                       << true;
+    QTest::newRow("wide, a stress set-up") << 990 << setUp << QString() << true;
+    QTest::newRow("narrow, a set-up too long for three lines")
+        << 400 << QStringList(10, setUp).join(QStringLiteral("; ")) << QString() << false;
+  }
+  void aLongSetUpLineStaysInTheLegend() {
+    QFETCH(int, width);
+    QFETCH(QString, context);
+    QFETCH(QString, mark);
+    QFETCH(bool, whole);
+    ViewportWidget view;
+    view.resize(width, 420);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    view.SetFieldMarkers(false);
+    QString why;
+    QVERIFY(view.ShowField(OverlaySquare(), 0, why));
+    LookDown(view, {30, 40, 0}, 120);
+    const QImage bare = view.grabFramebuffer();
+    const QRect bareLegend = view.LegendRect();
+    view.legendContext = context;
+    view.legendMark = mark;
+    const QImage said = view.grabFramebuffer();
+    Keep(said, "legend-" + QString::number(width));
+    const QRect legend = view.LegendRect();
+    QCOMPARE(legend.right(), width - 17);
+    QFont font = view.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(600));
+    const QFontMetrics metrics(font);
+    // A third of the view at most, or the title's whole width where that is more.
+    const QString title = view.legendLinesDrawn.value(0);
+    QCOMPARE(title, QStringLiteral("Von Mises Stress (Nodal), MPa"));
+    QVERIFY2(legend.width() <= std::max({118, std::min(260, width / 3), metrics.horizontalAdvance(title) + 4}),
+             qPrintable(QString::number(legend.width())));
+    for (const QString& line : view.legendLinesDrawn)
+      QVERIFY2(metrics.horizontalAdvance(line) <= legend.width() - 2, qPrintable(line));
+    // Every word is kept while three lines hold them, and the text is cut otherwise.
+    const QStringList lines = view.legendLinesDrawn.mid(1);
+    const QString joined = lines.join(u' ').simplified();
+    const QString wanted = (context + u' ' + mark).simplified();
+    if (whole)
+      QCOMPARE(joined, wanted);
+    else
+      QVERIFY(joined.contains(QChar(0x2026)) && joined.size() < wanted.size());
+    QVERIFY(lines.size() > 1);
+    // Left of the legend the frame is the one drawn with no set-up line at all.
+    const int left = std::min(legend.left(), bareLegend.left()) - 2;
+    const qreal ratio = said.devicePixelRatio();
+    for (int y = legend.top(); y <= legend.bottom(); ++y)
+      for (int x = 0; x < left; ++x)
+        if (said.pixel(int(x * ratio), int(y * ratio)) != bare.pixel(int(x * ratio), int(y * ratio)))
+          QFAIL(qPrintable(QStringLiteral("set-up ink at %1, %2 left of the legend at %3")
+                               .arg(x)
+                               .arg(y)
+                               .arg(legend.left())));
+  }
+
+  // A field of an earlier set-up says so under its smallest and largest figures, beside
+  // a load label that reads the set-up being made; a field of this one says nothing more.
+  void theFiguresOfAnEarlierSetUpSaySo_data() {
+    QTest::addColumn<bool>("outOfDate");
+    QTest::addColumn<QString>("under");
+    QTest::newRow("of this set-up") << false << QString();
+    QTest::newRow("of an earlier set-up") << true << QStringLiteral("\nout of date");
+  }
+  void theFiguresOfAnEarlierSetUpSaySo() {
+    QFETCH(bool, outOfDate);
+    QFETCH(QString, under);
+    ViewportWidget view;
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString why;
+    QVERIFY(view.ShowField(OverlaySquare(), 0, why));
+    LookDown(view, {30, 40, 0}, 120);
+    view.fieldOutOfDate = outOfDate;
+    Keep(view.grabFramebuffer(), QStringLiteral("marks-%1").arg(outOfDate));
+    const FieldColumn& column = *view.FieldShown();
+    QCOMPARE(view.fieldMarkTexts[0], QStringLiteral("min %1").arg(Figure(column.min, column.unit, 4)) + under);
+    QCOMPARE(view.fieldMarkTexts[1], QStringLiteral("max %1").arg(Figure(column.max, column.unit, 4)) + under);
+    QFont font = view.font();
+    font.setPixelSize(11);
+    const int h = QFontMetrics(font).height();
+    for (const QRectF& label : view.fieldMarkLabels) {
+      QCOMPARE(int(std::lround(label.height())), outOfDate ? 2 * h : h);
+      QVERIFY(QRectF(view.rect()).contains(label));
+      QVERIFY(!label.toRect().intersects(view.LegendRect()));
+    }
+  }
+
   // A view that keeps its sky and ground between frames draws what a view drawing them
   // anew draws, frame after frame and after each change of what lies under the scene.
   void aKeptBackdropDrawsWhatAFreshOneDraws() {

@@ -323,9 +323,9 @@ class MainWindowWiringTest : public QObject {
     QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 50.00 MPa at 1.250, 2.500, 3.000 mm"));
     QString why;
     QVERIFY2(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why), qPrintable(why));
-    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 7252 psi at 0.04921, 0.09843, 0.1181 in"));
+    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 7252 psi at 0.0492, 0.0984, 0.1181 in"));
     QCOMPARE(w.resultPanels().resultPanel->WhatItSays().last(),
-             QStringLiteral("probe  node 0  at 0.04921, 0.09843, 0.1181 in  value 7252 psi"));
+             QStringLiteral("probe  node 0  at 0.0492, 0.0984, 0.1181 in  value 7252 psi"));
   }
 
   void SafetyOnlyForVonMises_data() {

@@ -1119,10 +1119,9 @@ void StudyFamily::NoteResultContext() {
       row && row->ResultAway() != (viewport->FieldShown() ? QString() : WhyResultLeftOff()))
     window.NoteResultStrip();
   viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
-  viewport->legendMark = (stale && shownStudyKind == QLatin1String("Strength")) ||
-                                 (heatStale && shownStudyKind == QLatin1String("Thermal"))
-                             ? QStringLiteral("Out of date - Solve again")
-                             : QString();
+  viewport->fieldOutOfDate = (stale && shownStudyKind == QLatin1String("Strength")) ||
+                             (heatStale && shownStudyKind == QLatin1String("Thermal"));
+  viewport->legendMark = viewport->fieldOutOfDate ? QStringLiteral("Out of date - Solve again") : QString();
   if (!earlier.isEmpty())
     viewport->legendMark =
         viewport->legendMark.isEmpty() ? earlier : QStringLiteral("%1. %2").arg(viewport->legendMark, earlier);

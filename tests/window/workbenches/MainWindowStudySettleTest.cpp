@@ -440,6 +440,8 @@ class MainWindowStudySettleTest : public QObject {
     panel->Settle(settled);
     QCOMPARE(panel->StepsView()->OutOfDate(), stale);
     QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
+    // The min and max figures over the map say so too, beside a load label of the set-up now.
+    QCOMPARE(window.viewport->fieldOutOfDate, stale);
     const ResultPanel* summary = window.resultPanels().resultPanel.Made();
     QVERIFY(summary);
     QCOMPARE(summary->OutOfDateSaid(), stale);
@@ -521,6 +523,8 @@ class MainWindowStudySettleTest : public QObject {
     panel->Settle(settled);
     QCOMPARE(panel->StepsView()->OutOfDate(), stale);
     QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
+    // The min and max figures over the map say so too, beside a load label of the set-up now.
+    QCOMPARE(window.viewport->fieldOutOfDate, stale);
     QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
     QCOMPARE(window.study().thermalSheet->OutOfDateSaid(), stale);
     QCOMPARE(panel->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"), stale);
@@ -530,6 +534,7 @@ class MainWindowStudySettleTest : public QObject {
     panel->Settle(settled);
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(window.viewport->legendMark, QString());
+    QVERIFY(!window.viewport->fieldOutOfDate);
     QVERIFY(!window.study().thermalSheet->OutOfDateSaid());
     QVERIFY(!window.resultPanels().resultPanel.Made()->OutOfDateSaid());
   }
@@ -882,7 +887,7 @@ class MainWindowStudySettleTest : public QObject {
     const QStringList rows = window.study().studySheet->WhatItSays().split(u'\n');
     QCOMPARE(rows.filter(QRegularExpression("^(Mean|Max)  ")),
              (QStringList{"Mean  0.00004049 mm along the load at the loaded nodes, from 0 mm to 0.00008533 mm",
-                          "Max  0.00008535 mm magnitude at any node of the mesh   At the node at -1.094, 0.4950, 20.00 mm"}));
+                          "Max  0.00008535 mm magnitude at any node of the mesh   At the node at -1.09, 0.49, 20.00 mm"}));
   }
 
   void thermalOutcomesAndTheOtherPage() {
