@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "StlFile.h"
 
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
@@ -24,20 +25,7 @@ bool WriteRegionSelectsPlate(const QString& path) {
     const float x0 = 10.0f * float(k), x1 = x0 + 10;
     corners.insert(corners.end(), {{x0, 0, 0}, {x1, 0, 0}, {x1, 10, 0}, {x0, 0, 0}, {x1, 10, 0}, {x0, 10, 0}});
   }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-  const QByteArray header(80, ' ');
-  out.writeRawData(header.constData(), 80);
-  out << quint32(corners.size() / 3);
-  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-    out << 0.0f << 0.0f << 1.0f;
-    for (int k = 0; k < 3; ++k) out << corners[t + k].x << corners[t + k].y << corners[t + k].z;
-    out << quint16(0);
-  }
-  return out.status() == QDataStream::Ok;
+  return KeskTest::WriteBinaryStl(path, corners);
 }
 
 // A 10 mm cube whose six sides are faces 1 to 6 of n x n squares of two triangles each,
@@ -53,21 +41,7 @@ bool WriteRegionSelectsCube(const QString& path, int n) {
       for (int j = 0; j < n; ++j)
         corners.insert(corners.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j), at(i + 1, j + 1), at(i, j + 1)});
   }
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-  const QByteArray header(80, ' ');
-  out.writeRawData(header.constData(), 80);
-  out << quint32(corners.size() / 3);
-  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-    const Vec3 n = (corners[t + 1] - corners[t]).cross(corners[t + 2] - corners[t]).normalized();
-    out << n.x << n.y << n.z;
-    for (int k = 0; k < 3; ++k) out << corners[t + k].x << corners[t + k].y << corners[t + k].z;
-    out << quint16(0);
-  }
-  return out.status() == QDataStream::Ok;
+  return KeskTest::WriteBinaryStl(path, corners);
 }
 
 QPoint RegionSelectsPixel(const ViewportWidget& view, const Vec3& world) {
