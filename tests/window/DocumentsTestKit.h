@@ -24,6 +24,11 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -94,6 +99,30 @@ inline void ForgetShippedSamples() {
   QDir(Samples::CopyParent()).removeRecursively();
   QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout")).clear();
   Engine::SetProjectRoot(QString());
+}
+
+// Closes the window as File > Quit does and answers the question about its unsaved work
+// with Save; fails the test when the window closes without asking, or does not close.
+inline void QuitAnsweringSave(MainWindow& w) {
+  bool asked = false;
+  QTimer answer;
+  answer.setInterval(100);
+  QObject::connect(&answer, &QTimer::timeout, &w, [&asked] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (!box || !box->isVisible() || box->objectName() != QLatin1String("UnsavedWorkBox")) continue;
+      asked = true;
+      box->button(QMessageBox::Save)->click();
+    }
+  });
+  answer.start();
+  QPointer<MainWindow> guarded(&w);
+  QTimer::singleShot(0, &w, [guarded] {
+    if (guarded) guarded->close();
+  });
+  QTRY_VERIFY2_WITH_TIMEOUT(!w.isVisible(), qPrintable(w.lastMessage), 120000);
+  answer.stop();
+  QVERIFY2(asked, "the window closed without asking about its unsaved work");
 }
 
 // The names of the open documents, in tab order.

@@ -602,26 +602,7 @@ class MainWindowRestartSampleFrontTest : public QObject {
     KeskTest::SettleLayout(w);
     QCOMPARE(SampleGroupFront(w), QStringLiteral("SampleDock"));
     tabsLeft = TabsSaid(w);
-    // The quit's question about the work no file holds is answered Save.
-    bool asked = false;
-    QTimer answer;
-    answer.setInterval(100);
-    QObject::connect(&answer, &QTimer::timeout, &w, [&asked] {
-      for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<QMessageBox*>(top);
-        if (!box || !box->isVisible() || box->objectName() != QLatin1String("UnsavedWorkBox")) continue;
-        asked = true;
-        box->button(QMessageBox::Save)->click();
-      }
-    });
-    answer.start();
-    QPointer<MainWindow> guarded(&w);
-    QTimer::singleShot(0, &w, [guarded] {
-      if (guarded) guarded->close();
-    });
-    QTRY_VERIFY2_WITH_TIMEOUT(!w.isVisible(), qPrintable(w.lastMessage), 120000);
-    answer.stop();
-    QVERIFY2(asked, "the window closed without asking about its unsaved work");
+    DocumentsTestKit::QuitAnsweringSave(w);
   }
   void theTabsInFrontComeBackInFront() {
     QVERIFY(!tabsLeft.isEmpty());

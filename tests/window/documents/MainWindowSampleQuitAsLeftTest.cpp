@@ -122,26 +122,8 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
       left = SeenOf(w);
       qInfo("left as: %s", qPrintable(left.Said()));
 
-      // File > Quit: the question about unsaved work comes, and Save is pressed.
-      bool asked = false;
-      QTimer answer;
-      answer.setInterval(100);
-      QObject::connect(&answer, &QTimer::timeout, &w, [&asked] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-          auto* box = qobject_cast<QMessageBox*>(top);
-          if (!box || !box->isVisible() || box->objectName() != QLatin1String("UnsavedWorkBox")) continue;
-          asked = true;
-          box->button(QMessageBox::Save)->click();
-        }
-      });
-      answer.start();
-      QPointer<MainWindow> guarded(&w);
-      QTimer::singleShot(0, &w, [guarded] {
-        if (guarded) guarded->close();
-      });
-      QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 120000);
-      answer.stop();
-      QVERIFY2(asked, "the window closed without asking about its unsaved work");
+      DocumentsTestKit::QuitAnsweringSave(w);
+      if (QTest::currentTestFailed()) return;
     }
     MainWindow again;
     const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
