@@ -204,6 +204,9 @@ void Workspaces::Load() {
     for (Workspace& workspace : workspaces)
       if (workspace.builtIn) workspace.docks.clear();
   }
+  widthsLeft.clear();
+  for (const Workspace& workspace : std::as_const(workspaces))
+    if (!workspace.docks.isEmpty()) widthsLeft.insert(workspace.name);
   const QStringList owed = BuiltInsOwed(everWritten, revision, offered, Names(), Shipped());
   for (const Recipe& recipe : std::as_const(recipes)) {
     if (!offered.contains(recipe.name)) offered << recipe.name;
@@ -323,6 +326,10 @@ void Workspaces::Capture() {
   emit AboutToKeep();
   workspace->docks = window->saveState(0);
   rooms[workspace->name] = DockRoom();
+  if (window->property(kColumnsKeptProperty).toBool())
+    widthsLeft.insert(workspace->name);
+  else
+    widthsLeft.remove(workspace->name);
   // What stands now is what is kept: a restore still waiting for its column is dropped.
   pendingDocks.clear();
 }
@@ -341,6 +348,7 @@ bool Workspaces::SaveAs(const QString& name, QString& reason) {
   emit AboutToKeep();
   workspaces.append({trimmed, window ? window->saveState(0) : QByteArray(), viewportTab, false});
   rooms[trimmed] = DockRoom();
+  if (window && window->property(kColumnsKeptProperty).toBool()) widthsLeft.insert(trimmed);
   current = trimmed;
   Store();
   emit Changed();
@@ -384,6 +392,7 @@ bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
   }
   workspace->docks.clear();
   rooms.remove(name);
+  widthsLeft.remove(name);
   workspace->tab = recipe->tab;
   if (name == current) pendingDocks.clear();
   if (name == current) {
@@ -430,7 +439,7 @@ void Workspaces::Apply(const Workspace& workspace) {
     const Recipe* recipe = RecipeFor(workspace.name);
     ApplyRecipe(recipe ? *recipe : recipes.first());
   }
-  window->setProperty(kColumnsKeptProperty, !fromRecipe);
+  window->setProperty(kColumnsKeptProperty, !fromRecipe && widthsLeft.contains(workspace.name));
 
   if (const Recipe* recipe = RecipeFor(workspace.name); recipe && !recipe->focus.isEmpty()) PutAwayOthers(*recipe);
 
@@ -667,6 +676,19 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
         if (const Recipe* recipe = RecipeFor(name); recipe && !recipe->focus.isEmpty() && current == name && !applying)
           GiveFocusItsHeight(*recipe, false);
       });
+    }
+  }
+  // A side column resized while a button is held is one the person dragged: its width
+  // is theirs from now on.
+  if (type == QEvent::Resize && started && !applying && window && watched != window &&
+      QGuiApplication::mouseButtons() != Qt::NoButton) {
+    const auto* resized = static_cast<const QResizeEvent*>(event);
+    auto* dock = qobject_cast<QDockWidget*>(watched);
+    if (dock && !dock->isFloating() && resized->oldSize().isValid() &&
+        resized->oldSize().width() != resized->size().width()) {
+      const Qt::DockWidgetArea area = window->dockWidgetArea(dock);
+      if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea)
+        window->setProperty(kColumnsKeptProperty, true);
     }
   }
   // Not while a separator is dragged: a split the person makes is theirs.

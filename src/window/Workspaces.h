@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -138,6 +139,10 @@ class Workspaces : public QObject {
   // their sizes hold for a column of that height. None when not known.
   QHash<QString, QRect> rooms;
   QRect pendingRoom;
+  // The workspaces whose kept docks hold column widths the person left: given back from
+  // the store at a start, or kept after a column was dragged. A layout kept from what a
+  // recipe laid out is not one of them, so its panels still widen it for their rows.
+  QSet<QString> widthsLeft;
   QStringList pendingShown;  // the docks shown when it was restored: another set, and it is not laid again
   bool pendingCheck = false;
   // True while a page in the middle holds the docks aside (Home puts the panels away):

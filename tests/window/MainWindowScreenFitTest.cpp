@@ -1,3 +1,4 @@
+#include "common/LayoutStore.h"
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 #include "ResultsTestKit.h"
@@ -1248,6 +1249,10 @@ class MainWindowLaptopShareTest : public QObject {
   }
   void TheColumnHasItsWidthBackAfterTheExtrudePanel() {
     QFETCH(bool, confirmed);
+    // A fresh window: the layout the rows before kept would be given back as the width
+    // the person left.
+    LayoutStore().clear();
+    LayoutStore().sync();
     QTemporaryDir folder;
     MainWindow window;
     window.NobodyIsHere();
@@ -1890,8 +1895,18 @@ class MainWindowLaptopSampleTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.FitToScreen();
     KeskTest::SettleLayout(window);
+    int columnBefore = 0;
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+      if (dock->isVisible() && !dock->isFloating() && window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+        columnBefore = std::max(columnBefore, dock->width());
     window.samples().manualDock->toggleViewAction()->trigger();
-    QTRY_COMPARE(window.samples().manualDock->width(), 560);
+    // It reads at the width its column had, which it does not widen.
+    QTRY_VERIFY(window.samples().manualDock->isVisible());
+    if (columnBefore > 0)
+      QTRY_VERIFY2(std::abs(window.samples().manualDock->width() - columnBefore) <= 1,
+                   qPrintable(QString("the manual %1 wide in a column %2 wide before")
+                                  .arg(window.samples().manualDock->width())
+                                  .arg(columnBefore)));
     QString why;
     QVERIFY2(ScreenFitConRodAnswered(window, why), qPrintable(why));
     KeskTest::SettleLayout(window);
