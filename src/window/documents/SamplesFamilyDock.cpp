@@ -183,14 +183,29 @@ void SamplesFamily::SizeManual() {
     QMainWindow& host = window.Host();
     if (!ManualSharesItsColumn(host, manualDock)) return;
     int column = 0;
+    QList<QDockWidget*> others;
     for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
       if (dock->isVisible() && !dock->isFloating() && host.dockWidgetArea(dock) == host.dockWidgetArea(manualDock) &&
-          !dock->visibleRegion().isEmpty() && dock->x() == manualDock->x())
+          !dock->visibleRegion().isEmpty() && dock->x() == manualDock->x()) {
         column += dock->height();
+        if (dock != manualDock) others << dock;
+      }
     if (column <= 0) column = host.height();
     // The window clamps it to what the other panels can give down to their least.
     const int wanted = std::max(2 * column / 3, host.height() / 2);
-    if (manualDock->height() < wanted) host.resizeDocks({manualDock}, {wanted}, Qt::Vertical);
+    if (manualDock->height() >= wanted) return;
+    // Asked of the manual alone, the window hands it only part of the room at each ask;
+    // the panels beside it are given what is left, shared as they stand.
+    QList<QDockWidget*> docks{manualDock};
+    QList<int> sizes{wanted};
+    int rest = 0;
+    for (QDockWidget* dock : others) rest += dock->height();
+    const int left = std::max(0, column - wanted);
+    for (QDockWidget* dock : others) {
+      docks << dock;
+      sizes << (rest > 0 ? left * dock->height() / rest : left / int(others.size()));
+    }
+    host.resizeDocks(docks, sizes, Qt::Vertical);
   };
   size();
   // A dock just shown, or just moved into a tab, has no place in its column until the
