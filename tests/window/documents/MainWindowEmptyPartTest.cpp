@@ -249,9 +249,10 @@ class MainWindowEmptyPartTest : public QObject {
       }
     });
     poll->start(10);
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+    // Ctrl+S is the entry's own key; pressed on a shared display whose focus another test's
+    // window may hold, it would reach that window, so the entry is fired as the key fires it.
+    QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
+    save->trigger();
     QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(projectFile), qPrintable(window.lastMessage), 20000);
     QVERIFY2(!window.lastMessage.isEmpty(), "the save said nothing");
   }
