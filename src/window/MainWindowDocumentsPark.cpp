@@ -367,10 +367,13 @@ void MainWindow::PutDownResultOfAnotherDocument() {
   const bool sheetHoldsAResult = (pages().StudySheetShowing() && !study().stressRecordPath.isEmpty()) ||
                                  (pages().ThermalSheetShowing() && !study().thermalRecordPath.isEmpty());
   if (study().shownStudyKind.isEmpty() && !sheetHoldsAResult) return;
+  const OpenDocument* front = docs().DocumentInFront();
+  // Home is no part, so nothing in front is unsolved: the person is told where results are.
+  if (!front)
+    study().ForgetTheResult(QStringLiteral("No result open. Home is in front: pick a document tab or open one."));
   // A drawing in front is of a part that may well be solved: its results are the part's
   // tab's, not missing.
-  const OpenDocument* front = docs().DocumentInFront();
-  if (front && front->kind == QLatin1String("drawing"))
+  else if (front->kind == QLatin1String("drawing"))
     study().ForgetTheResult(
         QStringLiteral("No result open: %1 is a drawing; its part's results show on the part's own tab.")
             .arg(front->title));

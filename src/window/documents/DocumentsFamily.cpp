@@ -616,6 +616,8 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
       RestoreDocument(before);
     else
       window.ShowHomePage();
+    // The closed part's result is not the one that came forward, as on a switch.
+    window.PutDownResultOfAnotherDocument();
   }
   if (document.kind == QLatin1String("study") && (!window.Viewport() || !window.Viewport()->FieldShown()))
     window.study().ForgetTheResult(QStringLiteral("No result open: the last one was closed, and the part is back"));

@@ -1296,6 +1296,46 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(sheet.contains(sheetPeak), qPrintable(sheet.join('\n')));
   }
 
+  // A solved result put down as another tab comes forward says what is in front: a part
+  // with no result of its own is unsolved, Home is no part at all, however it came forward.
+  void aResultPutDownSaysWhatIsInFront_data() {
+    QTest::addColumn<QString>("forward");
+    QTest::addColumn<QString>("said");
+    const QString unsolved("No result open. The part in front has not been solved; solve a study on it to see one.");
+    const QString home("No result open. Home is in front: pick a document tab or open one.");
+    QTest::newRow("another part opened") << "part" << unsolved;
+    QTest::newRow("Home picked") << "home" << home;
+    QTest::newRow("the part's tab closed") << "close" << home;
+  }
+  void aResultPutDownSaysWhatIsInFront() {
+    QFETCH(QString, forward);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
+    settled.record.solved = true;
+    settled.record.hasLoad = true;
+    settled.record.load.askedForceN = {0, 0, -50};
+    settled.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QCOMPARE(panel->WhatItSays().value(0), QString("bracket: Static Stress"));
+    if (forward == "part")
+      QVERIFY2(window.docs().BeginDocument("part", "scan", folder.filePath("scan.stl"), why), qPrintable(why));
+    else if (forward == "home")
+      QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    else
+      QVERIFY2(window.docs().CloseDocument(1, why, true), qPrintable(why));
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(panel->WhatItSays().value(1), said);
+  }
+
   // A part solved for stress and then for heat gets both its sheets back with its tab:
   // the tab remembers each study's record, not only the last one solved on it.
   void bothSheetsComeBackWithTheirTab() {
