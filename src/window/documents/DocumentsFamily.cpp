@@ -287,15 +287,31 @@ QStringList DocumentsFamily::DocumentsSaid() const {
   return lines;
 }
 
+bool DocumentsFamily::AnswerLeavesPartEmpty(const QJsonObject& answer) {
+  // Only an answer that says what the part holds can say it holds nothing.
+  const QJsonValue measured = answer.value(QLatin1String("measured"));
+  if (!measured.isObject()) return false;
+  const auto none = [](const QJsonValue& value) { return value.isDouble() && value.toInt() == 0; };
+  // A spec it brings back holds no more than the part's name.
+  const QJsonObject spec = answer.value(QLatin1String("spec")).toObject();
+  for (auto it = spec.constBegin(); it != spec.constEnd(); ++it)
+    if (it.key() != QLatin1String("name")) return false;
+  return none(measured.toObject().value(QLatin1String("solids"))) && none(answer.value(QLatin1String("faces"))) &&
+         (!answer.contains(QLatin1String("nodes")) || none(answer.value(QLatin1String("nodes"))));
+}
+
 void DocumentsFamily::NoteDocumentState() {
   OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
   if (!front) return;
   // The state in which a part was opened counts as saved. An empty part was opened before
-  // its first edit, at the start of its history, whatever its first answer says: that
-  // answer is already an edit no file holds.
+  // its first edit, at the start of its history: a first answer that holds a body or a
+  // feature is already an edit no file holds. One that leaves it as empty as it was (the
+  // session taking the empty part in, as it counts a load a step) changes nothing the
+  // person did, and the part stands saved where that answer leaves it.
   const PartOnSession& hand = window.PartInHand();
   const bool openedEmpty = hand.specFile.isEmpty() && hand.paddedSketch.isEmpty();
-  if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = openedEmpty ? 0 : hand.historyAt;
+  if (front->savedAt < 0 && !hand.lastAnswer.isEmpty())
+    front->savedAt = openedEmpty && !AnswerLeavesPartEmpty(hand.lastAnswer) ? 0 : hand.historyAt;
   documentTabs->SetUnsaved(CurrentDocument(), FrontTabUnsaved());
   NoteWindowMark(ProjectUnsavedNow());
 }

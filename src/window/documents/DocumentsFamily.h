@@ -12,6 +12,7 @@
 #include "window/PartOnSession.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -164,6 +165,8 @@ class DocumentsFamily : public QObject {
   int TabOfDocument(int id) const;
   // Only a part on the kernel whose history moved since its last save is unsaved.
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
+  // The part session's answer says the part holds no body, face or feature.
+  static bool AnswerLeavesPartEmpty(const QJsonObject& answer);
   // Why a tab of this kind holds no part to study, in a person's words; empty for a
   // kind that holds one.
   static QString NoPartIn(const QString& kind);

@@ -21,6 +21,7 @@
 #include "window/PartOnSession.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/modelling/SketchFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/part/TasksFamily.h"
 #include "window/Workspaces.h"
@@ -34,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
@@ -772,6 +774,60 @@ class MainWindowGuideShownTest : public QObject {
 
   // A rectangle's first corner clicked, the hint asks for the next point until the
   // rectangle lands or Escape takes the stroke back, as it does for a dragged stroke.
+  // The empty part Getting Started opens stays unmarked once its session has answered
+  // with the part as empty as it came (a load counts a step of its history), and is
+  // marked as soon as the person puts a body in it.
+  void GettingStartedsEmptyPartIsUnmarkedUntilItChanges() {
+    DocumentsTestKit::UseShippedSamples();
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectRoot = dir.path();
+    w.guide().FirstPartGuided();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 120000);
+    const QString name = w.partInHand.name;
+    QVERIFY(!name.isEmpty());
+    w.handChain().AskPartLoad(QJsonObject{{"name", name}});
+    QTRY_VERIFY_WITH_TIMEOUT(w.partInHand.historyAt == 1 && !w.partInHand.spec.isEmpty(), 120000);
+    const int tab = w.docs().CurrentDocument();
+    QVERIFY(!w.docs().documentTabs->Unsaved(tab));
+    QVERIFY(!DocumentsFamily::DocumentUnsaved(*w.docs().DocumentInFront(), w.partInHand));
+    QVERIFY(!w.isWindowModified());
+    QString why;
+    QVERIFY2(w.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().documentTabs->Unsaved(tab), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 120000);
+    QVERIFY(w.docs().documentTabs->Unsaved(tab));
+    QVERIFY(w.isWindowModified());
+  }
+
+  // A first answer of an empty part's session leaves the part unedited only when it says
+  // the part holds nothing: one that says nothing of what it holds, or holds a body, a
+  // feature or more spec than its name, is an edit.
+  void AnEmptyAnswerIsOnlyOneThatSaysSo_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("an empty load") << QByteArray(R"({"faces":0,"nodes":0,"measured":{"solids":0},"history":{"at":1}})")
+                                   << true;
+    QTest::newRow("its name only") << QByteArray(R"({"faces":0,"measured":{"solids":0},"spec":{"name":"Part1"}})")
+                                   << true;
+    QTest::newRow("a body") << QByteArray(R"({"faces":6,"nodes":1,"measured":{"solids":1}})") << false;
+    QTest::newRow("a feature, no solid") << QByteArray(R"({"faces":0,"nodes":1,"measured":{"solids":0}})") << false;
+    QTest::newRow("a sketch in the spec")
+        << QByteArray(R"({"faces":0,"measured":{"solids":0},"spec":{"name":"Part1","sketches":[{}]}})") << false;
+    QTest::newRow("nothing measured") << QByteArray(R"({"history":{"at":1,"of":1}})") << false;
+    QTest::newRow("no face count") << QByteArray(R"({"measured":{"solids":0}})") << false;
+  }
+  void AnEmptyAnswerIsOnlyOneThatSaysSo() {
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, empty);
+    QCOMPARE(DocumentsFamily::AnswerLeavesPartEmpty(QJsonDocument::fromJson(answer).object()), empty);
+  }
+
   void TheHintFollowsAClickedStroke() {
     GuideFakeWindow window;
     GuideFamily guide(window);
