@@ -49,6 +49,11 @@ const char* const kViewFaceMark = "toolRowViewFace";
 const char* const kViewDividerMark = "toolRowViewDivider";
 // A group face lit for a member's tool that is on; drawn as a checked face is.
 const char* const kToolOnMark = "toolRowOn";
+// The side padding of a face closed up to keep its label on a short row (FitFaces), one
+// of the values ToolRowSheet has a rule for; none while it has the row's own.
+const char* const kSidePadMark = "toolRowSidePad";
+constexpr int kSidePad = 7;
+constexpr int kLeastSidePad = 3;
 
 // Marks a widget for the rules of ToolRowSheet or ViewClusterSheet; set before the
 // widget is first polished, as a style sheet reads properties only then.
@@ -69,6 +74,10 @@ QString ToolRowSheet() {
           "QToolButton[toolRowFace=\"true\"][toolRowOn=\"true\"]:enabled { color: %9; background: %11; "
           "border-bottom: 2px solid %5; padding-bottom: 1px; }"
           "QToolButton[toolRowFace=\"true\"]:disabled { color: %12; }"
+          "QToolButton[toolRowFace=\"true\"][toolRowSidePad=\"6\"] { padding-left: 6px; padding-right: 6px; }"
+          "QToolButton[toolRowFace=\"true\"][toolRowSidePad=\"5\"] { padding-left: 5px; padding-right: 5px; }"
+          "QToolButton[toolRowFace=\"true\"][toolRowSidePad=\"4\"] { padding-left: 4px; padding-right: 4px; }"
+          "QToolButton[toolRowFace=\"true\"][toolRowSidePad=\"3\"] { padding-left: 3px; padding-right: 3px; }"
           "QToolButton[toolRowFace=\"true\"][popupMode=\"1\"] { padding-right: 14px; }"
           "QToolButton[toolRowFace=\"true\"]::menu-button { background: transparent; border: none; width: 12px; }"
           "QToolButton[toolRowFace=\"true\"]::menu-button:hover { background: %10; }"
@@ -956,6 +965,7 @@ void ToolRow::FitFaces() {
     emit RoomWanted(labelled - width(), std::max(0, wantedWith(rowsAt(glyphs)) - width()));
   }
   QList<bool> bare(faces.size(), false);
+  QList<int> pads(faces.size(), kSidePad);
   if (tightFaces) {
     for (qsizetype i = 0; i < faces.size(); ++i) widths[i] = faces[i].tight;
     // Where even the labels do not fit, faces show their glyph alone, the label in their
@@ -963,6 +973,23 @@ void ToolRow::FitFaces() {
     // first, as a face narrower than its panel's title gains nothing.
     QHash<int, int> rows = rowsAt(widths);
     int wanted = wantedWith(rows);
+    // Before any face loses its word, the faces close up: each gives the same share of
+    // its side paddings, no more than the row lacks and never under kLeastSidePad a side,
+    // which still sets one label off from the next. A face with a menu keeps its own, as
+    // its arrow stands in the right one.
+    for (int pad = kSidePad - 1; wanted > width() && pad >= kLeastSidePad; --pad) {
+      QList<int> closer = widths;
+      for (qsizetype i = 0; i < faces.size(); ++i)
+        if (!faces[i].entry->button->menu()) closer[i] = faces[i].tight - 2 * (kSidePad - pad);
+      const int closed = wantedWith(rowsAt(closer));
+      if (closed > width() && pad > kLeastSidePad) continue;
+      if (closed > width()) break;
+      widths = closer;
+      rows = rowsAt(widths);
+      wanted = closed;
+      for (qsizetype i = 0; i < faces.size(); ++i)
+        if (!faces[i].entry->button->menu()) pads[i] = pad;
+    }
     while (wanted > width()) {
       qsizetype best = -1;
       int bestGain = 0;
@@ -987,6 +1014,7 @@ void ToolRow::FitFaces() {
       // Not even glyphs alone make the row fit: every face keeps its label, and the
       // panels past the row's end wait behind its » with theirs.
       std::fill(bare.begin(), bare.end(), false);
+      std::fill(pads.begin(), pads.end(), kSidePad);
       for (qsizetype i = 0; i < faces.size(); ++i) widths[i] = faces[i].tight;
     }
   }
@@ -994,6 +1022,7 @@ void ToolRow::FitFaces() {
   for (qsizetype i = 0; i < faces.size(); ++i) {
     const ToolRowButton& entry = *faces[i].entry;
     ShowBare(entry, bare[i]);
+    ShowSidePad(entry, pads[i]);
     if (entry.box->maximumWidth() == widths[i]) continue;
     entry.button->setFixedWidth(widths[i]);
     entry.box->setFixedWidth(widths[i]);
@@ -1006,6 +1035,17 @@ void ToolRow::FitFaces() {
     QTimer::singleShot(0, this, [this] {
       if (Overflowing()) QueueFitFaces();
     });
+}
+
+void ToolRow::ShowSidePad(const ToolRowButton& entry, int pad) {
+  QToolButton* face = entry.button;
+  const QVariant now = face->property(kSidePadMark);
+  if ((now.isValid() ? now.toInt() : kSidePad) == pad) return;
+  face->setProperty(kSidePadMark, pad == kSidePad ? QVariant() : QVariant(QString::number(pad)));
+  // A style sheet reads a property as it polishes: the face is polished again for it.
+  face->style()->unpolish(face);
+  face->style()->polish(face);
+  face->update();
 }
 
 void ToolRow::ShowBare(const ToolRowButton& entry, bool bare) {

@@ -345,6 +345,7 @@ class ToolRow : public QToolBar {
   void FitFaces();
   // A face shown by its glyph alone, its label in its tooltip, or with its label again.
   static void ShowBare(const ToolRowButton& entry, bool bare);
+  static void ShowSidePad(const ToolRowButton& entry, int pad);
   bool tightFaces = false;
   int labelledWidth = 0;
   bool fitPending = false;

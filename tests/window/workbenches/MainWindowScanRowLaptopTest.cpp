@@ -1,0 +1,106 @@
+#include "KeskTest.h"
+
+#include "commands/ToolRow.h"
+#include "common/Style.h"
+#include "engine/EngineInternal.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/workbenches/ScanFamily.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Why a face of the scan's row does not read as its whole word, empty when every one
+// does: shown by its glyph alone, with another text, narrower than its label, or left
+// behind the row's overflow button.
+QString ScanRowWordsFault(MainWindow& window) {
+  ToolRow* row = window.toolRows().toolRow;
+  if (!row || !row->isVisible()) return QStringLiteral("the row is not drawn");
+  if (row->Overflowing())
+    return QStringLiteral("the row is %1 wide and wants %2").arg(row->width()).arg(row->sizeHint().width());
+  int drawn = 0;
+  for (const ToolRowButton& entry : row->buttons) {
+    if (!entry.id.startsWith(QLatin1String("Scan/")) || !entry.button || !entry.button->isVisibleTo(row)) continue;
+    ++drawn;
+    const QToolButton& face = *entry.button;
+    if (face.toolButtonStyle() == Qt::ToolButtonIconOnly)
+      return QStringLiteral("%1 shows its glyph alone, the row %2 wide wanting %3 for its labels")
+          .arg(entry.label)
+          .arg(row->width())
+          .arg(row->LabelledWidth());
+    if (face.text() != entry.label) return QStringLiteral("%1 reads %2").arg(entry.label, face.text());
+    if (face.width() < QFontMetrics(face.font()).horizontalAdvance(face.text()))
+      return QStringLiteral("%1 is cut to %2 pixels").arg(entry.label).arg(face.width());
+  }
+  return drawn > 0 ? QString() : QStringLiteral("no face of the scan's row is drawn");
+}
+
+}  // namespace
+
+// On a laptop's screen the scan's tool row, beside the Scan panel, shows every command
+// by its word: a face shown by its glyph alone on the row the person opened a scan for
+// leaves them guessing at it.
+class MainWindowLaptopScanRowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The row's room is what the program's own sheet over its platform style leaves it,
+  // as the program starts with them.
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    qApp->setStyleSheet(Style::Sheet());
+  }
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void EveryScanFaceShowsItsWord_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("as the scan opens") << "";
+    // The Scan dock laid out again with the workspace's columns.
+    QTest::newRow("after a trip to Simulation") << "Simulation,Part";
+  }
+  void EveryScanFaceShowsItsWord() {
+    QFETCH(QString, workspace);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.FitToScreen();
+    window.pages().ShowViewportPage();
+    QCOMPARE(window.screen()->geometry().size(), QSize(1366, 768));
+    // A copy, as an import may keep what it reads beside the file.
+    QTemporaryDir folder;
+    const QString scan = folder.filePath(QStringLiteral("dome.obj"));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), scan));
+    QString why;
+    QVERIFY2(window.scan().ImportScanFile(scan, why), qPrintable(why));
+    for (const QString& name : workspace.split(QLatin1Char(','), Qt::SkipEmptyParts))
+      window.workspacesSide().workspaces->SwitchTo(name);
+    QDockWidget* dock = window.scan().scanDock;
+    QTRY_VERIFY(dock && dock->isVisible());
+    ToolRow* row = window.toolRows().toolRow;
+    QTRY_VERIFY(row && row->isVisible() && row->Find(QStringLiteral("Scan/Curve on Scan"))->button->isVisibleTo(row));
+    KeskTest::SettleLayout(window);
+    QTRY_COMPARE_WITH_TIMEOUT(ScanRowWordsFault(window), QString(), 20000);
+    // Still so once every fit the row queued has run.
+    KeskTest::SettleLayout(window);
+    QCOMPARE(ScanRowWordsFault(window), QString());
+    // The panel beside the row reads whole too.
+    QVERIFY2(dock->width() >= dock->minimumSizeHint().width(),
+             qPrintable(QStringLiteral("the Scan dock is %1 wide, its least %2")
+                            .arg(dock->width())
+                            .arg(dock->minimumSizeHint().width())));
+  }
+};
+
+KESK_GL_LAPTOP_TEST(MainWindowLaptopScanRowTest)
+#include "MainWindowScanRowLaptopTest.moc"
