@@ -210,7 +210,11 @@ void DrawingSheetPage::FitToRoom() {
   const QLayout* column = frame_.Body() ? frame_.Body()->layout() : nullptr;
   const int spacing = column ? std::max(0, column->spacing()) : 0;
   const int below = 2 * spacing + (zoomRow_ ? zoomRow_->sizeHint().height() : 0);
-  constexpr int kLeast = 220;
+  // The least a fitted sheet is held to stays well under the room a laptop's window
+  // leaves (held to 220 px, the sheet pushed the zoom row under the page's foot, cut in
+  // half): a smaller sheet in sight with its zoom row reads better than a larger one whose
+  // zoom buttons are cut.
+  constexpr int kLeast = 120;
   // Until the page is on screen there is no room to measure: the view keeps its least
   // size of old.
   int room = 340;

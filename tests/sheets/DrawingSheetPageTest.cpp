@@ -385,6 +385,9 @@ class DrawingSheetPageTest : public QObject {
   void TheFittedSheetStandsWholeInTheRoomShown_data() {
     QTest::addColumn<int>("height");
     QTest::newRow("a short screen") << 490;
+    // The room a laptop's window left under its rows (the Units row of an inch user's
+    // window among them), less than the sheet would once be held to.
+    QTest::newRow("a laptop's room") << 400;
     QTest::newRow("a tall screen") << 1000;
   }
   void TheFittedSheetStandsWholeInTheRoomShown() {
