@@ -97,8 +97,8 @@ class SheetFactorSpin final : public QDoubleSpinBox {
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
 const QString kNoDimensionYet =
-    QStringLiteral("No dimension added yet: the sheet draws the part's overall sizes by itself, and this list "
-                   "holds the dimensions you add. Choose a view, an edge and a kind, then press Add Dimension.");
+    QStringLiteral("No dimension added yet: Draw puts the part's overall sizes and its holes on the sheet by "
+                   "itself; the edge chosen below is added to it only when you press Add Dimension.");
 // The kinds of dimension the engine's sheet does not draw, kind to reason, kept on the
 // kind list so that the edge rule leaves them greyed.
 const char* const kKindsNotDrawn = "sheetKindsNotDrawn";
@@ -575,6 +575,13 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
                                   const QString& partPath, const QList<SheetEdge>& edges,
                                   QPushButton*& removeButton) {
   pageLayout->addWidget(DialogNote(page, QStringLiteral("Dimensions")));
+  // The rows below start filled with an edge and a kind, which dimension nothing by
+  // themselves: while none is added, the section says so at its head, where it is read
+  // before the rows (at the list's foot it lay below a laptop's first screen).
+  auto* listSaid = new QLabel(kNoDimensionYet, page);
+  listSaid->setWordWrap(true);
+  HandId(listSaid, SheetHand(QStringLiteral("dimensions-said")));
+  pageLayout->addWidget(listSaid);
   auto* form = new QFormLayout;
   record.dimensionView = SheetCombo(page, QStringLiteral("dimension-view"));
   form->addRow(QStringLiteral("View"), record.dimensionView);
@@ -671,12 +678,6 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
   record.dimensionList->setMaximumHeight(96);
   HandId(record.dimensionList, SheetHand(QStringLiteral("dimensions")));
   pageLayout->addWidget(record.dimensionList);
-  // Choosing an edge dimensions nothing by itself: while the list is empty, it says how
-  // a dimension gets onto the sheet.
-  auto* listSaid = new QLabel(kNoDimensionYet, page);
-  listSaid->setWordWrap(true);
-  HandId(listSaid, SheetHand(QStringLiteral("dimensions-said")));
-  pageLayout->addWidget(listSaid);
   QListWidget* list = record.dimensionList;
   const auto listRule = [list, listSaid] { listSaid->setVisible(list->count() == 0); };
   QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, listSaid, listRule);
@@ -983,6 +984,14 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* bal
   HandId(record.partsTable, SheetHand(QStringLiteral("parts-list")));
   layout->addWidget(record.partsTable);
 
+  // The balloons stand in a block of their own, which a part that is no assembly leaves
+  // out: a balloon names an item of the parts list, which such a part never has, and its
+  // rows, filled with places at the head of the dimensions' column, read as balloons Draw
+  // would add.
+  auto* balloonBlock = new QWidget(page);
+  HandId(balloonBlock, SheetHand(QStringLiteral("balloon-rows")));
+  auto* balloonRows = new QVBoxLayout(balloonBlock);
+  balloonRows->setContentsMargins(0, 0, 0, 0);
   auto* form = new QFormLayout;
   QComboBox* items = SheetCombo(page, QStringLiteral("balloon-item"));
   form->addRow(QStringLiteral("Balloon item"), items);
@@ -993,13 +1002,14 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* bal
   for (int i = 0; i < 4; ++i)
     at.append(SheetSpin(page, QStringLiteral("balloon-%1").arg(i), 0, 1200, 1, defaults[i], QStringLiteral(" mm")));
   for (int i = 0; i < 4; i += 2) SheetPairRow(form, page, labels.at(i), at.at(i), labels.at(i + 1), at.at(i + 1));
-  balloonLayout->addLayout(form);
+  balloonRows->addLayout(form);
   QPushButton* add = SheetButton(page, QStringLiteral("Add Balloon"), QStringLiteral("add-balloon"));
-  balloonLayout->addWidget(add, 0, Qt::AlignLeft);
+  balloonRows->addWidget(add, 0, Qt::AlignLeft);
   record.balloonList = new QListWidget(page);
   record.balloonList->setMaximumHeight(72);
   HandId(record.balloonList, SheetHand(QStringLiteral("balloons")));
-  balloonLayout->addWidget(record.balloonList);
+  balloonRows->addWidget(record.balloonList);
+  balloonLayout->addWidget(balloonBlock);
 
   if (!isAssembly) {
     const QString notAssembly =
@@ -1007,6 +1017,7 @@ void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QVBoxLayout* bal
     insert->setEnabled(false);
     insert->setToolTip(PlainTip(notAssembly));
     said->setText(notAssembly);
+    balloonBlock->hide();
   }
   const SheetDialog held = record;
   QObject::connect(insert, &QPushButton::clicked, page,

@@ -793,6 +793,38 @@ class SheetDialogTest : public QObject {
     QVERIFY2(wide <= 1920 * 9 / 10, qPrintable(QStringLiteral("%1 px wide").arg(wide)));
   }
 
+  // The dialog opened for a part at a laptop's and a desktop's nine tenths says in its
+  // first screen, at the head of the dimensions and above the edge they start filled
+  // with, that nothing of theirs is added until asked; and a part, having no parts list,
+  // shows no balloon rows to read as balloons Draw would add.
+  void TheFirstScreenSaysWhatDrawAdds_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+  }
+  void TheFirstScreenSaysWhatDrawAdds() {
+    QFETCH(QSize, screen);
+    qApp->setStyleSheet(Style::Sheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QDialog* dialog = held.record.dialog;
+    dialog->resize(std::min(dialog->sizeHint().width(), screen.width() * 9 / 10), screen.height() * 9 / 10);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget());
+    QWidget* page = scroll->widget();
+    auto* said = Hand<QLabel>(dialog, "drawing-sheet.dimensions-said");
+    QVERIFY(said && said->isVisibleTo(page));
+    const QRect saidAt(said->mapTo(page, QPoint(0, 0)), said->size());
+    QVERIFY2(saidAt.bottom() < scroll->viewport()->height(),
+             qPrintable(QStringLiteral("%1 below %2").arg(saidAt.bottom()).arg(scroll->viewport()->height())));
+    QVERIFY(saidAt.bottom() < held.record.dimensionEdge->mapTo(page, QPoint(0, 0)).y());
+    for (const char* word : {"balloon-item", "balloon-0", "add-balloon", "balloons"})
+      QVERIFY2(!Hand<QWidget>(dialog, QStringLiteral("drawing-sheet.") + word)->isVisibleTo(page), word);
+  }
+
   void AddsAndRemovesDimensions() {
     SheetDialogHeld held("/p/a.step", SheetDialogEdges());
     const SheetDialog& r = held.record;
@@ -800,9 +832,9 @@ class SheetDialogTest : public QObject {
     // An edge chosen is not yet a dimension: the empty list says what puts one on the sheet.
     auto* said = Hand<QLabel>(r.dimensionList->window(), "drawing-sheet.dimensions-said");
     QVERIFY(said && !said->isHidden());
-    QCOMPARE(said->text(), QString("No dimension added yet: the sheet draws the part's overall sizes by itself, "
-                                   "and this list holds the dimensions you add. Choose a view, an edge and a kind, "
-                                   "then press Add Dimension."));
+    QCOMPARE(said->text(), QString("No dimension added yet: Draw puts the part's overall sizes and its holes on "
+                                   "the sheet by itself; the edge chosen below is added to it only when you press "
+                                   "Add Dimension."));
     r.thread->setText("  M8 x 1.25 ");
     r.dimensionX->setValue(300);
     add->click();  // linear on Edge1 in front: no thread, no atMm

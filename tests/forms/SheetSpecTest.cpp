@@ -533,6 +533,9 @@ class SheetSpecTest : public QObject {
     QCOMPARE(held.record.partsTable->columnCount(), 5);
     QCOMPARE(held.record.partsTable->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(held.Control<QDoubleSpinBox>("balloon-3")->value(), 100.0);
+    // Nothing to balloon: the balloon rows are left out rather than offered greyed.
+    for (const char* word : {"balloon-item", "balloon-3", "add-balloon", "balloons"})
+      QVERIFY2(!held.Control(word)->isVisibleTo(held.record.dialog), word);
   }
 
   // The bill of the assembly fills the table and the balloon items; a second, shorter
@@ -548,6 +551,8 @@ class SheetSpecTest : public QObject {
     auto* add = held.Control<QPushButton>("add-balloon");
     QVERIFY(insert->isEnabled());
     QCOMPARE(said->text(), QString());
+    for (QWidget* balloon : {static_cast<QWidget*>(items), static_cast<QWidget*>(add)})
+      QVERIFY(balloon->isVisibleTo(held.record.dialog));
     insert->click();
     QCOMPARE(said->text(), QString("Asking the engine for the bill of materials..."));
     QTRY_COMPARE(said->text(), QString("3 rows from the bill of materials."));
