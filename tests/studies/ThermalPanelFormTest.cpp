@@ -1092,6 +1092,15 @@ class ThermalPanelFormTest : public QObject {
     QTest::newRow("heat leaves the held faces")
         << "plate.step" << QStringList{"first +x", "power 5", "flux 100"} << "flux-on"
         << "the -y side, 1 face at y = 0 mm" << ready << "";
+    // Heat not put in yet still shows where it would go, and never onto the held face.
+    const QString noHeat = "To solve, set the heat source or heat flux face.";
+    QTest::newRow("heat waiting leaves a boundary moved onto its face")
+        << "plate.step" << QStringList{"first +x"} << "power-on" << "the -x side, 1 face at x = 0 mm" << noHeat << "";
+    QTest::newRow("heat waiting leaves a face taken to be held")
+        << "plate.step" << QStringList{"hold f6"} << "flux-on" << "the -x side, 1 face at x = 0 mm" << noHeat << "";
+    QTest::newRow("radiation waiting leaves a face taken to be held")
+        << "plate.step" << QStringList{"hold f6"} << "radiates-on" << "the -x side, 1 face at x = 0 mm" << noHeat
+        << "";
     QTest::newRow("the picked face chosen in a load's list")
         << "plate.step" << QStringList{"pick f3", "flux 100", "flux on the picked face"} << "flux-on"
         << "Selected face, Face 3" << ready << "";
