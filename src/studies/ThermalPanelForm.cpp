@@ -269,7 +269,9 @@ void ThermalPanel::HoldTheTypedRowInPlace() {
   const int at = focused->mapTo(formScroll->viewport(), QPoint(0, 0)).y();
   QTimer::singleShot(0, this, [this, at, row = QPointer<QWidget>(focused)] {
     holdingTypedRow = false;
-    if (!row || !row->isVisible() || !formScroll->widget()->isAncestorOf(row)) return;
+    // The keyboard gone on to another row since (a row brought into view for a face just
+    // taken) is where the person is now: that row's scroll stands, not this one's place.
+    if (!row || !row->isVisible() || !formScroll->widget()->isAncestorOf(row) || focusWidget() != row) return;
     const int moved = row->mapTo(formScroll->viewport(), QPoint(0, 0)).y() - at;
     if (moved != 0) formScroll->verticalScrollBar()->setValue(formScroll->verticalScrollBar()->value() + moved);
   });

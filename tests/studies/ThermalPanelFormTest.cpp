@@ -492,6 +492,43 @@ class ThermalPanelFormTest : public QObject {
     QTRY_COMPARE(top(), at);
   }
 
+  // A face taken while a box far up the form holds the keyboard brings the heat row into
+  // view and gives it the keyboard, as the Thermal Loads command does: the box left
+  // behind does not scroll the form back to where it stood.
+  void aRowBroughtIntoViewStaysThere() {
+    QTemporaryDir folder;
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, 300);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(ThermalMeasured(*panel, folder.filePath("plate.step")));
+    auto* form = panel->findChild<QScrollArea*>("ThermalFormArea");
+    auto* typedIn = StudiesKit::ByHand<QDoubleSpinBox>(*panel, "thermal.conductivity");
+    QWidget* heatRow = ThermalRowOf(*panel, "ThermalPower");
+    QVERIFY(form && typedIn && heatRow);
+    form->ensureWidgetVisible(typedIn, 0, 40);
+    typedIn->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(typedIn->hasFocus());
+    QString why;
+    QVERIFY2(panel->TakeFace("power", "face:f6", "Face 6", {20, 5, 2.5}, {1, 0, 0}, why), qPrintable(why));
+    form->ensureWidgetVisible(heatRow, 50, 50);
+    heatRow->setFocus(Qt::TabFocusReason);
+    const auto shown = [heatRow, form] {
+      const int top = heatRow->mapTo(form->viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + heatRow->height() <= form->viewport()->height();
+    };
+    QVERIFY(shown());
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    QTRY_VERIFY(heatRow->hasFocus());
+    QVERIFY2(shown(), qPrintable(QStringLiteral("the heat row stands at %1 in a view %2 high")
+                                     .arg(heatRow->mapTo(form->viewport(), QPoint(0, 0)).y())
+                                     .arg(form->viewport()->height())));
+  }
+
   // A panel that grows, as a face row is added, keeps its scroll position: under the
   // pointer the next click lands where it was aimed, and with the pointer away in the
   // view, where the face was picked, the rows being filled in stay where they were.
