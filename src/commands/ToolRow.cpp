@@ -328,7 +328,15 @@ void ToolRow::BuildContents(QWidget* viewHome) {
   for (const auto& [id, label] : heat) {
     if (AddMember(QStringLiteral("Thermal Loads"), id, label)) Note(id, false, WhyNoHeatHere(id));
   }
-  Find(QStringLiteral("Thermal Loads"))->space = QStringLiteral("Thermal");
+  // The group is named for the heat put into the part, which the form's own "Thermal
+  // Loads" section holds: its face adds a heat source until another member is chosen,
+  // rather than moving the boundary that holds the part at a temperature.
+  if (ToolRowButton* loads = Find(QStringLiteral("Thermal Loads"))) {
+    loads->space = QStringLiteral("Thermal");
+    loads->current = QStringLiteral("Heat Flow");
+    if (ToolGlyphs::Has(QStringLiteral("Heat Source")) && loads->button)
+      loads->button->setIcon(ToolGlyphs::Icon(QStringLiteral("Heat Source"), 20));
+  }
   for (const auto& member : heat) Find(member.first)->space = QStringLiteral("Thermal");
 
   // Groups whose members all wait for a part on the part session.

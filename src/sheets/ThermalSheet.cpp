@@ -350,14 +350,18 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
   for (qsizetype i = 0; i < record.bodies.size(); ++i) {
     const ThermalBody& body = record.bodies[i];
     const QString k = QString::number(i + 1);
-    // A figure the record leaves out is not a zero of this body's: it is said to be left out.
-    const QString notInRecord = QStringLiteral("not in the record");
-    const QString density = body.hasDensity ? In(body.densityKgM3, "kg/m3") : notInRecord;
-    const QString heat = body.hasSpecificHeat ? In(body.specificHeatJkgK, "J/kg/K") : notInRecord;
-    const QString volume = body.hasVolume ? FigureSheet(body.volumeMm3, QStringLiteral("mm3"))
-                                          : QStringLiteral("volume %1").arg(notInRecord);
+    // A figure the record leaves out is not a zero of this body's. A steady study reads no
+    // density or specific heat, so the engine need not write them, whatever the form held;
+    // a transient one without them was refused, and a dash stands for what is missing.
+    const QString unused = record.hasTransient ? RecordFields::kNone : QStringLiteral("not used in a steady study");
+    const QString density = body.hasDensity ? In(body.densityKgM3, "kg/m3") : unused;
+    const QString heat = body.hasSpecificHeat ? In(body.specificHeatJkgK, "J/kg/K") : unused;
+    // The engine gives a body's volume where it cuts the part into several; a part of one
+    // body is its whole, whose volume the part's own facts say.
+    const QString volume =
+        body.hasVolume ? QStringLiteral("%1   ").arg(FigureSheet(body.volumeMm3, QStringLiteral("mm3"))) : QString();
     const QString value =
-        QStringLiteral("%1, %2   %3, %4   %5   %6 to %7, mean %8")
+        QStringLiteral("%1, %2   %3, %4   %5%6 to %7, mean %8")
             .arg(body.materialName.isEmpty() ? QStringLiteral("(typed, no card)") : MaterialCardShown(body.materialName),
                  In(body.conductivityWmK, "W/m/K"),
                  Plural(body.elements, QStringLiteral("element"), QStringLiteral("elements")),

@@ -269,7 +269,9 @@ void ThermalPanel::HoldTheTypedRowInPlace() {
   const int at = focused->mapTo(formScroll->viewport(), QPoint(0, 0)).y();
   QTimer::singleShot(0, this, [this, at, row = QPointer<QWidget>(focused)] {
     holdingTypedRow = false;
-    if (!row || !row->isVisible() || !formScroll->widget()->isAncestorOf(row)) return;
+    // The keyboard gone on to another row since (a row brought into view for a face just
+    // taken) is where the person is now: that row's scroll stands, not this one's place.
+    if (!row || !row->isVisible() || !formScroll->widget()->isAncestorOf(row) || focusWidget() != row) return;
     const int moved = row->mapTo(formScroll->viewport(), QPoint(0, 0)).y() - at;
     if (moved != 0) formScroll->verticalScrollBar()->setValue(formScroll->verticalScrollBar()->value() + moved);
   });
@@ -731,6 +733,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
       NoteTheFaces();
       NoteBoundary(b);
       DefaultOntoAFreeFace(b == 0 ? 0 : 4);
+      KeepUnchosenHeatOffTheHold();
     });
     const auto chosen = [this, b] { BoundaryChosenByPerson(b); };
     connect(boundary.kind, &QComboBox::activated, this, chosen);
@@ -743,6 +746,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     connect(boundary.ambient, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.face, &QComboBox::currentIndexChanged, this, [this, b](int index) {
       TakeOfferedFace(b == 0 ? 0 : 4, index);
+      KeepUnchosenHeatOffTheHold();
       NoteTheFaces();
       Refresh();
       if (index >= 0) PersonSetRole(b == 0 ? 0 : 4);

@@ -332,6 +332,41 @@ void ThermalPanel::DefaultOntoAFreeFace(int role, bool asMeasured) {
   if (!standsClear) chooser->setCurrentIndex(-1);
 }
 
+void ThermalPanel::KeepUnchosenHeatOffTheHold() {
+  if (!measured || RestoringSetup() || fillingChoosers) return;
+  QSet<QString> held;
+  for (const int role : {0, 4}) {
+    const QComboBox* kind = boundaries[role == 4 ? 1 : 0].kind;
+    if (kind && kind->currentText() == QLatin1String("Temperature") && RoleActs(role))
+      for (const QString& key : FaceKeysOf(role)) held.insert(key);
+  }
+  if (held.isEmpty()) return;
+  const auto clear = [&held](const QStringList& keys) {
+    return !keys.isEmpty() &&
+           std::none_of(keys.begin(), keys.end(), [&held](const QString& key) { return held.contains(key); });
+  };
+  for (const int role : {1, 2, 3}) {
+    QComboBox* chooser = ChooserFor(role);
+    if (!chooser || faceChosen[size_t(role)] || !picked[size_t(role)].token.isEmpty()) continue;
+    const int at = chooser->currentIndex();
+    if (at < 0 || at > 5 || clear(FaceKeysOf(role))) continue;
+    const auto* model = qobject_cast<const QStandardItemModel*>(chooser->model());
+    // The far end of the held face's axis first, where heat crosses the whole part.
+    QList<int> order{at % 2 == 0 ? at + 1 : at - 1};
+    for (int side = 0; side < 6; ++side)
+      if (side != order.first()) order << side;
+    for (const int side : order) {
+      if (model && !model->item(side)->isEnabled()) continue;
+      QStringList keys;
+      for (const QString& token : chooser->itemData(side, Qt::UserRole + 2).toStringList())
+        keys << ThermalFaceKey(token);
+      if (!clear(keys)) continue;
+      chooser->setCurrentIndex(side);
+      break;
+    }
+  }
+}
+
 QString ThermalPanel::BoundaryFacesWhy(QString& shortReason) const {
   static const char* const kNames[5] = {"the first boundary", "the heat source", "the heat flux", "the radiation",
                                         "the second boundary"};
@@ -1035,6 +1070,7 @@ bool ThermalPanel::TakeFaceNow(const QString& role, const QString& token, const 
   if (s == 0) kind->setCurrentIndex(0);
   if (s == 4) kind->setCurrentIndex(offset + (role == QLatin1String("film") ? 1 : 0));
   NoteBoundary(s == 4 ? 1 : 0);
+  if (s == 0 || s == 4) KeepUnchosenHeatOffTheHold();
   NoteTheBlocks();
   NoteTheCost();
   NoteWhatCanBeRun();

@@ -102,8 +102,28 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
                             QString& reason) {
   SetUpEditBegins();
   const bool done = TakeFaceNow(role, token, name, point, normal, reason);
-  SetUpEditEnds(done, ThermalTakenTitle(role, name));
+  SetUpEditEnds(done, done ? TakenTitle(role, token, name) : ThermalTakenTitle(role, name));
   return done;
+}
+
+QString ThermalPanel::TakenTitle(const QString& role, const QString& token, const QString& name) const {
+  // The step names the figure the face now carries, as a force's step names its force:
+  // a condition without its figure reads as one not set.
+  const QString title = ThermalTakenTitle(role, name);
+  const qsizetype on = title.indexOf(QLatin1String(" on "));
+  QString figure;
+  if (role == QLatin1String("hold") || role == QLatin1String("film")) {
+    const BoundaryRow& row = boundaries[picked[4].token == token && picked[0].token != token ? 1 : 0];
+    if (role == QLatin1String("hold") && row.at)
+      figure = FigureTyped(row.at->value(), QStringLiteral("C"));
+    else if (role == QLatin1String("film") && row.film)
+      figure = FigureTyped(row.film->value(), QStringLiteral("W/m2/K"));
+  } else if (role == QLatin1String("power") && power && power->value() != 0) {
+    figure = FigureTyped(power->value(), QStringLiteral("W"));
+  } else if (role == QLatin1String("flux") && flux && flux->value() != 0) {
+    figure = FigureTyped(flux->value(), QStringLiteral("W/m2"));
+  }
+  return figure.isEmpty() || on < 0 ? title : QStringLiteral("%1 %2%3").arg(title.left(on), figure, title.mid(on));
 }
 
 bool ThermalPanel::SetBodyMaterial(const QString& body, const QString& card, QString& reason) {

@@ -369,6 +369,11 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
     seenThrough = false;
     const std::vector<Sample> picks = StandsOnTheFace(glyph.kind) ? supportSpot(glyph) : SpreadOver(glyph);
     if (picks.empty()) continue;
+    // A load on a face turned away from the eye on every spot is drawn as its support
+    // would be, dashed and seen through the part: heat or a force that shows nowhere
+    // reads as no load at all.
+    if (!StandsOnTheFace(glyph.kind))
+      seenThrough = std::none_of(picks.begin(), picks.end(), [&eye](const Sample& s) { return (eye - s.at).dot(s.normal) > 0; });
     const QColor ink = InkOf(glyph.kind);
     bool placed = false;
     QPointF anchor;
@@ -445,9 +450,10 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         const QPointF w(-u.y(), u.x());
         const double headLength = std::min(length / 2, 11.0);
         const QPointF B = h - headLength * u;
-        painter.setPen(QPen(kOutline, 5, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        const Qt::PenStyle stroke = seenThrough ? Qt::DashLine : Qt::SolidLine;
+        painter.setPen(QPen(kOutline, 5, stroke, Qt::RoundCap, Qt::BevelJoin));
         painter.drawLine(t, B);
-        painter.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter.setPen(QPen(ink, 2.6, stroke, Qt::RoundCap, Qt::BevelJoin));
         painter.drawLine(t, B);
         painter.setBrush(ink);
         painter.setPen(QPen(kOutline, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

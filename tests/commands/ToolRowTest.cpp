@@ -533,6 +533,26 @@ class ToolRowTest : public QObject {
     QVERIFY(!r.row->AddMember("G", "a", "again"));
   }
 
+  // The Thermal Loads face puts heat on the picked face until another member is chosen;
+  // the held temperature is moved only when Temperature is asked for by name.
+  void theThermalLoadsFaceAddsHeatUntilAnotherIsChosen() {
+    Row r;
+    QSignalSpy chose(r.row.get(), &ToolRow::Chose);
+    for (const char* id : {"Temperature", "Convection", "Heat Flow", "Heat Flux", "Radiation"})
+      r.row->Note(QString::fromLatin1(id), true, QString());
+    r.row->ShowFor(Of(K::Face, "Thermal"));
+    ToolRowButton* loads = r.row->Find("Thermal Loads");
+    QVERIFY(loads && loads->button);
+    QCOMPARE(loads->current, QStringLiteral("Heat Flow"));
+    loads->button->click();
+    QCOMPARE(chose.count(), 1);
+    QCOMPARE(chose.takeFirst().value(0).toString(), QStringLiteral("Heat Flow"));
+    r.row->MemberItem("Temperature")->trigger();
+    QCOMPARE(chose.takeFirst().value(0).toString(), QStringLiteral("Temperature"));
+    loads->button->click();
+    QCOMPARE(chose.takeFirst().value(0).toString(), QStringLiteral("Temperature"));
+  }
+
   void mirrorsFollowTheirSources() {
     Row r;
     QWidget holder;

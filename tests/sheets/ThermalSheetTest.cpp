@@ -118,7 +118,7 @@ class ThermalSheetTest : public QObject {
         "Body 1  Al 6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 \u00B0C, mean -   "
         "density 2700 kg/m\u00B3, specific heat 896 J/kg/K",
         "Body 2  Copper, 390 W/m/K   300 elements, 600 nodes   800 mm\u00B3   25 \u00B0C to 95.5 \u00B0C, mean 60 "
-        "\u00B0C   density not in the record, specific heat not in the record",
+        "\u00B0C   density not used in a steady study, specific heat not used in a steady study",
         "Body 2  Yield(T)  20 \u00B0C: 70 MPa; 200 \u00B0C: 50 MPa   source typed",
         "Strength at Temperature",
         "Limits  a yield table typed against temperature on at least one body, not read off a material card; "
@@ -284,17 +284,22 @@ class ThermalSheetTest : public QObject {
     QTest::newRow("typed material without density")
         << Without(Without(plate, "bodies[0].material.name"), "bodies[0].material.densityKgM3") << "ThermalBody1"
         << "(typed, no card), 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 \u00B0C, mean -   "
-           "density not in the record, specific heat 896 J/kg/K"
+           "density not used in a steady study, specific heat 896 J/kg/K"
         << kThermalTestNormal << bodyWhy;
-    QTest::newRow("a body's volume not in the record")
+    QTest::newRow("a transient body without density")
+        << ThermalTransientOf(Without(plate, "bodies[0].material.densityKgM3")) << "ThermalBody1"
+        << "Al 6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 \u00B0C, mean -   "
+           "density -, specific heat 896 J/kg/K"
+        << kThermalTestNormal << bodyWhy;
+    QTest::newRow("a body's volume not given")
         << Without(plate, "bodies[0].volumeMm3") << "ThermalBody1"
-        << "Al 6061, 167 W/m/K   500 elements, 900 nodes   volume not in the record   20 \u00B0C to 80 \u00B0C, mean -   "
+        << "Al 6061, 167 W/m/K   500 elements, 900 nodes   20 \u00B0C to 80 \u00B0C, mean -   "
            "density 2700 kg/m\u00B3, specific heat 896 J/kg/K"
         << kThermalTestNormal << bodyWhy;
     QTest::newRow("material name as plain text")
         << With(plate, "bodies[1].material.name", "<b>%1</b>") << "ThermalBody2"
         << "<b>%1</b>, 390 W/m/K   300 elements, 600 nodes   800 mm\u00B3   25 \u00B0C to 95.5 \u00B0C, mean 60 "
-           "\u00B0C   density not in the record, specific heat not in the record"
+           "\u00B0C   density not used in a steady study, specific heat not used in a steady study"
         << kThermalTestNormal << bodyWhy;
     const QJsonObject kTable =
         With(plate, "bodies[0].material.conductivityByC", QJsonArray{QJsonArray{20, 167}, QJsonArray{100, 160}});

@@ -492,6 +492,43 @@ class ThermalPanelFormTest : public QObject {
     QTRY_COMPARE(top(), at);
   }
 
+  // A face taken while a box far up the form holds the keyboard brings the heat row into
+  // view and gives it the keyboard, as the Thermal Loads command does: the box left
+  // behind does not scroll the form back to where it stood.
+  void aRowBroughtIntoViewStaysThere() {
+    QTemporaryDir folder;
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, 300);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(ThermalMeasured(*panel, folder.filePath("plate.step")));
+    auto* form = panel->findChild<QScrollArea*>("ThermalFormArea");
+    auto* typedIn = StudiesKit::ByHand<QDoubleSpinBox>(*panel, "thermal.conductivity");
+    QWidget* heatRow = ThermalRowOf(*panel, "ThermalPower");
+    QVERIFY(form && typedIn && heatRow);
+    form->ensureWidgetVisible(typedIn, 0, 40);
+    typedIn->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(typedIn->hasFocus());
+    QString why;
+    QVERIFY2(panel->TakeFace("power", "face:f6", "Face 6", {20, 5, 2.5}, {1, 0, 0}, why), qPrintable(why));
+    form->ensureWidgetVisible(heatRow, 50, 50);
+    heatRow->setFocus(Qt::TabFocusReason);
+    const auto shown = [heatRow, form] {
+      const int top = heatRow->mapTo(form->viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + heatRow->height() <= form->viewport()->height();
+    };
+    QVERIFY(shown());
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    QTRY_VERIFY(heatRow->hasFocus());
+    QVERIFY2(shown(), qPrintable(QStringLiteral("the heat row stands at %1 in a view %2 high")
+                                     .arg(heatRow->mapTo(form->viewport(), QPoint(0, 0)).y())
+                                     .arg(form->viewport()->height())));
+  }
+
   // A panel that grows, as a face row is added, keeps its scroll position: under the
   // pointer the next click lands where it was aimed, and with the pointer away in the
   // view, where the face was picked, the rows being filled in stay where they were.
@@ -1092,6 +1129,15 @@ class ThermalPanelFormTest : public QObject {
     QTest::newRow("heat leaves the held faces")
         << "plate.step" << QStringList{"first +x", "power 5", "flux 100"} << "flux-on"
         << "the -y side, 1 face at y = 0 mm" << ready << "";
+    // Heat not put in yet still shows where it would go, and never onto the held face.
+    const QString noHeat = "To solve, set the heat source or heat flux face.";
+    QTest::newRow("heat waiting leaves a boundary moved onto its face")
+        << "plate.step" << QStringList{"first +x"} << "power-on" << "the -x side, 1 face at x = 0 mm" << noHeat << "";
+    QTest::newRow("heat waiting leaves a face taken to be held")
+        << "plate.step" << QStringList{"hold f6"} << "flux-on" << "the -x side, 1 face at x = 0 mm" << noHeat << "";
+    QTest::newRow("radiation waiting leaves a face taken to be held")
+        << "plate.step" << QStringList{"hold f6"} << "radiates-on" << "the -x side, 1 face at x = 0 mm" << noHeat
+        << "";
     QTest::newRow("the picked face chosen in a load's list")
         << "plate.step" << QStringList{"pick f3", "flux 100", "flux on the picked face"} << "flux-on"
         << "Selected face, Face 3" << ready << "";

@@ -498,6 +498,7 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(wedge.pixelColor(int(base.x()), int(base.y()) + 6), QColor(Qt::black));
   }
 
+  // Seen from behind, the pressure is drawn all the same, seen through (dashed).
   void loadSymbolsFaceTheViewer_data() {
     QTest::addColumn<bool>("fromAbove");
     QTest::newRow("the face seen from its front") << true;
@@ -524,7 +525,7 @@ class ViewportOverlayTest : public QObject {
     for (int y = 0; y < 400; ++y)
       for (int x = 0; x < 400; ++x)
         if (image.pixelColor(x, y).rgb() == QColor("#a066e0").rgb()) inked = 1;
-    QCOMPARE(inked == 1, fromAbove);
+    QCOMPARE(inked, 1);
     // With a second part in the view nothing is drawn, though the tint stays.
     std::vector<ViewportPart> two;
     two.push_back(MeshPart(FlatSquare(40)));
@@ -623,9 +624,10 @@ class ViewportOverlayTest : public QObject {
     // Face 1 stands in the x = 0 plane, facing the eye's side.
     const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
     Mesh mesh;
-    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
-    mesh.boxMin = {0, -2, -2};
-    mesh.boxMax = {0, 2, 2};
+    // As wide as a part's end, so that a load's arrows are long enough to draw.
+    for (const Vec3& p : {Vec3{0, -20, -20}, Vec3{0, 20, -20}, Vec3{0, 0, 20}}) mesh.vertices.push_back({p, normal});
+    mesh.boxMin = {0, -20, -20};
+    mesh.boxMax = {0, 20, 20};
     ViewportWidget view;
     OneFaceView(view, MeshPart(mesh), 1, {eyeX, -1.0f, 0.1f});
     StudyGlyph support;
@@ -665,21 +667,24 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(!view.studyGlyphsDrawn.front().intersects(label));
   }
 
-  // A held face or a support on a face turned away from the eye is still marked, with
-  // its label, dashed as seen through the part; a load there stays undrawn, its arrows
-  // having no side of the face to stand on.
+  // A held face, a support or a load on a face turned away from the eye is still marked,
+  // with its label, dashed as seen through the part: a load drawn nowhere would leave
+  // nothing on screen to say where it goes.
   void aSupportOnAFaceTurnedAwayIsStillMarked_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("marks");
-    QTest::newRow("a face held at a temperature") << 10 << QString("20 \u00B0C") << 1;
-    QTest::newRow("a fixed support") << 0 << QString("Fixed") << 1;
-    QTest::newRow("heat into the face") << 11 << QString("10 W") << 0;
+    QTest::addColumn<bool>("arrows");
+    QTest::newRow("a face held at a temperature") << 10 << QString("20 \u00B0C") << 1 << false;
+    QTest::newRow("a fixed support") << 0 << QString("Fixed") << 1 << false;
+    QTest::newRow("heat into the face") << 11 << QString("10 W") << 0 << true;
+    QTest::newRow("a force") << 1 << QString("500 N") << 0 << true;
   }
   void aSupportOnAFaceTurnedAwayIsStillMarked() {
     QFETCH(int, kind);
     QFETCH(QString, label);
     QFETCH(int, marks);
+    QFETCH(bool, arrows);
     // Face 1 stands in the x = 0 plane facing -x, and the eye looks from +x.
     const Vec3 normal{-1, 0, 0};
     Mesh mesh;
@@ -687,7 +692,7 @@ class ViewportOverlayTest : public QObject {
     mesh.boxMin = {0, -2, -2};
     mesh.boxMax = {0, 2, 2};
     ViewportWidget view;
-    OneFaceView(view, MeshPart(mesh), 1, {1.0f, -0.5f, 0.3f});
+    OneFaceView(view, MeshPart(mesh), 1, {0.5f, -1.0f, 0.4f});
     StudyGlyph held;
     held.kind = kind;
     held.face = 1;
@@ -699,7 +704,8 @@ class ViewportOverlayTest : public QObject {
     view.DrawStudyLoads(painter);
     painter.end();
     QCOMPARE(int(view.studyGlyphsDrawn.size()), marks);
-    QCOMPARE(int(view.studyLabelsDrawn.size()), marks);
+    QCOMPARE(!view.studyArrowsDrawn.empty(), arrows);
+    QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
   }
 
   // Overlays painted into a picture.

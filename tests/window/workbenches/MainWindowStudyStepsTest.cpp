@@ -343,7 +343,10 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    QTest::newRow("heat source face") << "face" << "Heat Source on Face 2 (Body 1)" << "" << "Face 2 (Body 1)";
+    // A face taken names the figure it now carries, as a force's step does.
+    QTest::newRow("heat source face") << "face" << "Heat Source 5 W on Face 2 (Body 1)" << "" << "Face 2 (Body 1)";
+    QTest::newRow("held face") << "hold" << QString("Temperature 20 \u00b0C on Face 2 (Body 1)") << ""
+                               << "Face 2 (Body 1)";
     QTest::newRow("heat flow") << "power" << "Heat Source 10 W" << "5" << "10";
     QTest::newRow("element size") << "size" << "Element size 3 mm" << "1.5" << "3";
     QTest::newRow("boundary kind") << "kind" << "First boundary Convection" << "Temperature" << "Convection";
@@ -383,6 +386,7 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY(power && size && kind && heldAt && emissivity && powerOn);
     const auto read = [&]() -> QString {
       if (edit == "face") return panel->PickedFor(1).name;
+      if (edit == "hold") return panel->PickedFor(4).name;
       if (edit == "held-at") return QString::number(heldAt->value());
       if (edit == "emissivity") return QString::number(emissivity->value());
       if (edit == "power-on") return QString::number(powerOn->currentIndex());
@@ -410,8 +414,9 @@ class MainWindowStudyStepsTest : public QObject {
         [](QString&) { return true; });
     QCOMPARE(read(), before);
 
-    if (edit == "face") {
-      QVERIFY2(panel->TakeFace("power", kStepsTop, "Face 2 (Body 1)", {10, 5, 5}, {0, 0, 1}, reason),
+    if (edit == "face" || edit == "hold") {
+      QVERIFY2(panel->TakeFace(edit == "face" ? "power" : "hold", kStepsTop, "Face 2 (Body 1)", {10, 5, 5}, {0, 0, 1},
+                               reason),
                qPrintable(reason));
     } else if (edit == "power" || edit == "size" || edit == "held-at" || edit == "emissivity") {
       QDoubleSpinBox* box = edit == "power" ? power : edit == "size" ? size : edit == "held-at" ? heldAt : emissivity;
