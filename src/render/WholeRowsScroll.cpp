@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLayout>
 #include <QPair>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWheelEvent>
@@ -70,8 +71,20 @@ bool WholeRowsScroll::event(QEvent* event) {
     wheelEvent(static_cast<QWheelEvent*>(event));
     return event->isAccepted();
   }
+  // A view scrolled to the rows' end keeps their end in sight when the area grows
+  // shorter (a line under it taking a second line, say): kept at its top, the last row
+  // no longer fitted whole and went out of sight, from under the person's pointer.
+  bool keepEnd = false;
+  if (event->type() == QEvent::Resize) {
+    const auto* resized = static_cast<const QResizeEvent*>(event);
+    const QScrollBar* bar = verticalScrollBar();
+    keepEnd = resized->oldSize().height() > resized->size().height() && bar->maximum() > 0 &&
+              bar->value() >= bar->maximum();
+  }
   const bool done = QScrollArea::event(event);
+  if (keepEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) Trim();
+  if (keepEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   return done;
 }
 

@@ -278,6 +278,12 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const int x0 = W - 16 - boxWidth;
   legendRect = QRect(QPoint(x0, top), QPoint(W - 17, barBottom + 3 * h - 1));
   legendLinesDrawn = titleLines + contextLines + markLines;
+  legendInk.clear();
+  for (qsizetype i = 0; i < legendLinesDrawn.size(); ++i) {
+    const int advance = metrics.horizontalAdvance(legendLinesDrawn[i]);
+    if (advance > 0)
+      legendInk.push_back(QRect(x0 + boxWidth - advance, top + h * int(i), advance, h).adjusted(-2, -1, 2, 1));
+  }
 
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   HaloText(painter, QRectF(x0, top, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, titleLines.value(0), kWhite);
@@ -316,6 +322,11 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   painter.setPen(QPen(kDark, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRect(QPoint(W - 30, barTop), QPoint(W - 18, barTop + barLength - 2)));
+  int tickWidest = 0;
+  for (int k = 0; k < 6 && 2 + k < lines.size(); ++k)
+    tickWidest = std::max(tickWidest, metrics.horizontalAdvance(AfterTab(lines[2 + k])));
+  legendInk.push_back(QRect(QPoint(std::min(W - 42 - tickWidest, W - 34) - 2, barTop - h / 2 - 1),
+                            QPoint(W - 16, barBottom + h / 2 + 1)));
   for (int k = 0; k < 6 && 2 + k < lines.size(); ++k) {
     const int y = barTop + int(std::lround(double(k) * (barLength - 1) / 5.0));
     painter.setPen(QPen(kTickGrey, 1));
@@ -328,9 +339,12 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   painter.setPen(QPen(kWhite, 2));
   painter.drawLine(W - 32, meanY, W - 23, meanY);
   const QString deformation = DeformationSaid();
-  if (!deformation.isEmpty())
-    HaloText(painter, QRectF(W - 256, barBottom + 6, 240, h), Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("Deformation  ") + deformation, kTickGrey);
+  if (!deformation.isEmpty()) {
+    const QString said = QStringLiteral("Deformation  ") + deformation;
+    HaloText(painter, QRectF(W - 256, barBottom + 6, 240, h), Qt::AlignRight | Qt::AlignVCenter, said, kTickGrey);
+    const int advance = std::min(240, metrics.horizontalAdvance(said));
+    legendInk.push_back(QRect(W - 16 - advance, barBottom + 6, advance, h).adjusted(-2, -1, 2, 1));
+  }
   painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
@@ -388,6 +402,13 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
              std::any_of(studyArrowsDrawn.cbegin(), studyArrowsDrawn.cend(),
                          [&r](const QLineF& arrow) { return FieldLegendArrowCrosses(arrow, r); });
     };
+    // Kept off what the legend drew, with a few pixels of sky between: a figure under the
+    // legend's right-aligned lines, left of its bar, stands beside its point where the box
+    // round the legend sent it across the part to the point's other side.
+    const auto overLegend = [this](const QRectF& r) {
+      const QRect near = r.toRect().adjusted(-3, -3, 3, 3);
+      return std::any_of(legendInk.cbegin(), legendInk.cend(), [&near](const QRect& ink) { return near.intersects(ink); });
+    };
     const auto distanceTo = [](const QRectF& r, const QPointF& q) {
       const double dx = std::max({r.left() - q.x(), 0.0, q.x() - r.right()});
       const double dy = std::max({r.top() - q.y(), 0.0, q.y() - r.bottom()});
@@ -437,7 +458,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
             const QRectF tried(sx > 0 ? p.x() + reach + 2 : p.x() - reach - 2 - w, p.y() + reach * sy - lh / 2.0, w,
                                lh);
             const QPointF end(p.x() + reach * sx, p.y() + reach * sy);
-            if (tried.toRect().intersects(legendRect) || tried.left() < 0 || tried.right() > width() ||
+            if (overLegend(tried) || tried.left() < 0 || tried.right() > width() ||
                 tried.top() < 0 || tried.bottom() > height() || !clearOfTheOther(tried))
               continue;
             if (relaxed < 2 && (overGlyph(tried) || !besideItsOwn(tried, end, relaxed == 0))) continue;

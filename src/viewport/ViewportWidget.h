@@ -787,6 +787,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetLegendTop(int top, int clear = 0);
   int LegendTop() const { return legendTop; }
   QRect LegendRect() const { return legendRect; }
+  const std::vector<QRect>& LegendInk() const { return legendInk; }
   QString legendContext;
   // Said under the context line while the field is of an earlier set-up than the one
   // the study's glyphs mark; empty otherwise.
@@ -1066,6 +1067,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool fieldMarkers = true;
   bool fieldProbe = true;
   QRect legendRect;
+  // Where the legend put ink this frame (its lines, its bar with the ticks' figures and
+  // the deformation line), a little wider for the halo: the min and max figures keep off
+  // these, not off the whole box, much of which is sky beside right-aligned lines.
+  std::vector<QRect> legendInk;
   int legendTop = 40;
   int legendClear = 0;
   // The legend's colour bar, one pixel row per colour, kept while its colours stay: the

@@ -161,6 +161,61 @@ class WholeRowsScrollTest : public QObject {
     QVERIFY(last->mapTo(area.viewport(), QPoint(0, last->height())).y() <= area.viewport()->height());
   }
 
+  // Scrolled to the rows' end, the view keeps the last row in sight when the area grows
+  // a little shorter (a line under it taking a second line): kept at its top, the last
+  // row no longer fitted whole and went out of sight, a box gone from under the pointer.
+  // Scrolled elsewhere, the view keeps its top.
+  void AViewAtTheEndKeepsItsLastRowAsItShrinks_data() {
+    QTest::addColumn<bool>("atEnd");
+    QTest::addColumn<int>("shorter");
+    QTest::newRow("at the end, a line shorter") << true << 14;
+    QTest::newRow("at the end, half a row shorter") << true << 12;
+    QTest::newRow("part way down") << false << 14;
+  }
+  void AViewAtTheEndKeepsItsLastRowAsItShrinks() {
+    QFETCH(bool, atEnd);
+    QFETCH(int, shorter);
+    WholeRowsScroll area;
+    area.SetBeginsOnARow(true);
+    area.setWidgetResizable(true);
+    area.setFrameShape(QFrame::NoFrame);
+    auto* body = new QWidget(&area);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    for (int i = 0; i < 12; ++i) {
+      auto* row = new QLabel(QStringLiteral("row %1").arg(i), body);
+      row->setFixedHeight(22);
+      rows->addWidget(row);
+    }
+    area.setWidget(body);
+    area.SetRowsHolder(body);
+    area.resize(300, 160);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QScrollBar* bar = area.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(atEnd ? bar->maximum() : bar->maximum() / 2);
+    QCoreApplication::processEvents();
+    const int before = bar->value();
+    const QLabel* last = body->findChildren<QLabel*>().last();
+    const auto lastWhole = [&] {
+      const int top = last->mapTo(area.viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + last->height() <= area.viewport()->height();
+    };
+    if (atEnd) QVERIFY(lastWhole());
+    area.resize(300, 160 - shorter);
+    QCoreApplication::processEvents();
+    if (atEnd) {
+      QVERIFY2(lastWhole(), qPrintable(QStringLiteral("the last row at %1 in a view %2 high")
+                                           .arg(last->mapTo(area.viewport(), QPoint(0, 0)).y())
+                                           .arg(area.viewport()->height())));
+      QCOMPARE(bar->value(), bar->maximum());
+    } else {
+      QCOMPARE(bar->value(), before);
+    }
+  }
+
   // The band under the last whole row scrolls the rows when the wheel is turned over it,
   // as the rows themselves do, and not only when the scroll bar is dragged.
   void TheBandUnderTheRowsScrollsThem() {

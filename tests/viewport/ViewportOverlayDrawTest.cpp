@@ -268,7 +268,10 @@ class ViewportOverlayDrawTest : public QObject {
     for (const QRectF& label : view.fieldMarkLabels) {
       QCOMPARE(int(std::lround(label.height())), outOfDate ? 2 * h : h);
       QVERIFY(QRectF(view.rect()).contains(label));
-      QVERIFY(!label.toRect().intersects(view.LegendRect()));
+      // Off what the legend drew; the sky inside its box, beside its right-aligned
+      // lines, is free to a figure.
+      QVERIFY(!view.LegendInk().empty());
+      for (const QRect& ink : view.LegendInk()) QVERIFY(!label.toRect().intersects(ink));
     }
   }
 

@@ -903,6 +903,71 @@ class ViewportOverlayTest : public QObject {
     if (glyphRightOfLow) QVERIFY2(!lowLabel.intersects(view.studyGlyphsDrawn.front()), qPrintable(where));
   }
 
+  // A point just left of the legend, level with the sky under its right-aligned lines:
+  // the figure stands right of its point on that sky, on no ink of the legend. Kept off
+  // the legend's whole box, a figure of an earlier set-up (a line taller, with the
+  // legend's own mark line) was sent across the part to the point's far side.
+  void aFigureBesideTheLegendKeepsToItsPoint_data() {
+    QTest::addColumn<bool>("outOfDate");
+    QTest::newRow("of this set-up") << false;
+    QTest::newRow("of an earlier set-up") << true;
+  }
+  void aFigureBesideTheLegendKeepsToItsPoint() {
+    QFETCH(bool, outOfDate);
+    ViewportWidget view;
+    view.resize(600, 300);
+    view.legendContext = QStringLiteral("1200 N at Face 5; fixed at Face 3; Steel S275JR (EN 10025-2)");
+    if (outOfDate) view.legendMark = QStringLiteral("Out of date - Solve again");
+    view.fieldOutOfDate = outOfDate;
+    const auto drawn = [&view](bool marks) {
+      QImage image(600, 300, QImage::Format_ARGB32);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawFieldLegend(painter);
+      if (marks) view.DrawFieldMarks(painter);
+      return image;
+    };
+    // The largest value's point is put where it is wanted by moving it on the plane the
+    // eye looks straight down at, where pixels follow millimetres in a straight line.
+    QString why;
+    const auto pixelOfHigh = [&](float x, float y) {
+      QPointF at;
+      int node = -1;
+      if (!MarkerFieldFromAbove(view, {-60, 0, 0, x, y, 0, 0, 60, 0, 0, -60, 0}, why) ||
+          !view.FieldMarkerAt(true, node, at))
+        return QPointF(-1, -1);
+      return at;
+    };
+    const QPointF origin = pixelOfHigh(0, 0);
+    const QPointF alongX = pixelOfHigh(10, 0);
+    const QPointF alongY = pixelOfHigh(0, 10);
+    QVERIFY2(origin.x() >= 0 && alongX.x() >= 0 && alongY.x() >= 0, qPrintable(why));
+    drawn(false);
+    const QRect legend = view.LegendRect();
+    QFont font = view.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(600));
+    const int h = QFontMetrics(font).height();
+    const QPointF wanted(legend.left() - 4, legend.top() + h * int(view.legendLinesDrawn.size()) + 6);
+    const double perX = (alongX.x() - origin.x()) / 10.0, perY = (alongY.y() - origin.y()) / 10.0;
+    const QPointF high = pixelOfHigh(float((wanted.x() - origin.x()) / perX), float((wanted.y() - origin.y()) / perY));
+    QVERIFY2(QLineF(high, wanted).length() < 1.5,
+             qPrintable(QStringLiteral("%1,%2 for %3,%4").arg(high.x()).arg(high.y()).arg(wanted.x()).arg(wanted.y())));
+    const QImage legendOnly = drawn(false);
+    drawn(true);
+    const QRectF label = view.fieldMarkLabels[1];
+    const QString where = QStringLiteral("max at %1,%2, its figure at %3,%4 %5x%6, the legend from %7,%8")
+                              .arg(high.x()).arg(high.y()).arg(label.x()).arg(label.y())
+                              .arg(label.width()).arg(label.height()).arg(legend.left()).arg(legend.top());
+    QVERIFY2(!label.isEmpty() && label.left() > high.x(), qPrintable(where));
+    QVERIFY2(QLineF(view.fieldMarkLeaders[1].p1(), view.fieldMarkLeaders[1].p2()).length() < 40, qPrintable(where));
+    const QRect under = label.toRect().intersected(legendOnly.rect());
+    for (int y = under.top(); y <= under.bottom(); ++y)
+      for (int x = under.left(); x <= under.right(); ++x)
+        if (legendOnly.pixel(x, y) != qRgb(0, 0, 0))
+          QFAIL(qPrintable(QStringLiteral("legend ink at %1,%2 under the figure; ").arg(x).arg(y) + where));
+  }
+
   // A support's label round the smallest value's point itself, as at a bore held whole,
   // covers every near corner: the figure is led out further, clear of it and of the
   // view's edges, wherever the point stands.
