@@ -673,7 +673,7 @@ class ViewportOverlayTest : public QObject {
       double nearest = 1e9;
       for (const QLineF& arrow : view.studyArrowsDrawn)
         for (int k = 0; k <= 20; ++k) nearest = std::min(nearest, QLineF(label.center(), arrow.pointAt(k / 20.0)).length());
-      QVERIFY2(nearest <= 24, qPrintable(QStringLiteral("label %1 px from its nearest arrow").arg(nearest)));
+      QVERIFY2(nearest <= 18, qPrintable(QStringLiteral("label %1 px from its nearest arrow").arg(nearest)));
       return;
     }
     QCOMPARE(view.studyGlyphsDrawn.size(), size_t(1));
