@@ -247,6 +247,10 @@ void SamplesFamily::OpenSample(const QString& id) {
   const qsizetype projectFiles =
       QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();
 
+  // Opened again while its copy is the project already, nothing is replaced: the result
+  // on show is the sample's own, and putting it away would leave the summary saying none
+  // is open while the study panel holds it.
+  const bool alreadyOpen = !window.ProjectRoot().isEmpty() && QDir::cleanPath(copyDir) == QDir::cleanPath(window.ProjectRoot());
   window.LoadProject(copyDir);
   // Saved as asked, the sample opens once the parts being written are in their files.
   const QPointer<SamplesFamily> self(this);
@@ -261,7 +265,7 @@ void SamplesFamily::OpenSample(const QString& id) {
   }
   // Only once the sample is the project: the result on show stays while the question on
   // unsaved work is asked, and stays for good when the answer keeps the project open.
-  window.PutTheResultAway(QStringLiteral("No result open: a sample was opened"));
+  if (!alreadyOpen) window.PutTheResultAway(QStringLiteral("No result open: a sample was opened"));
 
   currentSampleId = sample->id;
   currentSampleFolder = copyDir;

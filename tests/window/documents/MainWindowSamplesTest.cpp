@@ -1060,6 +1060,25 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(beside, QString());
   }
 
+  // Opened again while its copy is the project, the rod keeps its answer on show: the
+  // summary does not say that no result is open while the study panel holds one.
+  void theRodOpenedAgainKeepsItsAnswerOnShow() {
+    MainWindow w;
+    StudyPanel* panel = SamplesWinRodOnALaptop(w);
+    QVERIFY(panel);
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    w.samples().OpenSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying(), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(!w.readouts().ResultPanelSaid().join('\n').contains("No result open"),
+             qPrintable(w.readouts().ResultPanelSaid().join('\n')));
+    QVERIFY(w.viewport->FieldShown());
+    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Reopened con-rod. Answered: at 2000 N it holds"),
+             qPrintable(w.samples().sampleDock->WhatItSays()));
+  }
+
   // Tabbed with the study panel under Strength, the Sample dock stands alone under
   // Thermal: the tabs of the group it left go with it, and no strip of tabs is left
   // over its title or any other panel's.
