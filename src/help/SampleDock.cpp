@@ -76,10 +76,11 @@ void SampleDock::MakeBody() {
   readme->setFrameShape(QFrame::NoFrame);
   readme->document()->setDocumentMargin(4);
   HandId(readme, QStringLiteral("sample.readme"));
-  readme->hide();
-  layout->addWidget(readme);
-
-  layout->addStretch(1);
+  // It takes the room the dock has below the rows, however long the README is, and asks
+  // for no more than a few lines of it: the rows above must not scroll away for it.
+  readme->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  readme->setMinimumHeight(120);
+  layout->addWidget(readme, 1);
 
   info = new QLabel(content);
   info->setObjectName(QStringLiteral("SampleInfo"));
@@ -92,7 +93,10 @@ void SampleDock::MakeBody() {
   setWidget(scroll);
   // Shown now, so that the content's size counts them while the dock itself is still
   // hidden (Show is called before the dock is shown).
-  for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(where), rowsBox, static_cast<QWidget*>(info)})
+  // The README is where a sample puts its question: hidden, the dock would offer Solve
+  // and Read Answer without saying what they answer.
+  for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(where), rowsBox,
+                        static_cast<QWidget*>(readme), static_cast<QWidget*>(info)})
     part->show();
   // In the Tab order where it would have stood, made with the dock.
   TabOrderAsMadeAfter(this, scroll);
@@ -192,8 +196,14 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
   if (!said.isEmpty()) saidLines << QStringLiteral("said  %1").arg(said);
 
   const QString text = Samples::ReadmeText(sample, copyDir);
+  // A README that opens with the sample's own title says it again under the dock's title
+  // in the largest type, where the question after it should be read first.
+  QString drawn = text;
+  const QString heading = QStringLiteral("# %1").arg(sample.title);
+  if (drawn.startsWith(heading + QLatin1Char('\n')) || drawn.trimmed() == heading)
+    drawn = drawn.mid(heading.size()).trimmed();
   if (!text.isEmpty())
-    Manual::Draw(readme->document(), text);
+    Manual::Draw(readme->document(), drawn);
   else
     readme->setPlainText(QStringLiteral("%1 holds no README.md.").arg(nativeCopy));
   saidLines << QStringLiteral("readme  %1 lines").arg(text.count(QLatin1Char('\n')));

@@ -467,6 +467,24 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         placed = true;
       }
     }
+    // A load's label stands beside the middle of its own arrows, off them sideways: stood
+    // off back along them, past a bundle spread over a bore, it came to rest far along
+    // the part, by the other end's support, as if it were that end's.
+    if (placed && standing.isNull() && studyArrowsDrawn.size() > arrowsBefore) {
+      QPointF middle(0, 0);
+      QPointF way(0, 0);
+      for (size_t i = arrowsBefore; i < studyArrowsDrawn.size(); ++i) {
+        middle += studyArrowsDrawn[i].center();
+        way += studyArrowsDrawn[i].p2() - studyArrowsDrawn[i].p1();
+      }
+      middle /= double(studyArrowsDrawn.size() - arrowsBefore);
+      const QPointF u = Length(way) > 1e-6 ? way / Length(way) : QPointF(1, 0);
+      QPointF side(-u.y(), u.x());
+      // Above arrows that lie across the view, to the right of arrows that stand up in it.
+      if (std::abs(side.y()) > 0.2 ? side.y() > 0 : side.x() < 0) side = -side;
+      anchor = middle;
+      along = side;
+    }
     if (placed && !glyph.label.isEmpty()) {
       // A film or a radiating face says two figures: the label is as wide as it needs.
       const double wide = std::max(120.0, painter.fontMetrics().horizontalAdvance(glyph.label) + 8.0);

@@ -76,6 +76,8 @@ class SampleDockTest : public QObject {
     QCOMPARE(dock.findChild<QLabel*>("SampleWhere")->text(), QStringLiteral("Project  bracket"));
     QVERIFY(dock.findChild<QLabel*>("SampleSaid")->isHidden());
     QVERIFY(dock.findChild<QTextBrowser*>("SampleReadme")->toPlainText().contains("A wall bracket."));
+    // The README holds the sample's question: it is read in the dock, not only on disk.
+    QVERIFY(!dock.findChild<QTextBrowser*>("SampleReadme")->isHidden());
 
     QPushButton* open = SampleDockButton(dock, "sample.open-bracket");
     QPushButton* run = SampleDockButton(dock, "sample.run-study");
@@ -110,6 +112,18 @@ class SampleDockTest : public QObject {
     QCOMPARE(dock.findChild<QLabel*>("OtherDone")->text(), QStringLiteral("Done"));
     QCOMPARE(dock.findChild<QLabel*>("SampleSaid")->text(), QStringLiteral("Answered"));
     QVERIFY(dock.findChild<QLabel*>("SampleSaid")->isHidden());
+  }
+
+  // A README that opens with the sample's title begins, under the dock's own title, with
+  // what follows it: the sample's question is the first thing read.
+  void theReadmeOpensAtItsQuestion() {
+    QTemporaryDir dir;
+    SampleDockWrite(dir.filePath("README.md"), "# Wall Bracket\n\nThe question: does it hold?\n\nMore.\n");
+    SampleDock dock;
+    dock.Show(SampleDockBracket(), dir.path(), {}, QString(), false);
+    const QString shown = dock.findChild<QTextBrowser*>("SampleReadme")->toPlainText();
+    QVERIFY2(shown.startsWith("The question: does it hold?"), qPrintable(shown));
+    QVERIFY(dock.WhatItSays().endsWith("readme  5 lines"));
   }
 
   void anEmptyFolderShowsNoRowsAndNoReadme() {

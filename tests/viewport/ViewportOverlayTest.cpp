@@ -617,10 +617,15 @@ class ViewportOverlayTest : public QObject {
     QTest::newRow("wedge to the left") << -0.5f << 0;
     QTest::newRow("force arrows from the right") << 0.5f << 1;
     QTest::newRow("force arrows from the left") << -0.5f << 1;
+    // kind -1: a force that pulls out of the face, its arrows' tails on it.
+    QTest::newRow("pulling arrows from the right") << 0.5f << -1;
+    QTest::newRow("pulling arrows from the left") << -0.5f << -1;
   }
   void aSupportLabelStandsOffItsGlyph() {
     QFETCH(float, eyeX);
     QFETCH(int, kind);
+    const bool pull = kind < 0;
+    if (pull) kind = 1;
     // Face 1 stands in the x = 0 plane, facing the eye's side.
     const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
     Mesh mesh;
@@ -633,11 +638,12 @@ class ViewportOverlayTest : public QObject {
     StudyGlyph support;
     support.kind = kind;
     support.face = 1;
-    // A force pushes into the face.
+    // A force pushes into the face, or pulls out of it.
+    const float sense = pull ? 1.0f : -1.0f;
     support.hasDirection = true;
-    support.direction[0] = -normal.x;
-    support.direction[1] = -normal.y;
-    support.direction[2] = -normal.z;
+    support.direction[0] = sense * normal.x;
+    support.direction[1] = sense * normal.y;
+    support.direction[2] = sense * normal.z;
     auto drawn = [&view, &support](const QString& label) {
       support.label = label;
       view.SetStudyGlyphs({support});
@@ -662,7 +668,16 @@ class ViewportOverlayTest : public QObject {
                                 .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height()).arg(x).arg(y)));
       }
     QVERIFY(glyphPixels > 20);
-    if (kind != 0) return;
+    if (kind != 0) {
+      // And it stands at its arrows, beside them, not pushed off along them as far as
+      // its own width: along a part, that is where another end's label stands.
+      QVERIFY(!view.studyArrowsDrawn.empty());
+      double nearest = 1e9;
+      for (const QLineF& arrow : view.studyArrowsDrawn)
+        for (int k = 0; k <= 20; ++k) nearest = std::min(nearest, QLineF(label.center(), arrow.pointAt(k / 20.0)).length());
+      QVERIFY2(nearest <= 18, qPrintable(QStringLiteral("label %1 px from its nearest arrow").arg(nearest)));
+      return;
+    }
     QCOMPARE(view.studyGlyphsDrawn.size(), size_t(1));
     QVERIFY(!view.studyGlyphsDrawn.front().intersects(label));
   }

@@ -202,6 +202,24 @@ bool DocumentsAnswers::SetUpEditedIn(const QString& folder) const {
   return false;
 }
 
+bool DocumentsAnswers::SolveStudyIn(const QString& folder, QString& why) {
+  StudyPanel* panel = window.study().studyPanel;
+  if (!panel) {
+    why = QStringLiteral("the stress panel is not built");
+    return false;
+  }
+  const QString subject = panel->SubjectPath();
+  if (subject.isEmpty() || QDir::cleanPath(QFileInfo(subject).absolutePath()) !=
+                               QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) {
+    why = QStringLiteral("the stress panel studies no part in %1").arg(QDir::toNativeSeparators(folder));
+    return false;
+  }
+  // As its own Solve button does: a refusal is the panel's settled word as well.
+  if (panel->Start(why)) return true;
+  panel->Settle(StudyPanel::Refused, why);
+  return false;
+}
+
 bool DocumentsAnswers::TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) {
   if (!window.study().studyPanel) {
     why = QStringLiteral("the stress panel is not built");

@@ -108,6 +108,7 @@ class DocumentsAnswers final : public AutosaveContext,
   bool BringTabOnForward(const QString& path, bool& open, QString& why) override;
   bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) override;
   bool SetUpEditedIn(const QString& folder) const override;
+  bool SolveStudyIn(const QString& folder, QString& why) override;
   void PutTheResultAway(const QString& reason) override;
   AssistPage* TheAssistPage() const override;
   bool HomeProjectOpen(const QString& what) override;

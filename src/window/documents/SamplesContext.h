@@ -58,6 +58,9 @@ class SamplesContext {
   // part's own: its spec the set-up, its record the result; false with the reason when
   // the panel studies another part or the files do not read.
   virtual bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) = 0;
+  // The study panel's Solve of the part it studies in folder, as set up now; false with
+  // the reason when it studies no part there or cannot solve.
+  virtual bool SolveStudyIn(const QString& folder, QString& why) = 0;
   // The open result put down and forgotten for reason, its field and docks hidden.
   virtual void PutTheResultAway(const QString& reason) = 0;
   // Whether a study set-up of a part in folder holds edits that no saved file holds.

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "common/EngineWords.h"
+#include "common/Figures.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "help/FirstRunPage.h"
@@ -22,6 +23,7 @@
 #include "common/Samples.h"
 #include "help/TenMinutes.h"
 #include "project/History.h"
+#include "records/StudySentences.h"
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
 #include "window/documents/ProjectFamily.h"
@@ -32,13 +34,11 @@
 
 namespace {
 
-const QString kSampleRunHeldForEdits = QStringLiteral(
-    "The study's set-up has changes since the last save, and this Solve would put the sample's own set-up back "
-    "over them. Solve in the study panel solves the changed set-up; Save or undo the changes to solve the sample "
-    "as it ships.");
-const QString kSampleRunHeldForItsAnswer = QStringLiteral(
-    "The study's answer here was solved with a load other than the sample's own, and this Solve would put the "
-    "sample's own set-up back over it. Solve in the study panel solves the study as it is set up now.");
+// The dock's Solve is the study panel's while the study is no longer set up as the sample
+// ships: solving the sample's own set-up then would put it back over the person's changes.
+const QString kSampleRunSolvesTheSetUp = QStringLiteral(
+    "The study's set-up is no longer the sample's own: this Solve solves it as it is set up now, as Solve in the "
+    "study panel does, and keeps its changes.");
 
 // Whether the answer in folder was solved with a load other than the one the sample's own
 // spec there asks for: a set-up changed and solved since, whether a save keeps it or not.
@@ -64,6 +64,43 @@ bool AnswerSolvedAnotherLoad(const Sample& sample, const QString& folder) {
   for (int i = 0; i < 3; ++i)
     if (std::abs(asked.at(i).toDouble() - ships.at(i).toDouble()) > slack) return true;
   return false;
+}
+
+// The answer to a stress sample's question, read from its record in folder: the load it
+// was solved at, whether the part holds it and by what factor; empty when the record
+// gives no factor of safety (no yield stress, or not a stress record).
+QString StressAnswerSaid(const Sample& sample, const QString& folder, bool anotherLoad) {
+  QJsonObject record;
+  QString why;
+  if (folder.isEmpty() || !Sidecar::OpenObject(QDir(folder).filePath(sample.answer), record, why)) return QString();
+  const QJsonValue factorValue = record.value(QLatin1String("stress")).toObject().value(QLatin1String("factorOfSafety"));
+  if (!factorValue.isDouble() || !std::isfinite(factorValue.toDouble())) return QString();
+  const auto sizeOf = [](const QJsonArray& force) {
+    double sum = 0;
+    for (const QJsonValue& v : force) sum += v.toDouble() * v.toDouble();
+    return force.size() == 3 ? std::sqrt(sum) : -1.0;
+  };
+  const double asked =
+      sizeOf(record.value(QLatin1String("load")).toObject().value(QLatin1String("askedForceN")).toArray());
+  const double factor = factorValue.toDouble();
+  const QString holds = factor >= 1 ? QStringLiteral("it holds, with a factor of safety of %1 against yield")
+                                          .arg(StudyFactorSaid(factor))
+                                    : QStringLiteral("it does not hold: it yields, with a factor of safety of %1")
+                                          .arg(StudyFactorSaid(factor));
+  const QString at = asked >= 0 ? FigureSignificant(asked, QStringLiteral("N")) : QString();
+  if (!anotherLoad)
+    return at.isEmpty() ? QStringLiteral("Answered: %1.").arg(holds) : QStringLiteral("Answered: at %1 %2.").arg(at, holds);
+  // Named as what it is: the answer of the study's own load, which the sample's question
+  // does not ask.
+  QJsonObject spec;
+  double ships = -1;
+  const QString specName = Samples::StudySpecOf(sample, QStringLiteral("stress"));
+  if (!specName.isEmpty() && Sidecar::OpenObject(QDir(folder).filePath(specName), spec, why))
+    ships = sizeOf(spec.value(QLatin1String("load")).toObject().value(QLatin1String("forceN")).toArray());
+  if (at.isEmpty() || ships < 0)
+    return QStringLiteral("Answered for a load other than the sample's own: at that load %1.").arg(holds);
+  return QStringLiteral("Answered for %1, not the sample's %2: at %1 %3.")
+      .arg(at, FigureSignificant(ships, QStringLiteral("N")), holds);
 }
 
 // The workspace a study sample is worked in: its study's own, whatever was in front.
@@ -119,46 +156,55 @@ void SamplesFamily::NoteSampleState() {
       sample->id == QLatin1String("bracket")
           ? TenMinuteRows(facts)
           : SampleActionRows(*sample, currentSampleFolder, facts.engineFound, sampleRunning);
-  // The sample's step solves the set-up it ships with, written over the study's file: with
-  // edits of that study no file holds, it would throw them away without a word.
-  sampleRunHeldForEdits = false;
+  // The sample's step solves the set-up it ships with, written over the study's file:
+  // while the study is set up otherwise, the dock's Solve is the study panel's, so that
+  // it answers for the set-up the person made and throws none of it away.
+  const QString folder = SampleFolderFor(*sample);
+  sampleRunSolvesSetUp = false;
   for (FirstRunRow& row : rows) {
-    if (row.id != QLatin1String("SampleRun") || !row.enabled || !SampleRunWouldLoseEdits(*sample)) continue;
-    row.enabled = false;
-    if (row.tone == FirstRunRow::Ready) row.tone = FirstRunRow::Waiting;
-    row.reason = SampleRunHeldWhy(*sample);
-    sampleRunHeldForEdits = true;
+    if (row.id != QLatin1String("SampleRun") || !row.enabled || !SampleRunSolvesTheSetUp(*sample)) continue;
+    row.reason = kSampleRunSolvesTheSetUp;
+    sampleRunSolvesSetUp = true;
   }
-  // "Answered" beside Solve would read as a result that still holds: while the answer is
-  // out of date, Solve is a step still to take, and the line under the rows says why.
+  // "Answered" beside Solve would read as the sample's question answered: while the answer
+  // is out of date, or of another load than the sample's, Solve is a step still to take,
+  // and the line under the rows says why.
   const bool stale = !sampleRunning && !staleStressRecord.isEmpty() &&
-                     staleStressRecord == QFileInfo(QDir(SampleFolderFor(*sample)).filePath(sample->answer)).absoluteFilePath();
-  if (stale) {
+                     staleStressRecord == QFileInfo(QDir(folder).filePath(sample->answer)).absoluteFilePath();
+  const bool anotherLoad = !sampleRunning && AnswerSolvedAnotherLoad(*sample, folder);
+  if (stale || anotherLoad) {
     for (FirstRunRow& row : rows)
       if (row.id == QLatin1String("SampleRun") && row.tone == FirstRunRow::Done)
         row.tone = row.enabled ? FirstRunRow::Ready : FirstRunRow::Waiting;
   }
-  sampleDock->Show(*sample, currentSampleFolder, rows, stale ? QStringLiteral("Out of date - Solve again") : sampleSaid,
-                   stale ? false : sampleWarned);
+  QString said = sampleSaid;
+  bool warned = sampleWarned;
+  if (stale) {
+    said = QStringLiteral("Out of date - Solve again");
+    warned = false;
+  } else if (!sampleWarned && !sampleRunning && QFileInfo(QDir(folder).filePath(sample->answer)).isFile()) {
+    // The answer itself, not only that there is one: the load, whether it holds, the factor.
+    const QString answer = StressAnswerSaid(*sample, folder, anotherLoad);
+    if (!answer.isEmpty() && (sampleSaid.isEmpty() || sampleSaid == QLatin1String("Answered")))
+      said = answer;
+    else if (!answer.isEmpty() && sampleSaid.startsWith(QLatin1String("Reopened ")))
+      said = QStringLiteral("%1. %2").arg(sampleSaid, answer);
+  }
+  sampleDock->Show(*sample, currentSampleFolder, rows, said, warned);
 }
 
-bool SamplesFamily::SampleRunWouldLoseEdits(const Sample& sample) const {
-  return !SampleRunHeldWhy(sample).isEmpty();
-}
-
-QString SamplesFamily::SampleRunHeldWhy(const Sample& sample) const {
-  if (Samples::StudySpecOf(sample, QStringLiteral("stress")).isEmpty()) return QString();
+bool SamplesFamily::SampleRunSolvesTheSetUp(const Sample& sample) const {
+  if (Samples::StudySpecOf(sample, QStringLiteral("stress")).isEmpty()) return false;
   const QString folder = SampleFolderFor(sample);
-  if (window.SetUpEditedIn(folder)) return kSampleRunHeldForEdits;
+  if (window.SetUpEditedIn(folder)) return true;
   // The sample's own run, under way or just answered, is the sample's own load.
-  if (!sampleRunning && AnswerSolvedAnotherLoad(sample, folder)) return kSampleRunHeldForItsAnswer;
-  return QString();
+  return !sampleRunning && AnswerSolvedAnotherLoad(sample, folder);
 }
 
 void SamplesFamily::NoteSetUpEdits() {
   const Sample* sample = currentSampleId.isEmpty() ? nullptr : Samples::Find(currentSampleId);
   if (!sample || !sampleDock) return;
-  if (SampleRunWouldLoseEdits(*sample) != sampleRunHeldForEdits) NoteSampleState();
+  if (SampleRunSolvesTheSetUp(*sample) != sampleRunSolvesSetUp) NoteSampleState();
 }
 
 void SamplesFamily::NoteAnswerOutOfDate(const QString& recordPath, bool outOfDate) {
@@ -201,6 +247,10 @@ void SamplesFamily::OpenSample(const QString& id) {
   const qsizetype projectFiles =
       QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();
 
+  // Opened again while its copy is the project already, nothing is replaced: the result
+  // on show is the sample's own, and putting it away would leave the summary saying none
+  // is open while the study panel holds it.
+  const bool alreadyOpen = !window.ProjectRoot().isEmpty() && QDir::cleanPath(copyDir) == QDir::cleanPath(window.ProjectRoot());
   window.LoadProject(copyDir);
   // Saved as asked, the sample opens once the parts being written are in their files.
   const QPointer<SamplesFamily> self(this);
@@ -215,7 +265,7 @@ void SamplesFamily::OpenSample(const QString& id) {
   }
   // Only once the sample is the project: the result on show stays while the question on
   // unsaved work is asked, and stays for good when the answer keeps the project open.
-  window.PutTheResultAway(QStringLiteral("No result open: a sample was opened"));
+  if (!alreadyOpen) window.PutTheResultAway(QStringLiteral("No result open: a sample was opened"));
 
   currentSampleId = sample->id;
   currentSampleFolder = copyDir;
@@ -304,9 +354,10 @@ void SamplesFamily::RunSample(const QString& id) {
                QStringLiteral("the %1 sample opens its shipped record and has no verb to run").arg(sample->title));
     return;
   }
-  // Pressed by its key or by a step of the tour while the dock shows it held.
-  if (const QString held = SampleRunHeldWhy(*sample); !held.isEmpty()) {
-    window.SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title), held);
+  if (SampleRunSolvesTheSetUp(*sample)) {
+    QString why;
+    if (!window.SolveStudyIn(folder, why))
+      window.SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title), why);
     return;
   }
   sampleRunning = true;

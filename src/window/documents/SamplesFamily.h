@@ -39,7 +39,7 @@ class SamplesFamily : public QObject {
   // and out of date, the dock says so where it would say the sample answered.
   void NoteAnswerOutOfDate(const QString& recordPath, bool outOfDate);
   // The project's unsaved state changed: the dock's Solve, which solves the sample as it
-  // ships, is held while the sample's study holds edits that no file holds.
+  // ships, solves the study as it is set up while the sample's study holds edits.
   void NoteSetUpEdits();
   // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
   void SampleStep(const QString& step);
@@ -65,8 +65,8 @@ class SamplesFamily : public QObject {
   bool sampleRunning = false;
   // The Sample dock was put away because the workspace left Strength and Thermal.
   bool sampleDockSetAside = false;
-  // The dock's Solve was last shown held for the study's unsaved edits.
-  bool sampleRunHeldForEdits = false;
+  // The dock's Solve was last shown as the study panel's, for a set-up not the sample's.
+  bool sampleRunSolvesSetUp = false;
   // How often the sample build's wait looks at the answered builds.
   int sampleBuildPollMs = 100;
   // How long a sample's verb may run.
@@ -80,11 +80,10 @@ class SamplesFamily : public QObject {
   // The first-run page's tour and the Sample dock brought up to date with the state above.
   void NoteSampleState();
   TenMinutesFacts TenMinutesNow() const;
-  // Whether the sample's step would write its shipped study over edits no file holds.
-  bool SampleRunWouldLoseEdits(const Sample& sample) const;
-  // Why the sample's step is held, empty when it may run: edits no file holds, or an
-  // answer solved with a load other than the sample's own.
-  QString SampleRunHeldWhy(const Sample& sample) const;
+  // Whether the study is set up otherwise than the sample ships (edits no file holds, or
+  // an answer solved with a load other than the sample's own), so that the sample's step
+  // would put the shipped set-up back over it: the dock's Solve then solves the set-up.
+  bool SampleRunSolvesTheSetUp(const Sample& sample) const;
   // The copy of the sample: the open one when it is current, else where a copy would go.
   QString SampleFolderFor(const Sample& sample) const;
   // The word on a sample after its build or assembly has answered.

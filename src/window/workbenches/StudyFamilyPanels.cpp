@@ -413,13 +413,10 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
   StudyPanel* panel = studyPanel.Made();
   if (!panel) return;
   const bool pressure = before.value(QLatin1String("pressure")) != after.value(QLatin1String("pressure"));
-  // The load as the box shows it: in newtons or megapascals as typed, or in the unit
-  // system's own unit ("Force 500.0 lbf", not "Force 2224.11 N" under inches).
-  const auto shown = [](double value, const QString& unit) {
-    if (Figures::InSystem(value, unit, Figures::Now().system).unit == unit)
-      return QStringLiteral("%1 %2").arg(QString::number(value), unit);
-    return Figure(value, unit, 4);
-  };
+  // The load as the window says a typed figure everywhere else: in newtons or megapascals
+  // as typed, or in the unit system's own unit, trailing zeros dropped ("Force 900 lbf",
+  // not "Force 900.0 lbf" nor "Force 4003.3 N" under inches).
+  const auto shown = [](double value, const QString& unit) { return FigureTyped(value, unit); };
   // The step names what the edit changed: a direction chosen alone leaves the figure as
   // it was, and "Force 449.6 lbf" would name a value nobody touched.
   const bool figure = pressure || before.value(QLatin1String("force")) != after.value(QLatin1String("force"));

@@ -116,9 +116,12 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
       QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
       KeskTest::SettleLayout(w);
-      // The dock's Solve would put the sample's own load back over the one just solved.
+      // The dock's Solve would put the sample's own load back over the one just solved: it
+      // solves the study as it is set up instead, and can be pressed.
       QPushButton* solve = nullptr;
-      QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && !solve->isEnabled(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled() &&
+                                   solve->parentWidget()->toolTip().contains("solves it as it is set up now"),
+                               30000);
       left = SeenOf(w);
       qInfo("left as: %s", qPrintable(left.Said()));
 
@@ -138,14 +141,14 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
                               qPrintable(QStringLiteral("left as %1, came back as %2")
                                              .arg(left.Said(), SeenOf(again).Said())),
                               30000);
-    // The same answer on the same set-up, saved now: the dock's Solve is held as it was,
-    // and says the answer is not the sample's own.
+    // The same answer on the same set-up, saved now: the dock's Solve still solves the
+    // study as it is set up, and the dock says the answer is not the sample's own.
     QPushButton* solve = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(again)) && !solve->isEnabled(), 60000);
-    QVERIFY2(solve->property("handWhy").toString().contains("solved with a load other than the sample's own"),
-             qPrintable(solve->property("handWhy").toString()));
-    again.samples().SampleStep("SampleRun");
-    QVERIFY(!again.samples().sampleRunning);
+    QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(again)) && solve->isEnabled() &&
+                                 solve->parentWidget()->toolTip().contains("solves it as it is set up now"),
+                             60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(again.samples().sampleDock->WhatItSays().contains("Answered for 2200 N, not the sample's 2000 N"),
+                              qPrintable(again.samples().sampleDock->WhatItSays()), 30000);
     // Open on the part's own result, not on a sheet emptied when the record's tab went behind.
     QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
   }

@@ -484,7 +484,9 @@ class MainWindowSamplesTest : public QObject {
     const StudyPanel::Settlement solved = panel->LastSettlement();
     panel->Settle(solved);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
-    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Answered"),
+    // The dock says the answer itself: the load, that it holds, and by what factor.
+    QVERIFY2(w.samples().sampleDock->WhatItSays().contains(
+                 "said  Answered: at 2000 N it holds, with a factor of safety of "),
              qPrintable(w.samples().sampleDock->WhatItSays()));
     QVERIFY2(w.samples().sampleDock->WhatItSays().contains("answer  Read Answer  enabled"),
              qPrintable(w.samples().sampleDock->WhatItSays()));
@@ -985,7 +987,7 @@ class MainWindowShippedSamplesTest : public QObject {
         if (line.startsWith("said  ")) return line;
       return QString("no said line");
     };
-    QCOMPARE(dockSaid(), QString("said  Answered"));
+    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
     QString beside;
     QVERIFY(SamplesWinDockSolve(w, &beside));
     QCOMPARE(beside, QString("Answered"));
@@ -1009,15 +1011,15 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(beside, QString());
     QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
     QVERIFY(!panel->StepsView()->OutOfDate());
-    QCOMPARE(dockSaid(), QString("said  Answered"));
+    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
     QVERIFY(SamplesWinDockSolve(w, &beside));
     QCOMPARE(beside, QString("Answered"));
   }
 
   // The rod solved, then its pull set to another figure and reversed in the study panel:
   // the dock's Solve, which solves the sample as it ships, would put the panel back to
-  // that and lose the edits. It is held, saying why, and pressed anyway it does nothing;
-  // once a save holds the edits it may run again.
+  // that and lose the edits. It solves the study as it is set up instead, saying so, and
+  // keeps the edits; the dock then answers for that load, not as the sample's answer.
   void theDocksSolveKeepsTheStudysEdits() {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
@@ -1026,6 +1028,13 @@ class MainWindowShippedSamplesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
+    const auto dockSaid = [&w] {
+      for (const QString& line : w.samples().sampleDock->WhatItSays().split('\n'))
+        if (line.startsWith("said  ")) return line;
+      return QString("no said line");
+    };
+    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "),
+             qPrintable(dockSaid()));
     QPushButton* solve = SamplesWinDockSolve(w);
     QVERIFY(solve);
     QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && solve->isEnabled(), 60000);
@@ -1033,18 +1042,41 @@ class MainWindowShippedSamplesTest : public QObject {
     QVERIFY2(panel->SetForceValue(2669, 1, true, why), qPrintable(why));
     const QJsonObject edited = panel->LoadValuesNow();
     QTRY_VERIFY_WITH_TIMEOUT(w.project().unsaved, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && !solve->isEnabled(), 20000);
-    const QString held = solve->property("handWhy").toString();
-    QVERIFY2(held.contains("Solve in the study panel solves the changed set-up"), qPrintable(held));
-    // Its key or the tour pressing it all the same: refused, the edits kept.
-    w.samples().SampleStep("SampleRun");
-    QVERIFY(!w.samples().sampleRunning);
-    QVERIFY2(w.lastMessage.contains("Solve in the study panel solves the changed set-up"), qPrintable(w.lastMessage));
+    QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && solve->isEnabled() &&
+                                 w.samples().sampleDock->findChild<QWidget*>("SampleRun")->toolTip().contains(
+                                     "this Solve solves it as it is set up now"),
+                             20000);
+    QCOMPARE(dockSaid(), QString("said  Out of date - Solve again"));
+    solve->click();
+    QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 180000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->SolveUnderWay(), 60000);
+    // The edits are what was solved, and still the study's.
     QCOMPARE(panel->LoadValuesNow(), edited);
     QVERIFY(w.project().unsaved);
-    // Saved, the edits are in a file: the sample may be solved as it ships again.
-    QVERIFY2(w.projectLife().SaveProject(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && solve->isEnabled(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(dockSaid().startsWith("said  Answered for 2669 N, not the sample's 2000 N: at 2669 N it holds"),
+                              qPrintable(dockSaid()), 60000);
+    QString beside;
+    QVERIFY((solve = SamplesWinDockSolve(w, &beside)) && solve->isEnabled());
+    QCOMPARE(beside, QString());
+  }
+
+  // Opened again while its copy is the project, the rod keeps its answer on show: the
+  // summary does not say that no result is open while the study panel holds one.
+  void theRodOpenedAgainKeepsItsAnswerOnShow() {
+    MainWindow w;
+    StudyPanel* panel = SamplesWinRodOnALaptop(w);
+    QVERIFY(panel);
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    w.samples().OpenSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying(), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(!w.readouts().ResultPanelSaid().join('\n').contains("No result open"),
+             qPrintable(w.readouts().ResultPanelSaid().join('\n')));
+    QVERIFY(w.viewport->FieldShown());
+    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Reopened con-rod. Answered: at 2000 N it holds"),
+             qPrintable(w.samples().sampleDock->WhatItSays()));
   }
 
   // Tabbed with the study panel under Strength, the Sample dock stands alone under

@@ -289,7 +289,7 @@ class MainWindowStudyForceTest : public QObject {
     QTest::keyClicks(force, "2224.11 N");
     QTest::keyClick(force, Qt::Key_Return);
     QCOMPARE(panel->LoadValuesNow().value("force").toDouble(), 2224.11);
-    QCOMPARE(window.steps().UndoTitleNow(), QString("Force 500.0 lbf"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Force 500 lbf"));
   }
 
   // A study kept beside its part is read back when the part is opened in a new window,
