@@ -109,7 +109,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
   void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
   void quitThroughSaveComesBackAsLeft_data() {
     QTest::addColumn<bool>("sampleRoad");
-    if (partRoad) QTest::newRow("solved from the panel, the part's tab in front") << false;
+    QTest::newRow("solved from the panel, the part's tab in front") << false;
     QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true;
   }
   void quitThroughSaveComesBackAsLeft() {
@@ -231,18 +231,12 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     // Open on the part's own result, not on a sheet emptied when the record's tab went behind.
     QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
   }
-
- protected:
-  bool partRoad = true;  // the road solved from the panel, as well as the sample's own
 };
 
 // The same on a desktop's screen, where the Sample dock stands over the tree's tabs and
 // the Result Summary in front of them is taller than its least.
 class MainWindowSampleQuitAsLeftDesktopTest : public MainWindowSampleQuitAsLeftTest {
   Q_OBJECT
-
- public:
-  MainWindowSampleQuitAsLeftDesktopTest() { partRoad = false; }
 };
 
 KESK_GL_FRAMED_TEST(MainWindowSampleQuitAsLeftTest)
