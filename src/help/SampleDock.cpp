@@ -66,6 +66,13 @@ void SampleDock::MakeBody() {
   saidLabel->setWordWrap(true);
   saidLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   saidLabel->setTextFormat(Qt::PlainText);
+  // Its row is held while it says nothing: a note that comes and goes, "Reopened" at a
+  // start say, would otherwise raise the dock's least height and push the panels under
+  // it off the heights they were left at.
+  QSizePolicy heldRow = saidLabel->sizePolicy();
+  heldRow.setRetainSizeWhenHidden(true);
+  saidLabel->setSizePolicy(heldRow);
+  saidLabel->setMinimumHeight(saidLabel->fontMetrics().lineSpacing());
   saidLabel->hide();
   layout->addWidget(saidLabel);
 

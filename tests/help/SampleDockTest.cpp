@@ -158,6 +158,21 @@ class SampleDockTest : public QObject {
     QVERIFY(dock.WhatItSays().contains("\nsaid  Built\nreadme  0 lines"));
   }
 
+  // A one-line note under the rows, said after a start and not before the quit, leaves
+  // the dock's least height as it was: a kept layout at that height comes back whole.
+  void aOneLineNoteLeavesTheDocksLeastHeight() {
+    QTemporaryDir dir;
+    TenMinutesFacts facts;
+    facts.shipped = facts.engineFound = facts.built = facts.answered = true;
+    SampleDock dock;
+    dock.Show(SampleDockBracket(), dir.path(), TenMinuteRows(facts), "Answered", false);
+    QVERIFY(dock.findChild<QLabel*>("SampleSaid")->isHidden());
+    const int least = dock.minimumSizeHint().height();
+    dock.Show(SampleDockBracket(), dir.path(), TenMinuteRows(facts), "Reopened bracket", false);
+    QVERIFY(!dock.findChild<QLabel*>("SampleSaid")->isHidden());
+    QCOMPARE(dock.minimumSizeHint().height(), least);
+  }
+
   void aSecondShowTakesTheOldHandIdsAwayAtOnce() {
     QTemporaryDir dir;
     SampleDock dock;

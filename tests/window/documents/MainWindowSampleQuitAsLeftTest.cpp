@@ -2,6 +2,7 @@
 
 #include "DocumentsTestKit.h"
 #include "common/Samples.h"
+#include "help/SampleDock.h"
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
@@ -75,55 +76,116 @@ QPushButton* DockSolveOf(MainWindow& window) {
   return nullptr;
 }
 
+// The study's load made a tenth larger: work no file holds.
+void ChangeTheForce(StudyPanel& panel) {
+  for (QDoubleSpinBox* box : panel.findChildren<QDoubleSpinBox*>())
+    if (box->property("handId").toString() == "study.force-value") box->setValue(box->value() * 1.1);
+}
+
+// Which of the Sample dock's tab group stands in front.
+QString SampleTabInFront(MainWindow& window) {
+  QDockWidget* sample = window.samples().sampleDock;
+  if (!sample || sample->isHidden()) return QStringLiteral("no Sample dock");
+  QList<QDockWidget*> group = window.tabifiedDockWidgets(sample);
+  group << sample;
+  for (QDockWidget* dock : group)
+    if (dock->isVisible() && !dock->visibleRegion().isEmpty()) return dock->objectName();
+  return QStringLiteral("none in front");
+}
+
 }  // namespace
 
-// The shipped rod solved, its answer read into a tab of its own, the part's tab brought
-// back with the Results dock open along the bottom, and the window quit as a person
-// quits it, answering Save to the question about unsaved work: started again on the
-// same home, the docks stand as they were left.
+// The shipped rod solved, its answer read into a tab of its own, the Results dock open
+// along the bottom, and the window quit as a person quits it, answering Save to the
+// question about unsaved work: started again on the same home, the docks stand as they
+// were left. Solved from the study's panel with the part's tab brought back, or on the
+// sample's own road: the dock's Solve and Read Answer, the answer's tab left in front and
+// the Sample tab in front of the column.
 class MainWindowSampleQuitAsLeftTest : public QObject {
   Q_OBJECT
 
  private slots:
   void init() { DocumentsTestKit::UseShippedSamples(); }
   void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
+  void quitThroughSaveComesBackAsLeft_data() {
+    QTest::addColumn<bool>("sampleRoad");
+    QTest::newRow("solved from the panel, the part's tab in front") << false;
+    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true;
+  }
   void quitThroughSaveComesBackAsLeft() {
+    QFETCH(bool, sampleRoad);
     const QString file = QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"));
     DocksSeen left;
+    QString frontLeft;
     {
       MainWindow w;
       ShowWithPlainSurface(w);
       w.FitToScreen();
       QVERIFY(QTest::qWaitForWindowExposed(&w));
       KeskTest::SettleLayout(w);
+      // As the program's start made it: only such a window keeps what is left for the next.
+      w.remembersLast = sampleRoad;
       QString why;
-      StudyPanel* panel = DocumentsTestKit::SolveShippedRod(w, why);
-      QVERIFY2(panel, qPrintable(why));
+      StudyPanel* panel = nullptr;
+      if (sampleRoad) {
+        w.samples().OpenSample(QStringLiteral("con-rod"));
+        panel = w.study().studyPanel;
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying() &&
+                                     panel->FacesOf("load").size() == 1,
+                                 120000);
+        QPushButton* solve = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled(), 60000);
+        solve->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 180000);
+        QVERIFY2(w.samples().sampleSaid == QLatin1String("Answered"), qPrintable(w.samples().sampleSaid));
+      } else {
+        panel = DocumentsTestKit::SolveShippedRod(w, why);
+        QVERIFY2(panel, qPrintable(why));
+      }
       w.samples().ReadSampleAnswer("con-rod");
       QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 60000);
       QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
       KeskTest::SettleLayout(w);
+      // The part's tab brought back; on the sample's road its load is changed there and the
+      // answer's tab brought forward again.
       QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(1, why), qPrintable(why), 120000);
       QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 120000);
       KeskTest::SettleLayout(w);
+      QPushButton* solve = nullptr;
+      if (sampleRoad) {
+        ChangeTheForce(*panel);
+        QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(2, why), qPrintable(why), 120000);
+        KeskTest::SettleLayout(w);
+      }
       if (w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();
       KeskTest::SettleLayout(w);
       QTRY_VERIFY(w.resultsDock->isVisible());
-      // The load changed and solved again: the study's set-up is work no file holds.
-      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-        if (box->property("handId").toString() == "study.force-value") box->setValue(box->value() * 1.1);
-      QVERIFY2(panel->Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
-      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      if (sampleRoad) {
+        QVERIFY(w.samples().sampleDock && !w.samples().sampleDock->isHidden());
+        w.samples().sampleDock->raise();
+        KeskTest::SettleLayout(w);
+        QCOMPARE(SampleTabInFront(w), QStringLiteral("SampleDock"));
+      } else {
+        // The load changed and solved again: the study's set-up is work no file holds, and
+        // the dock's Solve would put the sample's own load back over the one just solved.
+        ChangeTheForce(*panel);
+        QVERIFY2(panel->Start(why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
+        QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      }
       KeskTest::SettleLayout(w);
       // The dock's Solve would put the sample's own load back over the one just solved: it
       // solves the study as it is set up instead, and can be pressed.
-      QPushButton* solve = nullptr;
       QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled() &&
                                    solve->parentWidget()->toolTip().contains("solves it as it is set up now"),
                                30000);
+      KeskTest::SettleLayout(w);
       left = SeenOf(w);
-      qInfo("left as: %s", qPrintable(left.Said()));
+      frontLeft = SampleTabInFront(w);
+      qInfo("left as: %s; %s in front", qPrintable(left.Said()), qPrintable(frontLeft));
+      QVERIFY2(left.heights.contains(QStringLiteral("bottom RecordDock")), qPrintable(left.Said()));
 
       DocumentsTestKit::QuitAnsweringSave(w);
       if (QTest::currentTestFailed()) return;
@@ -131,16 +193,37 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     MainWindow again;
     const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
     QString why;
-    QVERIFY2(DocumentsTestKit::StartedOnProject(again, file, why), qPrintable(why));
+    if (sampleRoad) {
+      // Started as the program starts: shown, fitted, and the project left open reopened.
+      ShowWithPlainSurface(again);
+      again.FitToScreen();
+      QVERIFY(QTest::qWaitForWindowExposed(&again));
+      again.remembersLast = true;
+      again.projectLife().ReopenLastProject();
+      QTRY_COMPARE_WITH_TIMEOUT(again.docs().documents.size(), 2, 60000);
+    } else {
+      QVERIFY2(DocumentsTestKit::StartedOnProject(again, file, why), qPrintable(why));
+    }
     StudyPanel* study = again.study().studyPanel;
     QVERIFY(study);
-    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
+    if (sampleRoad) {
+      QString busy;
+      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);
+      QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
+    }
     KeskTest::SettleLayout(again);
-    QTRY_VERIFY2_WITH_TIMEOUT(SeenOf(again).Matches(left, 6),
-                              qPrintable(QStringLiteral("left as %1, came back as %2")
-                                             .arg(left.Said(), SeenOf(again).Said())),
+    QTRY_VERIFY2_WITH_TIMEOUT(SeenOf(again).Matches(left, 6) && SampleTabInFront(again) == frontLeft,
+                              qPrintable(QStringLiteral("left as %1 (%2 in front), came back as %3 (%4 in front)")
+                                             .arg(left.Said(), frontLeft, SeenOf(again).Said(), SampleTabInFront(again))),
                               30000);
+    QVERIFY(again.resultsDock->isVisible());
+    if (sampleRoad) {
+      // The answer's tab came back in front, the tab it was left on.
+      QCOMPARE(again.docs().CurrentDocument(), 2);
+      return;
+    }
     // The same answer on the same set-up, saved now: the dock's Solve still solves the
     // study as it is set up, and the dock says the answer is not the sample's own.
     QPushButton* solve = nullptr;
@@ -154,6 +237,13 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
   }
 };
 
+// The same on a desktop's screen, where the Sample dock stands over the tree's tabs and
+// the Result Summary in front of them is taller than its least.
+class MainWindowSampleQuitAsLeftDesktopTest : public MainWindowSampleQuitAsLeftTest {
+  Q_OBJECT
+};
+
 KESK_GL_FRAMED_TEST(MainWindowSampleQuitAsLeftTest)
+KESK_GL_TEST(MainWindowSampleQuitAsLeftDesktopTest)
 
 #include "MainWindowSampleQuitAsLeftTest.moc"
