@@ -189,6 +189,22 @@ QList<Hit> Search(const QString& text, int limit) {
   return hits;
 }
 
+QString Snippet(const QString& line, int most) {
+  const QString whole = line.trimmed();
+  if (most <= 1 || whole.size() <= most) return whole;
+  const QChar ellipsis(0x2026);
+  // The ellipsis takes one of the characters; the cut falls on the last blank that leaves
+  // room for it, so the last word shown is a whole one.
+  qsizetype cut = whole.lastIndexOf(u' ', most - 1);
+  // A first word longer than the room is the one thing cut inside a word.
+  if (cut <= 0) return whole.left(most - 1) + ellipsis;
+  QString kept = whole.left(cut);
+  while (!kept.isEmpty() && (kept.back().isSpace() || kept.back() == u',' || kept.back() == u';' ||
+                             kept.back() == u':'))
+    kept.chop(1);
+  return kept + ellipsis;
+}
+
 const QList<CommandHelp>& CommandTable() {
   static const QList<CommandHelp> kCommands = {
       {"tool-row.sketch", "09-the-window-by-name.md", "Sketch tools"},

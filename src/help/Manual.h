@@ -61,6 +61,9 @@ void Draw(QTextDocument* document, const QString& markdown);
 inline constexpr char kLinkColour[] = "#8ab4f8";
 // The lines that carry every word of text, in chapter and line order, at most limit.
 QList<Hit> Search(const QString& text, int limit);
+// A line as a list shows it in at most most characters: whole when it fits, else ended
+// at the last whole word that fits, with an ellipsis, so that no word reads cut.
+QString Snippet(const QString& line, int most);
 
 const QList<CommandHelp>& CommandTable();
 const QList<PanelHelp>& PanelTable();

@@ -309,7 +309,7 @@ void ManualDock::Find(const QString& searched) {
     QString line = Manual::Plain(hit.text);
     while (line.startsWith(QLatin1Char('#'))) line.remove(0, 1);
     auto* item = new QListWidgetItem(
-        QStringLiteral("%1\n%2").arg(ManualHitPlace(hit.file, hit.heading), line.trimmed().left(kManualHitChars)),
+        QStringLiteral("%1\n%2").arg(ManualHitPlace(hit.file, hit.heading), Manual::Snippet(line, kManualHitChars)),
         hits);
     item->setData(Qt::UserRole, hit.file);
     item->setData(Qt::UserRole + 1, hit.heading);

@@ -183,3 +183,5 @@ QStringList BuiltInsOwed(bool everWritten, int revision, const QStringList& offe
 QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces);
 // While a drawing sheet is in front the row names it, checked in place of the workspace.
 void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront);
+// Whether a workspace bar of the window names a drawing sheet in front just now.
+bool DrawingMarkedOnWorkspaceBar(const QMainWindow* window);

@@ -166,6 +166,13 @@ QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces) {
   return bar;
 }
 
+bool DrawingMarkedOnWorkspaceBar(const QMainWindow* window) {
+  if (!window) return false;
+  for (const QToolBar* bar : window->findChildren<QToolBar*>())
+    if (const QAction* drawing = DrawingMark(bar); drawing && drawing->isVisible()) return true;
+  return false;
+}
+
 void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront) {
   if (!bar) return;
   QAction* drawing = DrawingMark(bar);

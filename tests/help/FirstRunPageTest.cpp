@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -145,6 +147,37 @@ class FirstRunPageTest : public QObject {
 
   // With no tool where the system looks, the stand-in finds none of those it drives but
   // its own kernel, and the fold lists those alone: none it does not drive.
+  // Opened near the foot of a short page, the System fold brings its rows up into view,
+  // down to the local model's last line, and keeps its own button in view; on a tall page
+  // nothing moves.
+  void theSystemFoldOpensInView_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("a short page") << 260 << true;
+    QTest::newRow("a tall page") << 1400 << false;
+  }
+
+  void theSystemFoldOpensInView() {
+    QFETCH(int, height);
+    QFETCH(bool, moves);
+    FirstRunPage page(nullptr);
+    page.resize(1060, height);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* scroll = page.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QToolButton* fold = FirstRunPageHand<QToolButton>(page, "first-run.system");
+    fold->click();
+    auto* step = page.findChild<LocalModelStep*>();
+    QVERIFY(step && step->isVisible());
+    QWidget* room = scroll->viewport();
+    const auto footShown = [&] { return step->mapTo(room, QPoint(0, step->height())).y() <= room->height(); };
+    QTRY_VERIFY_WITH_TIMEOUT(footShown(), 10000);
+    QVERIFY(fold->mapTo(room, QPoint(0, 0)).y() >= 0);
+    QCOMPARE(scroll->verticalScrollBar()->value() > 0, moves);
+  }
+
   void theDoctorRunsOnceAndFillsTheSystemRows() {
     QTemporaryDir nowhere;
     KeskTest::Env searched("PATH", nowhere.path().toUtf8());

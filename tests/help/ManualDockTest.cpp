@@ -203,8 +203,8 @@ class ManualDockTest : public QObject {
     auto* hits = dock.findChild<QListWidget*>();
     QCOMPARE(hits->item(0)->text(), QStringLiteral("RE  How\nmesh in the readme"));
     const QString cut = hits->item(2)->text().section('\n', 1);
-    QCOMPARE(cut.size(), 90);
-    QVERIFY(cut.startsWith("A line that goes on"));
+    // A line too long for the list ends at its last whole word that fits, and says it goes on.
+    QCOMPARE(cut, QStringLiteral("A line that goes on and on") + QChar(0x2026));
     QVERIFY(hits->item(2)->toolTip().startsWith("01-one.md, line "));
 
     // A heading's line reads as it does in the chapter, without its marks.

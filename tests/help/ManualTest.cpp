@@ -148,6 +148,29 @@ class ManualTest : public QObject {
     QCOMPARE(ManualHitLines(Manual::Search("only", 10)), QStringList({"01-a.md:5 [Heading] mesh only"}));
   }
 
+  // A line shown in a list is cut between words, never inside one, and says it was cut.
+  void snippetEndsAtAWholeWord_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("most");
+    QTest::addColumn<QString>("shown");
+    const QString more(QChar(0x2026));
+    QTest::newRow("fits") << "  does not install updates  " << 30 << "does not install updates";
+    QTest::newRow("exactly") << "abcde fghij" << 11 << "abcde fghij";
+    QTest::newRow("mid-word") << "keeps nothing in cloud storage and does not install updates" << 53
+                              << "keeps nothing in cloud storage and does not install" + more;
+    QTest::newRow("comma before the cut") << "one, two, three four" << 12 << "one, two" + more;
+    QTest::newRow("one long word") << QString(20, u'x') << 8 << QString(7, u'x') + more;
+  }
+
+  void snippetEndsAtAWholeWord() {
+    QFETCH(QString, line);
+    QFETCH(int, most);
+    QFETCH(QString, shown);
+    const QString snippet = Manual::Snippet(line, most);
+    QCOMPARE(snippet, shown);
+    QVERIFY(snippet.size() <= most);
+  }
+
   void helpTablesFindTheirRows_data() {
     QTest::addColumn<QString>("handId");
     QTest::addColumn<QString>("heading");  // empty: no row

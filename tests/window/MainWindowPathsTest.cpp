@@ -273,6 +273,7 @@ const QList<ManualPath>& ManualPaths() {
       {"File > Open Results...", "Model"},
       {"Edit > Command Settings...", "Model"},
       {"File > Open CAM Job", "Model"},
+      {"Window > CAM", "Model"},
       {"Tools > AI Models...", "Model"},
       {"Render > Render Setup...", "Media"},
       {"Edit > Preferences...", "Model"},

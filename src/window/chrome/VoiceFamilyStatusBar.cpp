@@ -162,7 +162,9 @@ void VoiceFamily::NoteBusy() {
 void VoiceFamily::NoteMessagesButton() {
   if (!messagesButton) return;
   const int unread = Feedback::For(&window.Host())->unread;
-  messagesButton->setText(QStringLiteral("Messages: %1").arg(unread));
+  // The count is of the messages come since the list was last opened, not of all it
+  // holds: the button says so, or one new message among three read ones reads as one.
+  messagesButton->setText(QStringLiteral("Messages: %1 new").arg(unread));
   messagesButton->setVisible(unread > 0);
 }
 

@@ -53,9 +53,11 @@ QString OpenNowFamily::WhyNoSolidInFront() const {
   // rebuilt still draws what it was, so it is not called empty while no file holds it.
   const PartOnSession& hand = window.PartInHand();
   const ViewportWidget* viewport = window.Viewport();
-  if (window.DocumentInFrontId() == 0 || !window.Session() || hand.name.isEmpty() ||
-      !hand.spec.value(QLatin1String("solid")).toObject().isEmpty() || (viewport && !viewport->Parts().empty()))
-    return QString();
+  if (window.DocumentInFrontId() == 0 || !window.Session() || hand.name.isEmpty()) return QString();
+  // A solid built in the session and not saved is open, but no file holds it for the
+  // commands that read the part from one: they say so, not that nothing is open.
+  if (!hand.spec.value(QLatin1String("solid")).toObject().isEmpty() || (viewport && !viewport->Parts().empty()))
+    return QStringLiteral("%1 is not saved yet: save it, and this reads it from its file").arg(hand.name);
   return QStringLiteral("%1 has no solid yet").arg(hand.name);
 }
 

@@ -19,7 +19,8 @@ class OpenNowFamily : public QObject {
   // Notes path as what is open; whyNone is the reason shown while it is empty, and
   // without one an empty part in front says it has no solid.
   void NoteWhatIsOpen(const QString& path, const QString& whyNone);
-  // "<part> has no solid yet" while the part in front is one begun empty; else empty.
+  // "<part> has no solid yet" while the part in front is one begun empty, a call to save
+  // while its solid is built and no file holds it; else empty.
   QString WhyNoSolidInFront() const;
   // Why the drawing sheet cannot be made; empty when it can.
   QString WhyNoDrawingSheet() const;

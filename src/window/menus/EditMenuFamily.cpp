@@ -7,6 +7,7 @@
 #include "window/part/HandChainFamily.h"
 #include "window/menus/MenuBook.h"
 #include "window/menus/EditMenuContext.h"
+#include "window/part/SelectionModel.h"
 #include "window/part/StepsFamily.h"
 
 #include "common/HandId.h"
@@ -135,10 +136,19 @@ void EditMenuFamily::BuildEditMenu() {
   };
   window.menus().MenuTry(
       menu, QStringLiteral("Cut"), QStringLiteral("edit.cut"), QStringLiteral("Cutting the body"),
-      [this](QString& why) { return CopyNode(why) && DeleteNode(why); }, cutWhy);
+      [this, cutWhy](QString& why) {
+        // Reached by a key or by the model's hand while the menu still shows it able.
+        if (why = cutWhy(); !why.isEmpty()) return false;
+        return CopyNode(why) && DeleteNode(why);
+      },
+      cutWhy);
   window.menus().MenuTry(
       menu, QStringLiteral("Copy"), QStringLiteral("edit.copy"), QStringLiteral("Copying the body"),
-      [this](QString& why) { return CopyNode(why); }, [this] { return WhyNoEditNode(); });
+      [this](QString& why) {
+        if (why = WhyNoEditNode(); !why.isEmpty()) return false;
+        return CopyNode(why);
+      },
+      [this] { return WhyNoEditNode(); });
   window.menus().MenuTry(
       menu, QStringLiteral("Paste"), QStringLiteral("edit.paste"), QStringLiteral("Pasting a body"),
       [this](QString& why) { return PasteNode(why); },
@@ -158,7 +168,11 @@ void EditMenuFamily::BuildEditMenu() {
   QAction* remove = window.menus().MenuTry(
       menu, QStringLiteral("Delete"), QStringLiteral("edit.delete"), QStringLiteral("Deleting"),
       [this, sketching, sketchDelete](QString& why) {
-        if (!sketching()) return DeleteNode(why);
+        if (!sketching()) {
+          // The Delete key deletes what the person chose, not the body Properties shows.
+          if (why = WhyNoEditNode(); !why.isEmpty()) return false;
+          return DeleteNode(why);
+        }
         QWidget* box = nullptr;
         QWidget* control = sketchDelete(&box);
         if (auto* button = qobject_cast<QAbstractButton*>(control); button && button->isEnabled()) {
@@ -261,6 +275,10 @@ QString EditMenuFamily::WhyNoEditNode() const {
   if (window.PartInHand().nodeAddress.isEmpty())
     return QStringLiteral("no body is selected in the tree or the viewport");
   if (window.PartInHand().spec.isEmpty()) return QStringLiteral("the part session is answering the last request");
+  // The part in hand always has a node to show in Properties, its first body when the
+  // person chose none: Cut, Copy and Delete act on what the person chose, never on that.
+  if (window.SelectionNamed().isEmpty() && SelectionModel::For(&window.Host())->Selection().isEmpty())
+    return QStringLiteral("no body is selected in the tree or the viewport");
   return QString();
 }
 

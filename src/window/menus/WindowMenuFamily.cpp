@@ -109,6 +109,9 @@ void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
   Workspaces* const workspaces = window.TheWorkspaces();
   const QStringList names = workspaces ? workspaces->Names() : QStringList();
   const QString current = window.CurrentWorkspace();
+  // A drawing sheet in front is ticked on the workspace bar in place of the workspace
+  // under it: the menu ticks what the bar ticks.
+  const bool drawingInFront = DrawingMarkedOnWorkspaceBar(&window.Host());
   for (int i = 0; i < names.size(); ++i) {
     const QString name = names[i];
     // Labelled as the workspace bar's tab is (Part, not Model), under a hand id of the
@@ -116,12 +119,19 @@ void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
     QAction* action = WindowEntry(chosen, Workspaces::ShownName(name),
                                   QStringLiteral("window.workspace.%1").arg(ModelHand::Slug(name)));
     action->setCheckable(true);
-    action->setChecked(name == current);
+    action->setChecked(!drawingInFront && name == current);
     if (i < 9) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
     group->addAction(action);
     connect(action, &QAction::triggered, this, [this, name] {
       if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->SwitchTo(name);
     });
+  }
+  if (drawingInFront) {
+    QAction* drawing = WindowEntry(chosen, QStringLiteral("Drawing"), QStringLiteral("window.workspace.drawing-in-front"));
+    drawing->setCheckable(true);
+    drawing->setChecked(true);
+    drawing->setToolTip(QStringLiteral("A drawing sheet is in front; its tools are on the ribbon"));
+    group->addAction(drawing);
   }
 
   // 5.

@@ -254,7 +254,7 @@ class MainWindowStatusBarTest : public QObject {
     log->Note(Feedback::Warning, QStringLiteral("The first thing went wrong"), QString());
     log->Note(Feedback::Warning, QStringLiteral("The second thing went wrong"), QString());
     log->Note(Feedback::Info, QStringLiteral("The third thing is done"), QString());
-    QCOMPARE(window.voice().messagesButton->text(), QStringLiteral("Messages: 3"));
+    QCOMPARE(window.voice().messagesButton->text(), QStringLiteral("Messages: 3 new"));
     QVERIFY(!window.voice().messagesButton->isHidden());
     window.voice().messagesButton->click();
     QVERIFY(window.voice().messagesButton->isHidden());
@@ -262,6 +262,11 @@ class MainWindowStatusBarTest : public QObject {
     QVERIFY(messages);
     QVERIFY(messages->isVisible());
     messages->close();
+    // One more after the three were read: the list holds four, the button counts the new one
+    // and says that it counts new ones.
+    log->Note(Feedback::Info, QStringLiteral("The fourth thing is done"), QString());
+    QCOMPARE(log->entries.size(), 4);
+    QCOMPARE(window.voice().messagesButton->text(), QStringLiteral("Messages: 1 new"));
   }
 };
 

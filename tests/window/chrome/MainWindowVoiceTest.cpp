@@ -375,7 +375,7 @@ class MainWindowVoiceTest : public QObject {
     const Feedback* log = Feedback::For(&window);
     QCOMPARE(log->entries.size(), 1);
     QCOMPARE(log->entries.back().text, QStringLiteral("Geometry not found"));
-    QCOMPARE(window.voice().messagesButton->text(), QStringLiteral("Messages: 1"));
+    QCOMPARE(window.voice().messagesButton->text(), QStringLiteral("Messages: 1 new"));
   }
 
   void GeometryItemFollowsThePartSession() {

@@ -95,7 +95,7 @@ class VoiceFamilyTest : public QObject {
     QVERIFY(window.voice.messagesButton->isHidden());
     window.voice.SayEngine(QStringLiteral("The mesh could not be written"), true);
     QCOMPARE(Feedback::For(&window.host)->entries.size(), 1);
-    QCOMPARE(window.voice.messagesButton->text(), QStringLiteral("Messages: 1"));
+    QCOMPARE(window.voice.messagesButton->text(), QStringLiteral("Messages: 1 new"));
     QVERIFY(!window.voice.messagesButton->isHidden());
   }
 

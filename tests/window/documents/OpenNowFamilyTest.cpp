@@ -48,7 +48,8 @@ class FakeOpenWindow final : public OpenNowContext {
   }
   EngineSession* Session() const override { return session.get(); }
   PartOnSession& PartInHand() override { return part; }
-  int DocumentInFrontId() const override { return 0; }
+  int front = 0;
+  int DocumentInFrontId() const override { return front; }
   QAction* Command(const QString&) const override { return nullptr; }
   ToolRow* TheToolRow() override { return nullptr; }
   QDockWidget* StudyDock(bool) const override { return nullptr; }
@@ -145,6 +146,31 @@ class OpenNowFamilyTest : public QObject {
     window.open = open;
     OpenNowFamily openNow(window);
     QCOMPARE(openNow.WhyNoDrawingSheet(), why);
+  }
+
+  // What the commands that read the part's file say while none is open: a part in a tab
+  // with a solid built and not saved is open, and is said to want a save.
+  void whyNoSolidSaysWhatTheTabHolds_data() {
+    QTest::addColumn<int>("front");
+    QTest::addColumn<bool>("solid");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no tab") << 0 << true << "";
+    QTest::newRow("an empty part") << 1 << false << "Part1 has no solid yet";
+    QTest::newRow("a built part not saved") << 1 << true
+                                            << "Part1 is not saved yet: save it, and this reads it from its file";
+  }
+
+  void whyNoSolidSaysWhatTheTabHolds() {
+    QFETCH(int, front);
+    QFETCH(bool, solid);
+    QFETCH(QString, why);
+    FakeOpenWindow window;
+    window.front = front;
+    window.session = std::make_unique<EngineSession>(nullptr);
+    window.part.name = QStringLiteral("Part1");
+    if (solid) window.part.spec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}}}};
+    OpenNowFamily openNow(window);
+    QCOMPARE(openNow.WhyNoSolidInFront(), why);
   }
 
   // A part named by the viewport need not be a file: its location and size are then

@@ -1,4 +1,6 @@
 #include "KeskTest.h"
+
+#include "window/part/SelectionModel.h"
 #include "DirectTestKit.h"
 #include "window/menus/MenuBook.h"
 #include "MenusTestKit.h"
@@ -194,6 +196,7 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), QString(R"({"kind":"box","sizeMm":[10,20,30]})"));
     // Cut stops at a failed copy and deletes nothing.
     const qsizetype asked = w.session->held.size();
+    SelectionModel::For(&w)->Apply(SelectionRef::TreeItem("solid.c"), SelectionModel::Pick::Replace);
     QAction* cut = EntryById(&w, "edit.cut");
     w.menus().NoteMenu(w.readouts().MenuNamed("Edit"));
     QVERIFY(cut->isEnabled());
@@ -236,8 +239,23 @@ class MainWindowMenusEditTest : public QObject {
     w.partInHand.spec = QJsonObject();
     QCOMPARE(reasonOf("edit.copy"), QString("the part session is answering the last request"));
     w.partInHand.spec = EditSpec(kEditBox);
-    QCOMPARE(reasonOf("edit.copy"), QString());
-    QVERIFY(EntryById(&w, "edit.copy")->isEnabled());
+    // The part in hand names a node for Properties though the person chose nothing:
+    // Cut, Copy and Delete wait for a choice, and their key and hand runs refuse too.
+    for (const char* id : {"edit.cut", "edit.copy", "edit.delete"}) {
+      QCOMPARE(reasonOf(id), QString("no body is selected in the tree or the viewport"));
+      QVERIFY(!EntryById(&w, id)->isEnabled());
+    }
+    const qsizetype asked = w.session->held.size();
+    w.lastMessage.clear();
+    EntryById(&w, "edit.delete")->setEnabled(true);
+    EntryById(&w, "edit.delete")->trigger();
+    QCOMPARE(w.lastMessage, QString("no body is selected in the tree or the viewport"));
+    QCOMPARE(w.session->held.size(), asked);
+    SelectionModel::For(&w)->Apply(SelectionRef::TreeItem("solid"), SelectionModel::Pick::Replace);
+    for (const char* id : {"edit.cut", "edit.copy", "edit.delete"}) {
+      QCOMPARE(reasonOf(id), QString());
+      QVERIFY(EntryById(&w, id)->isEnabled());
+    }
 
     QGuiApplication::clipboard()->setText("plain words");
     QCOMPARE(reasonOf("edit.paste"), QString("the clipboard holds no body copied from a part"));

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -152,6 +153,36 @@ class MainWindowMenusViewTest : public QObject {
     int messages = 0;
     for (const QString& id : CommandRegistry::For(&w)->order) messages += id == QLatin1String("window.messages");
     QCOMPARE(messages, 1);
+  }
+
+  // The submenu ticks what the workspace bar ticks: the workspace, or the drawing sheet
+  // in front in its place, which it then names as the bar does.
+  void WindowMenuTicksWhatTheBarTicks() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QToolBar* bar = w.workspacesSide().workspaceBar;
+    QVERIFY(bar);
+    const auto ticked = [&w] {
+      emit w.bar().windowMenu->aboutToShow();
+      QStringList rows;
+      for (QAction* row : SubmenuOf(w.bar().windowMenu, QStringLiteral("Workspace"))->actions())
+        if (row->isChecked()) rows << row->text();
+      return rows;
+    };
+    const auto barTicked = [bar] {
+      QStringList rows;
+      for (QAction* row : bar->actions())
+        if (row->isVisible() && row->isChecked()) rows << row->text();
+      return rows;
+    };
+    const QStringList before = ticked();
+    QCOMPARE(before.size(), 1);
+    MarkDrawingOnWorkspaceBar(bar, true);
+    QCOMPARE(ticked(), QStringList{"Drawing"});
+    QCOMPARE(ticked(), barTicked());
+    QVERIFY(EntryById(&w, "window.workspace.drawing-in-front"));
+    MarkDrawingOnWorkspaceBar(bar, false);
+    QCOMPARE(ticked(), before);
   }
 
   // The panels keep their places however they are shown, raised and tabbed, so that a
