@@ -30,6 +30,7 @@ const QColor kScanPanelBorder(0x38, 0x38, 0x38);
 const QColor kScanPanelTitle(0xc8, 0xc8, 0xc8);
 const QColor kScanPanelCaption(0x8a, 0x8f, 0x98);
 const QColor kScanPanelResult(0xc0, 0xc0, 0xc0);
+const QColor kScanPanelMiss(0xe8, 0xa0, 0x40);
 
 QStringList ScanPanelRows(const QListWidget* list) {
   QStringList out;
@@ -251,11 +252,23 @@ void ScanPanel::Fill(const ScanDoc* doc, int current) {
                    QStringLiteral("%1, %2, %3 control points")
                        .arg(curve.madeBy, FigureAt(curve.lengthMm, QStringLiteral("mm"), 1, Figures::Zeros::Keep),
                             QString::number(curve.nurbs.poles.size())));
-    for (const ScanSurface& surface : doc->surfaces)
-      ScanPanelRow(surfaces, surface.name, surface.ticked,
-                   QStringLiteral("%1, %2 by %3 control points")
-                       .arg(surface.madeBy, QString::number(surface.nurbs.uCount),
-                            QString::number(surface.nurbs.vCount)));
+    for (const ScanSurface& surface : doc->surfaces) {
+      const QString tip = QStringLiteral("%1, %2 by %3 control points")
+                              .arg(surface.madeBy, QString::number(surface.nurbs.uCount),
+                                   QString::number(surface.nurbs.vCount));
+      // A surface kept though it strays further from the scan than was asked is no
+      // surface like the others: its row says so, not only the line that reported it.
+      if (!surface.fit.present || surface.fit.met) {
+        ScanPanelRow(surfaces, surface.name, surface.ticked, tip);
+        continue;
+      }
+      QListWidgetItem* row =
+          ScanPanelRow(surfaces, QStringLiteral("%1 not met").arg(surface.name), surface.ticked,
+                       QStringLiteral("%1; not within its tolerance: it lies up to %2 from the scan, where %3 was asked")
+                           .arg(tip, Figure(surface.fit.maxDeviationMm, QStringLiteral("mm"), 4),
+                                ToleranceSaid(surface.fit.toleranceMm)));
+      row->setForeground(kScanPanelMiss);
+    }
   }
   if (current >= 0 && current < surfaces->count()) surfaces->setCurrentRow(current);
   filling = false;
@@ -289,6 +302,15 @@ QStringList ScanPanel::Commands() {
 
 double ScanPanel::ToleranceMm() const {
   return tolerance->value();
+}
+
+QString ScanPanel::ToleranceSaid(double mm) const {
+  // Asked while the units change, before the box has heard of it: it follows first.
+  if (auto* box = qobject_cast<FigureBox*>(tolerance)) {
+    const QSignalBlocker quiet(box);
+    box->FollowUnits();
+  }
+  return tolerance->prefix() + tolerance->textFromValue(mm) + tolerance->suffix();
 }
 
 QString ScanPanel::SectionAxis() const {

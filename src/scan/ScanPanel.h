@@ -61,6 +61,9 @@ class ScanPanel : public QFrame {
   static QStringList Commands();
 
   double ToleranceMm() const;
+  // A tolerance written as its box writes it ("0.100 mm"): the figure typed reads the
+  // same in the lines that report it.
+  QString ToleranceSaid(double mm) const;
   QString SectionAxis() const;
   double SectionOffsetMm() const;
   int OpacityPercent() const;

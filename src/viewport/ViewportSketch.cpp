@@ -856,6 +856,9 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
     const int h = metrics.height();
     // The places the figure may stand, best first.
     std::vector<QRectF> places;
+    // For a circle's places: the rim point each stands off and whether it stands far
+    // enough off to need a line back to it.
+    std::vector<std::pair<QPointF, bool>> rims;
     QPointF away(0, -10);
     if (kind == QLatin1String("Radius") || kind == QLatin1String("Diameter")) {
       // Circles only: a radius on an arc writes no figure.
@@ -878,6 +881,7 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
           const double left = dir.x() > 0.38 ? rim.x() + gap : dir.x() < -0.38 ? rim.x() - gap - boxW : rim.x() - boxW / 2;
           const double top = dir.y() > 0.38 ? rim.y() + gap : dir.y() < -0.38 ? rim.y() - gap - h : rim.y() - h / 2.0;
           places.emplace_back(left, top, boxW, h);
+          rims.emplace_back(rim, gap > 8.0);
         }
       }
     } else if (kind == QLatin1String("Angle")) {
@@ -956,6 +960,20 @@ void ViewportWidget::DrawSketchDimensions(QPainter& painter) {
     if (!c.name.empty() && troubleNames.contains(QString::fromStdString(c.name))) colour = QColor(239, 53, 53);
     const QRectF rect = FirstClearFigureBox(places, ink, sketchMarks);
     HaloText(painter, rect, Qt::AlignCenter, text, colour);
+    // A circle's figure pushed off by what stands near the circle would read as the
+    // figure of that: a leader takes it back to the rim it measures.
+    const auto chosen = std::find(places.cbegin(), places.cend(), rect);
+    const size_t at = size_t(chosen - places.cbegin());
+    if (chosen != places.cend() && at < rims.size() && rims[at].second) {
+      const QPointF rim = rims[at].first;
+      const QPointF end(std::clamp(rim.x(), rect.left(), rect.right()), std::clamp(rim.y(), rect.top(), rect.bottom()));
+      painter.save();
+      painter.setPen(QPen(colour, 1));
+      painter.setBrush(colour);
+      painter.drawLine(rim, end);
+      painter.drawEllipse(rim, 1.5, 1.5);
+      painter.restore();
+    }
     SketchMark mark;
     mark.rect = rect;
     mark.constraint = index;

@@ -327,6 +327,53 @@ class ViewportSketchTest : public QObject {
     QVERIFY(std::fabs(box.bottom() - (rim.y() - 8)) < 0.51);
   }
 
+  // A small circle inside a rectangle has no room by its rim: its figure stands further
+  // off, clear of the rectangle, and a leader takes it back to the circle it measures.
+  void ACircleFigurePushedOffLeadsBackToItsRim() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.StartSketch(SketchPlane::XY);
+    QPointF origin, oneMm;
+    QString why;
+    QVERIFY(view.SketchPixelFor({0, 0}, origin, why));
+    QVERIFY(view.SketchPixelFor({1, 0}, oneMm, why));
+    const double perMm = std::hypot(oneMm.x() - origin.x(), oneMm.y() - origin.y());
+    QVERIFY(perMm > 0);
+    // As the walk drew it: a 100 by 50 pixel rectangle round a circle 25 pixels across.
+    const double hw = 50 / perMm, hh = 25 / perMm, r = 12.5 / perMm;
+    SketchDoc& doc = view.SketchNow();
+    doc.AddLine({-hw, -hh}, {hw, -hh});
+    doc.AddLine({hw, -hh}, {hw, hh});
+    doc.AddLine({hw, hh}, {-hw, hh});
+    doc.AddLine({-hw, hh}, {-hw, -hh});
+    const int circle = doc.AddCircle({0, 0}, r, false);
+    doc.AddConstraint(SketchConstraint{"c1", "Diameter", {{circle, SketchAt::Whole}}, true, 2 * r, false});
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.PaintLabels(painter);
+    painter.end();
+    const QList<ViewportWidget::SketchMark> marks = view.SketchMarks();
+    QCOMPARE(marks.size(), 1);
+    const QRectF box = marks[0].rect;
+    QPointF centre;
+    QVERIFY(view.SketchPixelFor({0, 0}, centre, why));
+    const QPointF end(std::clamp(centre.x(), box.left(), box.right()), std::clamp(centre.y(), box.top(), box.bottom()));
+    const QPointF out = end - centre;
+    const double reach = std::hypot(out.x(), out.y());
+    // Off the rectangle: further from the circle than a figure by its rim stands.
+    QVERIFY2(reach > 12.5 + 12, qPrintable(QString("figure %1 px from the centre").arg(reach)));
+    const QPointF rim = centre + out / reach * 12.5;
+    const auto lit = [&image](QPointF at) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (qGray(image.pixel(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy)) > 60) return true;
+      return false;
+    };
+    for (const double t : {0.2, 0.8})
+      QVERIFY2(lit(rim + (end - rim) * t), qPrintable(QString("no leader at %1 of the way to the figure").arg(t)));
+  }
+
   void entityColours() {
     ViewportWidget view;
     view.resize(400, 300);

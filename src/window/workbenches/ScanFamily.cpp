@@ -39,13 +39,27 @@ QString ScanMm(double value) {
   return Figure(value, QStringLiteral("mm"), 4);
 }
 
+// A tolerance as the panel's box writes it, so that the figure typed reads the same in
+// every line that reports it; without a panel, as the other figures are written.
+QString ScanToleranceSaid(const QPointer<ScanPanel>& panel, double mm) {
+  return panel ? panel->ToleranceSaid(mm) : ScanMm(mm);
+}
+
 // What the info line says of a curve or surface just made: a fit that strays further
 // from the scan than was asked is no plain success.
-QString ScanMadeSaid(const QString& name, const QString& madeBy, const ScanFit& fit) {
+QString ScanMadeSaid(const QString& name, const QString& madeBy, const ScanFit& fit, const QPointer<ScanPanel>& panel) {
   const QString made = QStringLiteral("%1 made (%2)").arg(name, madeBy);
   if (!fit.present || fit.met) return made;
   return QStringLiteral("%1, not within its tolerance: it lies up to %2 from the scan, where %3 was asked")
-      .arg(made, ScanMm(fit.maxDeviationMm), ScanMm(fit.toleranceMm));
+      .arg(made, ScanMm(fit.maxDeviationMm), ScanToleranceSaid(panel, fit.toleranceMm));
+}
+
+// A refusal on the info line reads as the window's other sentences do, from a capital;
+// the panel's line keeps the reason after the command's title, as it came.
+void SayScanRefused(ScanContext& window, const QString& what, const QString& reason) {
+  QString sentence = reason;
+  if (!sentence.isEmpty()) sentence[0] = sentence.at(0).toUpper();
+  window.SayRefused(what, sentence);
 }
 
 }  // namespace
@@ -84,14 +98,14 @@ void ScanFamily::RunScanVerb(const QJsonObject& request, const QString& label, b
   // The folder lives until the reply has been handled; it goes with the handler.
   auto folder = std::make_shared<QTemporaryDir>();
   if (!folder->isValid()) {
-    window.SayRefused(label, QStringLiteral("this window could not make a folder for the request"));
+    SayScanRefused(window, label, QStringLiteral("this window could not make a folder for the request"));
     return;
   }
   const QString requestPath = folder->filePath(QStringLiteral("scan.json"));
   QFile file(requestPath);
   const QByteArray bytes = QJsonDocument(request).toJson(QJsonDocument::Compact);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    window.SayRefused(label, QStringLiteral("this window could not write the request: %1").arg(file.errorString()));
+    SayScanRefused(window, label, QStringLiteral("this window could not write the request: %1").arg(file.errorString()));
     return;
   }
   file.close();
@@ -131,7 +145,7 @@ void ScanFamily::RunScanVerb(const QJsonObject& request, const QString& label, b
                                    ? reply.sentence()
                                    : EngineReply::NotShaped(QStringLiteral("cad scan"), QStringLiteral("an object"));
         if (scan->scanPanel) scan->scanPanel->Say(QStringLiteral("%1  refused: %2").arg(label, reason));
-        window.SayRefused(label, reason);
+        SayScanRefused(window, label, reason);
         scan->NoteScanPanel();
       },
       kScanVerbTimeoutMs);
@@ -144,7 +158,7 @@ void ScanFamily::TakeScanCurve(const QJsonObject& answer, const QString& madeBy)
   const QString refused = ScanModel::CurveFromJson(answer.value(QLatin1String("curve")).toObject(), curve.nurbs);
   if (!refused.isEmpty()) {
     if (scanPanel) scanPanel->Say(QStringLiteral("%1  %2").arg(madeBy, refused));
-    window.SayRefused(madeBy, refused);
+    SayScanRefused(window, madeBy, refused);
     return;
   }
   curve.name = QStringLiteral("Curve %1").arg(doc->nextCurve);
@@ -159,13 +173,15 @@ void ScanFamily::TakeScanCurve(const QJsonObject& answer, const QString& madeBy)
   window.Viewport()->ScanChanged();
   // The made curve takes the info line from whatever was said before it, a refused
   // section among them, which no longer holds.
-  SayFiguresOnInfoLine([name = curve.name, madeBy, fit = curve.fit] { return ScanMadeSaid(name, madeBy, fit); });
+  const QPointer<ScanPanel> panel = scanPanel.Made();
+  SayFiguresOnInfoLine(
+      [name = curve.name, madeBy, fit = curve.fit, panel] { return ScanMadeSaid(name, madeBy, fit, panel); });
   if (scanPanel) {
     scanPanel->Fill(doc, window.Viewport()->ScanCurrent());
-    scanPanel->SayFigures([madeBy, curve] {
+    scanPanel->SayFigures([madeBy, curve, panel] {
       return QStringLiteral("%1  %2  %3 control points  %4  max %5  tol %6 %7")
           .arg(madeBy, curve.name, QString::number(curve.nurbs.poles.size()), ScanMm(curve.lengthMm),
-               ScanMm(curve.fit.maxDeviationMm), ScanMm(curve.fit.toleranceMm),
+               ScanMm(curve.fit.maxDeviationMm), ScanToleranceSaid(panel, curve.fit.toleranceMm),
                curve.fit.met ? QStringLiteral("met") : QStringLiteral("not met"));
     });
   }
@@ -179,7 +195,7 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   const QString refused = ScanModel::SurfaceFromJson(answer.value(QLatin1String("surface")).toObject(), made.nurbs);
   if (!refused.isEmpty()) {
     if (scanPanel) scanPanel->Say(QStringLiteral("%1  %2").arg(madeBy, refused));
-    window.SayRefused(madeBy, refused);
+    SayScanRefused(window, madeBy, refused);
     return;
   }
   made.madeBy = madeBy;
@@ -209,18 +225,20 @@ void ScanFamily::TakeScanSurface(const QJsonObject& answer, const QString& madeB
   if (inPlace)
     window.SayEngine(QStringLiteral("%1 rebuilt").arg(shown.name), false);
   else
-    SayFiguresOnInfoLine([name = shown.name, madeBy, fit = shown.fit] { return ScanMadeSaid(name, madeBy, fit); });
+    SayFiguresOnInfoLine([name = shown.name, madeBy, fit = shown.fit, panel = QPointer<ScanPanel>(scanPanel.Made())] {
+      return ScanMadeSaid(name, madeBy, fit, panel);
+    });
   // The engine's own words on the continuity are kept as they came.
   const bool saysContinuity = answer.contains(QLatin1String("continuity"));
   const QString continuity = answer.value(QLatin1String("continuity")).toString();
-  const auto line = [madeBy, shown, continuity, saysContinuity] {
+  const auto line = [madeBy, shown, continuity, saysContinuity, panel = QPointer<ScanPanel>(scanPanel.Made())] {
     QString said = QStringLiteral("%1  %2  %3x%4 control points  area %5")
                        .arg(madeBy, shown.name, QString::number(shown.nurbs.uCount), QString::number(shown.nurbs.vCount),
                             Figure(shown.areaMm2, QStringLiteral("mm2"), 4));
     if (shown.fit.present)
       said += QStringLiteral("  max %1  mean %2  tol %3 %4")
                   .arg(ScanMm(shown.fit.maxDeviationMm), ScanMm(shown.fit.meanDeviationMm),
-                       ScanMm(shown.fit.toleranceMm), shown.fit.met ? QStringLiteral("met") : QStringLiteral("not met"));
+                       ScanToleranceSaid(panel, shown.fit.toleranceMm), shown.fit.met ? QStringLiteral("met") : QStringLiteral("not met"));
     if (shown.movedMm >= 0) said += QStringLiteral("  moved %1").arg(ScanMm(shown.movedMm));
     if (saysContinuity) said += QStringLiteral("  %1").arg(continuity);
     return said;
@@ -319,7 +337,7 @@ void ScanFamily::SectionCurveNow() {
           .arg(axis.toLower(), Figure(double(d), QStringLiteral("mm"), 4));
     };
     scanPanel->SayFigures([title, reason] { return QStringLiteral("%1  %2").arg(title, reason()); });
-    window.SayRefused(title, reason());
+    SayScanRefused(window, title, reason());
     return;
   }
   SendScanCurve(title, ScanModel::Thin(QList<Vec3>(cut.front().begin(), cut.front().end()), 400));
@@ -348,7 +366,7 @@ void ScanFamily::FitRegion(QRect rect) {
         QStringLiteral("the rectangle holds %1 points of the scan, and a surface is fitted to 16 or more")
             .arg(inside.size());
     if (scanPanel) scanPanel->Say(QStringLiteral("%1  %2").arg(title, reason));
-    window.SayRefused(title, reason);
+    SayScanRefused(window, title, reason);
     NoteScanPanel();
     return;
   }

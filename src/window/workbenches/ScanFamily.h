@@ -51,6 +51,8 @@ class ScanFamily : public QObject {
   void BuildScanPanel();
   void BuildScanToolRow();
   void NoteScanPanel();
+  // The Scan dock shown beside a visible CAM job in one column goes behind its tab.
+  void ShareTheCamColumn();
   void PutScanRows();
   // The Properties of the open scan, as a person who chose one of its rows reads them.
   void ShowScanProperties();

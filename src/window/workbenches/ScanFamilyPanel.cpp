@@ -137,6 +137,7 @@ void ScanFamily::BuildScanPanel() {
   connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!visible) return;
     if (ScanPanel* panel = scanPanel.Get()) panel->show();
+    ShareTheCamColumn();
   });
   // A workspace's layout puts its docks as it kept them, the Scan dock among them: the
   // dock is then set again by whether a scan is in front.
@@ -268,6 +269,20 @@ QString ScanFamily::ScanCommandReason(const QString& name) const {
   return busy;
 }
 
+void ScanFamily::ShareTheCamColumn() {
+  QMainWindow& host = window.Host();
+  // A layout being put back keeps the places it was given.
+  if (const Workspaces* workspaces = window.TheWorkspaces(); workspaces && workspaces->applying) return;
+  auto* cam = host.findChild<QDockWidget*>(QStringLiteral("CamDock"), Qt::FindDirectChildrenOnly);
+  if (!scanDock || !cam || cam == scanDock || !cam->isVisible() || cam->isFloating() || scanDock->isFloating()) return;
+  if (host.dockWidgetArea(cam) != host.dockWidgetArea(scanDock)) return;
+  if (host.tabifiedDockWidgets(cam).contains(scanDock)) return;
+  // Split under the CAM job, both would be cut to a few rows: the program and its moves
+  // could no longer be read, nor the scan's lists. They take the column in turn.
+  host.tabifyDockWidget(cam, scanDock);
+  scanDock->raise();
+}
+
 void ScanFamily::NoteScanPanel() {
   if (!window.Viewport()) return;
   const ScanDoc* doc = window.Viewport()->ScanDocNow();
@@ -336,12 +351,22 @@ void ScanFamily::PutScanRows() {
                        QStringLiteral("%1: B-spline, degree %2, %3 control points, %4")
                            .arg(curve.madeBy, QString::number(curve.nurbs.degree),
                                 QString::number(curve.nurbs.poles.size()), ScanLengthFigure(curve.lengthMm))));
-  for (const ScanSurface& surface : doc->surfaces)
-    scan->addChild(row(surface.name, QStringLiteral("Surface"),
-                       QStringLiteral("%1: NURBS, degree %2 by %3, %4 by %5 control points")
-                           .arg(surface.madeBy, QString::number(surface.nurbs.uDegree),
-                                QString::number(surface.nurbs.vDegree), QString::number(surface.nurbs.uCount),
-                                QString::number(surface.nurbs.vCount))));
+  for (const ScanSurface& surface : doc->surfaces) {
+    QString detail = QStringLiteral("%1: NURBS, degree %2 by %3, %4 by %5 control points")
+                         .arg(surface.madeBy, QString::number(surface.nurbs.uDegree),
+                              QString::number(surface.nurbs.vDegree), QString::number(surface.nurbs.uCount),
+                              QString::number(surface.nurbs.vCount));
+    // Listed as the scan panel lists it: a surface that misses its tolerance says so.
+    const bool missed = surface.fit.present && !surface.fit.met;
+    if (missed) {
+      const double asked = surface.fit.toleranceMm;
+      detail += QStringLiteral("; not within its tolerance: it lies up to %1 from the scan, where %2 was asked")
+                    .arg(ScanLengthFigure(surface.fit.maxDeviationMm),
+                         scanPanel.Made() ? scanPanel.Made()->ToleranceSaid(asked) : ScanLengthFigure(asked));
+    }
+    scan->addChild(
+        row(missed ? QStringLiteral("%1 not met").arg(surface.name) : surface.name, QStringLiteral("Surface"), detail));
+  }
   if (doc->sewn)
     scan->addChild(row(QFileInfo(doc->sewnStepPath).fileName(),
                        doc->solid ? QStringLiteral("Solid") : QStringLiteral("Shell"),

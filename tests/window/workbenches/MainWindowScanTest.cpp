@@ -27,6 +27,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -43,6 +44,12 @@ QStringList DocumentTitles(const MainWindow& w) {
   QStringList titles;
   for (const OpenDocument& document : w.docs().documents) titles << document.kind + " " + document.title;
   return titles;
+}
+
+// A refusal as the info line says it: the reason from a capital.
+QString FromACapital(QString text) {
+  if (!text.isEmpty()) text[0] = text.at(0).toUpper();
+  return text;
 }
 
 // The Properties' top rows as label, tab, value.
@@ -184,8 +191,8 @@ class MainWindowScanTest : public QObject {
     QVERIFY(curve.ticked);
     QCOMPARE(curve.nurbs.poles.size(), size_t(6));
     QVERIFY(curve.kernelGapMm >= 0 && curve.kernelGapMm < 1e-9);
-    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  Curve 1  6 control points  %1  max %2  tol %3 met")
-                                        .arg(Figure(10, "mm", 4), Figure(0, "mm", 4), Figure(0.1, "mm", 4)));
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  Curve 1  6 control points  %1  max %2  tol 0.100 mm met")
+                                        .arg(Figure(10, "mm", 4), Figure(0, "mm", 4)));
     QCOMPARE(s.w.scan().scanPanel->CurveRows(), QStringList{"ticked Curve 1"});
   }
 
@@ -208,8 +215,32 @@ class MainWindowScanTest : public QObject {
     QVERIFY(fit.present && !fit.met);
     QCOMPARE(s.w.lastMessage,
              QStringLiteral("Surface 1 made (Fit Surface), not within its tolerance: it lies up to %1 from the scan, "
-                            "where %2 was asked")
-                 .arg(Figure(fit.maxDeviationMm, "mm", 4), Figure(0.1, "mm", 4)));
+                            "where 0.100 mm was asked")
+                 .arg(Figure(fit.maxDeviationMm, "mm", 4)));
+    // Kept and ticked as the engine gave it, it is listed as missing its tolerance, in
+    // the panel and in the model tree, and a fit that meets it is listed plainly.
+    const QString missed = QStringLiteral("not within its tolerance: it lies up to %1 from the scan, where 0.100 mm was asked")
+                               .arg(Figure(fit.maxDeviationMm, "mm", 4));
+    QCOMPARE(s.w.scan().scanPanel->SurfaceRows(), QStringList{"ticked Surface 1 not met"});
+    QListWidget* surfacesList = nullptr;
+    for (QListWidget* each : s.w.scan().scanPanel->findChildren<QListWidget*>())
+      if (each->count() == 1) surfacesList = each;
+    QVERIFY(surfacesList);
+    QVERIFY2(surfacesList->item(0)->toolTip().contains(missed), qPrintable(surfacesList->item(0)->toolTip()));
+    QTreeWidgetItem* scanRow = nullptr;
+    for (int i = 0; i < s.w.outliner->topLevelItemCount(); ++i)
+      if (s.w.outliner->topLevelItem(i)->data(0, Qt::UserRole + 42).toBool()) scanRow = s.w.outliner->topLevelItem(i);
+    QVERIFY(scanRow);
+    QTreeWidgetItem* surfaceRow = scanRow->child(scanRow->childCount() - 1);
+    QCOMPARE(surfaceRow->text(0), QStringLiteral("Surface 1 not met"));
+    QVERIFY2(surfaceRow->data(1, Qt::UserRole + 7).toString().endsWith(missed),
+             qPrintable(surfaceRow->data(1, Qt::UserRole + 7).toString()));
+
+    QJsonArray flat;
+    for (int i = 0; i < 16; ++i) flat.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-2"}, {"pointsMm", flat}, {"toleranceMm", 0.1}}, "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
+    QCOMPARE(s.w.scan().scanPanel->SurfaceRows(), (QStringList{"ticked Surface 1 not met", "ticked Surface 2"}));
   }
 
   // The lines the panel and the info line say of what was made write their figures
@@ -237,7 +268,7 @@ class MainWindowScanTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     const QString said = s.w.scan().scanPanel->Said();
     const QString info = s.w.lastMessage;
-    QVERIFY2(said.contains(QStringLiteral("tol 0.1000 mm")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("tol 0.100 mm")), qPrintable(said));
     const KeskTest::UnitsBack putBack;
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
@@ -272,17 +303,14 @@ class MainWindowScanTest : public QObject {
     QTest::addColumn<QString>("tail");  // what follows the area
     QTest::addColumn<QString>("line");  // the info line after the answer
     QTest::newRow("fit") << "fit" << "Fit Surface" << -1 << 2 << "Surface 2"
-                         << QStringLiteral("  max %1  mean %1  tol %2 met  G2 inside the one patch")
-                                .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                         << QStringLiteral("  max %1  mean %1  tol 0.100 mm met  G2 inside the one patch").arg(Figure(0, "mm", 4))
                          << "Surface 2 made (Fit Surface)";
     QTest::newRow("loft") << "loft" << "Loft" << -1 << 2 << "Surface 2" << "" << "Surface 2 made (Loft)";
     QTest::newRow("rebuild in place") << "rebuild" << "Increase Control Points" << 0 << 1 << "Surface 1"
-                                      << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
-                                             .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                                      << QStringLiteral("  max %1  mean %1  tol 0.100 mm met  moved %1").arg(Figure(0, "mm", 4))
                                       << "Surface 1 rebuilt";
     QTest::newRow("rebuild past the list") << "rebuild" << "Increase Control Points" << 7 << 2 << "Surface 2"
-                                           << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
-                                                  .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                                           << QStringLiteral("  max %1  mean %1  tol 0.100 mm met  moved %1").arg(Figure(0, "mm", 4))
                                            << "Surface 2 made (Increase Control Points)";
   }
   void SurfaceAnswersAreAddedOrPutInPlace() {
@@ -361,7 +389,8 @@ class MainWindowScanTest : public QObject {
     QVERIFY(s.Doc()->curves.isEmpty());
     QCOMPARE(s.Doc()->nextCurve, 1);
     // The info line says the refusal too, whatever was said before the answer.
-    QCOMPARE(s.w.lastMessage, said.contains("refused: ") ? said.section("refused: ", 1) : said.section("  ", 1));
+    QCOMPARE(s.w.lastMessage,
+             FromACapital(said.contains("refused: ") ? said.section("refused: ", 1) : said.section("  ", 1)));
     QVERIFY(s.w.voice().lastWarning);
     QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
   }
@@ -374,7 +403,7 @@ class MainWindowScanTest : public QObject {
     qputenv("TMPDIR", dir.filePath("not-a-folder").toUtf8());
     s.Run(ScanVerbCurveRequest(), "Curve on Scan");
     qputenv("TMPDIR", kept);
-    QCOMPARE(s.w.lastMessage, QStringLiteral("this window could not make a folder for the request"));
+    QCOMPARE(s.w.lastMessage, QStringLiteral("This window could not make a folder for the request"));
     QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
     QCOMPARE(s.w.scan().scanRunsInFlight, 0);
     QVERIFY(RunsOf("cad").isEmpty());
@@ -520,7 +549,7 @@ class MainWindowScanTest : public QObject {
     s.w.scan().SectionCurveNow();
     if (!said.isEmpty()) {
       QCOMPARE(s.w.scan().scanPanel->Said(), said);
-      QCOMPARE(s.w.lastMessage, said.section("  ", 1));
+      QCOMPARE(s.w.lastMessage, FromACapital(said.section("  ", 1)));
       QVERIFY(RunsOf("cad").isEmpty());
       return;
     }
@@ -551,7 +580,7 @@ class MainWindowScanTest : public QObject {
     const QString reason =
         QStringLiteral("the rectangle holds %1 points of the scan, and a surface is fitted to 16 or more").arg(inside);
     QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Fit Surface  ") + reason);
-    QCOMPARE(s.w.lastMessage, reason);
+    QCOMPARE(s.w.lastMessage, FromACapital(reason));
     QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
     QVERIFY(RunsOf("cad").isEmpty());
   }

@@ -11,6 +11,7 @@
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/CamFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
@@ -112,6 +113,30 @@ class MainWindowScanViewTest : public QObject {
     w = nullptr;
     qunsetenv("KESK_STANDIN_SCAN_LOG");
     qunsetenv("KESK_STANDIN_RUN_LOG");
+  }
+
+  // Opened beside a CAM job in the same column, the Scan dock goes behind the job's tab
+  // rather than halve the column: the job's program still reads whole.
+  void TheScanDockTakesTheCamColumnInTurn() {
+    w->scan().BuildScanPanel();
+    QDockWidget* cam = w->cam().camJobDock;
+    QDockWidget* scan = w->scan().scanDock;
+    QVERIFY(cam && scan);
+    QCOMPARE(w->dockWidgetArea(cam), w->dockWidgetArea(scan));
+    cam->show();
+    QTRY_VERIFY(cam->isVisible());
+    // A scan open in the view brings its dock, as an import does.
+    QString why;
+    QVERIFY2(w->viewport->LoadScan(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), why), qPrintable(why));
+    w->scan().NoteScanPanel();
+    QTRY_VERIFY(scan->isVisible());
+    QTRY_VERIFY(w->tabifiedDockWidgets(cam).contains(scan));
+    // The dock last asked for is the one in front.
+    QTRY_VERIFY(!scan->visibleRegion().isEmpty());
+    QTRY_VERIFY(cam->visibleRegion().isEmpty());
+    w->viewport->CloseScan();
+    w->scan().NoteScanPanel();
+    cam->close();
   }
 
   // A scan imported under a study's workspace opens its tab under the Part workspace,
