@@ -822,6 +822,22 @@ class DrawSheetAskTest : public QObject {
                                  plan->Record().name == names.value(1),
                              30000);
     QCOMPARE(plan->Record().material, QString("Steel S235"));
+
+    // The drawing row's Draw Again draws the drawing in front again: under its own name,
+    // into its own files and tab, the dialog starting from what it was drawn with.
+    const qsizetype tabs = w.docs().documents.size();
+    QAction* again = w.Command(QStringLiteral("drawing.draw-again"));
+    QVERIFY(again && again->isEnabled());
+    again->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(names.size(), qsizetype(3), 60000);
+    QCOMPARE(names.value(2), QString("Part1 drawing 2"));
+    QCOMPARE(materials.value(2), QString("Steel S235"));
+    QCOMPARE(offered.value(2), offered.value(1));
+    QTRY_VERIFY_WITH_TIMEOUT((plan = w.openers().drawingSheet->DrawingView()) && plan->DrawingLoaded() &&
+                                 plan->Record().name == names.value(1),
+                             60000);
+    QCOMPARE(w.docs().documents.size(), tabs);
+    QVERIFY(!QFileInfo::exists(folder.filePath("Part1 drawing 3.sheet.json")));
   }
 
   // The plate drawn as a person asks for it in the dialog: Center Marks ticked and four

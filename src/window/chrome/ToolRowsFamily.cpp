@@ -660,7 +660,7 @@ void ToolRowsFamily::BuildWorkspaceToolRows() {
   const QString drawing = QStringLiteral("Drawing");
   row->BeginPanel(QStringLiteral("DRAWING"));
   row->MirrorAction(QStringLiteral("Drawing/Redraw"), QStringLiteral("Draw Again"),
-                    window.MenuItem(QStringLiteral("Drawing Sheet...")), sheet, drawing);
+                    window.Command(QStringLiteral("drawing.draw-again")), sheet, drawing);
   row->MirrorAction(QStringLiteral("Drawing/Projected Views"), QStringLiteral("Projected Views"),
                     window.MenuItem(QStringLiteral("Projected Views...")), sheet, drawing);
   row->currentPanel = -1;

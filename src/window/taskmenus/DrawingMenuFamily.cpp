@@ -3,6 +3,7 @@
 #include "window/taskmenus/DrawingMenuFamily.h"
 #include "window/taskmenus/DrawingMenuContext.h"
 #include "window/menus/MenuBook.h"
+#include "window/chrome/CommandRegistry.h"
 
 #include "common/HandId.h"
 #include "common/ModelHand.h"
@@ -27,6 +28,21 @@ void DrawingMenuFamily::BuildDrawingMenu() {
   // Kept in the why-not table by hand, as window.menus().MenuAct would, so that the refreshes grey it.
   window.menus().whyNots.insert(sheet, sheetWhy);
   connect(sheet, &QObject::destroyed, this, [this, sheet] { window.menus().whyNots.remove(sheet); });
+  // The drawing row's Draw Again draws the drawing in front again, under its own name:
+  // a command of the row, in no menu, greyed with the sheet.
+  CommandRegistry* registry = CommandRegistry::For(&window.Host());
+  if (!registry->Find(QStringLiteral("drawing.draw-again"))) {
+    UserCommand again;
+    again.id = QStringLiteral("drawing.draw-again");
+    again.label = QStringLiteral("Draw Again");
+    again.tip = QStringLiteral("Draw this drawing again, under its own name, with the dialog filled from it");
+    // The word the sheet's dialog takes for drawing the one in front again.
+    again.run = [this] { window.OpenDrawingSheet(QStringLiteral("again")); };
+    again.whyNot = sheetWhy;
+    registry->Register(again);
+  }
+  if (QAction* again = registry->Action(QStringLiteral("drawing.draw-again")))
+    HandId(again, QStringLiteral("drawing.draw-again"));
   window.menus().MenuAct(menu, QStringLiteral("Projected Views..."), QStringLiteral("drawing.projected-views"),
           [this] { window.OpenProjectedViews(); }, {});
   window.menus().MenuAct(menu, QStringLiteral("New Draft Layout..."), QStringLiteral("file.new-draft-layout"),

@@ -69,8 +69,10 @@ class RunsFamily : public QObject {
   // drives the dialog here.
   std::function<bool(StandardPartChooser* chooser)> runStandardPartChooser;
   // Asks the engine for the open part's faces before the drawing sheet is made; the
-  // dialog opens afresh, with the spec's choice tick ticked.
+  // dialog opens afresh, with the spec's choice tick ticked. With kDrawSheetAgain, the
+  // drawing in front is drawn again under its own name, the dialog filled from it.
   void DrawSheetDialog(const QString& tick = QString());
+  static inline const QString kDrawSheetAgain = QStringLiteral("again");
   // Asks the engine once for its material names; again only after a failed answer.
   void AskMaterialNames();
   QStringList materialNames;  // the engine's material names a body may take

@@ -178,10 +178,9 @@ QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
   return MaterialInTitleBlock(material);
 }
 
-// The dimensions the person added to the drawing in front, when it is a drawing of the
-// part at path: its spec lies beside its record, under the drawing's own name. Drawn
-// again, the sheet keeps them rather than start with none.
-QJsonArray DimensionsOfTheDrawingInFront(RunsContext& window, const QString& path) {
+// The spec the drawing in front was drawn from, when it is a drawing of the part at
+// path: it lies beside its record, under the drawing's own name. Empty otherwise.
+QJsonObject SpecOfTheDrawingInFront(RunsContext& window, const QString& path) {
   const OpenDocument* front = window.docs().DocumentInFront();
   static const QString kRecordEnd = QStringLiteral(".caddrawsheet.json");
   if (!front || front->kind != QLatin1String("drawing") || !front->path.endsWith(kRecordEnd)) return {};
@@ -189,9 +188,11 @@ QJsonArray DimensionsOfTheDrawingInFront(RunsContext& window, const QString& pat
   const QString name = record.fileName().chopped(kRecordEnd.size());
   QFile file(record.dir().filePath(QStringLiteral("%1.sheet.json").arg(name)));
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QJsonObject drawn = QJsonDocument::fromJson(file.readAll()).object();
+  QJsonObject drawn = QJsonDocument::fromJson(file.readAll()).object();
   if (drawn.value(QLatin1String("of")).toString() != QFileInfo(path).fileName()) return {};
-  return drawn.value(QLatin1String("dimensions")).toArray();
+  // The drawing's own name is its files' name, whatever its spec says.
+  drawn.insert(QStringLiteral("name"), name);
+  return drawn;
 }
 
 }  // namespace
@@ -231,18 +232,30 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
         }
         // The dialog offers a name under which no earlier sheet lies beside the part, the
         // part's material in its title block, and the choice the entry names ticked.
+        // Drawn again, the drawing in front keeps its name, and so its files and its tab,
+        // and the dialog starts from what it was drawn with.
+        const QJsonObject drawn = SpecOfTheDrawingInFront(self->window, path);
+        const bool again = tick == kDrawSheetAgain && !drawn.isEmpty();
         QJsonObject spec{
             {QStringLiteral("name"),
-             FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
-                           {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
+             again ? drawn.value(QLatin1String("name")).toString()
+                   : FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
+                                   {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
         // The part's size, from which the dialog offers the scale the views fit at.
         if (sized) spec.insert(QStringLiteral("partSizeMm"), QJsonArray{sizeMm[0], sizeMm[1], sizeMm[2]});
+        QJsonObject title = again ? drawn.value(QLatin1String("title")).toObject() : QJsonObject();
         const QString material = DrawSheetMaterialOf(self->window, path);
-        if (!material.isEmpty())
-          spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});
-        const QJsonArray added = DimensionsOfTheDrawingInFront(self->window, path);
+        if (!material.isEmpty() && title.value(QLatin1String("material")).toString().trimmed().isEmpty())
+          title.insert(QStringLiteral("material"), material);
+        if (!title.isEmpty()) spec.insert(QStringLiteral("title"), title);
+        const QJsonArray added = drawn.value(QLatin1String("dimensions")).toArray();
         if (!added.isEmpty()) spec.insert(QStringLiteral("dimensions"), added);
-        if (tick == QLatin1String("section") || tick == QLatin1String("detail"))
+        if (again)
+          for (const char* key : {"hiddenLines", "centreMarks", "section", "detail"})
+            if (drawn.contains(QLatin1String(key))) spec.insert(QLatin1String(key), drawn.value(QLatin1String(key)));
+        if (tick == kDrawSheetAgain) {
+          // Nothing more to tick: the drawing's own choices stand.
+        } else if (tick == QLatin1String("section") || tick == QLatin1String("detail"))
           spec.insert(tick, QJsonObject());
         else if (!tick.isEmpty())
           spec.insert(tick, true);
