@@ -301,6 +301,10 @@ QString SheetProjectionSymbol(double right, double axis, bool third) {
   return svg + QStringLiteral("</g></g>\n");
 }
 
+// The lettering of a title block value, and the least it is made for a long one.
+constexpr double kTitleValueMm = 3.2;
+constexpr double kTitleLeastValueMm = 2.5;
+
 // Every field the sheet spec's title names, beside what the record's title block holds:
 // the title block is the drawing's own record of who owns, made, checked and approved it.
 QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, const QString& arrangement,
@@ -354,7 +358,13 @@ QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, cons
                .arg(QString::number(x, 'f', 2), QString::number(y, 'f', 2),
                     QString::number(cell.span * column, 'f', 2), QString::number(kTitleRowMm, 'f', 2));
     svg += SheetText(x + 1, y + 2.4, 1.8, QLatin1String(cell.label));
-    svg += SheetText(x + 1, y + 6.6, 3.2, SheetFits(cell.value, cell.span * column - 2, 3.2));
+    // A value too long for the cell's lettering is lettered smaller, down to the least a
+    // print still reads, rather than cut: a material's whole name stands in its cell.
+    const double room = cell.span * column - 2;
+    double letters = kTitleValueMm;
+    while (letters > kTitleLeastValueMm && SheetFits(cell.value, room, letters) != cell.value)
+      letters = std::max(kTitleLeastValueMm, letters - 0.1);
+    svg += SheetText(x + 1, y + 6.6, letters, SheetFits(cell.value, room, letters));
   }
   // The method's symbol at the right of its cell, where a reader looks for it.
   svg += SheetProjectionSymbol(left + 2 * column - 1.5, top + 4 * kTitleRowMm + 5, third);

@@ -114,8 +114,3 @@ QString MaterialCardShown(const QString& card) {
   shown.replace(u'_', u'/');
   return shown;
 }
-
-QString MaterialInTitleBlock(const QString& card) {
-  const QString grade = StructuralSteelGrade(card);
-  return grade.isEmpty() ? MaterialCardShown(card) : QStringLiteral("%1 EN 10025-2").arg(grade);
-}

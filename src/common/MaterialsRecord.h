@@ -57,8 +57,3 @@ bool ReadMaterialEntries(const QJsonDocument& document, QList<MaterialEntry>& en
 // ("std:S235JR"), as "Steel S235JR (EN 10025-2)"; any other card by its name with its
 // first dash (unless it leads) a blank and its underscores slashes, "Steel S235".
 QString MaterialCardShown(const QString& card);
-
-// The same card as a drawing's title block names a material: a structural steel by its
-// grade and standard, "S235JR EN 10025-2", short enough for the block's cell; any other
-// card by the name the window shows it by, "Steel S235".
-QString MaterialInTitleBlock(const QString& card);

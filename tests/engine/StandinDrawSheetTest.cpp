@@ -66,17 +66,13 @@ bool SheetRunRecord(const QTemporaryDir& folder, const QString& spec, const QStr
 // cad sheet on part, its files named after the part: the record and its SVG.
 bool SheetRunSheet(const QTemporaryDir& folder, const QJsonObject& part, const QJsonArray& views, double scale,
                    const QString& projection, const QJsonArray& dimensions, DrawingSheetRecord& record,
-                   QByteArray& svg, QString& why) {
+                   QByteArray& svg, QString& why, const QJsonObject& title = {}) {
   const QString name = part.value("name").toString();
-  if (!SheetRunWrite(folder.filePath(name + ".json"), part) ||
-      !SheetRunWrite(folder.filePath(name + ".sheet.json"), QJsonObject{{"name", name},
-                                                                       {"of", name + ".json"},
-                                                                       {"sheet", "A3"},
-                                                                       {"scale", scale},
-                                                                       {"views", views},
-                                                                       {"projection", projection},
-                                                                       {"hiddenLines", false},
-                                                                       {"dimensions", dimensions}})) {
+  QJsonObject spec{{"name", name},         {"of", name + ".json"},        {"sheet", "A3"},
+                   {"scale", scale},       {"views", views},              {"projection", projection},
+                   {"hiddenLines", false}, {"dimensions", dimensions}};
+  if (!title.isEmpty()) spec.insert("title", title);
+  if (!SheetRunWrite(folder.filePath(name + ".json"), part) || !SheetRunWrite(folder.filePath(name + ".sheet.json"), spec)) {
     why = "the part and its sheet spec could not be written";
     return false;
   }
@@ -1139,6 +1135,22 @@ class StandinDrawSheetTest : public QObject {
                qPrintable(cells.join(" | ")));
     QCOMPARE(record.titleUnits, QString("mm"));
     QCOMPARE(record.titleOf, QString("plate.json"));
+  }
+
+  // A value longer than its cell holds at the block's lettering is lettered smaller and
+  // stands whole: the material by the one name the window gives it, not cut short.
+  void TitleBlockHoldsTheMaterialsWholeName() {
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunSheet(folder, SheetRunPlate(), QJsonArray{"front"}, 1, "first-angle", {}, record, svg, why,
+                           QJsonObject{{"material", "Steel S355JR (EN 10025-2)"}, {"finish", "zinc plated"}}),
+             qPrintable(why));
+    const QStringList cells = SheetRunTitleCells(svg);
+    QVERIFY2(cells.contains("Material: Steel S355JR (EN 10025-2)"), qPrintable(cells.join(" | ")));
+    QVERIFY2(cells.contains("Finish: zinc plated"), qPrintable(cells.join(" | ")));
+    QCOMPARE(record.material, QString("Steel S355JR (EN 10025-2)"));
   }
 
   // The plate that needs 490.5 by 276.5 mm at 1:1 with its four views on A3: a scale the

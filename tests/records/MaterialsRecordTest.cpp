@@ -119,10 +119,6 @@ class MaterialsRecordTest : public QObject {
     QFETCH(QString, card);
     QFETCH(QString, shown);
     QCOMPARE(MaterialCardShown(card), shown);
-    // A title block names the steel by grade and standard, whole in its cell, and any
-    // other card by the name the window shows it by.
-    QCOMPARE(MaterialInTitleBlock(card),
-             shown.endsWith("(EN 10025-2)") ? shown.mid(6).remove('(').remove(')') : shown);
   }
 
   void ShelfThatIsNotAnArray() {

@@ -168,14 +168,15 @@ void RunsFamily::PatternDialog() {
 
 namespace {
 
-// The material of the part the path holds, named as a title block names it: the part in
-// hand, or the one parked behind the drawing whose tab asks to draw it again.
+// The material of the part the path holds, named as everywhere else the window names it
+// (one name for one material, on the sheet too): the part in hand, or the one parked
+// behind the drawing whose tab asks to draw it again.
 QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
   QString material = window.MaterialOfPart(path);
   const PartOnSession& hand = window.PartInHand();
   if (material.isEmpty() && !hand.name.isEmpty() && QFileInfo(path).completeBaseName() == hand.name)
     material = hand.spec.value(QStringLiteral("material")).toString().trimmed();
-  return MaterialInTitleBlock(material);
+  return MaterialCardShown(material);
 }
 
 // The spec the drawing in front was drawn from, when it is a drawing of the part at
