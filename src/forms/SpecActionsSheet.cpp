@@ -19,6 +19,8 @@
 #include "drawings/PartsList.h"
 #include "drawings/SheetScale.h"
 
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -570,6 +572,22 @@ void RemoveSheetDimension(const SheetDialog& record) {
   delete record.dimensionList->takeItem(row);
 }
 
+// A box whose hint is longer than a box is wide never narrows below it: the column it
+// shares gives it the room, or the page scrolls, and the hint reads whole. Measured as
+// the style sizes a box around its words, so a style sheet's padding counts.
+void SheetLineHoldsItsHint(QLineEdit* line) {
+  line->ensurePolished();
+  QStyleOptionFrame frame;
+  frame.initFrom(line);
+  frame.lineWidth = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, line);
+  const QMargins margins = line->textMargins();
+  // Two pixels either side are the box's own, between its frame and its words.
+  const QSize words(line->fontMetrics().horizontalAdvance(line->placeholderText()) + 4 + margins.left() +
+                        margins.right(),
+                    line->fontMetrics().height());
+  line->setMinimumWidth(line->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, words, line).width());
+}
+
 // The form, the Add and Remove row and the list; returns the Add Dimension button.
 QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayout* pageLayout,
                                   const QString& partPath, const QList<SheetEdge>& edges,
@@ -621,6 +639,7 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
 
   record.thread = SheetLine(page, QStringLiteral("thread"), QString());
   record.thread->setPlaceholderText(QStringLiteral("e.g. M8 x 1.25; leave blank for diameter"));
+  SheetLineHoldsItsHint(record.thread);
   const QStringList holes = HoleCalloutsBeside(partPath);
   if (!holes.isEmpty()) {
     record.thread->setText(holes.first());

@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -770,6 +772,42 @@ class SheetDialogTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCoreApplication::processEvents();
     QCOMPARE(KeskTest::HeadingsCut(*held.record.partsTable->horizontalHeader()).join("; "), QString());
+  }
+
+  // Every hint a box holds reads whole in it, at a laptop's and a desktop's nine tenths
+  // and in the dialog as narrow as it is built, its page then as narrow as it goes
+  // ("e.g. M8 x 1.25; leave blank for diameter" stood cut to "leave blank for ...").
+  void EveryHintReadsWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("600 wide, as built") << QSize(667, 768);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+  }
+  void EveryHintReadsWhole() {
+    QFETCH(QSize, screen);
+    qApp->setStyleSheet(Style::Sheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QDialog* dialog = held.record.dialog;
+    dialog->resize(std::min(dialog->sizeHint().width(), screen.width() * 9 / 10), screen.height() * 9 / 10);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    QStringList cut;
+    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+      if (line->placeholderText().isEmpty() || !line->isVisibleTo(dialog)) continue;
+      QStyleOptionFrame frame;
+      frame.initFrom(line);
+      frame.rect = line->rect();
+      frame.lineWidth = line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, line);
+      const QMargins margins = line->textMargins();
+      // Two pixels either side are the box's own, between its frame and its words.
+      const int room = line->style()->subElementRect(QStyle::SE_LineEditContents, &frame, line).width() -
+                       margins.left() - margins.right() - 4;
+      if (line->fontMetrics().horizontalAdvance(line->placeholderText()) > room)
+        cut << KeskTest::HandIdOf(line) + " " + line->placeholderText();
+    }
+    QCOMPARE(cut.join("; "), QString());
   }
 
   // On a 1920 x 1080 screen the dialog shows its whole page with Draw and Cancel under it
