@@ -108,6 +108,7 @@ void WorkbenchesAnswers::KeepOnInfoLine(const QString& text) {
 }
 void WorkbenchesAnswers::ShowViewportPage() { window.pages().ShowViewportPage(); }
 void WorkbenchesAnswers::PutTheFieldAway(int column) { window.workspacesSide().parkedFieldColumn = column; }
+int WorkbenchesAnswers::FieldPutAwayColumn() const { return window.workspacesSide().FieldPutAwayColumn(); }
 void WorkbenchesAnswers::NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
                                          const QString& said) {
   window.samples().TakeStudyAnswer(recordPath, answered, mismatches, said);

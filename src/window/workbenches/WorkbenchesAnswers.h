@@ -98,6 +98,7 @@ class WorkbenchesAnswers final : public AnswersContext,
                     const QString& from, const QString& to) override;
   void ShowViewportPage() override;
   void PutTheFieldAway(int column) override;
+  int FieldPutAwayColumn() const override;
   void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
                        const QString& said) override;
   void NoteStudyRecordOutOfDate(const QString& recordPath, bool outOfDate) override;
