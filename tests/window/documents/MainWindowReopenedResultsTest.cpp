@@ -95,7 +95,13 @@ class MainWindowReopenedResultsTest : public QObject {
   void init() { DocumentsTestKit::UseShippedSamples(); }
   void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
 
+  void eachSavedResultIsDrawnOnItsWorkspaceBothWays_data() {
+    QTest::addColumn<bool>("afterTheSample");  // the window began on the shipped sample
+    QTest::newRow("the first project opened") << false;
+    QTest::newRow("opened after the sample's answer") << true;
+  }
   void eachSavedResultIsDrawnOnItsWorkspaceBothWays() {
+    QFETCH(bool, afterTheSample);
     QTemporaryDir folder;
     QString meshRow;
     const QString file = QDir(folder.path()).filePath("Bench.keskproj.json");
@@ -124,17 +130,19 @@ class MainWindowReopenedResultsTest : public QObject {
     const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
     // The shipped sample first, solved and its answer read into a tab of its own, as the
     // window began on it; the way out of it is answered Discard.
-    QString why;
-    QVERIFY2(DocumentsTestKit::SolveShippedRod(again, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.viewport->FieldShown(), 60000);
-    again.samples().ReadSampleAnswer("con-rod");
-    QTRY_VERIFY2_WITH_TIMEOUT(again.docs().documents.size() == 2, qPrintable(again.lastMessage), 60000);
     QTimer answer;
     connect(&answer, &QTimer::timeout, &again, [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
         if (QAbstractButton* discard = box->button(QMessageBox::Discard)) discard->click();
     });
-    answer.start(20);
+    if (afterTheSample) {
+      QString why;
+      QVERIFY2(DocumentsTestKit::SolveShippedRod(again, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(again.viewport->FieldShown(), 60000);
+      again.samples().ReadSampleAnswer("con-rod");
+      QTRY_VERIFY2_WITH_TIMEOUT(again.docs().documents.size() == 2, qPrintable(again.lastMessage), 60000);
+      answer.start(20);
+    }
     Preferences::The()->NoteRecent(file);
     again.preferences().FillRecentMenu();
     QAction* recent = nullptr;
@@ -144,10 +152,11 @@ class MainWindowReopenedResultsTest : public QObject {
     recent->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(again.project().workingSet.path, file, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(again.partInHand.name == "plate" && again.session && again.session->alive, 60000);
+    again.workspacesSide().SetWorkspace("Strength");
     StudyPanel* stress = again.study().studyPanel;
     QVERIFY(stress);
     QTRY_COMPARE_WITH_TIMEOUT(stress->OutcomeNow(), int(StudyPanel::Solved), 120000);
-    QTRY_COMPARE_WITH_TIMEOUT(ReopenedResultsDrawn(again, "Strength"), QStringLiteral("Strength: yes"), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedResultsDrawn(again, "Strength"), QStringLiteral("Strength: yes"), 60000);
     // The mesh row is the mesh the listed results were solved on.
     QTRY_COMPARE_WITH_TIMEOUT(ReopenedResultsMeshRow(*stress), meshRow, 60000);
 
@@ -160,10 +169,10 @@ class MainWindowReopenedResultsTest : public QObject {
       ThermalPanel* heat = again.study().thermalPanel.Get();
       QVERIFY(heat);
       QTRY_COMPARE_WITH_TIMEOUT(heat->OutcomeNow(), int(ThermalPanel::Solved), 120000);
-      QTRY_COMPARE_WITH_TIMEOUT(ReopenedResultsDrawn(again, "Thermal"), QStringLiteral("Thermal: yes"), 120000);
+      QTRY_COMPARE_WITH_TIMEOUT(ReopenedResultsDrawn(again, "Thermal"), QStringLiteral("Thermal: yes"), 60000);
       if (byThePart) again.workspacesSide().SetWorkspace("Model");
       again.workspacesSide().SetWorkspace("Strength");
-      QTRY_COMPARE_WITH_TIMEOUT(ReopenedResultsDrawn(again, "Strength"), QStringLiteral("Strength: yes"), 120000);
+      QTRY_COMPARE_WITH_TIMEOUT(ReopenedResultsDrawn(again, "Strength"), QStringLiteral("Strength: yes"), 60000);
       // The summary heads the same study's result.
       QCOMPARE(again.resultPanels().resultPanel->SlotInFront(), 0);
     }
