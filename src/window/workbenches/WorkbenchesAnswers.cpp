@@ -294,6 +294,7 @@ PartOnSession& WorkbenchesAnswers::PartInHand() { return shared.PartInHand(); }
 const QJsonObject& WorkbenchesAnswers::PartSpec() const { return shared.PartSpec(); }
 QString WorkbenchesAnswers::OpenPath() const { return shared.OpenPath(); }
 QString WorkbenchesAnswers::ProjectRoot() const { return shared.ProjectRoot(); }
+QString WorkbenchesAnswers::ProjectListedSaid() const { return window.projectLife().ListedSaid(); }
 const QList<PartSubshape>& WorkbenchesAnswers::Subshapes() const { return shared.Subshapes(); }
 int WorkbenchesAnswers::PickedEdge() const { return shared.PickedEdge(); }
 CadCamSheet* WorkbenchesAnswers::TheCadCamSheet() { return shared.TheCadCamSheet(); }

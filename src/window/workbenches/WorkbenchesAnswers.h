@@ -59,6 +59,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   const QJsonObject& PartSpec() const override;
   QString OpenPath() const override;
   QString ProjectRoot() const override;
+  QString ProjectListedSaid() const override;
   const QList<PartSubshape>& Subshapes() const override;
   int PickedEdge() const override;
   QDockWidget* PlanDockWidget() const override;
