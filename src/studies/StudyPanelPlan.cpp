@@ -502,8 +502,9 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   facts.materialChosen = materialChosen;
   facts.fixedChosen = fixedChosen;
   facts.loadChosen = loadChosen;
-  if (recordOpened) {
-    if (!subjectPath.isEmpty() && QFileInfo(subjectPath).fileName() != openedPart) return facts;
+  // A record opened of another part (the tab of a project left since) says nothing of
+  // this part's steps: the part's own result below does.
+  if (recordOpened && (subjectPath.isEmpty() || QFileInfo(subjectPath).fileName() == openedPart)) {
     // With no part in hand the steps are the record's alone: what was chosen on the part
     // in hand before is not the set-up this record was solved with.
     const bool recordAlone = subjectPath.isEmpty();

@@ -186,6 +186,9 @@ class ProjectLifeFamily : public QObject {
   qsizetype ItemsHeld();
   // Their kinds ("part", "study", ...), one for each.
   QStringList ItemKindsHeld();
+  // What the project lists, in the words the Unsaved Work question names it with: "1
+  // part, 1 drawing, 1 CAM program and 1 scan".
+  QString ListedSaid() const;
   // Why a project with nothing listed is not saved: emptyProject, or, while the empty
   // part open in it is all it holds, that this part has nothing to write yet.
   QString NothingToSaveYet(const QString& emptyProject);

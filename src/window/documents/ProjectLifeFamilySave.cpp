@@ -1287,6 +1287,22 @@ bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> on
 
 qsizetype ProjectLifeFamily::ItemsHeld() { return ItemKindsHeld().size(); }
 
+QString ProjectLifeFamily::ListedSaid() const {
+  // Counted as the question counts them: a result listed for its tab alone and the sketch
+  // a part is extruded from are no things of their own, and one file is one thing.
+  const QList<ProjectItem>& listed = window.project().workingSet.items;
+  QStringList kinds;
+  QList<ProjectItem> named;
+  for (const ProjectItem& item : listed) {
+    if (ProjectFamily::OpenedOnly(item) || ProjectLifeSketchOfAPart(item, listed)) continue;
+    kinds << item.kind;
+    named << item;
+  }
+  ProjectLifeEachFileOnce(kinds, named,
+                          window.ProjectRoot().isEmpty() ? window.project().workingSet.Directory() : window.ProjectRoot());
+  return ProjectLifeItemsSaid(kinds, named);
+}
+
 QStringList ProjectLifeFamily::ItemKindsHeld() {
   const QList<ProjectItem>& listed = window.project().workingSet.items;
   QStringList kinds;

@@ -47,6 +47,8 @@ class RunsContext {
   virtual SlmState* Slm() const = 0;
   virtual DocumentsFamily& docs() = 0;
   virtual ProjectFamily& project() = 0;
+  // What the project file lists, as "1 part, 1 drawing and 1 scan".
+  virtual QString ProjectListedSaid() const = 0;
 
   // The Properties last spoke of a feature; the part in hand shown there again.
   virtual bool PropertiesShowFeature() const = 0;

@@ -175,9 +175,14 @@ void RunsFamily::ReadProjectFolders(const std::function<void()>& then) {
         const Project& listedProject = w->project().workingSet;
         if (!listedProject.path.isEmpty()) parts = RunsPartsOfProject(listedProject);
         w->SayReady(QStringLiteral("Ready  -  %1").arg(Count(parts, QStringLiteral("part"), QString())));
+        // A project read from its file says all it lists, as the way out names it: "1
+        // part in this project" read as all there was beside its drawing and its scan.
+        const QString listedSaid = listedProject.path.isEmpty() ? QString() : w->ProjectListedSaid();
         const QString counted = parts == 0 ? QStringLiteral("No parts in this project")
                                            : QStringLiteral("%1 in this project")
-                                                 .arg(Count(parts, QStringLiteral("part"), QString()));
+                                                 .arg(!listedSaid.isEmpty() && listedSaid != QLatin1String("Nothing")
+                                                          ? listedSaid
+                                                          : Count(parts, QStringLiteral("part"), QString()));
         // With no part files, a part open on its session keeps the line it had before
         // the read: "No parts" would deny the part on screen.
         const bool keepsItsLine = parts == 0 && w->Session() && w->Session()->alive && !before.isEmpty() &&

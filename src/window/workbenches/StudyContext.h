@@ -107,6 +107,8 @@ class StudyContext {
   // A field column put away by the workspace in front, drawn when its study's workspace
   // is next applied.
   virtual void PutTheFieldAway(int column) = 0;
+  // The column put away so, while the field is still the one read; -1 with none.
+  virtual int FieldPutAwayColumn() const = 0;
   // The part in hand exported as it now stands, then; busy while an export runs. The
   // study wants the file for its own use: a part unchanged since its file says nothing.
   virtual bool ExportBusy() const = 0;

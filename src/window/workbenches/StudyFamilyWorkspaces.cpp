@@ -57,7 +57,11 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   // The other study's result goes aside: drawn, on its page, or only on the summary (a
   // part edit took its field off and left it there, out of date), it comes back when its
   // own workspace is next applied.
-  const bool otherField = viewport && viewport->FieldShown() && shownStudyKind == other;
+  // A field the Part or Render workspace put away on the way here is drawn all the same
+  // as far as its study is concerned: left out, the thermal result read here next took
+  // its place, and the stress workspace came back listing a result it no longer drew.
+  const int otherPutAway = shownStudyKind == other ? window.FieldPutAwayColumn() : -1;
+  const bool otherField = viewport && (viewport->FieldShown() || otherPutAway >= 0) && shownStudyKind == other;
   ResultPanel* summary = window.TheResultPanel();
   const int otherSlot = onStrength ? 1 : 0;
   // The other study's page holds its answer while its record, its field or its summary is
@@ -72,7 +76,7 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     otherKept.fieldShown = otherField;
     otherKept.sheetShown = otherSheet;
     otherKept.field = fieldRecord;
-    otherKept.column = viewport ? viewport->column : -1;
+    otherKept.column = otherPutAway >= 0 ? otherPutAway : viewport ? viewport->column : -1;
     otherKept.fieldPath = fieldPath;
     otherKept.fieldWhy = fieldReason;
     // One already off its part's present shape stays as it stands, out of date, whatever
@@ -80,6 +84,7 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     otherKept.specBytes = otherField || otherSheet ? fieldSpecStamp : QByteArray();
     if (otherField) {
       viewport->HideField();
+      if (otherPutAway >= 0) window.PutTheFieldAway(-1);
       fieldRecord = FieldRecord();
       fieldReason.clear();
       fieldPath.clear();

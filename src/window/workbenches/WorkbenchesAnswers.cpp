@@ -108,6 +108,7 @@ void WorkbenchesAnswers::KeepOnInfoLine(const QString& text) {
 }
 void WorkbenchesAnswers::ShowViewportPage() { window.pages().ShowViewportPage(); }
 void WorkbenchesAnswers::PutTheFieldAway(int column) { window.workspacesSide().parkedFieldColumn = column; }
+int WorkbenchesAnswers::FieldPutAwayColumn() const { return window.workspacesSide().FieldPutAwayColumn(); }
 void WorkbenchesAnswers::NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
                                          const QString& said) {
   window.samples().TakeStudyAnswer(recordPath, answered, mismatches, said);
@@ -293,6 +294,7 @@ PartOnSession& WorkbenchesAnswers::PartInHand() { return shared.PartInHand(); }
 const QJsonObject& WorkbenchesAnswers::PartSpec() const { return shared.PartSpec(); }
 QString WorkbenchesAnswers::OpenPath() const { return shared.OpenPath(); }
 QString WorkbenchesAnswers::ProjectRoot() const { return shared.ProjectRoot(); }
+QString WorkbenchesAnswers::ProjectListedSaid() const { return window.projectLife().ListedSaid(); }
 const QList<PartSubshape>& WorkbenchesAnswers::Subshapes() const { return shared.Subshapes(); }
 int WorkbenchesAnswers::PickedEdge() const { return shared.PickedEdge(); }
 CadCamSheet* WorkbenchesAnswers::TheCadCamSheet() { return shared.TheCadCamSheet(); }

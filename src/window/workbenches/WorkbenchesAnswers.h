@@ -59,6 +59,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   const QJsonObject& PartSpec() const override;
   QString OpenPath() const override;
   QString ProjectRoot() const override;
+  QString ProjectListedSaid() const override;
   const QList<PartSubshape>& Subshapes() const override;
   int PickedEdge() const override;
   QDockWidget* PlanDockWidget() const override;
@@ -98,6 +99,7 @@ class WorkbenchesAnswers final : public AnswersContext,
                     const QString& from, const QString& to) override;
   void ShowViewportPage() override;
   void PutTheFieldAway(int column) override;
+  int FieldPutAwayColumn() const override;
   void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
                        const QString& said) override;
   void NoteStudyRecordOutOfDate(const QString& recordPath, bool outOfDate) override;

@@ -3,6 +3,7 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "projectfiles/Project.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/RunsFamily.h"
@@ -97,6 +98,41 @@ class MainWindowSessionFoldersTest : public QObject {
     QCOMPARE(window.lastMessage, said);
     QCOMPARE(window.voice().infoLine->toolTip(), tip);
     Engine::SetProjectRoot(QString());
+  }
+
+  // A project read from its file says what it lists, as the way out's question names it,
+  // not its parts alone.
+  void AProjectFileSaysAllItLists_data() {
+    QTest::addColumn<QStringList>("kinds");  // the items listed, by kind
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a part alone") << QStringList{"part"} << "1 part in this project";
+    QTest::newRow("a part, its drawing, a CAM program and a scan")
+        << QStringList{"part", "caddrawsheet", "cadcam", "scan"}
+        << "1 part, 1 drawing, 1 CAM program and 1 scan in this project";
+  }
+  void AProjectFileSaysAllItLists() {
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    TouchFoldersFile(folder.filePath("Part1.step"));
+    Engine::SetProjectRoot(folder.path());
+    MainWindow window;
+    window.projectRoot = folder.path();
+    Project& listed = window.project().workingSet;
+    listed.path = folder.filePath("Bench.keskproj.json");
+    for (const QString& kind : kinds) {
+      ProjectItem item;
+      item.kind = kind;
+      item.name = kind == QLatin1String("part") ? QStringLiteral("Part1") : kind;
+      item.path = kind == QLatin1String("part") ? QStringLiteral("Part1.step") : kind + QStringLiteral(".json");
+      listed.items.append(item);
+    }
+    bool ran = false;
+    window.runs().ReadProjectFolders([&] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
+    Engine::SetProjectRoot(QString());
+    QCOMPARE(window.lastMessage, said);
+    QCOMPARE(window.voice().readySentence, QStringLiteral("Ready  -  1 part"));
   }
 
   void RefusedListStillRunsOn() {

@@ -59,6 +59,7 @@ class FakeRunsWindow final : public RunsContext {
   SlmState* Slm() const override { return nullptr; }
   DocumentsFamily& docs() override { NotAskedOfFake("the documents"); }
   ProjectFamily& project() override { NotAskedOfFake("the project"); }
+  QString ProjectListedSaid() const override { return QString(); }
   bool PropertiesShowFeature() const override { return false; }
   void ShowHandDetails() override {}
   QStringList MaterialNamesOf(const QList<MaterialEntry>&) const override { return {}; }
