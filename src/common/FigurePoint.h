@@ -11,26 +11,17 @@
 #include <algorithm>
 #include <cmath>
 
-// The point's largest coordinate to the setting's four significant digits, and the other
-// two at the same places, or the fixed places chosen, as every other figure of the window
-// reads; the unit once at the end. One form for the three: "0, 10.00, 10.00 mm" read as
-// two kinds of figure, "0.00, 10.00, 10.00 mm" reads as one point. A coordinate a
-// millionth of the point's largest or less is the solver's round-off of a zero and reads 0.
+// The point reads as Properties reads a point of the part (its centre of mass, its
+// size), so that the window and the report give one place to one precision: "40, 10,
+// 0 mm" and "0, 0, 0 mm" alike, "1.575, 0.3937, 0 in", or the fixed places chosen. A
+// coordinate a millionth of the point's largest or less is the solver's round-off of a
+// zero and reads 0.
 inline QString FigurePoint(double x, double y, double z) {
-  const Figures::Setting& now = Figures::Now();
-  const QString mm = QStringLiteral("mm");
-  const double shown[3] = {Figures::InSystem(x, mm, now.system).value, Figures::InSystem(y, mm, now.system).value,
-                           Figures::InSystem(z, mm, now.system).value};
+  double point[3] = {x, y, z};
   double scale = 0;
-  for (const double value : shown)
+  for (const double value : point)
     if (!Figures::Internal::NotFinite(value)) scale = std::max(scale, std::fabs(value));
-  int places = now.decimals;
-  if (places < 0) places = scale > 0 ? std::clamp(3 - Figures::Internal::MagnitudeExponent(scale), 0, 9) : 0;
-  QStringList texts;
-  for (double value : shown) {
+  for (double& value : point)
     if (std::fabs(value) <= 1e-6 * scale) value = 0;
-    texts << Figures::Places(value, places, Figures::Zeros::Keep);
-  }
-  return Figures::Internal::Joined(texts.join(QStringLiteral(", ")),
-                                   Figures::InPrint(Figures::DisplayUnit(Figures::InSystem(0, mm, now.system).unit)));
+  return FigureLengths3(point[0], point[1], point[2], QStringLiteral(", "));
 }

@@ -420,3 +420,21 @@ QImage ViewportWidget::GrabWithoutSelection() {
   update();
   return picture;
 }
+
+QImage ViewportWidget::GrabWithoutSelectionShaped(const QSize& shape) {
+  const QSize was = size();
+  if (shape.width() < 1 || shape.height() < 1 || was.width() < 1 || was.height() < 1) return GrabWithoutSelection();
+  const double wanted = double(shape.width()) / shape.height();
+  const double have = double(was.width()) / was.height();
+  // Near enough the shape asked, the view is drawn as it stands.
+  if (have <= wanted * 1.15 && have >= wanted / 1.15) return GrabWithoutSelection();
+  // As many pixels as the view has, and never fewer than a picture on a page needs.
+  const double area = std::max(double(was.width()) * was.height(), 640.0 * 640.0 / wanted);
+  const int width = int(std::lround(std::sqrt(area * wanted)));
+  const int height = std::max(1, int(std::lround(width / wanted)));
+  resize(width, height);
+  const QImage picture = GrabWithoutSelection();
+  resize(was);
+  update();
+  return picture;
+}

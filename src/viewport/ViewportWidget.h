@@ -823,6 +823,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The frame drawn afresh with nothing picked, hovered or selected on it, then drawn
   // again as it was: a picture of a result shows the result, not what was clicked last.
   QImage GrabWithoutSelection();
+  // The same picture drawn at the shape asked (a page's figure, say) and at the view's
+  // own number of pixels, whatever shape the docks leave the view: a wide, short strip
+  // would give a thin band with a tiny part in it. The view is put back as it was.
+  QImage GrabWithoutSelectionShaped(const QSize& shape);
   QStringList TwoPeaksSaid(const FieldColumn& column) const;
   QString FieldMarkersSaid() const;
   bool FieldMarkerAt(bool largest, int& node, QPointF& pixel) const;

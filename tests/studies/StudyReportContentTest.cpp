@@ -193,10 +193,10 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak von Mises stress (element) | 120.5 MPa at 0.000, 0.000, 1.250 mm, highest value at an element "
+                 "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.25 mm, highest value at an element "
                  "integration point | stress.vonMisesMaxMPa",
                  "Factor of Safety | 1.95, governed by Steel S235 | stress.factorOfSafety",
-                 "Peak displacement | 0.03512 mm at 40.00, 0.00, 5.00 mm | displacement.peakMagnitudeMm",
+                 "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
                  "Reaction force | 104.9 N +Z; balanced to within 0.01 % | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
@@ -353,10 +353,10 @@ class StudyReportContentTest : public QObject {
     const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
     QTest::newRow("a position with noise")
         << With(b, "displacement.peakAtMm", QJsonArray{-35.4805584, -3.553e-15, 15}) << false << "Peak displacement"
-        << "0.03512 mm at -35.48, 0.00, 15.00 mm";
+        << "0.03512 mm at -35.48, 0, 15 mm";
     QTest::newRow("a position on whole millimetres")
         << With(b, "displacement.peakAtMm", QJsonArray{40, -2e-9, 5.5}) << false << "Peak displacement"
-        << "0.03512 mm at 40.00, 0.00, 5.50 mm";
+        << "0.03512 mm at 40, 0, 5.5 mm";
     const QJsonObject reacted = With(With(b, "reactionForceN", QJsonArray{1.114e-10, -7.885e-11, 1000.0}),
                                      "equilibriumOffN", 3.694e-5);
     QTest::newRow("a reaction with noise") << reacted << false << "Reaction force"
@@ -382,7 +382,7 @@ class StudyReportContentTest : public QObject {
     QFETCH(QString, value);
     const QString shown = Value(thermal ? Thermal(json) : Stress(json), "Results", label);
     if (value == QLatin1String("<peak>"))
-      QVERIFY2(shown.contains(QStringLiteral(" at 34.52, 14.00, 0.00 mm")), qPrintable(shown));
+      QVERIFY2(shown.contains(QStringLiteral(" at 34.52, 14, 0 mm")), qPrintable(shown));
     else
       QCOMPARE(shown, value);
   }
@@ -481,7 +481,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(results.mid(0, 2),
              QStringList({"Peak von Mises stress (nodal) | 42.98 MPa, averaged at the nodes, as the colours show it"
                           " | ",
-                          "Peak von Mises stress (element) | 120.5 MPa at 0.000, 0.000, 1.250 mm, highest value at an element "
+                          "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.25 mm, highest value at an element "
                           "integration point | stress.vonMisesMaxMPa"}));
     QJsonObject idle = Without(Without(b, "load"), "bodyLoads");
     idle = With(idle, "cases", QJsonArray{QJsonObject{{"name", "none"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 0}}}}});
@@ -590,7 +590,7 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak temperature | 95.50 \u00B0C at 5.000, 1.000, 2.000 mm; on the heat source face | "
+                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; on the heat source face | "
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
@@ -834,7 +834,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; 10.12 W flows in"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
-             QStringLiteral("203.9 \u00B0F at 0.1969, 0.0394, 0.0787 in; on the heat source face"));
+             QStringLiteral("203.9 \u00B0F at 0.1969, 0.03937, 0.07874 in; on the heat source face"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
     // A mesh size whose rounding keeps a zero reads as the study panel reads it.
     QJsonObject coarse = Object(QStringLiteral("plate.cadthermal.json"));
@@ -848,12 +848,12 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,080 psi"));
     QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("22.48 lbf -Z on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
-             QStringLiteral("17,480 psi at 0.00000, 0.00000, 0.04921 in, highest value at an element integration point"));
+             QStringLiteral("17,480 psi at 0, 0, 0.04921 in, highest value at an element integration point"));
   }
 
-  // Where a peak lies reads alike on the Results sheet and in the report, its largest
-  // coordinate to the four significant figures of the units preference and the other two
-  // at the same places, or the places chosen there.
+  // Where a peak lies reads alike on the Results sheet and in the report, and as
+  // Properties reads a point of the part: each coordinate as a length of the part reads,
+  // so that the origin and a peak beside it, or a place in inches, come in one form.
   void APeakIsPlacedAsTheSheetPlacesIt_data() {
     QTest::addColumn<QJsonArray>("at");
     QTest::addColumn<int>("system");
@@ -861,13 +861,18 @@ class StudyReportContentTest : public QObject {
     QTest::addColumn<QString>("placed");
     const QJsonArray peak{37.63, 19.261, 9.426};
     QTest::newRow("millimetres") << peak << int(Figures::System::Millimetres) << -1 << "37.63, 19.26, 9.43 mm";
-    QTest::newRow("inches") << peak << int(Figures::System::Inches) << -1 << "1.481, 0.758, 0.371 in";
+    QTest::newRow("inches") << peak << int(Figures::System::Inches) << -1 << "1.481, 0.7583, 0.3711 in";
     QTest::newRow("two places chosen") << peak << int(Figures::System::Millimetres) << 2 << "37.63, 19.26, 9.43 mm";
     QTest::newRow("a zero the solver rounded off")
-        << QJsonArray{157, -3.553e-15, 0} << int(Figures::System::Millimetres) << -1 << "157.0, 0.0, 0.0 mm";
-    // The three in one form, at the places of the largest: never "0, 10.00, 10.00 mm".
+        << QJsonArray{157, -3.553e-15, 0} << int(Figures::System::Millimetres) << -1 << "157, 0, 0 mm";
     QTest::newRow("a zero beside tens")
-        << QJsonArray{0, 10, 10} << int(Figures::System::Millimetres) << -1 << "0.00, 10.00, 10.00 mm";
+        << QJsonArray{0, 10, 10} << int(Figures::System::Millimetres) << -1 << "0, 10, 10 mm";
+    QTest::newRow("the origin") << QJsonArray{0, 0, 0} << int(Figures::System::Millimetres) << -1 << "0, 0, 0 mm";
+    QTest::newRow("a corner in millimetres")
+        << QJsonArray{40, 10, 0} << int(Figures::System::Millimetres) << -1 << "40, 10, 0 mm";
+    // Properties gives this corner as 1.575, 0.3937 in; never 0.394 in beside it.
+    QTest::newRow("a corner in inches")
+        << QJsonArray{40, 10, 0} << int(Figures::System::Inches) << -1 << "1.575, 0.3937, 0 in";
   }
   void APeakIsPlacedAsTheSheetPlacesIt() {
     QFETCH(QJsonArray, at);
@@ -921,7 +926,7 @@ class StudyReportContentTest : public QObject {
     // A stiff part's small displacement reads as the result panel writes it.
     QTest::newRow("a small displacement")
         << With(b, "displacement.peakMagnitudeMm", 0.000711) << false << "Results" << "Peak displacement"
-        << "0.00002799 in at 1.575, 0.000, 0.197 in";
+        << "0.00002799 in at 1.575, 0, 0.1969 in";
     QTest::newRow("a small displacement when hot")
         << With(t, "stress.displacement", QJsonObject{{"peakMagnitudeMm", 0.000711}}) << true << "Results"
         << "Displacement" << "0.00002799 in";

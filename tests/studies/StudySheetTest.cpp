@@ -1005,7 +1005,7 @@ class StudySheetTest : public QObject {
         << "Mean  "
         << "Equilibrium"
         << "Mean  0.002010 mm along the load at the loaded nodes, from 0.001698 mm to 0.002380 mm\n"
-           "Max  0.002380 mm magnitude at any node of the mesh   At the node at 157.0, 0.0, 0.0 mm"
+           "Max  0.002380 mm magnitude at any node of the mesh   At the node at 157, 0, 0 mm"
         << QStringList{} << QStringList{};
     QJsonObject rodPeakLoaded = rodPeak;
     rodPeakLoaded["peakOnLoadPlane"] = true;
@@ -1013,7 +1013,7 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"displacement", rodPeakLoaded}} << none << ""
         << "Max  "
         << "Equilibrium"
-        << "Max  0.002380 mm magnitude at any node of the mesh   At the node at 157.0, 0.0, 0.0 mm, on a loaded face"
+        << "Max  0.002380 mm magnitude at any node of the mesh   At the node at 157, 0, 0 mm, on a loaded face"
         << QStringList{} << QStringList{};
     QTest::newRow("body loads alone")
         << QJsonObject{{"load", QJsonValue()},

@@ -288,6 +288,32 @@ class ViewportDrawTest : public QObject {
     QCOMPARE(view.grabFramebuffer(), picked);
   }
 
+  // A report's picture has the page figure's shape whatever shape the docks leave the
+  // view, and the view is left at its own size; a view near that shape is drawn as is.
+  void aPictureTakesTheShapeAsked_data() {
+    QTest::addColumn<QSize>("view");
+    QTest::newRow("a wide, short strip") << QSize(900, 120);
+    QTest::newRow("a tall column") << QSize(160, 420);
+    QTest::newRow("near the shape asked") << QSize(374, 200);
+  }
+  void aPictureTakesTheShapeAsked() {
+    QFETCH(QSize, view);
+    ViewportWidget widget;
+    QVERIFY(ShownWithACube(widget));
+    widget.showGrid = false;
+    widget.PutEyeOn({1, -2, 1});
+    widget.resize(view);
+    QTRY_COMPARE_WITH_TIMEOUT(widget.size(), view, 60000);
+    const QImage picture = widget.GrabWithoutSelectionShaped(QSize(172, 92));
+    QVERIFY(!picture.isNull());
+    const double shape = double(picture.width()) / picture.height();
+    QVERIFY2(shape > 172.0 / 92 / 1.16 && shape < 172.0 / 92 * 1.16,
+             qPrintable(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+    QCOMPARE(widget.size(), view);
+    const qreal ratio = widget.devicePixelRatioF();
+    QCOMPARE(widget.grabFramebuffer().size(), QSize(qRound(view.width() * ratio), qRound(view.height() * ratio)));
+  }
+
   void aSettlingLayoutDrawsOneFrame() {
     ViewportWidget view;
     QVERIFY(ShownWithACube(view));

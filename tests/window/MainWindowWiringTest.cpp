@@ -279,13 +279,13 @@ class MainWindowWiringTest : public QObject {
     // The cursor's slot says what the figure is and where it was read, never a bare
     // factor of safety.
     QTest::newRow("a value with a yield")
-        << true << 0 << 250.0 << "Von Mises Stress (Nodal) 50.00 MPa, factor of safety 5.00, at 1.250, 2.500, 3.000 mm"
-        << "probe  node 0  at 1.250, 2.500, 3.000 mm  value 50.00 MPa";
-    QTest::newRow("without a yield") << true << 0 << 0.0 << "Von Mises Stress (Nodal) 50.00 MPa at 1.250, 2.500, 3.000 mm"
-                                     << "probe  node 0  at 1.250, 2.500, 3.000 mm  value 50.00 MPa";
+        << true << 0 << 250.0 << "Von Mises Stress (Nodal) 50.00 MPa, factor of safety 5.00, at 1.25, 2.5, 3 mm"
+        << "probe  node 0  at 1.25, 2.5, 3 mm  value 50.00 MPa";
+    QTest::newRow("without a yield") << true << 0 << 0.0 << "Von Mises Stress (Nodal) 50.00 MPa at 1.25, 2.5, 3 mm"
+                                     << "probe  node 0  at 1.25, 2.5, 3 mm  value 50.00 MPa";
     QTest::newRow("beyond the column: no value, never 0")
-        << true << 1 << 250.0 << "Von Mises Stress (Nodal) - at 10.00, 20.00, 30.00 mm"
-        << "probe  node 1  at 10.00, 20.00, 30.00 mm  value -";
+        << true << 1 << 250.0 << "Von Mises Stress (Nodal) - at 10, 20, 30 mm"
+        << "probe  node 1  at 10, 20, 30 mm  value -";
     QTest::newRow("beyond the vertices") << true << 7 << 250.0 << "Von Mises Stress (Nodal) - at -"
                                          << "probe  node 7  at -  value -";
     QTest::newRow("off the field") << false << 0 << 250.0 << "" << "probe  node -  at -  value -";
@@ -320,12 +320,12 @@ class MainWindowWiringTest : public QObject {
     w.fieldColumnShown = 0;
     emit w.viewport->FieldProbed(true, 0, 50.0);
     const auto* cursor = w.findChild<QLabel*>(QStringLiteral("StatusCursor"));
-    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 50.00 MPa at 1.250, 2.500, 3.000 mm"));
+    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 50.00 MPa at 1.25, 2.5, 3 mm"));
     QString why;
     QVERIFY2(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why), qPrintable(why));
-    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 7252 psi at 0.0492, 0.0984, 0.1181 in"));
+    QCOMPARE(cursor->text(), QStringLiteral("Von Mises Stress (Nodal) 7252 psi at 0.04921, 0.09843, 0.1181 in"));
     QCOMPARE(w.resultPanels().resultPanel->WhatItSays().last(),
-             QStringLiteral("probe  node 0  at 0.0492, 0.0984, 0.1181 in  value 7252 psi"));
+             QStringLiteral("probe  node 0  at 0.04921, 0.09843, 0.1181 in  value 7252 psi"));
   }
 
   void SafetyOnlyForVonMises_data() {

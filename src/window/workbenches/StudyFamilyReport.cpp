@@ -253,7 +253,9 @@ void StudyFamily::WriteStudyReport(const QString& path) {
   } else if (viewport->FieldLegendSaid().isEmpty()) {
     run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
   } else {
-    run.picture = viewport->GrabWithoutSelection();
+    // Drawn at the shape of the page's widest figure, full width and its tallest: the
+    // view as the docks leave it may be a strip the part is tiny in.
+    run.picture = viewport->GrabWithoutSelectionShaped(QSize(172, 92));
     run.legend = viewport->FieldLegendSaid();
     if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
   }

@@ -301,6 +301,18 @@ class MainWindowStudyReportPictureTest : public QObject {
                  said.contains("68900 MPa") && !said.contains("210000"),
              qPrintable(said));
 
+    // The figure has the page's shape, whatever shape the docks leave the view: a strip
+    // of a view gave a thin band with a tiny part in it.
+    QProcess images;
+    images.start("pdfimages", {"-list", w.study().lastReportPath});
+    QVERIFY(images.waitForFinished(60000));
+    const QStringList rows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(rows.size() >= 3, qPrintable(rows.join('\n')));
+    const QStringList image = rows.at(2).simplified().split(' ');
+    const double shape = image.value(3).toDouble() / std::max(1.0, image.value(4).toDouble());
+    QVERIFY2(shape > 172.0 / 92 / 1.16 && shape < 172.0 / 92 * 1.16,
+             qPrintable(QString("view %1 x %2; %3").arg(w.viewport->width()).arg(w.viewport->height()).arg(rows.join('\n'))));
+
     // A force changed after the solve and not solved again is in the file at once: the
     // window has nothing unsaved to show or ask about for it.
     force->setValue(200);
