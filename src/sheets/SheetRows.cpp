@@ -512,11 +512,26 @@ Qualification ReadQualification(const QString& text) {
   return q;
 }
 
+namespace {
+// The explanation and the note are written to be read as sentences in a strip of their own, so each one
+// opens with a capital and closes with one full stop, whatever the line that carried it ended with.
+QString AsSentence(const QString& text) {
+  QString sentence = text.trimmed();
+  if (sentence.isEmpty()) return sentence;
+  sentence[0] = sentence[0].toUpper();
+  const QChar last = sentence.back();
+  if (last != u'.' && last != u'!' && last != u'?') sentence += u'.';
+  return sentence;
+}
+}  // namespace
+
 QString QualificationWhy(const Qualification& q) {
   static const QString own =
       QStringLiteral("this window's own, not the engine's, and read off the record's own field");
-  if (!q.wellFormed) return own;
-  return QStringLiteral("%1. %2 (%3)").arg(q.explanation, own, q.fields);
+  if (!q.wellFormed) return AsSentence(own);
+  const QString note = AsSentence(QStringLiteral("%1 (%2)").arg(own, q.fields));
+  const QString explanation = AsSentence(q.explanation);
+  return explanation.isEmpty() ? note : QStringLiteral("%1 %2").arg(explanation, note);
 }
 
 int QualificationValueWidth(const QWidget* widget, const QStringList& texts) {

@@ -268,8 +268,14 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const QStringList markLines = LegendWrapped(legendMark, metrics, boxWidth - 2, 2);
   const int marked = int(contextLines.size() + markLines.size()) - 1;
   const int reserved = h * (n + 5 + marked) + 8;
-  const int barLength = std::clamp(H - 16 - legendTop - reserved, 100, 200);
-  const int top = std::max(std::min(legendTop, H - 16 - reserved - barLength), 40);
+  // A short view (a dock opened under it) first lifts the legend to the view's top, then
+  // shortens its bar, down to where the six figures beside it still stand apart, and last
+  // lets it into the top margin: the deformation line under the bar is not cut off below.
+  const int highest = 40;
+  const int shortestBar = std::min(100, std::max(5 * h + 1, H - 16 - highest - reserved));
+  const int barLength = std::clamp(H - 16 - legendTop - reserved, shortestBar, 200);
+  const int room = H - 16 - reserved - barLength;
+  const int top = std::max(std::min(legendTop, room), std::clamp(room, 8, highest));
   const int barTop = top + (2 + marked) * h + 8;
   const int barBottom = barTop + barLength;
   // Risen into the band of what stands over the right edge (the cube and its home

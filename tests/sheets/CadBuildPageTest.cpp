@@ -386,10 +386,10 @@ class CadBuildPageTest : public QObject {
     QCOMPARE(
         first->toolTip(),
         QString(
-            "the STEP is the authoritative solid and every figure under The solid was measured off it; the "
+            "The STEP is the authoritative solid and every figure under The solid was measured off it; the "
             "STL beside it is a tessellation for anything that draws triangles and is not what anything is "
-            "measured on. this window's own, not the engine's, and read off the record's own field "
-            "(step.path, stl.path)"));
+            "measured on. This window's own, not the engine's, and read off the record's own field "
+            "(step.path, stl.path)."));
     QVERIFY(page.findChild<QWidget*>("CadBuildQualification7"));
     QCOMPARE(page.findChild<QWidget*>("CadBuildQualification8"), nullptr);
   }

@@ -269,10 +269,10 @@ class PhysicsSheetTest : public QObject {
     QTest::newRow("conditions qualified")
         << Without(g, "world.run.slopeDeg") << "PhysicsQualification1"
         << "null" << QString()
-        << "this record has no gravity or ground slope member. That reflects the record's age, not the run. "
-           "this "
+        << "This record has no gravity or ground slope member. That reflects the record's age, not the run. "
+           "This "
            "window's own, not the engine's, and read off the record's own field (world.run.gravityMs2, "
-           "world.run.slopeDeg)";
+           "world.run.slopeDeg).";
     QTest::newRow("a mismatch") << With(g, "mismatches", QJsonArray{"seed 7 ended in e41f, then in e420"})
                                 << "PhysicsMismatch1"
                                 << "seed 7 ended in e41f, then in e420" << kPhysicsDimInk

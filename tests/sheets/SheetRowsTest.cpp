@@ -94,18 +94,21 @@ class SheetRowsTest : public QObject {
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("explanation");
     QTest::addColumn<QString>("why");
-    const QString own = "this window's own, not the engine's, and read off the record's own field";
+    const QString own = "This window's own, not the engine's, and read off the record's own field";
     QTest::newRow("well formed") << "mass\tplausible\tvolumeMm3, density\nThe mass follows.\nTwo lines." << true
                                  << "mass" << "plausible" << "volumeMm3, density" << "The mass follows.\nTwo lines."
-                                 << "The mass follows.\nTwo lines.. " + own + " (volumeMm3, density)";
+                                 << "The mass follows.\nTwo lines. " + own + " (volumeMm3, density).";
     QTest::newRow("no line feed") << "mass\tplausible\tvolume" << false << "" << "mass\tplausible\tvolume" << ""
-                                  << "" << own;
+                                  << "" << own + ".";
     QTest::newRow("empty explanation") << "mass\tplausible\tvolume\n" << true << "mass" << "plausible" << "volume"
-                                       << "" << ". " + own + " (volume)";
+                                       << "" << own + " (volume).";
     QTest::newRow("empty middle part") << "mass\t\tvolume\nwhy" << true << "mass" << "" << "volume" << "why"
-                                       << "why. " + own + " (volume)";
-    QTest::newRow("four parts") << "a\tb\tc\td\nwhy" << false << "" << "a\tb\tc\td\nwhy" << "" << "" << own;
-    QTest::newRow("empty") << "" << false << "" << "" << "" << "" << own;
+                                       << "Why. " + own + " (volume).";
+    QTest::newRow("explanation closed by a question mark")
+        << "mass\tplausible\tvolume\n  is it  ?  " << true << "mass" << "plausible" << "volume" << "  is it  ?  "
+        << "Is it  ? " + own + " (volume).";
+    QTest::newRow("four parts") << "a\tb\tc\td\nwhy" << false << "" << "a\tb\tc\td\nwhy" << "" << "" << own + ".";
+    QTest::newRow("empty") << "" << false << "" << "" << "" << "" << own + ".";
   }
   void ReadQualification() {
     QFETCH(QString, text);

@@ -84,9 +84,9 @@ class VideoSheetsTest : public QObject {
     QVERIFY(VideoSheetInk(page, "VideoCutMeasured").contains(kVideoSheetBrightInk));
     QVERIFY(VideoSheetInk(page, "VideoCutRequested").contains(kVideoSheetBrightInk));
     QCOMPARE(page.findChild<QWidget*>("VideoCutQualification2")->toolTip(),
-             QStringLiteral("it is what the byte reader made of the clip that landed, and not the length that was "
-                            "asked for. this window's own, not the engine's, and read off the record's own field "
-                            "(measuredSeconds)"));
+             QStringLiteral("It is what the byte reader made of the clip that landed, and not the length that was "
+                            "asked for. This window's own, not the engine's, and read off the record's own field "
+                            "(measuredSeconds)."));
   }
 
   void CutWithoutLengthsShowsDashesWithTheirReasons() {

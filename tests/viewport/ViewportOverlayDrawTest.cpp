@@ -168,6 +168,48 @@ class ViewportOverlayDrawTest : public QObject {
     QVERIFY(FieldScaleOf(record.columns[0]) != FieldScaleOf(record.columns[1]));
   }
 
+  // A dock opened under the view leaves it short: the legend, set-up, status and the
+  // deformation line under its bar, still stands whole inside it, its figures apart.
+  void theLegendStandsWholeInAShortView_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("roomy") << 420;
+    QTest::newRow("a dock's worth shorter") << 260;
+    QTest::newRow("as short as the walk saw") << 212;
+    QTest::newRow("shorter still") << 180;
+  }
+  void theLegendStandsWholeInAShortView() {
+    QFETCH(int, height);
+    ViewportWidget view;
+    view.resize(900, height);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    // Where the window puts it: under the view cube, moved left of it when risen.
+    view.SetLegendTop(120, 96);
+    view.legendContext = QStringLiteral("500 N at Face 5; fixed at Face 3; Steel S355JR (EN 10025-2)");
+    view.legendMark = QStringLiteral("Out of date - Solve again");
+    QString why;
+    QVERIFY(view.ShowField(OverlaySquare(0.1), 0, why));
+    QVERIFY(!view.DeformationSaid().isEmpty());
+    LookDown(view, {30, 40, 0}, 120);
+    Keep(view.grabFramebuffer(), QStringLiteral("legend-short-%1").arg(height));
+    const QRect legend = view.LegendRect();
+    QVERIFY2(view.rect().contains(legend), qPrintable(QStringLiteral("%1, %2 to %3 in %4")
+                                                          .arg(legend.top())
+                                                          .arg(legend.bottom())
+                                                          .arg(legend.right())
+                                                          .arg(height)));
+    QFont font = view.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(600));
+    const int h = QFontMetrics(font).height();
+    const int marked = int(view.legendLinesDrawn.size()) - 2;
+    const int barTop = legend.top() + (2 + marked) * h + 8;
+    const int barLength = legend.bottom() - 3 * h + 1 - barTop;
+    QVERIFY2(barLength - 1 >= 5 * h, qPrintable(QString::number(barLength)));
+    if (height >= 420) QVERIFY(legend.top() >= 120);
+  }
+
   // A set-up line longer than the legend is broad is broken within the legend, cut on
   // its last line when even three do not hold it; nothing of it is drawn over the part
   // left of the legend, in a narrow view or a wide one.
