@@ -887,7 +887,7 @@ class MainWindowStudySettleTest : public QObject {
     const QStringList rows = window.study().studySheet->WhatItSays().split(u'\n');
     QCOMPARE(rows.filter(QRegularExpression("^(Mean|Max)  ")),
              (QStringList{"Mean  0.00004049 mm along the load at the loaded nodes, from 0 mm to 0.00008533 mm",
-                          "Max  0.00008535 mm magnitude at any node of the mesh   At the node at -1.09, 0.49, 20.00 mm"}));
+                          "Max  0.00008535 mm magnitude at any node of the mesh   At the node at -1.09, 0.49, 20 mm"}));
   }
 
   void thermalOutcomesAndTheOtherPage() {
