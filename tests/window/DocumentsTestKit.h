@@ -5,14 +5,17 @@
 // found by their normals, held and pushed in a stress study and solved, and that study
 // found again as it was solved.
 
+#include "KeskTest.h"
 #include "common/Samples.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
+#include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -262,6 +265,28 @@ inline void SolvePlateInSteel(MainWindow& w, const QString& folder, StudyPanel*&
 
 // The project saved at file as File > Save As saves it with the path chosen; true once the
 // save has ended with every file of the project written.
+// The plate held at 80 degrees on its underside and heated with 10 W on its +x side, in
+// steel, and solved in the Thermal workspace as a person does it.
+inline void SolvePlateHeatWarm(MainWindow& w) {
+  w.workspacesSide().SetWorkspace("Thermal");
+  ThermalPanel* heat = w.study().thermalPanel.Get();
+  QVERIFY(heat);
+  QString why;
+  for (const auto& [role, face] : {std::pair<QString, int>{"hold", BoxFace(w, 0, 0, -1)}, {"power", BoxFace(w, 1, 0, 0)}}) {
+    w.viewport->SelectFaces({face});
+    QVERIFY2(w.toolRows().CallService("TakeFaceIntoThermal", {role}, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(ThermalPanel::RoleIndex(role)).token.isEmpty(), 60000);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 120000);
+  QVERIFY2(heat->SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
+  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
+  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->setValue(10);
+  QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 60000);
+  QVERIFY2(heat->Start(why), qPrintable(why));
+  QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 180000);
+  QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+}
+
 inline bool SavedWhole(MainWindow& window, const QString& file) {
   bool whole = false;
   bool done = false;

@@ -92,24 +92,9 @@ QString ReopenPlacesKept(const QString& kept) {
 // steel, solved in the Thermal workspace as a person does it; kept takes the study file
 // beside the plate, places the faces picked as its file names them.
 void ReopenSolveThePlateWarm(MainWindow& w, QString& kept, QString& places) {
-  w.workspacesSide().SetWorkspace("Thermal");
+  DocumentsTestKit::SolvePlateHeatWarm(w);
+  if (QTest::currentTestFailed()) return;
   ThermalPanel* heat = w.study().thermalPanel.Get();
-  QVERIFY(heat);
-  QString why;
-  for (const auto& [role, face] : {std::pair<QString, int>{"hold", DocumentsTestKit::BoxFace(w, 0, 0, -1)},
-                                   {"power", DocumentsTestKit::BoxFace(w, 1, 0, 0)}}) {
-    w.viewport->SelectFaces({face});
-    QVERIFY2(w.toolRows().CallService("TakeFaceIntoThermal", {role}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(ThermalPanel::RoleIndex(role)).token.isEmpty(), 20000);
-  }
-  QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 60000);
-  QVERIFY2(heat->SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
-  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
-  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->setValue(10);
-  QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
-  QVERIFY2(heat->Start(why), qPrintable(why));
-  QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
-  QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
   kept = QFileInfo(heat->SubjectPath()).absoluteDir().filePath(heat->PlanNow().name + ".thermalstudy.json");
   places = heat->PickedFor(0).token + " | " + heat->PickedFor(1).token;
   QTRY_COMPARE_WITH_TIMEOUT(ReopenPlacesKept(kept), places, 20000);

@@ -36,29 +36,6 @@
 
 namespace {
 
-// The plate's -z face held at 80 degrees and 10 W put into its +x face, in steel, solved
-// in the Thermal workspace as a person does it.
-void ReopenedResultsSolveWarm(MainWindow& w) {
-  w.workspacesSide().SetWorkspace("Thermal");
-  ThermalPanel* heat = w.study().thermalPanel.Get();
-  QVERIFY(heat);
-  QString why;
-  for (const auto& [role, face] : {std::pair<QString, int>{"hold", DocumentsTestKit::BoxFace(w, 0, 0, -1)},
-                                   {"power", DocumentsTestKit::BoxFace(w, 1, 0, 0)}}) {
-    w.viewport->SelectFaces({face});
-    QVERIFY2(w.toolRows().CallService("TakeFaceIntoThermal", {role}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(ThermalPanel::RoleIndex(role)).token.isEmpty(), 60000);
-  }
-  QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 120000);
-  QVERIFY2(heat->SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
-  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
-  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->setValue(10);
-  QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 60000);
-  QVERIFY2(heat->Start(why), qPrintable(why));
-  QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 180000);
-  QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
-}
-
 // The study drawn on the part under the workspace in front: its field on the viewport,
 // the result strip's Result, Probe and Min/Max live, as "kind: yes" or "kind: no" with
 // what greyed them.
@@ -111,7 +88,7 @@ class MainWindowReopenedResultsTest : public QObject {
       StudyPanel* stress = nullptr;
       DocumentsTestKit::SolvePlateInSteel(w, folder.path(), stress);
       if (QTest::currentTestFailed()) return;
-      ReopenedResultsSolveWarm(w);
+      DocumentsTestKit::SolvePlateHeatWarm(w);
       if (QTest::currentTestFailed()) return;
       // Before the save the trip keeps each result to its workspace.
       w.workspacesSide().SetWorkspace("Strength");
