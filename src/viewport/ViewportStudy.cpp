@@ -139,6 +139,20 @@ double Length(const QPointF& p) {
   return std::hypot(p.x(), p.y());
 }
 
+// The filled head of a load's arrow drawn from tail to tip: as wide as half its length,
+// which on an arrow of a full length reaches well past the shaft on either side.
+QPolygonF LoadArrowHead(const QLineF& arrow) {
+  const QPointF t = arrow.p1();
+  const QPointF h = arrow.p2();
+  const double length = Length(h - t);
+  if (length <= 0) return {};
+  const QPointF u = (h - t) / length;
+  const QPointF w(-u.y(), u.x());
+  const double headLength = std::min(length / 2, 11.0);
+  const QPointF B = h - headLength * u;
+  return QPolygonF{h, B + headLength / 2 * w, B - headLength / 2 * w};
+}
+
 }  // namespace
 
 // ---- study marks ----
@@ -447,9 +461,7 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
       const double length = Length(h - t);
       if (length >= 3) {
         const QPointF u = (h - t) / length;
-        const QPointF w(-u.y(), u.x());
-        const double headLength = std::min(length / 2, 11.0);
-        const QPointF B = h - headLength * u;
+        const QPointF B = h - std::min(length / 2, 11.0) * u;
         const Qt::PenStyle stroke = seenThrough ? Qt::DashLine : Qt::SolidLine;
         painter.setPen(QPen(kOutline, 5, stroke, Qt::RoundCap, Qt::BevelJoin));
         painter.drawLine(t, B);
@@ -457,7 +469,7 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         painter.drawLine(t, B);
         painter.setBrush(ink);
         painter.setPen(QPen(kOutline, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolygon(QPolygonF{h, B + headLength / 2 * w, B - headLength / 2 * w});
+        painter.drawPolygon(LoadArrowHead(QLineF(t, h)));
         painter.setBrush(Qt::NoBrush);
         studyArrowsDrawn.emplace_back(t, h);
       }
@@ -491,20 +503,26 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
       QRectF rect(anchor.x() - wide / 2, anchor.y() - 8, wide, 16);
       // A support seen edge on lays its wedge across, where its label's middle would
       // write over it: the label goes on out the way the wedge points until it is clear.
+      // Beside a load's arrows it keeps off their shafts' outlines and off their heads,
+      // which stand out from the shaft further than the shaft's own width: a label kept
+      // off the shafts alone wrote over the head of the arrow next to it.
       const auto overOwnArrows = [this, arrowsBefore](const QRectF& inked) {
         const QRectF near = inked.adjusted(-3, -3, 3, 3);
+        const QPolygonF nearHead(inked.adjusted(-2, -2, 2, 2));
         for (size_t i = arrowsBefore; i < studyArrowsDrawn.size(); ++i) {
           const QLineF& arrow = studyArrowsDrawn[i];
           const int steps = std::max(1, int(std::ceil(arrow.length() / 2.0)));
           for (int k = 0; k <= steps; ++k)
             if (near.contains(arrow.pointAt(double(k) / steps))) return true;
+          if (nearHead.intersects(LoadArrowHead(arrow))) return true;
         }
         return false;
       };
-      for (int step = 0; step < 120; ++step) {
+      // A pixel at a time, so that the label comes to rest as close as it is clear.
+      for (int step = 0; step < 240; ++step) {
         const QRectF inked = StudyLabelInked(painter, rect, glyph.label);
         if (!(standing.isNull() ? overOwnArrows(inked) : inked.intersects(standing))) break;
-        rect.translate(2 * along);
+        rect.translate(along);
       }
       painter.setPen(kOutline);
       for (int dx = -1; dx <= 1; ++dx)
