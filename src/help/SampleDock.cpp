@@ -8,6 +8,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
@@ -216,7 +218,14 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
   saidLines << QStringLiteral("readme  %1 lines").arg(text.count(QLatin1Char('\n')));
 
   info->clear();
-  scroll->setMinimumHeight(qMin(content->sizeHint().height(), kSampleDockMostHeight));
+  // The note counts as its held row alone: an answer's sentence, or "Reopened" before it
+  // at a start, wraps to more lines than the note said when the layout was kept, and a
+  // least height raised by them would push the panels beside it off the heights they were
+  // left at. Its further lines scroll with the rest.
+  const int noteRow = saidLabel->minimumHeight();
+  const int noteLines = std::max(saidLabel->sizeHint().height(), noteRow);
+  const int least = content->sizeHint().height() - noteLines + noteRow;
+  scroll->setMinimumHeight(qMin(least, kSampleDockMostHeight));
 }
 
 QString SampleDock::WhatItSays() const { return saidLines.join(QLatin1Char('\n')); }

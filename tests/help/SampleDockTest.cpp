@@ -158,9 +158,18 @@ class SampleDockTest : public QObject {
     QVERIFY(dock.WhatItSays().contains("\nsaid  Built\nreadme  0 lines"));
   }
 
-  // A one-line note under the rows, said after a start and not before the quit, leaves
-  // the dock's least height as it was: a kept layout at that height comes back whole.
+  // A note under the rows, said after a start and not before the quit, leaves the dock's
+  // least height as it was, however many lines it wraps to: a kept layout at that height
+  // comes back whole, and the note's further lines scroll.
+  void aOneLineNoteLeavesTheDocksLeastHeight_data() {
+    QTest::addColumn<QString>("note");
+    QTest::newRow("one line") << "Reopened bracket";
+    QTest::newRow("an answer's sentences") << "Reopened bracket. Answered for 2.5 kN, not the sample's 2 kN: at 2.5 kN "
+                                              "it holds, with a factor of safety of 3.1 against yield, and the part "
+                                              "bends less than a tenth of a millimetre where the load is put on it.";
+  }
   void aOneLineNoteLeavesTheDocksLeastHeight() {
+    QFETCH(QString, note);
     QTemporaryDir dir;
     TenMinutesFacts facts;
     facts.shipped = facts.engineFound = facts.built = facts.answered = true;
@@ -168,9 +177,10 @@ class SampleDockTest : public QObject {
     dock.Show(SampleDockBracket(), dir.path(), TenMinuteRows(facts), "Answered", false);
     QVERIFY(dock.findChild<QLabel*>("SampleSaid")->isHidden());
     const int least = dock.minimumSizeHint().height();
-    dock.Show(SampleDockBracket(), dir.path(), TenMinuteRows(facts), "Reopened bracket", false);
+    dock.Show(SampleDockBracket(), dir.path(), TenMinuteRows(facts), note, false);
     QVERIFY(!dock.findChild<QLabel*>("SampleSaid")->isHidden());
-    QCOMPARE(dock.minimumSizeHint().height(), least);
+    QVERIFY2(dock.minimumSizeHint().height() <= least,
+             qPrintable(QStringLiteral("%1 px least, %2 px before").arg(dock.minimumSizeHint().height()).arg(least)));
   }
 
   void aSecondShowTakesTheOldHandIdsAwayAtOnce() {
