@@ -1918,9 +1918,14 @@ class MainWindowLaptopSampleTest : public QObject {
           group = bar;
           simulation = i;
         }
-    QVERIFY(group);
-    QTest::mouseClick(group, Qt::LeftButton, {}, group->tabRect(simulation).center());
-    KeskTest::SettleLayout(window);
+    // A layout kept by an earlier window stands as it was left: there the study's panel may
+    // stand in the column on its own, with no tab to press.
+    if (group) {
+      QTest::mouseClick(group, Qt::LeftButton, {}, group->tabRect(simulation).center());
+      KeskTest::SettleLayout(window);
+    } else {
+      QVERIFY(window.tabifiedDockWidgets(window.studyDock).isEmpty());
+    }
     QVERIFY(window.studyDock->isVisible());
     const auto covered = [&window] {
       QStringList wrong;
