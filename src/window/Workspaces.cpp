@@ -791,8 +791,11 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   if (roomForBoth) wanted = std::min(wanted, column - treeRoom);
   const bool treeSqueezed = roomForBoth && tree->height() < treeRoom;
   if (!always && !treeSqueezed && focus->height() * 4 >= share * 3) return false;
-  // A split given back as it was left stands, short of a panel left a strip.
-  const bool aStrip = focus->height() < std::max(focus->minimumSizeHint().height(), focus->minimumHeight());
+  // A split given back as it was left stands, short of a panel left a strip: below its
+  // least, or under a third of its share. A panel the person dragged down to a strip
+  // still stands above its least, and is what the lift is for.
+  const bool aStrip = focus->height() < std::max(focus->minimumSizeHint().height(), focus->minimumHeight()) ||
+                      focus->height() * 3 < share;
   if (!always && keptSplit && !treeSqueezed && !aStrip) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   // The split moves only on the window's next layout pass; until then the separator is
