@@ -8,8 +8,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
@@ -222,9 +220,11 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
   // at a start, wraps to more lines than the note said when the layout was kept, and a
   // least height raised by them would push the panels beside it off the heights they were
   // left at. Its further lines scroll with the rest.
-  const int noteRow = saidLabel->minimumHeight();
-  const int noteLines = std::max(saidLabel->sizeHint().height(), noteRow);
-  const int least = content->sizeHint().height() - noteLines + noteRow;
+  // The least height is measured with one line in it, whatever the note says now.
+  const QString note = saidLabel->text();
+  saidLabel->setText(QStringLiteral("-"));
+  const int least = content->sizeHint().height();
+  saidLabel->setText(note);
   scroll->setMinimumHeight(qMin(least, kSampleDockMostHeight));
 }
 
