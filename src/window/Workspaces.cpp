@@ -167,13 +167,6 @@ Workspaces::Workspaces(QMainWindow* window, const QList<QDockWidget*>& docks, QO
     // its share back (GiveFocusItsHeight).
     dock->installEventFilter(this);
     connect(dock, &QDockWidget::visibilityChanged, this, [this, guarded = QPointer<QDockWidget>(dock)](bool visible) {
-      if (!visible && !awaitingDocks.isEmpty() && guarded && guarded->isHidden()) awaitingHidden = true;
-      if (visible && !applying && awaitingHidden && !awaitingDocks.isEmpty()) {
-        // The panels are shown one after another as the project opens: the set is
-        // measured once this turn is done.
-        QTimer::singleShot(0, this, [this] { GiveBackOnceShownAsKept(); });
-        return;
-      }
       if (visible || applying) return;
       // Hidden behind another tab keeps the toggle checked; closed clears it. Which of
       // the two it was is known only after this turn of the event loop.
@@ -340,7 +333,6 @@ void Workspaces::Capture() {
     widthsLeft.remove(workspace->name);
   // What stands now is what is kept: a restore still waiting for its column is dropped.
   pendingDocks.clear();
-  awaitingDocks.clear();
 }
 
 bool Workspaces::SaveAs(const QString& name, QString& reason) {
@@ -427,11 +419,8 @@ void Workspaces::Apply(const Workspace& workspace) {
   QString reason;
   bool fromRecipe = workspace.docks.isEmpty();
   pendingDocks.clear();
-  awaitingDocks.clear();
-  QStringList keptShown;
   if (!fromRecipe) {
     if (window->restoreState(workspace.docks, 0)) {
-      keptShown = DocksShown();
       fromRecipe = !RoomIsEnough(reason);
       // Qt shares a taller or shorter column out unevenly, and the next keep would take
       // that as the person's: the layout is laid again once the column is as it was kept.
@@ -465,11 +454,6 @@ void Workspaces::Apply(const Workspace& workspace) {
   PutAwayIdleTools();
 
   pendingShown = DocksShown();
-  if (!fromRecipe) {
-    awaitingDocks = workspace.docks;
-    awaitingShown = keptShown;
-    awaitingHidden = pendingShown != keptShown;
-  }
 
   UndoGrowth(window, w0, h0);
   QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), w0, h0] { UndoGrowth(guarded, w0, h0); });
@@ -486,21 +470,6 @@ void Workspaces::Apply(const Workspace& workspace) {
   const Workspace* after = Find(workspace.name);
   emit Applied(after ? after->tab : -1);
   if (!reason.isEmpty()) emit Refused(reason);
-}
-
-void Workspaces::GiveBackOnceShownAsKept() {
-  if (awaitingDocks.isEmpty() || !awaitingHidden || !window || applying || DocksShown() != awaitingShown) return;
-  // A restore still waiting for its column's height gives the layout back then.
-  if (!pendingDocks.isEmpty()) return;
-  const QRect kept = rooms.value(current);
-  if (kept.isValid() && DockRoom() != kept) return;
-  const QByteArray docks = std::exchange(awaitingDocks, QByteArray());
-  applying = true;
-  window->restoreState(docks, 0);
-  for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks))
-    if (dock && dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
-  PutAwayIdleTools();
-  applying = false;
 }
 
 // A panel opened on another workspace and left in the column, the Render panel tabbed
@@ -719,7 +688,6 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
     const auto* resized = static_cast<const QResizeEvent*>(event);
     auto* dock = qobject_cast<QDockWidget*>(watched);
     // A panel resized by the person: their layout from now on.
-    if (dock) awaitingDocks.clear();
     if (dock && !dock->isFloating() && resized->oldSize().isValid() &&
         resized->oldSize().width() != resized->size().width()) {
       const Qt::DockWidgetArea area = window->dockWidgetArea(dock);

@@ -148,14 +148,6 @@ class Workspaces : public QObject {
   // workspace is for keeps the height it was left at unless that leaves it a strip, for
   // the Result Summary the window sized for its rows, kept beside it, is no squeeze.
   bool keptSplit = false;
-  // A kept layout given back and then some of its panels hidden for holding nothing yet
-  // (a study's panel, the Result Summary and the Results dock before the project has
-  // opened): their places were shared out among the others, so the layout is given back
-  // again once the same panels are shown, with the sizes and the tabs in front it kept.
-  QByteArray awaitingDocks;
-  QStringList awaitingShown;
-  bool awaitingHidden = false;  // one of them was hidden since it was given back
-  void GiveBackOnceShownAsKept();
   bool pendingCheck = false;
   // True while a page in the middle holds the docks aside (Home puts the panels away):
   // what stands on screen then is no layout of the workspace's, and is not kept as one.

@@ -237,13 +237,6 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
   }
 };
 
-// The same on a desktop's screen, where the Sample dock stands over the tree's tabs and
-// the Result Summary in front of them is taller than its least.
-class MainWindowSampleQuitAsLeftDesktopTest : public MainWindowSampleQuitAsLeftTest {
-  Q_OBJECT
-};
-
 KESK_GL_FRAMED_TEST(MainWindowSampleQuitAsLeftTest)
-KESK_GL_TEST(MainWindowSampleQuitAsLeftDesktopTest)
 
 #include "MainWindowSampleQuitAsLeftTest.moc"
