@@ -126,9 +126,13 @@ void DocksFamily::WatchDockFit(QDockWidget* dock) {
             dockFitShown.append(guarded);
             if (DockFitSideShown(&window.Host(), guarded)) shareLatest = guarded;
             // At once, before the window takes the new least size from its layout, unless a
-            // workspace is being laid out: that one is fitted when it is done.
+            // workspace is being laid out: that one is fitted when it is done. A tab shown
+            // in its group is shown from inside the main window's own layout pass, which
+            // goes on over the group's items after this returns: moving a dock there would
+            // pull those items from under it, so such a one waits for the turn below.
             const Workspaces* workspaces = window.TheWorkspaces();
-            if (!workspaces || !workspaces->applying) KeepDocksOnScreen();
+            if ((!workspaces || !workspaces->applying) && DockFitGroup(&window.Host(), guarded).size() <= 1)
+              KeepDocksOnScreen();
             if (dockFitPending) return;
             dockFitPending = true;
             QTimer::singleShot(0, this, [this] {
