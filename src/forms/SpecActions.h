@@ -44,7 +44,9 @@ QString SpecDialogName(const QString& kind, const QString& part);
 // Runs the Drawing Sheet dialog modally for the part, with its listed edges (empty, with
 // the sentence that says why, when they could not be listed); the dialog starts from its
 // own defaults with the name and title fields spec holds on entry, and the choices it ticks
-// ("hiddenLines", "centreMarks" true; "section", "detail" an object). On "Draw" replaces
+// ("hiddenLines", "centreMarks" true; "section", "detail" an object); a spec a sheet was
+// drawn from (it names its part in "of") sets every control it holds, so that Draw with
+// nothing changed asks for that sheet again. On "Draw" replaces
 // spec with the drawing sheet spec and returns true, else leaves it and returns false.
 // Given a light, the asker shows each edge a dimension is chosen on with it, and the dialog
 // stands at the parent's right so that the part stays in sight.

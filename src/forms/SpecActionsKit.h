@@ -88,9 +88,10 @@ extern const QStringList kTemplateFields;
 QJsonObject SheetSpecFrom(const SheetDialog& record, const QString& partPath);
 
 // Starts reading the company template into the title block and the projection; asked is
-// false for the silent load when the dialog opens, which keeps a field already typed in.
+// false for the silent load when the dialog opens, which keeps a field already typed in,
+// and the title block and projection of drawn, the spec of a drawing drawn again.
 // Reports on templateSaid, which owns the run.
-void LoadSheetTemplate(const SheetDialog& record, bool asked);
+void LoadSheetTemplate(const SheetDialog& record, bool asked, const QJsonObject& drawn = QJsonObject());
 
 // Starts writing the company template from the title block and the projection.
 void SaveSheetTemplate(const SheetDialog& record);

@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -174,17 +175,26 @@ QString SheetFiguresShown(const QList<double>& values, const QString& unit, Figu
   return pieces.join(QStringLiteral(", "));
 }
 
-// A row of figures that starts with values, shown in system.
-QLineEdit* SheetFigures(QWidget* page, const QString& word, const QList<double>& values, const QString& unit,
-                        Figures::System system) {
+// A row of figures started at values, in the unit and system it keeps: shown rounded,
+// and read back exact while left as shown.
+void SheetFiguresStartAt(QLineEdit* edit, const QList<double>& values) {
+  const QString unit = edit->property(kSheetFigureUnit).toString();
+  const auto system = static_cast<Figures::System>(edit->property(kSheetFigureSystem).toInt());
   const QString shown = SheetFiguresShown(values, unit, system);
-  QLineEdit* edit = SheetLine(page, word, shown);
   QVariantList exact;
   for (double value : values) exact << value;
   edit->setProperty(kSheetExactStart, exact);
   edit->setProperty(kSheetShownStart, shown);
+  edit->setText(shown);
+}
+
+// A row of figures that starts with values, shown in system.
+QLineEdit* SheetFigures(QWidget* page, const QString& word, const QList<double>& values, const QString& unit,
+                        Figures::System system) {
+  QLineEdit* edit = SheetLine(page, word, QString());
   edit->setProperty(kSheetFigureUnit, unit);
   edit->setProperty(kSheetFigureSystem, int(system));
+  SheetFiguresStartAt(edit, values);
   return edit;
 }
 
@@ -715,12 +725,9 @@ void SheetBalloonRule(QComboBox* items, QPushButton* add) {
   SheetAppliesWhen(add, items->count() > 0, QStringLiteral("Insert the parts list first; a balloon names one of its items"));
 }
 
-void TookSheetBom(const SheetDialog& record, QLabel* said, QComboBox* items, const EngineReply& reply) {
-  if (!reply.ran || reply.exitCode != 0) {
-    said->setText(reply.sentence());
-    return;
-  }
-  *record.partsList = PartsListFromBom(reply.json.object());
+// The parts list kept in the dialog, its table and the items a balloon may name.
+void ShowSheetPartsList(const SheetDialog& record, QComboBox* items, const QJsonArray& rows) {
+  *record.partsList = rows;
   QTableWidget* table = record.partsTable;
   table->setRowCount(int(record.partsList->size()));
   items->clear();
@@ -738,6 +745,14 @@ void TookSheetBom(const SheetDialog& record, QLabel* said, QComboBox* items, con
     }
     items->addItem(QStringLiteral("%1  %2").arg(QString::number(item), cells.at(2)), item);
   }
+}
+
+void TookSheetBom(const SheetDialog& record, QLabel* said, QComboBox* items, const EngineReply& reply) {
+  if (!reply.ran || reply.exitCode != 0) {
+    said->setText(reply.sentence());
+    return;
+  }
+  ShowSheetPartsList(record, items, PartsListFromBom(reply.json.object()));
   said->setText(record.partsList->isEmpty()
                     ? QStringLiteral("The bill of materials has no level-one rows.")
                     : QStringLiteral("%1 rows from the bill of materials.").arg(record.partsList->size()));
@@ -764,15 +779,23 @@ void InsertSheetPartsList(const SheetDialog& record, QWidget* page, QLabel* said
       kBomTimeoutMs);
 }
 
+// The balloon kept in the dialog's list, and its line in the list shown.
+void ListSheetBalloon(const SheetDialog& record, const QJsonObject& balloon) {
+  record.balloons->append(balloon);
+  const QJsonArray at = balloon.value(QLatin1String("atMm")).toArray();
+  const QJsonArray to = balloon.value(QLatin1String("toMm")).toArray();
+  record.balloonList->addItem(QStringLiteral("Item %1 at %2, %3 to %4, %5 mm")
+                                  .arg(QString::number(balloon.value(QLatin1String("item")).toInt()),
+                                       SheetFigure(at.at(0).toDouble()), SheetFigure(at.at(1).toDouble()),
+                                       SheetFigure(to.at(0).toDouble()), SheetFigure(to.at(1).toDouble())));
+}
+
 void AddSheetBalloon(const SheetDialog& record, QComboBox* items, const QList<QDoubleSpinBox*>& at) {
   if (items->currentIndex() < 0) return;
   const int item = items->currentData().toInt();
-  record.balloons->append(QJsonObject{{QStringLiteral("item"), item},
-                                      {QStringLiteral("atMm"), QJsonArray{at[0]->value(), at[1]->value()}},
-                                      {QStringLiteral("toMm"), QJsonArray{at[2]->value(), at[3]->value()}}});
-  record.balloonList->addItem(QStringLiteral("Item %1 at %2, %3 to %4, %5 mm")
-                                  .arg(QString::number(item), SheetFigure(at[0]->value()), SheetFigure(at[1]->value()),
-                                       SheetFigure(at[2]->value()), SheetFigure(at[3]->value())));
+  ListSheetBalloon(record, QJsonObject{{QStringLiteral("item"), item},
+                                       {QStringLiteral("atMm"), QJsonArray{at[0]->value(), at[1]->value()}},
+                                       {QStringLiteral("toMm"), QJsonArray{at[2]->value(), at[3]->value()}}});
 }
 
 // The first count numbers of a row of figures. A piece left as the row showed it gives
@@ -840,18 +863,20 @@ void SheetFiguresRule(const SheetDialog& record, QFormLayout* rows, QLabel* said
 
 // The dialog set to what its caller offers: a name, title block fields (the part's
 // material), and the choices a Drawing entry ticks ("hiddenLines" or "centreMarks" true,
-// "section" or "detail" an object); everything else starts as the dialog's own.
+// "section" or "detail" an object); everything else starts as the dialog's own, but for
+// a drawing drawn again, whose whole spec sets it (OfferTheDrawingsChoices).
 // With the part's size known, the scale factor starts at the largest standard scale at
 // which the views fit the sheet, so that a large part is not refused at 1:1, and follows
 // the sheet, the views, the projection and the dimensions asked until the person sets a
 // scale of their own. That scale is the one the sheet fits, so the chooser starts on
 // "Fit to sheet", as the note beside it says, and not on a custom scale nobody named;
-// chosen again, it takes the scale the views fit once more.
-void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
+// chosen again, it takes the scale the views fit once more. A scale of the person's own
+// (the one a drawing drawn again was drawn at) stands as the custom scale.
+void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size, bool ownScale) {
   if (size.size() != 3) return;
   const std::array<double, 3> sizeMm{size.at(0).toDouble(), size.at(1).toDouble(), size.at(2).toDouble()};
   const auto proposing = std::make_shared<bool>(false);
-  const auto own = std::make_shared<bool>(false);
+  const auto own = std::make_shared<bool>(ownScale);
   const auto offered = std::make_shared<bool>(false);
   const auto propose = [record, sizeMm, proposing, own, offered] {
     if (*own) return;
@@ -933,8 +958,8 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
   QObject::connect(dimensions, &QAbstractItemModel::rowsInserted, record.drawnAt, propose);
   QObject::connect(dimensions, &QAbstractItemModel::rowsRemoved, record.drawnAt, propose);
   propose();
-  if (!*offered) return;
-  record.scale->setCurrentIndex(0);
+  if (!*offered && !ownScale) return;
+  if (!ownScale) record.scale->setCurrentIndex(0);
   QObject::connect(record.scale, &QComboBox::currentIndexChanged, record.drawnAt, [own, propose](int index) {
     if (index != 0) return;
     *own = false;
@@ -942,9 +967,83 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
   });
 }
 
+// Numbers of a spec's member, when it holds count finite ones; empty otherwise.
+QList<double> SheetSpecNumbers(const QJsonValue& value, qsizetype count) {
+  const QJsonArray array = value.toArray();
+  if (array.size() != count) return {};
+  QList<double> numbers;
+  for (const QJsonValue& number : array) {
+    if (!number.isDouble() || !std::isfinite(number.toDouble())) return {};
+    numbers << number.toDouble();
+  }
+  return numbers;
+}
+
+// A spec a sheet was drawn from (it names its part) sets the dialog to all it holds:
+// the sheet, the scale, the views, the projection, the whole title block, the revisions,
+// the section's and the detail's figures, the parts list and its balloons. What it does
+// not hold, as a drawing of an older file may not, stays as the dialog starts it.
+void OfferTheDrawingsChoices(const SheetDialog& record, const QJsonObject& spec) {
+  const int sheet = record.sheet->findText(spec.value(QLatin1String("sheet")).toString(),
+                                           Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (sheet >= 0) record.sheet->setCurrentIndex(sheet);
+  QStringList views;
+  for (const QJsonValue& view : spec.value(QLatin1String("views")).toArray())
+    if (record.viewNames.contains(view.toString())) views << view.toString();
+  // A drawing always has a view: a list of none the dialog knows leaves its own ticked.
+  if (!views.isEmpty())
+    for (qsizetype i = 0; i < record.viewNames.size() && i < record.views.size(); ++i)
+      record.views.at(i)->setChecked(views.contains(record.viewNames.at(i)));
+  const int projection = record.projection->findData(spec.value(QLatin1String("projection")).toString(), Qt::UserRole,
+                                                     Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (projection >= 0) record.projection->setCurrentIndex(projection);
+  // The title block drawn is the drawing's whole: a field it left blank stays blank.
+  if (spec.value(QLatin1String("title")).isObject()) {
+    const QJsonObject title = spec.value(QLatin1String("title")).toObject();
+    for (auto field = record.titleFields.cbegin(); field != record.titleFields.cend(); ++field)
+      field.value()->setText(title.value(field.key()).toString().trimmed());
+  }
+  const QJsonArray revisions = spec.value(QLatin1String("revisions")).toArray();
+  if (!revisions.isEmpty()) {
+    const int rows = int(std::min<qsizetype>(revisions.size(), kMostRevisionRows));
+    record.revisions->setRowCount(std::max(rows, record.revisions->rowCount()));
+    const QStringList columns{QStringLiteral("rev"), QStringLiteral("date"), QStringLiteral("description"),
+                              QStringLiteral("by")};
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < int(columns.size()); ++column)
+        record.revisions->setItem(
+            row, column, new QTableWidgetItem(revisions.at(row).toObject().value(columns.at(column)).toString()));
+  }
+  const QJsonObject section = spec.value(QLatin1String("section")).toObject();
+  for (const auto& [row, key, count] : {std::tuple{record.sectionPoint, "atMm", 3},
+                                        std::tuple{record.sectionNormal, "normal", 3},
+                                        std::tuple{record.sectionPage, "pageAtMm", 2}})
+    if (const QList<double> figures = SheetSpecNumbers(section.value(QLatin1String(key)), count); !figures.isEmpty())
+      SheetFiguresStartAt(row, figures);
+  const QJsonObject detail = spec.value(QLatin1String("detail")).toObject();
+  const int detailView = record.detailView->findData(detail.value(QLatin1String("view")).toString(), Qt::UserRole,
+                                                     Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (detailView >= 0) record.detailView->setCurrentIndex(detailView);
+  for (const auto& [row, key] : {std::pair{record.detailCentre, "centreMm"}, std::pair{record.detailPage, "pageAtMm"}})
+    if (const QList<double> figures = SheetSpecNumbers(detail.value(QLatin1String(key)), 2); !figures.isEmpty())
+      SheetFiguresStartAt(row, figures);
+  for (const auto& [box, key] : {std::pair{record.detailRadius, "radiusMm"}, std::pair{record.detailScale, "magnification"}})
+    if (const QJsonValue value = detail.value(QLatin1String(key)); value.isDouble() && std::isfinite(value.toDouble()))
+      box->setValue(value.toDouble());
+  // The parts list and its balloons, as the bill gave them when the drawing was drawn.
+  const QJsonArray parts = spec.value(QLatin1String("partsList")).toArray();
+  auto* items = qobject_cast<QComboBox*>(SheetControl(record, QStringLiteral("balloon-item")));
+  if (!parts.isEmpty() && items) ShowSheetPartsList(record, items, parts);
+  for (const QJsonValue& balloon : spec.value(QLatin1String("balloons")).toArray())
+    if (SheetSpecNumbers(balloon.toObject().value(QLatin1String("atMm")), 2).size() == 2 &&
+        SheetSpecNumbers(balloon.toObject().value(QLatin1String("toMm")), 2).size() == 2)
+      ListSheetBalloon(record, balloon.toObject());
+}
+
 void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
   const QString offered = spec.value(QStringLiteral("name")).toString();
   if (!offered.isEmpty()) record.name->setText(offered);
+  if (spec.contains(QLatin1String("of"))) OfferTheDrawingsChoices(record, spec);
   const QJsonObject known = spec.value(QStringLiteral("title")).toObject();
   for (auto it = known.constBegin(); it != known.constEnd(); ++it)
     if (QLineEdit* field = record.titleFields.value(it.key()); field && !it.value().toString().trimmed().isEmpty())
@@ -962,7 +1061,17 @@ void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
   for (const QJsonValue& dimension : spec.value(QStringLiteral("dimensions")).toArray())
     if (dimension.isObject() && !dimension.toObject().value(QLatin1String("of")).toString().isEmpty())
       ListSheetDimension(record, dimension.toObject());
-  ProposeSheetScale(record, spec.value(QStringLiteral("partSizeMm")).toArray());
+  // The scale a drawing was drawn at: fitted to its sheet, or one named.
+  const QJsonValue scale = spec.value(QStringLiteral("scale"));
+  const bool named = scale.isDouble() && std::isfinite(scale.toDouble()) && scale.toDouble() >= record.drawnAt->minimum() &&
+                     scale.toDouble() <= record.drawnAt->maximum();
+  if (named) {
+    record.drawnAt->setValue(scale.toDouble());
+    record.scale->setCurrentIndex(1);
+  } else if (scale.toString() == QLatin1String("fit")) {
+    record.scale->setCurrentIndex(0);
+  }
+  ProposeSheetScale(record, spec.value(QStringLiteral("partSizeMm")).toArray(), named);
 }
 
 }  // namespace
@@ -1103,13 +1212,17 @@ QJsonObject SheetSpecFrom(const SheetDialog& record, const QString& partPath) {
   return spec;
 }
 
-void LoadSheetTemplate(const SheetDialog& record, bool asked) {
+void LoadSheetTemplate(const SheetDialog& record, bool asked, const QJsonObject& drawn) {
   QLabel* said = record.templateSaid;
   said->setText(QStringLiteral("Loading the company template..."));
   const int ask = NextAsk(said);
+  // A drawing drawn again keeps its own title block and projection: the silent load puts
+  // the company's over neither, so that the sheet drawn again is the sheet it was.
+  const bool ownTitle = !asked && drawn.value(QLatin1String("title")).isObject();
+  const bool ownProjection = !asked && drawn.value(QLatin1String("projection")).isString();
   Engine::RunJsonAsync(
       said, {QStringLiteral("cad"), QStringLiteral("sheet"), QStringLiteral("--template")},
-      [record, asked, ask](const EngineReply& reply) {
+      [record, asked, ask, ownTitle, ownProjection](const EngineReply& reply) {
         if (!IsLatestAsk(record.templateSaid, ask)) return;
         if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
           record.templateSaid->setText(QStringLiteral("Template not loaded: %1").arg(SheetTemplateWhy(reply)));
@@ -1117,7 +1230,7 @@ void LoadSheetTemplate(const SheetDialog& record, bool asked) {
         }
         const QJsonObject kept = reply.json.object().value(QLatin1String("template")).toObject();
         int count = 0;
-        for (const QString& key : kTemplateFields) {
+        for (const QString& key : ownTitle ? QStringList() : kTemplateFields) {
           QLineEdit* field = record.titleFields.value(key);
           const QString value = kept.value(key).toString();
           if (!field || value.isEmpty()) continue;
@@ -1129,11 +1242,13 @@ void LoadSheetTemplate(const SheetDialog& record, bool asked) {
         }
         const int projection = record.projection->findData(kept.value(QLatin1String("projection")).toString(),
                                                            Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (projection >= 0) record.projection->setCurrentIndex(projection);
-        record.templateSaid->setText(kept.isEmpty()
-                                         ? QStringLiteral("No company template saved yet.")
-                                         : QStringLiteral("Company template loaded: %1.")
-                                               .arg(Count(count, QStringLiteral("field"), QString())));
+        if (projection >= 0 && !ownProjection) record.projection->setCurrentIndex(projection);
+        record.templateSaid->setText(
+            kept.isEmpty() ? QStringLiteral("No company template saved yet.")
+            : ownTitle     ? QStringLiteral("The title block is the drawing's own; Load Company Template puts the "
+                                            "company's in.")
+                           : QStringLiteral("Company template loaded: %1.")
+                                 .arg(Count(count, QStringLiteral("field"), QString())));
         SheetNotDrawnRule(record, reply.json.object().value(QLatin1String("notDrawn")).toObject());
       },
       kTemplateTimeoutMs);
@@ -1273,9 +1388,10 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
   // Deleted on both outcomes; a template or bill run still going ends with it unread.
   const std::unique_ptr<QDialog> owner(record.dialog);
   // The dialog starts afresh with what the caller offers (a free name, the part's material,
-  // an entry's choice), which the silent template load then keeps.
+  // an entry's choice, or the whole spec of a drawing drawn again), which the silent
+  // template load then keeps.
   OfferSheetDialogStart(record, spec);
-  LoadSheetTemplate(record, false);
+  LoadSheetTemplate(record, false, spec.contains(QLatin1String("of")) ? spec : QJsonObject());
   if (light && parent) {
     QComboBox* edge = record.dimensionEdge;
     const auto lightChosen = [light, edge, edges] {

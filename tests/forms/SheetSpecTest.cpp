@@ -27,6 +27,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using FormsTestKit::Compact;
@@ -449,6 +450,86 @@ class SheetSpecTest : public QObject {
     QCOMPARE(record.dimensionAs->itemData(4, Qt::ToolTipRole).toString(), kind.arg("position of one edge from another"));
     // The spec a greyed box would have asked for is not written.
     QVERIFY(!SheetSpecFrom(record, "/p/plate.step").contains("section"));
+  }
+
+  // A drawing drawn again opens the dialog at the spec it was drawn from: Draw with
+  // nothing changed asks for the same sheet, its scale, views, projection and title block
+  // included, whatever the company template holds and whatever scale the part would fit
+  // at. A spec of an older file sets what it holds; the rest starts as the dialog's own.
+  void DrawnAgainTheDialogAsksForTheSameSheet_data() {
+    QTest::addColumn<QString>("drawn");     // the spec the drawing was drawn from
+    QTest::addColumn<QByteArray>("kept");   // the company template; empty for none
+    QTest::addColumn<QString>("asked");     // the members Draw then asks for; empty: the drawn spec
+    const QString plain = R"({"name": "Part1 drawing", "of": "a.step", "sheet": "A3", "scale": 0.5,
+        "views": ["front", "top", "right"], "projection": "first-angle", "template": true,
+        "title": {"title": "Part1", "documentType": "Drawing", "issued": "2026-12-30", "sheetOf": "1/1",
+                  "material": "Steel S235"},
+        "hiddenLines": false, "centreMarks": false})";
+    QTest::newRow("A3 at 1:2 in three views") << plain << QByteArray() << QString();
+    QTest::newRow("the company template puts nothing over it")
+        << plain
+        << QByteArray(R"({"projection": "third-angle", "legalOwner": "Kesk Works", "documentType": "TPL"})")
+        << QString();
+    QTest::newRow("fitted, with all the dialog asks")
+        << QString(R"({"name": "full", "of": "a.step", "sheet": "A2", "scale": "fit", "views": ["front", "iso"],
+            "projection": "third-angle", "template": true,
+            "title": {"number": "10000123", "partVersion": "000-01", "revision": "D", "sheetOf": "2/3",
+                      "finish": "zinc plated", "generalTolerances": "ISO 2768-m", "legalOwner": "Kesk Works",
+                      "createdBy": "Ann", "checkedBy": "Bo", "approvedBy": "Cy", "documentType": "Assembly"},
+            "revisions": [{"rev": "A", "date": "2026-01-02", "description": "first", "by": "Ann"},
+                          {"rev": "B", "date": "", "description": "holes", "by": ""},
+                          {"rev": "C", "date": "", "description": "", "by": "Bo"},
+                          {"rev": "D", "date": "2026-12-01", "description": "thicker", "by": "Cy"}],
+            "hiddenLines": true, "centreMarks": true,
+            "section": {"atMm": [5.125, 10, 2.5], "normal": [0, 0, 1], "pageAtMm": [60, 200]},
+            "detail": {"view": "front", "centreMm": [3, 4], "radiusMm": 12.5, "magnification": 4,
+                       "pageAtMm": [210, 230]},
+            "dimensions": [{"view": "front", "of": "edge:1", "as": "length"}],
+            "partsList": [{"item": 1, "number": "base", "description": "base", "qty": 2}],
+            "balloons": [{"item": 1, "atMm": [30, 60], "toMm": [120, 100]}]})")
+        << QByteArray(R"({"projection": "first-angle", "createdBy": "T. Maker"})") << QString();
+    QTest::newRow("an older file's spec")
+        << QString(R"({"name": "old", "of": "a.step", "sheet": "A1", "views": ["front", "left"]})") << QByteArray()
+        << QString(R"({"name": "old", "sheet": "A1", "scale": "fit", "views": ["front", "left"],
+                       "projection": "first-angle", "hiddenLines": false})");
+  }
+  void DrawnAgainTheDialogAsksForTheSameSheet() {
+    QFETCH(QString, drawn);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, asked);
+    if (!kept.isEmpty()) SheetSpecWrite(SheetSpecKept(), kept);
+    const QJsonObject spec = QJsonDocument::fromJson(drawn.toUtf8()).object();
+    QVERIFY(!spec.isEmpty());
+    // Drawn once its template has answered, which might put the company's over it.
+    QString templateSaid;
+    std::function<void()> drawOnceLoaded = [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      auto* said = dialog ? Hand<QLabel>(dialog, "drawing-sheet.template-said") : nullptr;
+      if (!said || said->text().endsWith("...")) {
+        QTimer::singleShot(20, qApp, drawOnceLoaded);
+        return;
+      }
+      templateSaid = said->text();
+      dialog->accept();
+    };
+    QTimer::singleShot(0, qApp, drawOnceLoaded);
+    QTemporaryDir folder;
+    QJsonObject offered = spec;
+    // The part's size, at which the views would fit at another scale than the drawing's.
+    offered.insert("partSizeMm", QJsonArray{100, 50, 30});
+    QVERIFY(AskForDrawingSheet(nullptr, folder.filePath("a.step"), offered, {}, QString()));
+    QVERIFY2(!templateSaid.startsWith("Template not loaded"), qPrintable(templateSaid));
+    if (asked.isEmpty()) {
+      QCOMPARE(Compact(offered), Compact(spec));
+      return;
+    }
+    const QJsonObject wanted = QJsonDocument::fromJson(asked.toUtf8()).object();
+    for (auto member = wanted.begin(); member != wanted.end(); ++member)
+      QVERIFY2(offered.value(member.key()) == member.value(),
+               qPrintable(member.key() + ": " + Compact(QJsonObject{{"is", offered.value(member.key())}})));
+    // The title block it did not keep starts as the dialog's own.
+    QCOMPARE(offered.value("title").toObject().value("title").toString(), QString("a"));
+    QCOMPARE(offered.value("title").toObject().value("documentType").toString(), QString("Drawing"));
   }
 
   // Deleted before its silent load answers, the dialog leaves nothing to answer to.

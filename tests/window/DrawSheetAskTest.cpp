@@ -840,6 +840,83 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(!QFileInfo::exists(folder.filePath("Part1 drawing 3.sheet.json")));
   }
 
+  // Draw Again offers the dialog what the drawing in front was drawn with: the spec
+  // beside it, and what its record keeps wherever that spec, from an older file, holds
+  // less or is gone; under the drawing's own name each time.
+  void DrawAgainOffersWhatTheDrawingWasDrawnWith_data() {
+    QTest::addColumn<QString>("beside");  // what is left of the spec beside the record
+    QTest::addColumn<QStringList>("kept");  // the members Draw Again offers as they were drawn
+    const QStringList recorded{"sheet", "scale", "views", "projection", "title"};
+    QTest::newRow("its spec") << "whole" << (recorded + QStringList{"hiddenLines", "revisions"});
+    QTest::newRow("an older spec holding less") << "older" << (recorded + QStringList{"hiddenLines"});
+    QTest::newRow("no spec beside the record") << "none" << recorded;
+  }
+  void DrawAgainOffersWhatTheDrawingWasDrawnWith() {
+    QFETCH(QString, beside);
+    QFETCH(QStringList, kept);
+    QTemporaryDir folder;
+    WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = folder.path();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.partSession().OpenPaddedSketchOnKernel("plate", 15);
+    QVERIFY(loaded.wait(20000));
+
+    // Drawn first as a person would fill the dialog: A3 at 1:2, three views, third angle.
+    QJsonObject first;
+    QList<QJsonObject> offered;
+    w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
+                               const QString&) {
+      offered << spec;
+      if (offered.size() > 1) return false;
+      first = QJsonObject{{"name", spec.value("name")},
+                          {"of", QFileInfo(part).fileName()},
+                          {"sheet", "A3"},
+                          {"scale", 0.5},
+                          {"views", QJsonArray{"front", "top", "right"}},
+                          {"projection", "third-angle"},
+                          {"template", true},
+                          {"title", QJsonObject{{"title", "Plate"}, {"number", "P-1"}, {"material", "S355"},
+                                                {"createdBy", "Ann"}, {"issued", "2026-12-30"}, {"sheetOf", "1/1"}}},
+                          {"revisions", QJsonArray{QJsonObject{{"rev", "A"}, {"date", ""}, {"description", "first"},
+                                                               {"by", "Ann"}}}},
+                          {"hiddenLines", true},
+                          {"centreMarks", false}};
+      spec = first;
+      return true;
+    };
+    w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 60000);
+    SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
+    QTRY_VERIFY_WITH_TIMEOUT(plan && plan->DrawingLoaded() && plan->Record().name == first.value("name").toString(),
+                             60000);
+    QCOMPARE(plan->Record().scaleLabel, QString("1:2"));
+
+    const QString name = first.value("name").toString();
+    const QString specPath = folder.filePath(name + ".sheet.json");
+    QVERIFY(QFileInfo::exists(specPath));
+    if (beside == "older") {
+      // A spec as an older dialog wrote it: no sheet, scale, views, projection or title.
+      QJsonObject older = first;
+      for (const char* key : {"sheet", "scale", "views", "projection", "title", "revisions"}) older.remove(key);
+      WriteFileForRun(specPath, QJsonDocument(older).toJson());
+    }
+    if (beside == "none") QVERIFY(QFile::remove(specPath));
+
+    QAction* again = w.Command(QStringLiteral("drawing.draw-again"));
+    QVERIFY(again && again->isEnabled());
+    again->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(offered.size(), qsizetype(2), 60000);
+    const QJsonObject& asked = offered.at(1);
+    QCOMPARE(asked.value("name").toString(), name);
+    QCOMPARE(asked.value("of").toString(), first.value("of").toString());
+    for (const QString& key : kept)
+      QVERIFY2(asked.value(key) == first.value(key),
+               qPrintable(key + ": " + QJsonDocument(QJsonObject{{"is", asked.value(key)}}).toJson(QJsonDocument::Compact)));
+    QVERIFY(asked.value("partSizeMm").toArray().size() == 3);
+  }
+
   // The plate drawn as a person asks for it in the dialog: Center Marks ticked and four
   // dimensions added. The sheet carries the centre mark of the hole in the top view, the
   // length, width and hole diameter there and the thickness in the front view, each

@@ -11,6 +11,7 @@
 #include "window/workbenches/RunsContext.h"
 
 #include "common/FileNames.h"
+#include "common/Sidecar.h"
 #include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
@@ -28,6 +29,9 @@
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -179,18 +183,78 @@ QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
   return MaterialCardShown(material);
 }
 
+// A JSON file beside the drawing, read whole or not at all; empty when it is missing,
+// too large or not an object.
+QJsonObject DrawingFileObject(const QString& path) {
+  QByteArray bytes;
+  QString unread;
+  if (!QFileInfo(path).isFile() || !Sidecar::ReadCapped(path, bytes, unread)) return {};
+  return QJsonDocument::fromJson(bytes).object();
+}
+
+// What the drawing's record says it was drawn with, as the sheet's spec words it: the
+// sheet, the scale (fitted or as asked), the views, the projection and the title block
+// the engine put on it. A spec from an older file that holds less takes the rest from
+// here, which is what the engine drew when the spec left it out.
+QJsonObject SpecFromTheDrawingRecord(const QJsonObject& record) {
+  QJsonObject spec;
+  const QString sheet = record.value(QLatin1String("sheet")).toString();
+  if (!sheet.isEmpty()) spec.insert(QStringLiteral("sheet"), sheet);
+  const QString rule = record.value(QLatin1String("scaleRule")).toString();
+  // The engine writes the scale it drew at as a figure, in JSON a number or a text.
+  const QJsonValue scaleValue = record.value(QLatin1String("scale"));
+  bool read = scaleValue.isDouble();
+  const double scale = read ? scaleValue.toDouble() : scaleValue.toString().toDouble(&read);
+  if (rule == QLatin1String("fit"))
+    spec.insert(QStringLiteral("scale"), QStringLiteral("fit"));
+  else if (read && std::isfinite(scale) && scale > 0)
+    spec.insert(QStringLiteral("scale"), scale);
+  QJsonArray views;
+  for (const QJsonValue& view : record.value(QLatin1String("views")).toArray()) {
+    const QString name = view.toObject().value(QLatin1String("name")).toString();
+    if (!name.isEmpty() && !views.contains(name)) views.append(name);
+  }
+  if (!views.isEmpty()) spec.insert(QStringLiteral("views"), views);
+  const QString arrangement = record.value(QLatin1String("arrangement")).toString();
+  if (arrangement == QLatin1String("first angle")) spec.insert(QStringLiteral("projection"), QStringLiteral("first-angle"));
+  if (arrangement == QLatin1String("third angle")) spec.insert(QStringLiteral("projection"), QStringLiteral("third-angle"));
+  // The title block's fields under the names the dialog types them by.
+  const QJsonObject block = record.value(QLatin1String("titleBlock")).toObject();
+  QJsonObject title;
+  for (const auto& [kept, typed] : {std::pair{"part", "title"}, std::pair{"number", "number"},
+                                    std::pair{"material", "material"}, std::pair{"finish", "finish"},
+                                    std::pair{"drawnBy", "createdBy"}, std::pair{"drawnAt", "issued"},
+                                    std::pair{"sheet", "sheetOf"}}) {
+    const QString text = block.value(QLatin1String(kept)).toString().trimmed();
+    if (!text.isEmpty()) title.insert(QLatin1String(typed), text);
+  }
+  if (!title.isEmpty()) spec.insert(QStringLiteral("title"), title);
+  return spec;
+}
+
 // The spec the drawing in front was drawn from, when it is a drawing of the part at
-// path: it lies beside its record, under the drawing's own name. Empty otherwise.
+// path: the spec that lies beside its record under the drawing's own name, and what the
+// record keeps of how it was drawn wherever that spec is missing or holds less. Empty
+// when the drawing in front is none of the part's.
 QJsonObject SpecOfTheDrawingInFront(RunsContext& window, const QString& path) {
   const OpenDocument* front = window.docs().DocumentInFront();
   static const QString kRecordEnd = QStringLiteral(".caddrawsheet.json");
   if (!front || front->kind != QLatin1String("drawing") || !front->path.endsWith(kRecordEnd)) return {};
   const QFileInfo record(front->path);
   const QString name = record.fileName().chopped(kRecordEnd.size());
-  QFile file(record.dir().filePath(QStringLiteral("%1.sheet.json").arg(name)));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QJsonObject drawn = QJsonDocument::fromJson(file.readAll()).object();
-  if (drawn.value(QLatin1String("of")).toString() != QFileInfo(path).fileName()) return {};
+  const QString part = QFileInfo(path).fileName();
+  QJsonObject drawn = DrawingFileObject(record.dir().filePath(QStringLiteral("%1.sheet.json").arg(name)));
+  if (!drawn.isEmpty() && drawn.value(QLatin1String("of")).toString() != part) return {};
+  const QJsonObject kept = DrawingFileObject(record.filePath());
+  const bool keptOfPart = QFileInfo(kept.value(QLatin1String("of")).toObject().value(QLatin1String("path")).toString())
+                              .fileName() == part;
+  if (drawn.isEmpty() && !keptOfPart) return {};
+  if (keptOfPart) {
+    const QJsonObject fromRecord = SpecFromTheDrawingRecord(kept);
+    for (auto it = fromRecord.constBegin(); it != fromRecord.constEnd(); ++it)
+      if (!drawn.contains(it.key())) drawn.insert(it.key(), it.value());
+  }
+  drawn.insert(QStringLiteral("of"), part);
   // The drawing's own name is its files' name, whatever its spec says.
   drawn.insert(QStringLiteral("name"), name);
   return drawn;
@@ -237,11 +301,13 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
         // and the dialog starts from what it was drawn with.
         const QJsonObject drawn = SpecOfTheDrawingInFront(self->window, path);
         const bool again = tick == kDrawSheetAgain && !drawn.isEmpty();
-        QJsonObject spec{
-            {QStringLiteral("name"),
-             again ? drawn.value(QLatin1String("name")).toString()
-                   : FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
-                                   {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
+        // Drawn again, the dialog is offered the whole spec the drawing was drawn from (it
+        // names its part), so that Draw with nothing changed draws the same sheet.
+        QJsonObject spec = again ? drawn : QJsonObject();
+        spec.insert(QStringLiteral("name"),
+                    again ? drawn.value(QLatin1String("name")).toString()
+                          : FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
+                                          {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")}));
         // The part's size, from which the dialog offers the scale the views fit at.
         if (sized) spec.insert(QStringLiteral("partSizeMm"), QJsonArray{sizeMm[0], sizeMm[1], sizeMm[2]});
         QJsonObject title = again ? drawn.value(QLatin1String("title")).toObject() : QJsonObject();
@@ -251,9 +317,6 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
         if (!title.isEmpty()) spec.insert(QStringLiteral("title"), title);
         const QJsonArray added = drawn.value(QLatin1String("dimensions")).toArray();
         if (!added.isEmpty()) spec.insert(QStringLiteral("dimensions"), added);
-        if (again)
-          for (const char* key : {"hiddenLines", "centreMarks", "section", "detail"})
-            if (drawn.contains(QLatin1String(key))) spec.insert(QLatin1String(key), drawn.value(QLatin1String(key)));
         if (tick == kDrawSheetAgain) {
           // Nothing more to tick: the drawing's own choices stand.
         } else if (tick == QLatin1String("section") || tick == QLatin1String("detail"))
