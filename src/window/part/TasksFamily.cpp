@@ -11,6 +11,7 @@
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
+#include "window/Workspaces.h"
 #include "partfacts/PartSession.h"
 #include "window/part/TasksContext.h"
 
@@ -203,6 +204,10 @@ void TasksFamily::OpenTaskDialog(QDialog* dialog, const std::function<void()>& a
 
 void TasksFamily::KeepColumnWidths() {
   QMainWindow& main = window.Host();
+  // The person worked beside the columns at these widths: the rows a form's result brings
+  // into them (the part that an Extrude's body selects) do not widen them afterwards, else
+  // the column came back from the form wider than it went in.
+  main.setProperty(kColumnsKeptProperty, true);
   columnsBeforeTask.clear();
   for (QDockWidget* dock : main.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
     if (dock == taskPanel || !dock->isVisible() || dock->isFloating()) continue;
