@@ -432,7 +432,13 @@ void StudyPanel::NoteMaterialChoice() {
                             Qt::ToolTipRole);
     }
   }
-  const int again = material->findData(kept, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  int again = material->findData(kept, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  // A grade the study's file or the part names as its card, on a shelf that has not
+  // written that card yet (another data folder wrote it), is the grade offered: chosen,
+  // its card is written and then chosen, as the thermal study takes it.
+  if (again < 0 && wanted && read && !kept.startsWith(QLatin1String("std:")))
+    again = material->findData(QStringLiteral("std:%1").arg(kept), Qt::UserRole,
+                               Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (again > 0) pendingCard.clear();
   if (again > 0)
     material->setCurrentIndex(again);

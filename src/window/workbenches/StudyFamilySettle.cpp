@@ -47,6 +47,22 @@
 
 namespace {
 
+// A set-up without the faces it names: what a set-up read back on a part whose faces were
+// found again under other tokens still holds as it was written.
+QJsonValue SetUpBesideItsFaces(const QJsonValue& value) {
+  if (value.isArray()) {
+    QJsonArray each;
+    for (const QJsonValue& item : value.toArray()) each.append(SetUpBesideItsFaces(item));
+    return each;
+  }
+  if (!value.isObject()) return value;
+  QJsonObject rest;
+  const QJsonObject object = value.toObject();
+  for (auto it = object.constBegin(); it != object.constEnd(); ++it)
+    if (it.key() != QLatin1String("faces")) rest.insert(it.key(), SetUpBesideItsFaces(it.value()));
+  return rest;
+}
+
 // Whether the set-up is the study a sample's copy ships, as the panel read it back: its
 // faces by the names the part's session gives them, its load, material and mesh as the
 // shipped spec has them. Kept nowhere else yet, it is no one's edit, and the shipped spec
@@ -789,9 +805,11 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
   // back, or a run under way (which wrote its own), writes nothing.
   if (subject.isEmpty() || busy || !whyNot.isEmpty()) return;
   QFile kept(QFileInfo(subject).absoluteDir().filePath(fileName));
-  if (QFileInfo(kept).isFile() && kept.size() < (1 << 22) && kept.open(QIODevice::ReadOnly) &&
-      QJsonDocument::fromJson(kept.readAll()).object() == written)
-    return;
+  QJsonObject onFile;
+  if (QFileInfo(kept).isFile() && kept.size() < (1 << 22) && kept.open(QIODevice::ReadOnly)) {
+    onFile = QJsonDocument::fromJson(kept.readAll()).object();
+    if (onFile == written) return;
+  }
   kept.close();
   // Taken back to what stood when there was no file (an edit undone, say), the set-up is
   // what was saved: the file written since goes, rather than hold it as a change.
@@ -807,7 +825,10 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
   // (the part's shape changed after the study was last written), are the same set-up in
   // the tokens of the shape that stands: nothing the person did, so nothing to mark or
   // take back, unless the file had changed since the save already.
-  const bool asSaved = reworded && !window.SetUpChangedSinceSave(kept.fileName());
+  // Only the faces' tokens: a material or a load written otherwise than the file held is
+  // a change like any other, which Save keeps and Discard takes back.
+  const bool asSaved = reworded && !window.SetUpChangedSinceSave(kept.fileName()) &&
+                       SetUpBesideItsFaces(onFile) == SetUpBesideItsFaces(written);
   window.KeepSetUpAsSaved(kept.fileName(), subject);
   QString why;
   const bool wrote = write(why);

@@ -26,10 +26,12 @@
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -121,6 +123,31 @@ bool DiscardedAnswered(MainWindow& w, QString* said = nullptr) {
   const bool left = w.projectLife().KeepWorkFirst();
   w.nobodyHere = true;
   return left && asked;
+}
+
+// Every file below the folder by its path there, with what it holds; but the engine's
+// review of the folder, which the opening asks for and the engine writes again whenever
+// it finds otherwise than the last.
+QMap<QString, QByteArray> ReopenFilesIn(const QString& folder) {
+  QMap<QString, QByteArray> held;
+  QDirIterator each(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (each.hasNext()) {
+    const QString path = each.next();
+    if (path.endsWith(".review.json")) continue;
+    QFile file(path);
+    held.insert(QDir(folder).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "<unread>");
+  }
+  return held;
+}
+
+// The paths whose bytes differ between two readings of a folder, or that only one holds.
+QStringList ReopenFilesDiffering(const QMap<QString, QByteArray>& was, const QMap<QString, QByteArray>& is) {
+  QStringList differing;
+  for (auto file = was.cbegin(); file != was.cend(); ++file)
+    if (is.value(file.key(), "<gone>") != file.value()) differing << file.key();
+  for (auto file = is.cbegin(); file != is.cend(); ++file)
+    if (!was.contains(file.key())) differing << file.key();
+  return differing;
 }
 
 }  // namespace
@@ -221,6 +248,120 @@ class MainWindowReopenUnchangedTest : public QObject {
     again.close();
     QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 20000);
     QVERIFY(!asked);
+  }
+
+  // A stress study solved in a steel grade carded as it was chosen, its project opened
+  // again and looked at in the Thermal workspace and back in Simulation and Model with
+  // nothing edited: nothing is marked, no file is written, and leaving asks nothing.
+  void aLookAtTheOtherStudyChangesNothing_data() {
+    QTest::addColumn<bool>("newPart");
+    QTest::addColumn<bool>("otherShelf");
+    QTest::addColumn<bool>("leftInSimulation");
+    QTest::newRow("a new part's box") << true << false << false;
+    QTest::newRow("a part made from its spec") << false << false << false;
+    // Opened where the grade's card was never written, as on another computer.
+    QTest::newRow("a new part's box, on a shelf without the card") << true << true << false;
+    // The window left in Simulation starts there again, its study shown as it opens.
+    QTest::newRow("left in Simulation, on a shelf without the card") << true << true << true;
+    QTest::newRow("left in Simulation") << false << false << true;
+  }
+  void aLookAtTheOtherStudyChangesNothing() {
+    QFETCH(bool, newPart);
+    QFETCH(bool, otherShelf);
+    QFETCH(bool, leftInSimulation);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Bracket.keskproj.json");
+    {
+      MainWindow w;
+      auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+      if (leftInSimulation) modelAgain.dismiss();
+      if (newPart) {
+        QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+        QString why;
+        QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "Part1", why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+      } else {
+        DocumentsTestKit::ShowPlateOnProject(w, folder.path());
+      }
+      if (QTest::currentTestFailed()) return;
+      w.workspacesSide().SetWorkspace("Strength");
+      StudyPanel* panel = w.study().studyPanel;
+      QVERIFY(panel);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && panel->LibraryAnswered(), 60000);
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
+      // "Steel S355JR (EN 10025-2)" as the list offers it: the grade to be carded, or its
+      // card once a study before this one wrote it.
+      const QString grade =
+          panel->UsableMaterials().contains("std:S355JR") ? QStringLiteral("std:S355JR") : QStringLiteral("S355JR");
+      panel->MaterialForBody(0, grade);
+      QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QStringLiteral("S355JR"), 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QStringLiteral("S355JR"), 60000);
+      KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(500);
+      QString why;
+      QVERIFY2(QTest::qWaitFor([&] { return panel->Start(why); }, 60000), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
+      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      QString busy;
+      QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified() && ReopenMarkedTabs(w).isEmpty() && w.docs().CanLeaveDocument(busy),
+                               60000);
+    }
+    const QMap<QString, QByteArray> saved = ReopenFilesIn(folder.path());
+    if (otherShelf) {
+      const QString card = qEnvironmentVariable("KESK_HOME") + "/materials/S355JR.json";
+      QVERIFY2(QFile::remove(card), qPrintable(card));
+    }
+
+    MainWindow again;
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    QString why;
+    QVERIFY2(DocumentsTestKit::StartedOnProject(again, file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && !study->RestoringSetup() &&
+                                 study->LibraryAnswered() && study->OutcomeNow() == StudyPanel::Solved,
+                             60000);
+    QCOMPARE(study->MaterialChosenName(), QStringLiteral("S355JR"));
+    again.workspacesSide().SetWorkspace("Thermal");
+    ThermalPanel* heat = again.study().thermalPanel.Get();
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup() &&
+                                 !heat->ReadingCard() && !heat->ReadingSubject(),
+                             60000);
+    // The part's card is the thermal study's too, offered as its starting material.
+    QTRY_COMPARE_WITH_TIMEOUT(heat->PlanNow().card, QStringLiteral("S355JR"), 60000);
+    again.workspacesSide().SetWorkspace("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && !study->RestoringSetup() &&
+                                 study->OutcomeNow() == StudyPanel::Solved,
+                             60000);
+    QCOMPARE(study->MaterialChosenName(), QStringLiteral("S355JR"));
+    again.workspacesSide().SetWorkspace("Model");
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy) && !again.partInHand.loading, 60000);
+    QCOMPARE(again.partInHand.spec.value("material").toString(), QStringLiteral("S355JR"));
+    QCOMPARE(ReopenFilesDiffering(saved, ReopenFilesIn(folder.path())).join(", "), QString());
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(ReopenMarkedTabs(again), QStringList());
+    QVERIFY(!again.isWindowModified());
+
+    // Leaving asks nothing.
+    again.nobodyHere = false;
+    bool asked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &again, [&asked] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = true;
+        box->button(QMessageBox::Cancel)->click();
+      }
+    });
+    poll.start(10);
+    QVERIFY(again.projectLife().KeepWorkFirst());
+    again.nobodyHere = true;
+    QVERIFY(!asked);
+    QCOMPARE(ReopenFilesDiffering(saved, ReopenFilesIn(folder.path())).join(", "), QString());
   }
 
   // Quit > Discard takes back a solve made since the last save with the set-up it
