@@ -26,15 +26,21 @@ bool WrappedHeader::Turned(int logicalIndex) const {
 }
 
 void WrappedHeader::setModel(QAbstractItemModel* model) {
-  if (QAbstractItemModel* before = this->model()) disconnect(before, nullptr, this, nullptr);
+  if (model == this->model()) {
+    QHeaderView::setModel(model);
+    return;
+  }
+  for (const QMetaObject::Connection& each : std::as_const(modelWatch)) disconnect(each);
+  modelWatch.clear();
   QHeaderView::setModel(model);
   if (!model) return;
   // The columns' widths follow the rows in them, and so does what turns.
-  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(model, signal, this, [this] { ScheduleTurns(); });
-  connect(model, &QAbstractItemModel::dataChanged, this, [this] { ScheduleTurns(); });
-  connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { ScheduleTurns(); });
-  connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleTurns(); });
+  const auto again = [this] { ScheduleTurns(); };
+  modelWatch << connect(model, &QAbstractItemModel::rowsInserted, this, again)
+             << connect(model, &QAbstractItemModel::rowsRemoved, this, again)
+             << connect(model, &QAbstractItemModel::dataChanged, this, again)
+             << connect(model, &QAbstractItemModel::headerDataChanged, this, again)
+             << connect(model, &QAbstractItemModel::modelReset, this, again);
   ScheduleTurns();
 }
 

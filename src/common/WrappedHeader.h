@@ -51,4 +51,5 @@ class WrappedHeader : public QHeaderView {
   bool turnWhereNarrow = false;
   bool turnsPending = false;
   QList<bool> turned;
+  QList<QMetaObject::Connection> modelWatch;
 };
