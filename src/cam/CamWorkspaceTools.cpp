@@ -89,8 +89,14 @@ QWidget* CamWorkspace::BuildTools() {
 
   toolTable = new QTreeWidget(page);
   HandId(toolTable, QStringLiteral("cam.tools"));
-  // At the dock's least width six headings stand in two lines rather than cut.
-  toolTable->setHeader(new WrappedHeader(toolTable));
+  // In the dock's width six headings stand in two lines rather than cut, and those over
+  // short figures ("Flutes" over "2") turn where the six columns would not fit level.
+  auto* header = new WrappedHeader(toolTable);
+  header->SetTurnWhereNarrow(true);
+  toolTable->setHeader(header);
+  // The style's own margin keeps the figures of neighbouring columns apart: the padding
+  // the window's other lists add beside it is what the sixth column lacked in the dock.
+  toolTable->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 0px; }"));
   toolTable->header()->setSectionsMovable(true);
   toolTable->setColumnCount(6);
   toolTable->setHeaderLabels({QStringLiteral("Tool"), QStringLiteral("Kind"), QStringLiteral("Diameter"),

@@ -1,8 +1,10 @@
 #include "common/WrappedHeader.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -10,6 +12,93 @@ WrappedHeader::WrappedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, pare
   setDefaultAlignment(Qt::AlignCenter);
   // The header's height follows the widths its sections take.
   connect(this, &QHeaderView::sectionResized, this, [this] { updateGeometry(); });
+}
+
+void WrappedHeader::SetTurnWhereNarrow(bool on) {
+  turnWhereNarrow = on;
+  // A turned heading over a single figure needs little more than a line's height.
+  if (on) setMinimumSectionSize(std::min(minimumSectionSize(), QFontMetrics(font()).height() + 2));
+  ScheduleTurns();
+}
+
+bool WrappedHeader::Turned(int logicalIndex) const {
+  return logicalIndex >= 0 && logicalIndex < turned.size() && turned.at(logicalIndex);
+}
+
+void WrappedHeader::setModel(QAbstractItemModel* model) {
+  if (model == this->model()) {
+    QHeaderView::setModel(model);
+    return;
+  }
+  for (const QMetaObject::Connection& each : std::as_const(modelWatch)) disconnect(each);
+  modelWatch.clear();
+  QHeaderView::setModel(model);
+  if (!model) return;
+  // The columns' widths follow the rows in them, and so does what turns.
+  const auto again = [this] { ScheduleTurns(); };
+  modelWatch << connect(model, &QAbstractItemModel::rowsInserted, this, again)
+             << connect(model, &QAbstractItemModel::rowsRemoved, this, again)
+             << connect(model, &QAbstractItemModel::dataChanged, this, again)
+             << connect(model, &QAbstractItemModel::headerDataChanged, this, again)
+             << connect(model, &QAbstractItemModel::modelReset, this, again);
+  ScheduleTurns();
+}
+
+void WrappedHeader::resizeEvent(QResizeEvent* event) {
+  QHeaderView::resizeEvent(event);
+  ScheduleTurns();
+}
+
+void WrappedHeader::ScheduleTurns() {
+  if (turnsPending || (!turnWhereNarrow && !turned.contains(true))) return;
+  turnsPending = true;
+  QTimer::singleShot(0, this, [this] { ChooseTurns(); });
+}
+
+int WrappedHeader::HeadingWidth(int logicalIndex, bool turn) const {
+  const QFontMetrics metrics(font());
+  const QString text = Heading(logicalIndex);
+  const int level = TwoLineWidth(metrics, text);
+  return (turn ? WrappedHeight(metrics, text, level) : level) + Margins(logicalIndex);
+}
+
+// The figures under a heading are as wide as the view sizes its column by; the header is
+// as wide as the view's viewport.
+void WrappedHeader::ChooseTurns() {
+  turnsPending = false;
+  QList<bool> now(count(), false);
+  const auto* view = qobject_cast<const QAbstractItemView*>(parentWidget());
+  if (turnWhereNarrow && view && model()) {
+    const auto need = [this, view](int section, bool turn) {
+      return std::max({HeadingWidth(section, turn), view->sizeHintForColumn(section), minimumSectionSize()});
+    };
+    int total = 0;
+    for (int section = 0; section < count(); ++section)
+      if (!isSectionHidden(section)) total += need(section, false);
+    while (total > width()) {
+      int best = -1;
+      int gain = 0;
+      for (int section = 0; section < count(); ++section) {
+        if (isSectionHidden(section) || now.at(section)) continue;
+        const int saved = need(section, false) - need(section, true);
+        if (saved > gain) {
+          best = section;
+          gain = saved;
+        }
+      }
+      if (best < 0) break;
+      now[best] = true;
+      total -= gain;
+    }
+  }
+  if (now == turned) return;
+  turned = now;
+  updateGeometry();
+  // Sized again by their contents, the last section stretched over what the others leave.
+  for (int section = 0; section < count(); ++section)
+    if (sectionResizeMode(section) == ResizeToContents) resizeSection(section, sectionSizeHint(section));
+  resizeSections();
+  viewport()->update();
 }
 
 int WrappedHeader::TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
@@ -44,7 +133,7 @@ int WrappedHeader::TextRoom(int logicalIndex) const { return sectionSize(logical
 
 QSize WrappedHeader::sectionSizeFromContents(int logicalIndex) const {
   QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-  size.setWidth(TwoLineWidth(QFontMetrics(font()), Heading(logicalIndex)) + Margins(logicalIndex));
+  size.setWidth(HeadingWidth(logicalIndex, Turned(logicalIndex)));
   return size;
 }
 
@@ -55,7 +144,9 @@ QSize WrappedHeader::sizeHint() const {
   int tallest = metrics.height();
   for (int section = 0; section < count(); ++section) {
     if (isSectionHidden(section)) continue;
-    tallest = std::max(tallest, WrappedHeight(metrics, Heading(section), TextRoom(section)));
+    // A turned heading stands as tall as its lines are long.
+    tallest = std::max(tallest, Turned(section) ? TwoLineWidth(metrics, Heading(section))
+                                                : WrappedHeight(metrics, Heading(section), TextRoom(section)));
   }
   size.setHeight(std::max(size.height(), size.height() - metrics.height() + tallest));
   return size;
@@ -77,6 +168,17 @@ void WrappedHeader::paintSection(QPainter* painter, const QRect& rect, int logic
   painter->save();
   painter->setPen(palette().color(QPalette::ButtonText));
   painter->setFont(font());
-  painter->drawText(rect.adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap, Heading(logicalIndex));
+  if (Turned(logicalIndex)) {
+    // Read upwards, its lines broken where they were measured.
+    const QFontMetrics metrics(font());
+    const int along = std::max(TwoLineWidth(metrics, Heading(logicalIndex)), rect.height() - 8);
+    const int across = std::max(rect.width() - 2 * margin, 1);
+    painter->translate(rect.center().x() + 0.5, rect.center().y() + 0.5);
+    painter->rotate(-90);
+    painter->drawText(QRect(-along / 2, -across / 2, along, across), Qt::AlignCenter | Qt::TextWordWrap,
+                      Heading(logicalIndex));
+  } else {
+    painter->drawText(rect.adjusted(margin, 0, -margin, 0), Qt::AlignCenter | Qt::TextWordWrap, Heading(logicalIndex));
+  }
   painter->restore();
 }

@@ -6,6 +6,7 @@
 #include "cam/CamWorkspace.h"
 #include "common/Figures.h"
 #include "common/Style.h"
+#include "common/WrappedHeader.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -71,15 +73,24 @@ class CamWorkspaceToolsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // At the dock's least width every heading of the tool table reads whole in its
-  // section, the feed's in two lines, in millimetres and in inches.
-  void TheHeadingsReadWholeAtTheLeastWidth_data() {
+  // In the dock's width every heading of the tool table and every figure under it reads
+  // whole, with no sideways scroll: at the dock's width beside a part on a laptop, at its
+  // least, and wide enough for every heading to stand level.
+  void TheHeadingsAndFiguresReadWholeInTheDocksWidth_data() {
     QTest::addColumn<bool>("inches");
-    QTest::newRow("millimetres") << false;
-    QTest::newRow("inches") << true;
+    QTest::addColumn<int>("width");  // 0: the workspace's least
+    QTest::addColumn<bool>("level");
+    for (const bool inches : {false, true}) {
+      const char* units = inches ? "inches" : "millimetres";
+      QTest::addRow("%s, as on a laptop", units) << inches << (inches ? 310 : 290) << false;
+      QTest::addRow("%s, wide", units) << inches << 480 << true;
+    }
+    QTest::newRow("millimetres, at the least width") << false << 0 << false;
   }
-  void TheHeadingsReadWholeAtTheLeastWidth() {
+  void TheHeadingsAndFiguresReadWholeInTheDocksWidth() {
     QFETCH(bool, inches);
+    QFETCH(int, width);
+    QFETCH(bool, level);
     const KeskTest::UnitsBack back;
     if (inches) Figures::Now().system = Figures::System::Inches;
     // Seen as in the workbench, under its one style sheet.
@@ -88,19 +99,41 @@ class CamWorkspaceToolsTest : public QObject {
     QTemporaryDir dir;
     CamWorkspace w;
     w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
-    w.resize(w.minimumSizeHint().width(), 560);
+    w.resize(width > 0 ? width : w.minimumSizeHint().width(), 560);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ShowPage("tools");
     QTRY_VERIFY(w.toolTable->topLevelItemCount() > 0);
-    QCoreApplication::processEvents();
-    // The feed's heading and unit stand in two lines: six whole headings still want
-    // more than the table's width, which scrolls sideways to the last of them.
     const QHeaderView* header = w.toolTable->header();
-    QCOMPARE(KeskTest::HeadingsCut(*header, false).join("; "), QString());
-    QVERIFY2(header->height() >= 2 * header->fontMetrics().height(), qPrintable(QString::number(header->height())));
-    QVERIFY2(header->sectionSize(4) < header->fontMetrics().horizontalAdvance(w.toolTable->headerItem()->text(4)),
-             qPrintable(QString::number(header->sectionSize(4))));
+    QTRY_COMPARE(KeskTest::HeadingsCut(*header).join("; "), QString());
+    QCOMPARE(w.toolTable->horizontalScrollBar()->maximum(), 0);
+    const auto* wrapped = qobject_cast<const WrappedHeader*>(header);
+    QVERIFY(wrapped);
+    const auto turnedNow = [&] {
+      QStringList turned;
+      for (int c = 0; c < header->count(); ++c)
+        if (wrapped->Turned(c)) turned << w.toolTable->headerItem()->text(c);
+      return turned.join(", ");
+    };
+    if (level) QTRY_COMPARE(turnedNow(), QString());
+    QCOMPARE(KeskTest::HeadingsCut(*header).join("; "), QString());
+    const QString turned = turnedNow();
+    // The figures: each cell's text within its cell, clear of the cell's edges.
+    const QFontMetrics metrics(w.toolTable->font());
+    for (int row = 0; row < w.toolTable->topLevelItemCount(); ++row) {
+      QTreeWidgetItem* item = w.toolTable->topLevelItem(row);
+      for (int c = 0; c < header->count(); ++c) {
+        const QRect cell = w.toolTable->visualItemRect(item).intersected(
+            QRect(header->sectionViewportPosition(c), 0, header->sectionSize(c), 1 << 16));
+        QVERIFY2(metrics.horizontalAdvance(item->text(c)) + 4 <= cell.width() &&
+                     cell.right() < w.toolTable->viewport()->width(),
+                 qPrintable(QString("%1 in %2 px at %3, turned %4")
+                                .arg(item->text(c))
+                                .arg(cell.width())
+                                .arg(cell.left())
+                                .arg(turned)));
+      }
+    }
   }
 
   void LoadsTheFoldersTable_data() {

@@ -355,6 +355,7 @@ void PanelsFamily::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   HandPanelsTextBehind(row, material->currentText());
   tree->setItemWidget(row, 1, material);
   PropertyValueRoom::Give(material);
+  PropertyValueRoom::Hold(material);
   connect(material, &QComboBox::currentTextChanged, material, [material] { PropertyValueRoom::Give(material); });
   connect(material, &QComboBox::activated, this,
           [this, material](int index) { OnBodyMaterialChosen(material->itemData(index).toString()); });

@@ -4,6 +4,7 @@
 #include "window/Workspaces.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QPointer>
@@ -47,32 +48,64 @@ int PropertyLabelsLeast(const QTreeWidget* tree, const QTreeWidgetItem* item, in
   return least;
 }
 
+// Gives the box what its labels can spare and, where widen holds, what the side column
+// can; once the tree has laid the box into its row.
+void PropertyValueRoomGive(ElidedCombo* box, bool widen) {
+  if (!box || !box->isVisible()) return;
+  int lack = box->Shortfall();
+  if (lack <= 0) return;
+  // The label column gives first what its labels leave over on one line: the side
+  // column's width is also what the ribbon over the view labels its tools with, and the
+  // two would take the same few pixels from each other. Then the side column widens;
+  // only a centre with no width to spare makes the labels wrap at their spaces.
+  QTreeWidget* tree = PropertyValueTree(box);
+  const auto labelsGive = [tree, &lack](bool whole) {
+    if (!tree || lack <= 0) return;
+    const int labels = tree->columnWidth(0);
+    const int given = std::min(lack, labels - PropertyLabelsLeast(tree, tree->invisibleRootItem(), -1, whole));
+    if (given <= 0) return;
+    tree->setColumnWidth(0, labels - given);
+    lack -= given;
+  };
+  labelsGive(true);
+  if (widen) lack -= PropertyValueRoom::WidenDock(box, lack);
+  labelsGive(false);
+}
+
+// A column narrowed after the box found its room, by a person's drag or for the row over
+// the view, cut the value where its labels still had room to give: each narrowing that
+// leaves the value cut has the labels give again, never the column widen back.
+class PropertyValueHold : public QObject {
+ public:
+  explicit PropertyValueHold(ElidedCombo* box) : QObject(box), box(box) { box->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box && (event->type() == QEvent::Resize || event->type() == QEvent::Show) && !pending) {
+      pending = true;
+      QTimer::singleShot(0, this, [this] {
+        pending = false;
+        PropertyValueRoomGive(box, false);
+      });
+    }
+    return false;
+  }
+
+ private:
+  ElidedCombo* box;
+  bool pending = false;
+};
+
 }  // namespace
 
 void PropertyValueRoom::Give(ElidedCombo* box) {
   if (!box) return;
   // On the next turn, once the tree has laid the box into its row.
-  QTimer::singleShot(0, box, [held = QPointer<ElidedCombo>(box)] {
-    if (!held || !held->isVisible()) return;
-    int lack = held->Shortfall();
-    if (lack <= 0) return;
-    // The label column gives first what its labels leave over on one line: the side
-    // column's width is also what the ribbon over the view labels its tools with, and the
-    // two would take the same few pixels from each other. Then the side column widens;
-    // only a centre with no width to spare makes the labels wrap at their spaces.
-    QTreeWidget* tree = PropertyValueTree(held);
-    const auto labelsGive = [tree, &lack](bool whole) {
-      if (!tree || lack <= 0) return;
-      const int labels = tree->columnWidth(0);
-      const int given = std::min(lack, labels - PropertyLabelsLeast(tree, tree->invisibleRootItem(), -1, whole));
-      if (given <= 0) return;
-      tree->setColumnWidth(0, labels - given);
-      lack -= given;
-    };
-    labelsGive(true);
-    lack -= WidenDock(held, lack);
-    labelsGive(false);
-  });
+  QTimer::singleShot(0, box, [held = QPointer<ElidedCombo>(box)] { PropertyValueRoomGive(held, true); });
+}
+
+void PropertyValueRoom::Hold(ElidedCombo* box) {
+  if (box) new PropertyValueHold(box);
 }
 
 int PropertyValueRoom::WidenDock(QWidget* widget, int lack) {

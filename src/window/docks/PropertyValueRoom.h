@@ -17,6 +17,10 @@ class PropertyValueRoom {
   // the labels give down to their widest word. A box in no side dock, or one that shows its
   // value whole, is left as it is.
   static void Give(ElidedCombo* box);
+  // Keeps the box's value whole as its column narrows later: each resize that leaves it
+  // cut has the label column give again, down to its widest word; the side column keeps
+  // the width it was given.
+  static void Hold(ElidedCombo* box);
   // Widens the side dock that holds widget by up to lack pixels, as far as the window's
   // centre keeps at least half the window; the pixels it widened by.
   static int WidenDock(QWidget* widget, int lack);

@@ -85,6 +85,60 @@ class PropertyValueRoomTest : public QObject {
       QVERIFY(tree->visualItemRect(label).isValid() &&
               tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance(label->text(0)) + 2 * tree->indentation());
   }
+
+  // A column narrowed after the value found its room, by a drag or for the row over the
+  // view, has its labels give again rather than cut the value; the column keeps the width
+  // it was narrowed to. Narrowed past what the labels can give, the value takes two lines.
+  void ANarrowedColumnHasItsLabelsGive_data() {
+    QTest::addColumn<int>("lack");
+    QTest::addColumn<bool>("twoLines");
+    QTest::newRow("a few pixels") << 4 << false;
+    QTest::newRow("more than the labels have") << 40 << true;
+  }
+  void ANarrowedColumnHasItsLabelsGive() {
+    QFETCH(int, lack);
+    QFETCH(bool, twoLines);
+    QMainWindow window;
+    window.setCentralWidget(new QWidget(&window));
+    auto* dock = new QDockWidget(QStringLiteral("Properties"), &window);
+    auto* tree = new QTreeWidget(dock);
+    tree->setColumnCount(2);
+    tree->setColumnWidth(0, 128);
+    auto* group = new QTreeWidgetItem(tree, QStringList{QStringLiteral("General")});
+    auto* row = new QTreeWidgetItem(group, QStringList{QStringLiteral("Material"), QString()});
+    new QTreeWidgetItem(group, QStringList{QStringLiteral("Appearance"), QStringLiteral("Default")});
+    group->setExpanded(true);
+    dock->setWidget(tree);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window.resize(1366, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resizeDocks({dock}, {420}, Qt::Horizontal);
+    auto* box = new ElidedCombo(tree);
+    box->SetTwoLines(true);
+    box->addItem(QStringLiteral("Aluminium 6061-T6"));
+    tree->setItemWidget(row, 1, box);
+    PropertyValueRoom::Give(box);
+    PropertyValueRoom::Hold(box);
+    QTRY_VERIFY(box->isVisible() && box->width() > 0);
+    QTRY_VERIFY(box->Spare() > 0);
+    QCoreApplication::processEvents();
+    const int labels = tree->columnWidth(0);
+    // Narrowed by a person: the value lacks lack pixels beside the labels as they stand.
+    window.resizeDocks({dock}, {dock->width() - box->Spare() - lack}, Qt::Horizontal);
+    QTRY_VERIFY(tree->columnWidth(0) < labels);
+    const int narrowed = dock->width();
+    if (twoLines)
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownLines(), (QStringList{"Aluminium", "6061-T6"}), 20000);
+    else
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownText(), box->currentText(), 20000);
+    QCOMPARE(dock->width(), narrowed);
+    // No label is cut at a word.
+    for (const QTreeWidgetItem* label : {row, group->child(1)}) {
+      for (const QString& word : label->text(0).split(' '))
+        QVERIFY(tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance(word) + 2 * tree->indentation());
+    }
+  }
 };
 
 KESK_TEST(PropertyValueRoomTest)
