@@ -24,6 +24,10 @@ void PreferLargePages(void* begin, size_t bytes) {
 #endif
 }
 
+}  // namespace FreshMemory
+
+namespace FreshMemory {
+
 bool GiveBackPages(void* begin, size_t bytes) {
 #if defined(__linux__)
   static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
