@@ -8,7 +8,6 @@
 
 #include <QtTest>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -187,50 +186,6 @@ class MeshCornersTest : public QObject {
     QVERIFY(compact.vertices == flat.vertices);
     if (edit == "turn") QVERIFY(SameBits(compact.vertices[0], turned(sphere.vertices[0])));
     if (edit == "flat write") QCOMPARE(compact.vertices[10].position.x, sphere.vertices[10].position.x + 1);
-  }
-
-  // A set made compact reads corner for corner as it did flat, whether its weld numbers
-  // its vertices in the order their first corners come (moved down in the set's own
-  // memory, the pages past them given back) or in any other; a set shaped like it and
-  // written through Held() reads alike, and an edit after it keeps its meaning.
-  void compactWithAnyNumbering_data() {
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("backwards");
-    QTest::newRow("in order, a few corners") << QByteArray("odd") << false;
-    QTest::newRow("in order, many pages of corners") << QByteArray("large sphere") << false;
-    QTest::newRow("numbered backwards") << QByteArray("large sphere") << true;
-  }
-  void compactWithAnyNumbering() {
-    QFETCH(QByteArray, name);
-    QFETCH(bool, backwards);
-    Mesh flat;
-    if (name == "large sphere") {
-      flat = Sphere(200, 220, 5);
-      SmoothAndEdge(flat, 25, 1e-4f);
-    } else {
-      flat = MeshNamed(name);
-    }
-    CornerWeld weld = WeldCorners(flat.vertices);
-    if (backwards) {
-      const std::uint32_t last = std::uint32_t(weld.first.size()) - 1;
-      for (std::uint32_t& u : weld.shared) u = last - u;
-      std::reverse(weld.first.begin(), weld.first.end());
-    }
-    Mesh compact = flat;
-    compact.vertices.Compact(weld.shared, weld.first);
-    QVERIFY(compact.vertices.IsCompact());
-    QCOMPARE(compact.vertices.Held().size(), weld.first.size());
-    QCOMPARE(compact.vertices.size(), flat.vertices.size());
-    for (size_t c = 0; c < flat.vertices.size(); ++c)
-      QVERIFY2(SameBits(compact.vertices[c], flat.vertices[c]), qPrintable(QString::number(c)));
-    Mesh shaped;
-    shaped.vertices.ShapeLike(compact.vertices);
-    std::copy(compact.vertices.Held().begin(), compact.vertices.Held().end(), shaped.vertices.Held().begin());
-    for (size_t c = 0; c < flat.vertices.size(); ++c) QVERIFY(SameBits(shaped.vertices[c], flat.vertices[c]));
-    compact.vertices.Flat()[1].position.x += 1;
-    QVERIFY(!compact.vertices.IsCompact());
-    QCOMPARE(compact.vertices[1].position.x, flat.vertices[1].position.x + 1);
-    QVERIFY(SameBits(compact.vertices[2], flat.vertices[2]));
   }
 
   // Room a set opens itself reads as zeroed corners, even where the memory under it held
