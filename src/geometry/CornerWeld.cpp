@@ -1,6 +1,7 @@
 #include "geometry/CornerWeld.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -53,49 +54,45 @@ CornerWeld WeldAll(const Set& corners) {
   return weld;
 }
 
+// Each corner of one group gets its earliest equal corner in earliest.
 template <class Set>
-CornerWeld WeldInGroups(const Set& corners, const std::vector<std::int32_t>& start,
-                        const std::vector<std::int32_t>& byGroup) {
-  CornerWeld weld;
-  const size_t count = corners.size();
-  // First each corner's earliest equal corner in shared, then the numbers from those.
-  weld.shared.resize(count);
+void EarliestInGroup(const Set& corners, const std::int32_t* group, size_t size, std::uint32_t* earliest,
+                     std::vector<std::uint32_t>& seen, std::vector<std::uint32_t>& table) {
   constexpr std::uint32_t kEmpty = 0xffffffffu;
-  std::vector<std::uint32_t> seen;
-  std::vector<std::uint32_t> table;
-  for (size_t g = 0; g + 1 < start.size(); ++g) {
-    const std::int32_t* group = byGroup.data() + start[g];
-    const size_t size = size_t(start[g + 1] - start[g]);
-    seen.clear();
-    if (size <= 32) {
-      // A vertex of a closed mesh has about six corners in one or two kinds.
-      for (size_t i = 0; i < size; ++i) {
-        const std::uint32_t c = std::uint32_t(group[i]);
-        std::uint32_t equal = c;
-        for (const std::uint32_t s : seen) {
-          if (SameCorner(corners[s], corners[c])) {
-            equal = s;
-            break;
-          }
-        }
-        if (equal == c) seen.push_back(c);
-        weld.shared[c] = equal;
-      }
-      continue;
-    }
-    // A fan of many faces about one point: a table of its own keeps it linear.
-    size_t tableSize = 16;
-    while (tableSize < 2 * size) tableSize *= 2;
-    table.assign(tableSize, kEmpty);
-    const size_t mask = tableSize - 1;
+  seen.clear();
+  if (size <= 32) {
+    // A vertex of a closed mesh has about six corners in one or two kinds.
     for (size_t i = 0; i < size; ++i) {
       const std::uint32_t c = std::uint32_t(group[i]);
-      size_t slot = size_t(CornerHash(corners[c])) & mask;
-      while (table[slot] != kEmpty && !SameCorner(corners[table[slot]], corners[c])) slot = (slot + 1) & mask;
-      if (table[slot] == kEmpty) table[slot] = c;
-      weld.shared[c] = table[slot];
+      std::uint32_t equal = c;
+      for (const std::uint32_t s : seen) {
+        if (SameCorner(corners[s], corners[c])) {
+          equal = s;
+          break;
+        }
+      }
+      if (equal == c) seen.push_back(c);
+      earliest[c] = equal;
     }
+    return;
   }
+  // A fan of many faces about one point: a table of its own keeps it linear.
+  size_t tableSize = 16;
+  while (tableSize < 2 * size) tableSize *= 2;
+  table.assign(tableSize, kEmpty);
+  const size_t mask = tableSize - 1;
+  for (size_t i = 0; i < size; ++i) {
+    const std::uint32_t c = std::uint32_t(group[i]);
+    size_t slot = size_t(CornerHash(corners[c])) & mask;
+    while (table[slot] != kEmpty && !SameCorner(corners[table[slot]], corners[c])) slot = (slot + 1) & mask;
+    if (table[slot] == kEmpty) table[slot] = c;
+    earliest[c] = table[slot];
+  }
+}
+
+// Numbers a weld whose shared holds each corner's earliest equal corner.
+void NumberEarliest(CornerWeld& weld) {
+  const size_t count = weld.shared.size();
   size_t firsts = 0;
   for (size_t c = 0; c < count; ++c) firsts += weld.shared[c] == c ? 1 : 0;
   weld.first.reserve(firsts);
@@ -109,6 +106,20 @@ CornerWeld WeldInGroups(const Set& corners, const std::vector<std::int32_t>& sta
       weld.shared[c] = weld.shared[equal];
     }
   }
+}
+
+template <class Set>
+CornerWeld WeldInGroups(const Set& corners, const std::vector<std::int32_t>& start,
+                        const std::vector<std::int32_t>& byGroup) {
+  CornerWeld weld;
+  // First each corner's earliest equal corner in shared, then the numbers from those.
+  weld.shared.resize(corners.size());
+  std::vector<std::uint32_t> seen;
+  std::vector<std::uint32_t> table;
+  for (size_t g = 0; g + 1 < start.size(); ++g)
+    EarliestInGroup(corners, byGroup.data() + start[g], size_t(start[g + 1] - start[g]), weld.shared.data(), seen,
+                    table);
+  NumberEarliest(weld);
   return weld;
 }
 
@@ -137,4 +148,17 @@ CornerWeld WeldCornersInGroups(const MeshCorners& corners, const std::vector<std
 
 bool WeldStillHolds(const CornerWeld& weld, const MeshCorners& corners) {
   return corners.IsCompact() ? StillHolds(weld, corners) : StillHolds(weld, corners.Held());
+}
+
+GroupWeld::GroupWeld(std::size_t corners) {
+  weld_.shared.resize(corners);
+}
+
+void GroupWeld::Take(const Vertex* corners, const std::int32_t* group, std::size_t size) {
+  EarliestInGroup(corners, group, size, weld_.shared.data(), seen_, table_);
+}
+
+CornerWeld GroupWeld::Numbered() {
+  NumberEarliest(weld_);
+  return std::move(weld_);
 }

@@ -23,6 +23,21 @@ CornerWeld WeldCorners(const MeshCorners& corners);
 CornerWeld WeldCornersInGroups(const MeshCorners& corners, const std::vector<std::int32_t>& start,
                                const std::vector<std::int32_t>& byGroup);
 
+// The same weld made group by group, for a pass that visits the groups anyway and can
+// weld each while its corners are at hand: Take(corners, group, size) for every group
+// (any order), then Numbered() numbers the weld as WeldCornersInGroups does.
+class GroupWeld {
+ public:
+  explicit GroupWeld(std::size_t corners);
+  void Take(const Vertex* corners, const std::int32_t* group, std::size_t size);
+  CornerWeld Numbered();
+
+ private:
+  CornerWeld weld_;  // shared holds each corner's earliest equal corner until numbered
+  std::vector<std::uint32_t> seen_;
+  std::vector<std::uint32_t> table_;
+};
+
 // True when every corner still equals the first corner of its shared vertex: a mesh
 // turned, scaled or moved as a whole keeps its weld, one rebuilt or edited corner by
 // corner does not.

@@ -168,21 +168,45 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
       for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c);
     }
 
-    for (size_t t = 0; t < faces; ++t) {
-      const Vec3& own = faceNormals[t];
-      for (size_t k = 0; k < 3; ++k) {
-        const size_t v = size_t(weld[3 * t + k]);
-        Vec3 sum;
-        for (int32_t i = start[v]; i < start[v + 1]; ++i) {
-          const Vec3& n = faceNormals[size_t(around[size_t(i)]) / 3];
-          if (n.dot(own) >= creaseCos) sum += n;
+    if (drawn && corners == flat.size()) {
+      // Corners drawn as one are equal in position, so they lie at one welded vertex:
+      // the drawing's weld is made vertex by vertex as its corners are smoothed, while
+      // they are at hand, rather than in a second sweep across all the corners.
+      GroupWeld drawing(corners);
+      for (size_t v = 0; v < welded; ++v) {
+        const int32_t* group = around.data() + start[v];
+        const size_t size = size_t(start[v + 1] - start[v]);
+        // Each corner's normal sums, in the group's order, the face normals about its
+        // vertex within the crease of its own face's, as the loop below does.
+        for (size_t i = 0; i < size; ++i) {
+          const size_t c = size_t(group[i]);
+          const Vec3& own = faceNormals[c / 3];
+          Vec3 sum;
+          for (size_t j = 0; j < size; ++j) {
+            const Vec3& n = faceNormals[size_t(group[j]) / 3];
+            if (n.dot(own) >= creaseCos) sum += n;
+          }
+          flat[c].normal = sum.length() < 1e-9f ? own : sum.normalized();
         }
-        flat[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
+        drawing.Take(flat.data(), group, size);
       }
+      *drawn = drawing.Numbered();
+    } else {
+      for (size_t t = 0; t < faces; ++t) {
+        const Vec3& own = faceNormals[t];
+        for (size_t k = 0; k < 3; ++k) {
+          const size_t v = size_t(weld[3 * t + k]);
+          Vec3 sum;
+          for (int32_t i = start[v]; i < start[v + 1]; ++i) {
+            const Vec3& n = faceNormals[size_t(around[size_t(i)]) / 3];
+            if (n.dot(own) >= creaseCos) sum += n;
+          }
+          flat[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
+        }
+      }
+      // Corners past the last whole triangle belong to no welded vertex.
+      if (drawn) *drawn = WeldCorners(mesh.vertices);
     }
-    // Corners drawn as one are equal in position, so they lie at one welded vertex.
-    if (drawn) *drawn = corners == mesh.vertices.size() ? WeldCornersInGroups(mesh.vertices, start, around)
-                                                        : WeldCorners(mesh.vertices);
     std::vector<int32_t>().swap(start);
     std::vector<int32_t>().swap(around);
     if (smoothed) smoothed();

@@ -168,6 +168,7 @@ class ViewportSharedCornersTest : public QObject {
     QTest::addColumn<QByteArray>("name");
     QTest::newRow("cube") << QByteArray("cube");
     QTest::newRow("many faces about two points") << QByteArray("fans");
+    QTest::newRow("a stray corner past the last triangle") << QByteArray("stray");
     QTest::newRow("near, signed zero and not a number") << QByteArray("odd");
   }
   void theSmoothingPassWeldsAsTheDrawingDoes() {
@@ -177,6 +178,9 @@ class ViewportSharedCornersTest : public QObject {
       mesh = BoxMesh({-10, -10, -10}, {10, 10, 10});
     } else if (name == "fans") {
       mesh = DomeOnDisc(48, 6, 20);
+    } else if (name == "stray") {
+      mesh = BoxMesh({-10, -10, -10}, {10, 10, 10});
+      mesh.vertices.push_back(mesh.vertices[0]);
     } else {
       mesh = OpenSheet();
       for (Vertex& v : mesh.vertices.Flat()) {
