@@ -368,7 +368,11 @@ void ViewportWidget::PaintLabels(QPainter& painter) {
     }
     DrawSnapGlyph(painter);
   }
-  if (FieldShown()) DrawFieldLegend(painter);
+  // What the legend drew is what the labels after it keep off: nothing while it is not.
+  if (FieldShown())
+    DrawFieldLegend(painter);
+  else
+    legendInk.clear();
   DrawStudyMarks(painter);
   DrawStudyLoads(painter);
   // The min and max labels come last of the study's marks: a load arrow or a support

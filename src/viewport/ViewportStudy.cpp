@@ -524,6 +524,15 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         if (!(standing.isNull() ? overOwnArrows(inked) : inked.intersects(standing))) break;
         rect.translate(along);
       }
+      // Nor does it write over the legend's lines, which stand at the view's right: it
+      // steps left of what the legend drew, clear of it by the legend's own few pixels.
+      for (int step = 0; step < 64; ++step) {
+        const QRect near = StudyLabelInked(painter, rect, glyph.label).toRect().adjusted(-3, -3, 3, 3);
+        const auto under = std::find_if(legendInk.cbegin(), legendInk.cend(),
+                                        [&near](const QRect& ink) { return near.intersects(ink); });
+        if (under == legendInk.cend() || rect.left() <= 0) break;
+        rect.translate(std::min(-1, under->left() - near.right() - 1), 0);
+      }
       painter.setPen(kOutline);
       for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)

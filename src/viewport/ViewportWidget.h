@@ -803,6 +803,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawField(const Mat4& view, const Mat4& projection, float ortho);
   void DrawFieldLegend(QPainter& painter);
   void DrawFieldMarks(QPainter& painter);
+  // Where the legend put ink this frame (its lines, its bar with the ticks' figures and
+  // the deformation line), a little wider for the halo: the load labels and the min and
+  // max figures keep off these, not off the whole box, much of which is sky beside
+  // right-aligned lines.
+  std::vector<QRect> legendInk;
   // The study's support and load labels drawn this frame, in pixels: the min and max
   // labels keep clear of them, so that a support's "Fixed" is never overprinted.
   std::vector<QRectF> studyLabelsDrawn;
@@ -1071,10 +1076,6 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool fieldMarkers = true;
   bool fieldProbe = true;
   QRect legendRect;
-  // Where the legend put ink this frame (its lines, its bar with the ticks' figures and
-  // the deformation line), a little wider for the halo: the min and max figures keep off
-  // these, not off the whole box, much of which is sky beside right-aligned lines.
-  std::vector<QRect> legendInk;
   int legendTop = 40;
   int legendClear = 0;
   // The legend's colour bar, one pixel row per colour, kept while its colours stay: the

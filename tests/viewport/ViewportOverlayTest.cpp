@@ -723,6 +723,46 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
   }
 
+  // A load's label keeps off the legend's lines: beside arrows near the view's right edge
+  // it wrote over the legend's title.
+  void aLoadLabelKeepsOffTheLegend() {
+    const Vec3 normal{-1, 0, 0};
+    Mesh mesh;
+    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
+    mesh.boxMin = {0, -2, -2};
+    mesh.boxMax = {0, 2, 2};
+    ViewportWidget view;
+    OneFaceView(view, MeshPart(mesh), 1, {0.5f, -1.0f, 0.4f});
+    StudyGlyph force;
+    force.kind = 1;
+    force.face = 1;
+    force.label = QStringLiteral("500 N");
+    view.SetStudyGlyphs({force});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    const auto draw = [&view, &image] {
+      // A frame starts with no marks of its own drawn.
+      view.studyLabelsDrawn.clear();
+      view.studyArrowsDrawn.clear();
+      view.studyGlyphsDrawn.clear();
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawStudyLoads(painter);
+    };
+    draw();
+    QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
+    const QRectF free = view.studyLabelsDrawn.front();
+    // The legend's lines across the label's place and on to the view's right edge.
+    const QRect lines(int(free.center().x()), int(free.top()) - 4, 400, int(free.height()) + 8);
+    view.legendInk = {lines};
+    draw();
+    QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
+    const QRectF kept = view.studyLabelsDrawn.front();
+    QVERIFY2(!kept.toRect().adjusted(-3, -3, 3, 3).intersects(lines),
+             qPrintable(QStringLiteral("label %1..%2, legend from %3").arg(kept.left()).arg(kept.right()).arg(lines.left())));
+    QCOMPARE(kept.top(), free.top());
+    QVERIFY(kept.right() > lines.left() - 40);
+  }
+
   // Overlays painted into a picture.
   void legendRectangle_data() {
     QTest::addColumn<int>("height");
