@@ -27,6 +27,7 @@
 #include "PartBoxes.h"
 #include "Verbs.h"
 
+#include <QDateTime>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -1040,7 +1041,7 @@ int MillVerb(const QStringList& args) {
                                                                   QCryptographicHash::Sha256)
                                              .toHex())},
       {"engine", engine},
-      {"recordedAt", "2026-12-01T10:00:00Z"},
+      {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
       {"operation", kind},
       {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},
       {"gcode", QJsonObject{{"path", programName}, {"sha256", digest}, {"lines", int(p.lines.size())}, {"post", post}}},

@@ -9,6 +9,7 @@
 #include "records/StudyRecord.h"
 #include "records/ThermalRecord.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1579,6 +1580,22 @@ class StandinStudyTest : public QObject {
     QCOMPARE(reply.exitCode, 2);
     QCOMPARE(reply.sentence(), said);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"beam.step", "given.json"}));
+  }
+
+  // A program's record says when it was posted: the sheet shows the time as the run's.
+  void AMillingRecordSaysWhenItWasPosted() {
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "cut"}, {"of", "beam.step"}, {"tool", QJsonObject{{"diameterMm", 6}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("given.json"), QJsonDocument(spec).toJson()));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "mill", "given.json", "--json"}).isEmpty());
+    QFile record(folder.filePath("cut.cadcam.json"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    const QString at = QJsonDocument::fromJson(record.readAll()).object().value("recordedAt").toString();
+    const QDateTime recorded = QDateTime::fromString(at, Qt::ISODate);
+    QVERIFY2(recorded.isValid() && recorded >= before && recorded <= QDateTime::currentDateTimeUtc().addSecs(1),
+             qPrintable(at));
   }
 
   // The part's name is said in the program's first comment: a bracket in it would end
