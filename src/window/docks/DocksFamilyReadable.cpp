@@ -98,20 +98,23 @@ void DocksFamily::KeepSetUpReadable() {
   if (const Workspaces* workspaces = window.TheWorkspaces(); workspaces && workspaces->applying) return;
   const QList<QDockWidget*> docks = main.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
   for (QDockWidget* dock : docks) {
+    // A panel behind another's tab is not read, and keeps the height it stood at when it
+    // was last in front: lifting its group by that stale height took the room from the
+    // docks the person left in front (the Sample tab over the study's panel, say).
     if (!DockHasSetUp(dock) || !dock->isVisible() || dock->isFloating() || DockSetUpSolving(window, dock) ||
-        setUpSplitByHand.contains(dock))
+        setUpSplitByHand.contains(dock) || dock->visibleRegion().isEmpty())
       continue;
     const Qt::DockWidgetArea area = main.dockWidgetArea(dock);
     if (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) continue;
     const int missing = DockReadableHeight(dock) - dock->height();
     if (missing <= 0) continue;
-    // The docks in front above and below it in its column; a tab behind one of them
-    // stands in its place.
+    // The docks in front above and below it in its column, each standing for its group
+    // (DockReadableLeast counts the tabs behind it).
     QList<QDockWidget*> column;
     int spare = 0;
     for (QDockWidget* other : docks) {
       if (other == dock || !other->isVisible() || other->isFloating() || main.dockWidgetArea(other) != area ||
-          other->x() != dock->x())
+          other->x() != dock->x() || other->visibleRegion().isEmpty())
         continue;
       column << other;
       spare += std::max(0, other->height() - DockReadableLeast(main, other));

@@ -109,11 +109,16 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
   void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
   void quitThroughSaveComesBackAsLeft_data() {
     QTest::addColumn<bool>("sampleRoad");
-    QTest::newRow("solved from the panel, the part's tab in front") << false;
-    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true;
+    QTest::addColumn<bool>("sampleOverStudy");
+    QTest::newRow("solved from the panel, the part's tab in front") << false << false;
+    // The study's panel behind a tab keeps the height it last stood at: its group was once
+    // lifted by that stale height at the start, taking the room of the docks in front.
+    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true;
+    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false;
   }
   void quitThroughSaveComesBackAsLeft() {
     QFETCH(bool, sampleRoad);
+    QFETCH(bool, sampleOverStudy);
     const QString file = QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"));
     DocksSeen left;
     QString frontLeft;
@@ -181,6 +186,12 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled() &&
                                    solve->parentWidget()->toolTip().contains("solves it as it is set up now"),
                                30000);
+      if (sampleOverStudy) {
+        QDockWidget* studyDock = w.findChild<QDockWidget*>(QStringLiteral("StudyDock"));
+        QVERIFY(studyDock && w.samples().sampleDock);
+        w.tabifyDockWidget(studyDock, w.samples().sampleDock);
+        w.samples().sampleDock->raise();
+      }
       KeskTest::SettleLayout(w);
       left = SeenOf(w);
       frontLeft = SampleTabInFront(w);
