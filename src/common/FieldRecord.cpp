@@ -330,7 +330,7 @@ QString FieldDisplayName(const QString& name) {
       {"displacementMm", "Displacement"},    {"displacementXMm", "Displacement X"},
       {"displacementYMm", "Displacement Y"}, {"displacementZMm", "Displacement Z"},
       {"temperatureC", "Temperature"},       {"vonMisesMPa", "Von Mises Stress (Nodal)"},
-      {"factorOfSafety", "Factor of Safety"}};
+      {"factorOfSafety", "Factor of Safety (Nodal)"}};
   return shown.value(name, name);
 }
 
@@ -374,8 +374,8 @@ QString FieldRowText(const FieldColumn& column) {
     // of safety off the element peak (51.3 beside 47.8): the row says which it is, and
     // writes its figures as a factor of safety reads everywhere, to three figures.
     const auto factor = [](double value) { return Figures::TrimZeros(Figures::Significant(value, 3)); };
-    return QStringLiteral("Factor of Safety (Nodal)  min %1  max %2%3")
-        .arg(factor(column.min), factor(column.max), over);
+    return QStringLiteral("%1  min %2  max %3%4")
+        .arg(FieldDisplayName(column.name), factor(column.min), factor(column.max), over);
   }
   return QStringLiteral("%1  min %2  max %3%4")
       .arg(FieldDisplayTitle(column), FieldFigure(column.min, column.unit),

@@ -360,9 +360,11 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
       safetyTip = QStringLiteral("No single factor of safety: each body carries its own");
     else
       safetyTip = QStringLiteral("No factor of safety: no yield strength");
+    // Named for the stress it is taken from, as the two peaks above it are: under the
+    // nodal headline a bare name read as yield over that figure, which it is not.
     Figure(record.stress.hasFactorOfSafety ? StudyFactorSaid(record.stress.factorOfSafety)
                                            : RecordFields::kNone,
-           QStringLiteral("Factor of Safety"), safetyTip);
+           QStringLiteral("Factor of Safety (Element)"), safetyTip);
     Figure(record.displacement.hasPeak
                ? FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
                : RecordFields::kNone,

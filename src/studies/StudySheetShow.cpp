@@ -106,13 +106,13 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
       const double factor = record.stress.factorOfSafety;
       // The field of the same name below is taken node by node off the nodal average, so
       // its smallest value differs from this one: the row says which of the two it is.
-      ReasonedRow(QStringLiteral("StudySummaryFactorOfSafety"), QStringLiteral("Factor of Safety"),
+      ReasonedRow(QStringLiteral("StudySummaryFactorOfSafety"), QStringLiteral("Factor of Safety (Element)"),
                   StudyFactorSaid(factor),
                   QStringLiteral("Yield strength over the element peak stress on this mesh, not the nodal average "
                                  "shown on the legend."),
                   factor < 1 ? SheetRows::kMuted : SheetRows::kPlain);
     } else {
-      Row(QStringLiteral("Factor of Safety"), QStringLiteral("None"), SheetRows::kPlain);
+      Row(QStringLiteral("Factor of Safety (Element)"), QStringLiteral("None"), SheetRows::kPlain);
     }
     // Written as the result panel writes it, so that the one nodal figure reads the same
     // wherever it stands.

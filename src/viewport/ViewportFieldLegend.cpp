@@ -390,6 +390,9 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       const int node = FieldNodeMarked(*shown, largest ? high : low);
       Mark& mark = marks[which];
       if (node < 0 || !FieldVertexPixel(node, mark.at)) continue;
+      // A point panned or zoomed out of the view has nothing to be led to: its figure,
+      // pushed back inside, stood at the edge beside no point. The legend keeps the value.
+      if (!QRectF(0, 0, width(), height()).contains(mark.at)) continue;
       // A still field says its column's extremes, which the legend says too (a thermal
       // column's reach the record's peak); a playing one says the frame's own values.
       const double value =

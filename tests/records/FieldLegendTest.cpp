@@ -173,7 +173,9 @@ class FieldLegendTest : public QObject {
 
   void NamesAndTexts() {
     QCOMPARE(FieldDisplayName("vonMisesMPa"), QStringLiteral("Von Mises Stress (Nodal)"));
-    QCOMPARE(FieldDisplayName("factorOfSafety"), QStringLiteral("Factor of Safety"));
+    // Taken node by node off the nodal stress, it says so as that stress does: the study's
+    // own factor, off the element peak, stands beside it wherever it is drawn.
+    QCOMPARE(FieldDisplayName("factorOfSafety"), QStringLiteral("Factor of Safety (Nodal)"));
     QCOMPARE(FieldDisplayName("peeq"), QStringLiteral("peeq"));
     QCOMPARE(FieldDisplayTitle(Cased("displacementZMm", "load_case-2")),
              QStringLiteral("Displacement Z  Load case 2"));

@@ -111,7 +111,7 @@ class ResultPanelTest : public QObject {
     const QString solver = QStringLiteral("Solver  Linear elastic, small deflections");
     const QString single = QStringLiteral("Convergence  Single mesh, not checked for convergence");
     const QString element = QStringLiteral("Peak Von Mises Stress (Element)  123.5 MPa");
-    const QString safety = QStringLiteral("Factor of Safety  2.00");
+    const QString safety = QStringLiteral("Factor of Safety (Element)  2.00");
     const QString moved = QStringLiteral("Max Displacement  0.1250 mm");
     const QString notLoaded =
         QStringLiteral("No load applied: stress, factor of safety and displacement do not apply.");
@@ -127,7 +127,7 @@ class ResultPanelTest : public QObject {
     same.displacement.hasPeak = false;
     QTest::newRow("equal names, one note, no factor, no peak")
         << same << mm << -1.0 << 1 << "bracket: Static Stress"
-        << QStringList{element, "Factor of Safety  -", "Max Displacement  -", "Load  500.0 N (-Y)", solver, single,
+        << QStringList{element, "Factor of Safety (Element)  -", "Max Displacement  -", "Load  500.0 N (-Y)", solver, single,
                        QStringLiteral("1 note  \u203A")};
     QTest::newRow("nodal top, no notes")
         << ResultBracket() << mm << 150.26 << 0 << "bracket: bracket-study"
@@ -263,7 +263,7 @@ class ResultPanelTest : public QObject {
              QStringLiteral("150.26 MPa\nAveraged at the nodes; the colours and the legend show it"));
     QCOMPARE(ResultLabelNamed(panel, "Peak Von Mises Stress (Element)")->toolTip(),
              QStringLiteral("123.456 MPa\nHighest value at an element integration point; the factor of safety uses it"));
-    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety (Element)")->toolTip(),
              QStringLiteral("2\nYield strength over the element peak stress"));
     QCOMPARE(ResultLabelNamed(panel, "Reaction Force")->toolTip(),
              QStringLiteral("0.1 N, 500 N, -0.25 N\nReaction at the fixed faces; equilibrium error 0.003 N"));
@@ -277,11 +277,11 @@ class ResultPanelTest : public QObject {
     QVERIFY(!ResultLabelNamed(panel, "Max Von Mises Stress (Nodal)"));
     QCOMPARE(ResultLabelNamed(panel, "Peak Von Mises Stress (Element)")->toolTip(),
              QStringLiteral("123.456 MPa\nHighest value at an element integration point"));
-    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety (Element)")->toolTip(),
              QStringLiteral("No factor of safety: no yield strength"));
     record.materials = {StudyMaterialRow(), StudyMaterialRow()};
     panel.ShowStudy(record, 0);
-    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety (Element)")->toolTip(),
              QStringLiteral("No single factor of safety: each body carries its own"));
   }
 
@@ -390,7 +390,7 @@ class ResultPanelTest : public QObject {
     QCOMPARE(panel.WhatItSays().mid(0, 5),
              (QStringList{"Result", "The part changed.", "Close Result  No result shown.",
                           "Animate  Export Video  greyed", "Renderer  Viewport"}));
-    QVERIFY(!ResultLabelNamed(panel, "Factor of Safety"));  // deleted at once, not later
+    QVERIFY(!ResultLabelNamed(panel, "Factor of Safety (Element)"));  // deleted at once, not later
     QVERIFY(!panel.ShowAgain(QStringLiteral("strength")));
     QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));
     QStringList said = ResultSaid(panel);

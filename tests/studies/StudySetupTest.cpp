@@ -756,7 +756,7 @@ class StudySetupTest : public QObject {
     SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(300, 300), panel);
     QVERIFY(panel);
     panel->StepsView()->SetResults({"Von Mises Stress (Nodal)\tmax 8.187 MPa",
-                                    "Peak Von Mises Stress (Element)\tpeak 8.187 MPa", "Factor of Safety\t33.7",
+                                    "Peak Von Mises Stress (Element)\tpeak 8.187 MPa", "Factor of Safety (Element)\tmin 33.7",
                                     "Max Displacement\t0.03558 mm", "Reaction Force\t200.0 N"});
     panel->ShowMoreSettings(more);
     auto* area = panel->findChild<QScrollArea*>("StudySetupArea");

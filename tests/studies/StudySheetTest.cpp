@@ -209,7 +209,7 @@ class StudySheetTest : public QObject {
     QVERIFY2(said.contains(equilibrium), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains(peak), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains("field  " + nodal), qPrintable(said.join(" | ")));
-    QVERIFY2(said.contains("Factor of Safety  2.76"), qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains("Factor of Safety (Element)  2.76"), qPrintable(said.join(" | ")));
     QVERIFY2(said.contains("Factor of Safety (Nodal)  min 2.97  max 20,100  at the surface's corner nodes"),
              qPrintable(said.join(" | ")));
     QVERIFY2(said.contains(material), qPrintable(said.join(" | ")));
@@ -257,7 +257,7 @@ class StudySheetTest : public QObject {
     QVERIFY2(
         summary.contains("Max Von Mises Stress (Nodal)  " + nodal.section("max ", 1).section("  ", 0, 0)),
         qPrintable(summary.join(" | ")));
-    QVERIFY2(summary.contains("Factor of Safety  2.76"), qPrintable(summary.join(" | ")));
+    QVERIFY2(summary.contains("Factor of Safety (Element)  2.76"), qPrintable(summary.join(" | ")));
     QVERIFY2(summary.contains(overEvery), qPrintable(summary.join(" | ")));
     QStringList tips;
     for (const QLabel* label : panel.findChildren<QLabel*>())
@@ -537,7 +537,7 @@ class StudySheetTest : public QObject {
         << ""
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
-           "Factor of Safety  None\n"
+           "Factor of Safety (Element)  None\n"
            "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below\n"
@@ -619,7 +619,7 @@ class StudySheetTest : public QObject {
         << "Diagnostics"
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
-           "Factor of Safety  None\n"
+           "Factor of Safety (Element)  None\n"
            "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below"
@@ -630,7 +630,7 @@ class StudySheetTest : public QObject {
         << "Diagnostics"
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa, singular: not converged\n"
-           "Factor of Safety  1.00\n"
+           "Factor of Safety (Element)  1.00\n"
            "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: the peak grows with every refinement; 2 Kesk notes below"
@@ -644,7 +644,7 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"stress.factorOfSafety", 0.99}} << none << ""
         << "Factor of Safety"
         << "Load Case"
-        << "Factor of Safety  0.990" << QStringList{"StudySummaryFactorOfSafety=#8a8f98", "StudyFactorOfSafety=#c0c0c0"}
+        << "Factor of Safety (Element)  0.990" << QStringList{"StudySummaryFactorOfSafety=#8a8f98", "StudyFactorOfSafety=#c0c0c0"}
         // The nodal field of the same name has a smallest value of its own; the row says it is not that one.
         << QStringList{"StudySummaryFactorOfSafety=Yield strength over the element peak stress on this mesh, not "
                        "the nodal average shown on the legend."};
@@ -1111,7 +1111,7 @@ class StudySheetTest : public QObject {
         << "Answer"
         << "Summary\n"
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
-           "Factor of Safety  None\n"
+           "Factor of Safety (Element)  None\n"
            "Load Case  100 N -Z on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: settled; 1 solver note and 1 Kesk note below\n"

@@ -261,7 +261,7 @@ class StudyStepsViewTest : public QObject {
                {"Load", StudyStep::Done, "Force: 500 N -Z", ""},
                {"Mesh", StudyStep::Optional, "Default, 10 mm elements", ""}});
     view.SetResults({"Von Mises Stress (Nodal)\tmax 9.642 MPa", "Von Mises Stress (Element)\tpeak 9.642 MPa",
-                     "Displacement\tmax 0.002380 mm", "Factor of Safety\tmin 24.37"});
+                     "Displacement\tmax 0.002380 mm", "Factor of Safety (Element)\tmin 24.37"});
     KeskTest::SettleLayout(dock.holder);
     QTreeWidget* tree = view.Tree();
     QVERIFY(tree->columnWidth(1) > 0);
@@ -310,7 +310,7 @@ class StudyStepsViewTest : public QObject {
     StudyStepsView& view = dock.view;
     view.Show({{"Material", StudyStep::Done, "Steel S235", ""}});
     view.SetResults({"Von Mises Stress (Nodal)\tmax 0.7700 MPa", "Von Mises Stress (Element)\tpeak 0.6968 MPa",
-                     "Displacement\tmax 0.0001073 mm", "Factor of Safety\tmin 337"});
+                     "Displacement\tmax 0.0001073 mm", "Factor of Safety (Element)\tmin 337"});
     KeskTest::SettleLayout(dock.holder);
     QTreeWidget* tree = view.Tree();
     const QFontMetrics metrics = tree->fontMetrics();

@@ -1079,6 +1079,43 @@ class ViewportOverlayTest : public QObject {
     QVERIFY2(QRectF(0, 0, 400, 300).contains(drawn), qPrintable(QStringLiteral("%1 %2").arg(drawn.x()).arg(drawn.y())));
   }
 
+  // A pan or a zoom that takes an extreme's point out of the view takes its figure with
+  // it: kept inside at the edge it pointed at nothing. The point still in view keeps its
+  // own figure, and the legend's line names both values.
+  void markerGoneWithItsPoint_data() {
+    QTest::addColumn<QPointF>("target");  // where the eye looks down, on the field's plane
+    QTest::addColumn<float>("distance");
+    QTest::newRow("panned past the smallest") << QPointF(160, 0) << 100.0f;
+    QTest::newRow("zoomed in on the largest") << QPointF(40, 40) << 30.0f;
+    QTest::newRow("panned past both") << QPointF(400, 0) << 100.0f;
+  }
+  void markerGoneWithItsPoint() {
+    QFETCH(QPointF, target);
+    QFETCH(float, distance);
+    ViewportWidget view;
+    view.resize(400, 300);
+    QString why;
+    QVERIFY(MarkerFieldFromAbove(view, {-40, 0, 0, 40, 40, 0, 0, 60, 0, 0, -60, 0}, why));
+    view.CameraNow().target = {float(target.x()), float(target.y()), 0};
+    view.CameraNow().distance = distance;
+    const QRectF inView(0, 0, 400, 300);
+    MarkerMarksOnBlack(view);
+    for (int which = 0; which < 2; ++which) {
+      int node = -1;
+      QPointF at;
+      const bool projected = view.FieldMarkerAt(which == 1, node, at);
+      const bool seen = projected && inView.contains(at);
+      QCOMPARE(view.fieldMarkLabels[which].isEmpty(), !seen);
+      QCOMPARE(view.fieldMarkTexts[which].isEmpty(), !seen);
+      if (seen) QVERIFY(inView.contains(view.fieldMarkLabels[which]));
+    }
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    QVERIFY2(!inView.contains(low), qPrintable(QStringLiteral("%1 %2").arg(low.x()).arg(low.y())));
+    QCOMPARE(view.FieldMarkersSaid(), QStringLiteral("min 1.000 MPa at node 0, max 9.000 MPa at node 1"));
+  }
+
   // A load's or a heat arrow's shaft drawn where the figure would go, past its first
   // corner or straight through the point: the figure is led out clear of the arrow.
   void markerClearOfAnArrow_data() {

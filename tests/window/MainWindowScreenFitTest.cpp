@@ -2030,7 +2030,7 @@ class MainWindowLaptopStudyGroupTest : public QObject {
     };
     const Row rows[] = {
         {1, false, "Von Mises Stress (Nodal)", "Results"},
-        {1, false, "Factor of Safety", "Results"},
+        {1, false, "Factor of Safety (Element)", "Results"},
         {1, false, "Mesh", ""},
         {1, false, "study.material-filter", "Material"},
         {1, false, "study.body-1.material", "Material"},

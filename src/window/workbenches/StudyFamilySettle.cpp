@@ -335,8 +335,11 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, std::opt
   if (record.displacement.hasPeak)
     lines.append(QStringLiteral("Displacement\tmax %1")
                      .arg(FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
+  // Yield over the element peak: the least over the integration points, not of the nodal
+  // field of factors drawn on the part, whose least is yield over the nodal top.
   if (record.stress.hasFactorOfSafety)
-    lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(StudyFactorSaid(record.stress.factorOfSafety)));
+    lines.append(
+        QStringLiteral("Factor of Safety (Element)\tmin %1").arg(StudyFactorSaid(record.stress.factorOfSafety)));
   if (nodalMPa)
     lines.prepend(
         QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(FigureRounded(*nodalMPa, QStringLiteral("MPa"), 4)));

@@ -12,7 +12,9 @@
 #include "common/Figures.h"
 #include "common/Samples.h"
 #include "engine/EngineSession.h"
+#include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
+#include "sheets/ResultFigure.h"
 #include "common/Preferences.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
@@ -818,7 +820,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.probeYieldMPa, 200.0);
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Von Mises Stress (Element)\tpeak 100.0 MPa",
-                          "Factor of Safety\tmin 2.00"}));
+                          "Factor of Safety (Element)\tmin 2.00"}));
     QCOMPARE(window.fieldRecord.columns.size(), 3);
     const FieldColumn& safety = window.fieldRecord.columns[2];
     QCOMPARE(safety.name, QString("factorOfSafety"));
@@ -865,6 +867,62 @@ class MainWindowStudySettleTest : public QObject {
     window.study().ForgetTheResult("gone");
     QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
     QCOMPARE(window.study().shownStudyKind, QString());
+  }
+
+  // A factor of safety off the element peak and one off the nodal stress differ: each
+  // place that writes one names the stress it is taken from, as the peaks beside it are
+  // named, and a line's min or max is that of the field its title names.
+  void eachFactorOfSafetySaysItsStress() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
+    settled.record.solved = true;
+    settled.record.hasLoad = true;
+    settled.record.load.askedForceN = {0, 0, -500};
+    settled.record.stress.vonMisesMaxMPa = 100;
+    settled.record.stress.hasFactorOfSafety = true;
+    settled.record.stress.factorOfSafety = 2;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.fieldRecord.read);
+
+    const ResultPanel* summary = window.resultPanels().resultPanel.Made();
+    QVERIFY(summary);
+    const QStringList figures = summary->WhatItSays();
+    QVERIFY2(figures.contains("Max Von Mises Stress (Nodal)  220.3 MPa") &&
+                 figures.contains("Peak Von Mises Stress (Element)  100.0 MPa") &&
+                 figures.contains("Factor of Safety (Element)  2.00"),
+             qPrintable(figures.join('\n')));
+
+    StudyStepsView* steps = window.study().studyPanel->StepsView();
+    const QStringList lines = steps->Results();
+    QVERIFY2(lines.contains("Factor of Safety (Element)\tmin 2.00"), qPrintable(lines.join('\n')));
+    int named = 0;
+    for (const QString& line : lines) {
+      const QString title = line.section('\t', 0, 0);
+      const QString figure = line.section('\t', 1);
+      QVERIFY2(!title.startsWith("Factor of Safety") || title.endsWith("(Element)") || title.endsWith("(Nodal)"),
+               qPrintable(line));
+      for (const FieldColumn& column : window.fieldRecord.columns) {
+        if (FieldDisplayName(column.name) != title) continue;
+        ++named;
+        if (figure.startsWith("max ")) QCOMPARE(figure, "max " + FigureRounded(column.max, column.unit, 4));
+        if (figure.startsWith("min ")) QCOMPARE(figure, "min " + StudyFactorSaid(column.min));
+      }
+    }
+    QCOMPARE(named, 1);  // the nodal stress: no field holds the element peak's factors
+
+    // The element factor's line draws no field of factors whose least it is not.
+    steps->picked("Factor of Safety (Element)");
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    // The field of factors, drawn, is named for the nodal stress it is taken from.
+    const int safety = window.fieldRecord.ColumnNamed("factorOfSafety");
+    QVERIFY(safety >= 0);
+    QString reason;
+    QVERIFY2(window.study().PickFieldColumn(safety, reason), qPrintable(reason));
+    QCOMPARE(window.viewport->FieldLegendSaid().value(0), QString("field\tFactor of Safety (Nodal)"));
+    QVERIFY(window.toolRows().toolRow->Find("Result/Factor of Safety (Nodal)"));
   }
 
   // The Results dock gives two largest displacements that differ, as a puck's solve gave
