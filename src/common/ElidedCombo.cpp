@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -45,11 +46,13 @@ void ElidedCombo::SetTwoLines(bool on) {
 }
 
 QStringList ElidedCombo::ShownLines() const {
-  // Two lines only in a box as tall as both: a row that has not grown (or cannot) would
-  // show the first alone, a shorter name that reads as another value ("Steel" for "Steel
-  // S235"), where the cut value with its ellipsis says there is more.
-  if (height() < QComboBox::sizeHint().height() + fontMetrics().lineSpacing()) return {};
-  return WantedLines();
+  // Its lines only in a box as tall as all of them: a row that has not grown (or cannot)
+  // would show the first alone, a shorter name that reads as another value ("Steel" for
+  // "Steel S235"), where the cut value with its ellipsis says there is more.
+  const QStringList lines = WantedLines();
+  if (lines.isEmpty() || height() < QComboBox::sizeHint().height() + (lines.size() - 1) * fontMetrics().lineSpacing())
+    return {};
+  return lines;
 }
 
 QStringList ElidedCombo::WantedLines() const {
@@ -59,21 +62,41 @@ QStringList ElidedCombo::WantedLines() const {
   const int width = ElidedComboRoom(this, option);
   const QString whole = currentText();
   const QFontMetrics metrics = fontMetrics();
-  if (metrics.horizontalAdvance(whole) <= width) return {};
-  // The longest first line that fits, with a second line that fits too.
-  for (qsizetype space = whole.lastIndexOf(QLatin1Char(' ')); space > 0;
-       space = whole.lastIndexOf(QLatin1Char(' '), space - 1)) {
-    const QString first = whole.left(space).trimmed();
-    const QString second = whole.mid(space + 1).trimmed();
-    if (first.isEmpty() || second.isEmpty()) continue;
-    if (metrics.horizontalAdvance(first) <= width && metrics.horizontalAdvance(second) <= width) return {first, second};
+  if (width <= 0 || metrics.horizontalAdvance(whole) <= width) return {};
+  // Each line as long as fits, broken at a space: no fewer lines can hold the value. A
+  // word wider than the box on its own goes on over the next line, so that a column
+  // narrowed past a value's longest word still shows the whole of it.
+  QStringList lines;
+  QString line;
+  const auto fits = [&metrics, width](const QString& text) { return metrics.horizontalAdvance(text) <= width; };
+  static const QRegularExpression spaces(QStringLiteral("\\s+"));
+  for (QString word : whole.split(spaces, Qt::SkipEmptyParts)) {
+    if (!line.isEmpty()) {
+      const QString longer = line + QLatin1Char(' ') + word;
+      if (fits(longer)) {
+        line = longer;
+        continue;
+      }
+      lines << line;
+      line.clear();
+    }
+    // A character wider than the box stays on its own line, cut by the box's edge.
+    while (word.size() > 1 && !fits(word)) {
+      qsizetype cut = word.size() - 1;
+      while (cut > 1 && !fits(word.left(cut))) --cut;
+      lines << word.left(cut);
+      word = word.mid(cut);
+    }
+    line = word;
   }
-  return {};
+  if (!line.isEmpty()) lines << line;
+  return lines.size() > 1 ? lines : QStringList();
 }
 
 QSize ElidedCombo::sizeHint() const {
   QSize size = QComboBox::sizeHint();
-  if (!WantedLines().isEmpty()) size.setHeight(size.height() + fontMetrics().lineSpacing());
+  if (const qsizetype lines = WantedLines().size(); lines > 1)
+    size.setHeight(size.height() + int(lines - 1) * fontMetrics().lineSpacing());
   return size;
 }
 
@@ -83,9 +106,9 @@ void ElidedCombo::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedCombo::NoteLines() {
-  const bool now = !WantedLines().isEmpty();
-  if (now == onTwoLines) return;
-  onTwoLines = now;
+  const int now = int(WantedLines().size());
+  if (now == linesNoted) return;
+  linesNoted = now;
   updateGeometry();
   // An item view reads its row heights from the boxes in them as it lays them out.
   for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {

@@ -5,8 +5,8 @@
 // stays whole (currentText() gives all of it) and leads its tool tip while it is cut.
 // A choice may carry a shorter form of itself (kShortRole), which the closed box shows
 // whole in place of the cut value; the list and the tool tip still give the whole. A box
-// in a row that grows with it may show the value on two lines, broken at a space, before
-// it cuts it.
+// in a row that grows with it may show the value on as many lines as it takes, broken at
+// its spaces, before it cuts it.
 
 #include <QComboBox>
 
@@ -26,11 +26,12 @@ class ElidedCombo : public QComboBox {
   // How many pixels narrower the box could be and still show its current value whole on
   // one line; 0 when it is cut already.
   int Spare() const;
-  // Lets the value take two lines where one is too narrow for it; the box then asks for
-  // the height of both, and the item view it stands in lays its rows out again.
+  // Lets the value take two lines, or more where two are too narrow for it, when one is
+  // too narrow; the box then asks for the height of them all, and the item view it
+  // stands in lays its rows out again.
   void SetTwoLines(bool on);
-  // The value's two lines as the box shows them; empty while it shows one, as it does
-  // until it stands as tall as both lines.
+  // The value's lines as the box shows them; empty while it shows one, as it does until
+  // it stands as tall as all of them.
   QStringList ShownLines() const;
   QSize sizeHint() const override;
 
@@ -40,10 +41,11 @@ class ElidedCombo : public QComboBox {
   bool event(QEvent* event) override;
 
  private:
-  // The two lines the value would take at the box's width, whatever its height.
+  // The lines the value would take at the box's width, whatever its height; empty where
+  // one holds it.
   QStringList WantedLines() const;
-  // Asks for the height the value now needs when it goes from one line to two or back.
+  // Asks for the height the value now needs when its count of lines changes.
   void NoteLines();
   bool twoLines = false;
-  bool onTwoLines = false;
+  int linesNoted = 0;
 };

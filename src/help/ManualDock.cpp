@@ -317,7 +317,8 @@ void ManualDock::Find(const QString& searched) {
   }
   const QString quoted = QStringLiteral("\"%1\"").arg(searched.simplified());
   if (!found.isEmpty())
-    Say(QStringLiteral("%1 lines carry ").arg(found.size()) + quoted);
+    Say((found.size() == 1 ? QStringLiteral("1 line carries ") : QStringLiteral("%1 lines carry ").arg(found.size())) +
+        quoted);
   else
     Say(QStringLiteral("no line in the manual carries every word of ") + quoted);
 }
@@ -329,7 +330,9 @@ void ManualDock::SearchChanged(const QString& typed) {
     Find(typed);
     return;
   }
-  Say(QStringLiteral("%1 chapters in %2").arg(QString::number(Manual::Files().size()), QDir::toNativeSeparators(Manual::Root())));
+  const qsizetype chapters = Manual::Files().size();
+  Say((chapters == 1 ? QStringLiteral("%1 chapter in %2") : QStringLiteral("%1 chapters in %2"))
+          .arg(QString::number(chapters), QDir::toNativeSeparators(Manual::Root())));
 }
 
 void ManualDock::LinkClicked(const QUrl& link) {

@@ -211,12 +211,19 @@ class ManualDockTest : public QObject {
     search->setText("last one");
     QCOMPARE(dock.Hits(), 1);
     QCOMPARE(hits->item(0)->text(), QStringLiteral("01  Last one\nLast one"));
+    QCOMPARE(dock.InfoLine(), QStringLiteral("1 line carries \"last one\""));
 
     search->setText("mesh nowhere");
     QCOMPARE(dock.InfoLine(), QStringLiteral("no line in the manual carries every word of \"mesh nowhere\""));
     search->setText("   ");
     QCOMPARE(pages->currentIndex(), 0);
     QCOMPARE(dock.InfoLine(), QStringLiteral("2 chapters in %1").arg(QDir::toNativeSeparators(Manual::Root())));
+
+    // A manual of its README alone counts one chapter.
+    QVERIFY(QFile::remove(dir.filePath("app/Content/Manual/01-one.md")));
+    search->setText("x");
+    search->clear();
+    QCOMPARE(dock.InfoLine(), QStringLiteral("1 chapter in %1").arg(QDir::toNativeSeparators(Manual::Root())));
   }
 
   // A chapter whose title carries its number reads that number once, in the hit's row

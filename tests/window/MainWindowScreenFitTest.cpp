@@ -1179,25 +1179,36 @@ class MainWindowLaptopShareTest : public QObject {
       return QString();
     };
     if (panels.first().startsWith("Manual")) QTRY_COMPARE(manualShort(), QString());
-    // It reads at the width its column had, which it does not widen: a row that had every
-    // label keeps them.
+    // It reads wider than its column was, up to its own width, while it is in front;
+    // closed, the column has its width back, and a row that had every label has them again.
     if (panels.first().startsWith("Manual") && columnBefore > 0) {
       const ToolRow* row = window.toolRows().toolRow;
       QVERIFY(row);
-      const int wide = window.samples().manualDock->width();
-      QVERIFY2(std::abs(wide - columnBefore) <= 1,
+      QDockWidget* manual = window.samples().manualDock;
+      const int wide = manual->width();
+      QVERIFY2(columnBefore >= 560 || (wide > columnBefore && wide <= 560),
                qPrintable(QString("the manual %1 wide in a column %2 wide before").arg(wide).arg(columnBefore)));
+      manual->toggleViewAction()->trigger();
+      QVERIFY(manual->isHidden());
+      const auto column = [&window] {
+        int widest = 0;
+        for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+          if (dock->isVisible() && !dock->isFloating() && window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+            widest = std::max(widest, dock->width());
+        return widest;
+      };
+      QTRY_COMPARE_WITH_TIMEOUT(column(), columnBefore, 60000);
       if (!rowTightBefore)
-        QTRY_VERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2 for its labels, the manual %3 wide")
+        QTRY_VERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2 for its labels, the column %3 wide")
                                                       .arg(row->width())
                                                       .arg(row->LabelledWidth())
-                                                      .arg(window.samples().manualDock->width())));
+                                                      .arg(column())));
     }
   }
   // On Simulation beside a new part, where the tool row names every face, the manual
-  // opened takes no width from the view: the row keeps its labels, and the manual reads
-  // at the column's width.
-  void TheManualLeavesTheToolRowItsLabels() {
+  // opened reads wider than the panels' column, the row making do with what is left;
+  // closed, it gives the column its width back and the row its labels.
+  void TheManualGivesTheToolRowItsLabelsBack() {
     MainWindow window;
     window.NobodyIsHere();
     QVERIFY(ScreenFitShown(window));
@@ -1229,15 +1240,15 @@ class MainWindowLaptopShareTest : public QObject {
     const int before = tree->width();
     QString why;
     QVERIFY2(window.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.samples().manualDock->width(), 560, 60000);
+    window.samples().manualDock->toggleViewAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(tree->width(), before, 60000);
     KeskTest::SettleLayout(window);
-    QVERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2 for its labels, the manual %3 wide")
-                                                .arg(row->width())
-                                                .arg(row->LabelledWidth())
-                                                .arg(window.samples().manualDock->width())));
-    const int wide = window.samples().manualDock->width();
-    QVERIFY2(std::abs(wide - before) <= 1, qPrintable(QString("the manual %1 wide beside a column %2 wide before")
-                                                         .arg(wide)
-                                                         .arg(before)));
+    QCOMPARE(tree->width(), before);
+    QTRY_VERIFY2(!row->TightFaces(), qPrintable(QString("the row %1 wide wants %2 for its labels, the column %3 wide")
+                                                    .arg(row->width())
+                                                    .arg(row->LabelledWidth())
+                                                    .arg(tree->width())));
   }
 
   // The Extrude panel opened beside a sketched part and confirmed, or cancelled: once it

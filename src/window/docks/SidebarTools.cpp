@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -99,7 +100,18 @@ QSize PropertyDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) indent += tree->indentation();
   const int width = std::max(columnWidth - 28 - indent, 60);
   const QRect bounds = copy.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, copy.text);
-  return {width, std::max(bounds.height() + 8, 26)};
+  int height = std::max(bounds.height() + 8, 26);
+  // A box standing in the value's place is laid inside the item's padding, which the
+  // program's style sheet gives every row: a row as tall as the box alone left a material
+  // on two lines a few pixels short of both, and it was cut to one with an ellipsis.
+  if (const QWidget* box = tree ? tree->indexWidget(index) : nullptr) {
+    constexpr int kProbe = 1000;
+    copy.rect = QRect(0, 0, std::max(columnWidth, 1), kProbe);
+    const QStyle* style = tree->style();
+    const int inside = style->subElementRect(QStyle::SE_ItemViewItemText, &copy, tree).height();
+    height = std::max(height, box->sizeHint().height() + std::max(0, kProbe - inside));
+  }
+  return {width, height};
 }
 
 QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -3,11 +3,12 @@
 // The shipped samples opened, built, run and read, and the two reading panels: the
 // Sample dock, which walks a person through the open sample, and the Manual dock.
 
+#include <QDockWidget>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class ManualDock;
-class QDockWidget;
 class SampleDock;
 class SamplesContext;
 struct Sample;
@@ -99,8 +100,22 @@ class SamplesFamily : public QObject {
   // Gives the manual most of its column's height, now and once it is laid out.
   void SizeManual();
   // The manual put in a tab of the panels' column (over the Sample dock while that is
-  // open), where it takes no width from the view.
+  // open).
   void PlaceManualInTheColumn();
+  // On the next turn, once the window has laid the manual out: its column widens to the
+  // manual's reading width while the manual is in front, and has its width back once the
+  // manual closes or another tab of it comes in front.
+  void FollowManualInFront();
+  void WidenForReading();
+  void NarrowAfterReading();
+
+  // The column's width before it widened for the manual, and the dock it was measured
+  // on; no dock while the column stands at its own width.
+  int columnBeforeReading = 0;
+  QPointer<QDockWidget> columnWidenedFor;
+  bool followPending = false;
+  // Whether the manual's tab is the one in front, as the dock last said.
+  bool manualInFront = false;
 
   SamplesContext& window;
 };

@@ -81,11 +81,25 @@ void SamplesFamily::BuildSampleDocks() {
   manualDock = new ManualDock(&host, ManualDock::Body::WhenReached);
   host.addDockWidget(Qt::LeftDockWidgetArea, manualDock);
   manualDock->hide();
-  if (Workspaces* workspaces = window.TheWorkspaces())
+  // In front or not, as its tab is chosen, as it opens or closes, as a layout is put back.
+  // A tab behind another stays visible, off the screen: only this signal tells.
+  connect(manualDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+    manualInFront = shown;
+    FollowManualInFront();
+  });
+  connect(manualDock, &QDockWidget::topLevelChanged, this, [this] { FollowManualInFront(); });
+  if (Workspaces* workspaces = window.TheWorkspaces()) {
     connect(workspaces, &Workspaces::AboutToKeep, this, [this] {
       if (sampleDock) sampleDock->MakeBody();
       if (manualDock) manualDock->MakeBody();
     });
+    // A layout put back sets the columns' widths of its own: the width the column had
+    // before the manual is no longer the one to give back.
+    connect(workspaces, &Workspaces::Applied, this, [this] {
+      columnWidenedFor.clear();
+      FollowManualInFront();
+    });
+  }
   AfterFirstPaint(&host, [dock = QPointer<SampleDock>(sampleDock)] {
     if (dock) dock->MakeBody();
   });
@@ -152,8 +166,17 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
   if (manual && window.HelpForHoveredCommand()) return;
   NoteReadingPanelWanted(name, checked);
   if (!manual || !manualDock) return;
-  // Closed, it gives its tab back: the column was never widened for it.
-  if (!checked) return;
+  if (!checked) {
+    // Closed, it gives its column the width it had: widened here, or kept widened by the
+    // layout of an earlier start.
+    if (columnWidenedFor) {
+      NarrowAfterReading();
+    } else {
+      QDockWidget* column = LeftColumnDock(false);
+      if (column && column->width() == kManualWidth) GiveBackManualColumn();
+    }
+    return;
+  }
   PlaceManualInTheColumn();
   manualDock->raise();
   for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget()) {
@@ -230,15 +253,81 @@ bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QS
   manualDock->show();
   manualDock->raise();
   SizeManual();
+  FollowManualInFront();
   return manualDock->Open(file, heading, why);
+}
+
+void SamplesFamily::FollowManualInFront() {
+  if (!manualDock || followPending) return;
+  followPending = true;
+  QTimer::singleShot(0, this, [this] {
+    followPending = false;
+    if (!manualDock) return;
+    QMainWindow& host = window.Host();
+    const bool inFront = manualInFront && manualDock->isVisible() && !manualDock->isFloating() &&
+                         host.dockWidgetArea(manualDock) == Qt::LeftDockWidgetArea;
+    if (inFront)
+      WidenForReading();
+    else
+      NarrowAfterReading();
+  });
+}
+
+// In the panels' column at its width (some 250 pixels on a laptop) the manual read five
+// words a line, its title broken over two. It reads at its own width while it is in
+// front; the view keeps at least as much width as the columns beside it together.
+void SamplesFamily::WidenForReading() {
+  if (!manualDock || columnWidenedFor) return;
+  QMainWindow& host = window.Host();
+  const QWidget* centre = host.centralWidget();
+  const int column = manualDock->width();
+  if (!centre || column <= 0 || column >= kManualWidth) return;
+  // The separator beside each column.
+  constexpr int kSeparator = 6;
+  const QRect view(centre->mapTo(&host, QPoint(0, 0)), centre->size());
+  const int left = std::max(0, view.left() - kSeparator);
+  const int right = std::max(0, host.width() - view.right() - 1 - kSeparator);
+  const int wider = std::min(kManualWidth - column, (view.width() - left - right) / 2);
+  if (wider <= 0) return;
+  // The column gives back to the dock it shares with the manual, else its first.
+  QDockWidget* shared = nullptr;
+  // A tab behind the manual is hidden by its tab group, not closed: its action says.
+  for (QDockWidget* tab : host.tabifiedDockWidgets(manualDock))
+    if (tab->toggleViewAction()->isChecked() && !tab->isFloating() && !shared) shared = tab;
+  if (!shared) shared = LeftColumnDock(false);
+  if (!shared) return;
+  columnBeforeReading = column;
+  columnWidenedFor = shared;
+  // Kept for a start that opens with the manual in front of a column its layout kept wide.
+  ReadingStore().setValue(kColumnBeforeManual, column);
+  host.resizeDocks({manualDock}, {column + wider}, Qt::Horizontal);
+}
+
+void SamplesFamily::NarrowAfterReading() {
+  if (!columnWidenedFor) return;
+  QDockWidget* column = columnWidenedFor;
+  columnWidenedFor.clear();
+  QMainWindow& host = window.Host();
+  // The manual gone from the column, its width goes to a dock that stays in it.
+  if (!column->toggleViewAction()->isChecked() || column->isFloating()) column = LeftColumnDock(false);
+  if (!column || column == manualDock) return;
+  const int width = columnBeforeReading;
+  host.resizeDocks({column}, {width}, Qt::Horizontal);
+  // Asked while the window lays the closed manual's tab group out again, the width is
+  // lost: it is asked again once it has, unless the manual is back in front by then.
+  QTimer::singleShot(0, this, [this, guarded = QPointer<QDockWidget>(column), width] {
+    if (!guarded || !guarded->isVisible() || guarded->isFloating() || columnWidenedFor) return;
+    if (manualDock && manualInFront && manualDock->isVisible() && !manualDock->isFloating()) return;
+    window.Host().resizeDocks({guarded.data()}, {width}, Qt::Horizontal);
+  });
 }
 
 void SamplesFamily::PlaceManualInTheColumn() {
   QMainWindow& host = window.Host();
   if (!manualDock || manualDock->isFloating()) return;
-  // The manual reads in a tab of the panels' column at the width the column has: widened
-  // toward a reading width, or stood in a column of its own, it took that width from the
-  // view, and the kept layout took the wider column into every start after.
+  // The manual reads in a tab of the panels' column, which widens for it while it is in
+  // front (FollowManualInFront): stood in a column of its own, it took that width from
+  // the view for good, and the kept layout took the wider column into every start after.
   if (!host.tabifiedDockWidgets(manualDock).isEmpty()) return;
   if (sampleDock && sampleDock->isVisible()) {
     host.tabifyDockWidget(sampleDock, manualDock);

@@ -1,7 +1,9 @@
 #include "KeskTest.h"
 
 #include "common/ElidedCombo.h"
+#include "common/Style.h"
 #include "window/docks/PropertyValueRoom.h"
+#include "window/docks/SidebarTools.h"
 
 #include <QDockWidget>
 #include <QMainWindow>
@@ -138,6 +140,50 @@ class PropertyValueRoomTest : public QObject {
       for (const QString& word : label->text(0).split(' '))
         QVERIFY(tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance(word) + 2 * tree->indentation());
     }
+  }
+
+  // In the rows as the program draws them, under its style sheet, a value too long for
+  // its box reads whole on as many lines as the box's width takes, its row grown to hold
+  // them inside the item's padding, rather than cut with an ellipsis.
+  void AValueReadsWholeOnItsLinesInTheProgramsRows_data() {
+    QTest::addColumn<int>("treeWidth");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("two lines") << 260 << 2;
+    QTest::newRow("three lines") << 200 << 3;
+  }
+  void AValueReadsWholeOnItsLinesInTheProgramsRows() {
+    QFETCH(int, treeWidth);
+    QFETCH(int, lines);
+    QTreeWidget tree;
+    tree.setStyleSheet(Style::Sheet());
+    tree.setItemDelegate(new SidebarTools::PropertyDelegate(&tree));
+    tree.setColumnCount(2);
+    tree.setColumnWidth(0, 90);
+    auto* group = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("General")});
+    auto* row = new QTreeWidgetItem(group, QStringList{QStringLiteral("Material"), QString()});
+    new QTreeWidgetItem(group, QStringList{QStringLiteral("Appearance"), QStringLiteral("Default")});
+    group->setExpanded(true);
+    auto* box = new ElidedCombo(&tree);
+    box->SetTwoLines(true);
+    const QString name = QStringLiteral("Steel S355JR (EN 10025-2)");
+    box->addItem(name);
+    tree.setItemWidget(row, 1, box);
+    tree.resize(treeWidth, 300);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    const auto shown = [box] {
+      const QStringList on = box->ShownLines();
+      return QStringLiteral("%1 line(s): %2 in a box %3 by %4")
+          .arg(on.isEmpty() ? 1 : on.size())
+          .arg(on.isEmpty() ? box->ShownText() : on.join(QLatin1Char(' ')))
+          .arg(box->width())
+          .arg(box->height());
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(box->ShownLines().size() == lines && box->ShownLines().join(QLatin1Char(' ')) == name,
+                              qPrintable(shown()), 20000);
+    // Each line within the box's room, and the box within its row.
+    for (const QString& line : box->ShownLines()) QVERIFY(box->fontMetrics().horizontalAdvance(line) < box->width());
+    QVERIFY(tree.visualItemRect(row).height() >= box->height());
   }
 };
 

@@ -714,16 +714,17 @@ class MainWindowReadingPanelsTest : public QObject {
   }
 
   // The manual opened by its key or from the Help menu reads in a tab of the panels'
-  // column: the column keeps its width and the view its room, the manual takes most of
-  // the column's height, and closed it leaves the column as it was.
-  void theManualReadsInTheColumnWithoutWideningIt_data() {
+  // column at its own width, the view keeping as much as the columns beside it, and takes
+  // most of the column's height; another tab brought in front, or the manual closed, the
+  // column has its width back and the view its room.
+  void theManualReadsAtItsWidthWhileInFront_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("byKey");
     QTest::newRow("a whole 1920 screen, by its key") << QSize(1920, 1050) << true;
     QTest::newRow("the window a 1920 screen opens with, from the menu") << QSize(1600, 950) << false;
     QTest::newRow("a laptop's screen, by its key") << QSize(1366, 740) << true;
   }
-  void theManualReadsInTheColumnWithoutWideningIt() {
+  void theManualReadsAtItsWidthWhileInFront() {
     QFETCH(QSize, size);
     QFETCH(bool, byKey);
     MainWindow w;
@@ -735,6 +736,7 @@ class MainWindowReadingPanelsTest : public QObject {
     auto* tree = w.findChild<QDockWidget*>("OutlinerDock");
     QVERIFY(tree && tree->isVisible());
     const int column = tree->width();
+    QVERIFY2(column < 560, qPrintable(QString::number(column)));
     const int view = w.centralWidget()->width();
     ManualDock* manual = w.samples().manualDock;
     if (byKey) {
@@ -744,26 +746,48 @@ class MainWindowReadingPanelsTest : public QObject {
       QVERIFY2(w.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
     }
     QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
-    KeskTest::SettleLayout(w);
     QCOMPARE(manual->shownChapter, QStringLiteral("README.md"));
     QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
-    const QString said = QStringLiteral("the column %1 wide before, the manual %2 by %3, the view %4 wide of %5")
-                             .arg(column)
-                             .arg(manual->width())
-                             .arg(manual->height())
-                             .arg(w.centralWidget()->width())
-                             .arg(view);
-    QVERIFY2(std::abs(manual->width() - column) <= 1 && manual->x() == tree->x(), qPrintable(said));
-    QVERIFY2(w.centralWidget()->width() >= view - 1, qPrintable(said));
+    const auto said = [&] {
+      return QStringLiteral("the column %1 wide before, the manual %2 by %3 at x %4, the tree at x %5, the view %6 wide of %7")
+          .arg(column)
+          .arg(manual->width())
+          .arg(manual->height())
+          .arg(manual->x())
+          .arg(tree->x())
+          .arg(w.centralWidget()->width())
+          .arg(view);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(manual->width() == 560, qPrintable(said()), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(manual->width() == 560 && manual->x() == tree->x(), qPrintable(said()));
+    QCOMPARE(SamplesWinLayout().value("ReadingPanels/columnBeforeManual").toInt(), column);
+    // The view keeps at least as much as the columns beside it.
+    const QRect centre(w.centralWidget()->mapTo(&w, QPoint(0, 0)), w.centralWidget()->size());
+    QVERIFY2(centre.width() >= centre.left() - 6 + std::max(0, w.width() - centre.right() - 1 - 6), qPrintable(said()));
     int columnHigh = 0;
     for (QDockWidget* dock : w.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
       if (dock->isVisible() && !dock->visibleRegion().isEmpty() && dock->x() == manual->x() &&
           w.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
         columnHigh += dock->height();
-    QVERIFY2(manual->height() * 2 >= columnHigh, qPrintable(said + QStringLiteral(", the column %1 high").arg(columnHigh)));
+    QVERIFY2(manual->height() * 2 >= columnHigh, qPrintable(said() + QStringLiteral(", the column %1 high").arg(columnHigh)));
+
+    // A tab of the column brought in front of the manual has the column's width, and the
+    // manual brought back reads at its own again.
+    QDockWidget* behind = nullptr;
+    for (QDockWidget* tab : w.tabifiedDockWidgets(manual))
+      if (!behind && tab->toggleViewAction()->isChecked()) behind = tab;
+    QVERIFY(behind);
+    behind->raise();
+    QTRY_VERIFY(!behind->visibleRegion().isEmpty() && manual->visibleRegion().isEmpty());
+    QTRY_VERIFY2_WITH_TIMEOUT(behind->width() == column, qPrintable(said()), 60000);
+    manual->raise();
+    QTRY_VERIFY2_WITH_TIMEOUT(!manual->visibleRegion().isEmpty() && manual->width() == 560, qPrintable(said()), 60000);
+
     manual->toggleViewAction()->trigger();
     QVERIFY(manual->isHidden());
     QVERIFY(!SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+    QTRY_VERIFY2_WITH_TIMEOUT(tree->width() == column, qPrintable(said()), 60000);
     KeskTest::SettleLayout(w);
     QCOMPARE(tree->width(), column);
     QVERIFY(std::abs(w.centralWidget()->width() - view) <= 1);
@@ -1220,9 +1244,9 @@ class MainWindowLaptopReadingTest : public QObject {
   }
   void cleanup() { SamplesWinLayout().clear(); }
 
-  // The manual's key beside a new part reads the manual in the panels' column at its
-  // width, the view keeping its room; a sketch started then gets the column's whole
-  // height and at least its own least size, the manual waiting behind it as a tab.
+  // The manual's key beside a new part reads the manual in the panels' column at its own
+  // width; a sketch started then gets the column's whole height and at least its own
+  // least size, the manual waiting behind it as a tab.
   void theManualReadsAtItsWidthAndMakesWayForASketch() {
     MainWindow w;
     w.NobodyIsHere();
@@ -1235,11 +1259,11 @@ class MainWindowLaptopReadingTest : public QObject {
     QTRY_VERIFY(w.toolRows().toolRow && w.toolRows().toolRow->isVisible());
     ManualDock* manual = w.samples().manualDock;
     KeskTest::SettleLayout(w);
-    const int view = w.viewport->width();
     manual->toggleViewAction()->trigger();
     QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(manual->width(), 560, 60000);
     KeskTest::SettleLayout(w);
-    QVERIFY2(w.viewport->width() >= view - 1, qPrintable(QString::number(w.viewport->width())));
+    QVERIFY2(w.viewport->width() >= 560, qPrintable(QString::number(w.viewport->width())));
 
     emit w.toolRows().toolRow->SketchWanted(QStringLiteral("XY"));
     QDockWidget* sketch = w.sketch().sketchDock;
