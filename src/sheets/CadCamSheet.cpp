@@ -30,8 +30,11 @@ QString MillTravel(double mm) {
 
 // A drift or a tolerance, a check figure that is small by nature: four significant
 // figures written plainly however small, so that a drift of a few ten-thousandths never
-// reads as nought, nor in exponent form.
+// reads as nought, nor in exponent form. Under a millionth of a millimetre a figure is
+// the round-off of the arithmetic that measured it (1.8e-15 mm off a radius of 3), and
+// reads as the nought it is.
 QString MillFine(double mm) {
+  if (std::fabs(mm) < 1e-6) mm = 0;
   const QString unit = QStringLiteral("mm");
   const double shown = Figures::InSystem(mm, unit, Figures::Now().system).value;
   if (Figures::Now().decimals >= 0 || !std::isfinite(shown) || shown == 0 || std::fabs(shown) >= 0.0001)

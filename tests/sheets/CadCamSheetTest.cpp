@@ -327,6 +327,8 @@ class CadCamSheetTest : public QObject {
     QTest::newRow("posting moved it") << "lengths.postDriftMm" << 0.00004321 << "CadCamPostDrift" << "0.00004321 mm";
     QTest::newRow("arc radius drift") << "lengths.arcRadiusDriftMm" << 0.00123456 << "CadCamArcDrift" << "0.001235 mm";
     QTest::newRow("no drift") << "lengths.postDriftMm" << 0.0 << "CadCamPostDrift" << "0 mm";
+    QTest::newRow("worst error, round-off") << "clearance.worstErrorMm" << 1.7763568394002505e-15
+                                            << "CadCamClearanceWorst" << "0 mm";
     QTest::newRow("feed") << "time.feedMmPerMin" << 600.0004 << "CadCamFeed" << "600 mm/min";
   }
   void FiguresReadToSensiblePlaces() {
