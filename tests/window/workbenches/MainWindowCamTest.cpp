@@ -2395,6 +2395,33 @@ class MainWindowCamTest : public QObject {
     w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
   }
+
+  // Posted while the job went over to another part, the dialog's program is not shown
+  // as that part's: it waits for its own part, and comes back with it.
+  void ProfileToolpathPostedForAPartLeftWaitsForIt() {
+    CamProject p;
+    const QString other = QDir(p.folder).filePath("other.step");
+    WriteFileForRun(other, "ISO-10303-21;\n/* a box of 30 x 30 x 10 mm */\n");
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().askToolpath = [](const QString&, QJsonObject& spec) {
+      spec = QJsonObject{{"name", "boxprofile"}, {"of", "box.step"}, {"post", "grbl"}};
+      return true;
+    };
+    w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
+    w.openNow().NoteWhatIsOpen(other, QString());
+    QVERIFY(loaded.wait(60000));
+    CamWorkspace* job = w.cam().camWorkspace;
+    QCOMPARE(job->partPath, other);
+    QVERIFY(!job->program.read);
+    QCOMPARE(job->programFigures->text(), QStringLiteral("Run an operation to post a program"));
+    QVERIFY(!job->exportButton->isEnabled());
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    QVERIFY2(job->program.read, qPrintable(job->StatusSaid()));
+    QCOMPARE(job->program.recordPath, QDir(p.folder).filePath("boxprofile.cadcam.json"));
+    QVERIFY(job->exportButton->isEnabled());
+  }
 };
 
 
