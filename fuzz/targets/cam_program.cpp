@@ -52,7 +52,7 @@ KESK_FUZZ_TARGET(cam_program) {
   const QStringList said = Cam::ParseDisagreements(program);
   // The record's digest is never that of the bytes, so its sentence always ends the list.
   KESK_FUZZ_EXPECT(!said.isEmpty() && said.size() <= 11);
-  KESK_FUZZ_EXPECT(said.last() == QStringLiteral("the g-code on disk is not the file the record hashed: sha256 %1, "
+  KESK_FUZZ_EXPECT(said.last() == QStringLiteral("the G-code on disk is not the file the record hashed: sha256 %1, "
                                                  "the record b2")
                                       .arg(program.sha256.left(12)));
 }

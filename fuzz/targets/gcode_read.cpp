@@ -24,7 +24,7 @@ KESK_FUZZ_TARGET(gcode_read) {
   Gcode::Scan scan;
   if (!Gcode::Read(text, scan)) {
     KESK_FUZZ_EXPECT(scan.reason.rfind("line ", 0) == 0 ||
-                     scan.reason == "the g-code holds no moves at all, so there is nothing to cut");
+                     scan.reason == "the G-code holds no moves at all, so there is nothing to cut");
     return;
   }
   KESK_FUZZ_EXPECT(scan.reason.empty() && !scan.moves.empty());

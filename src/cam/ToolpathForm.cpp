@@ -54,8 +54,8 @@ ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {
   auto* layout = new QVBoxLayout(dialog);
 
   auto* about = new QLabel(QStringLiteral("Mill %1 round its outside with one end mill, in passes, and post the path as "
-                                          "g-code. The lengths, the time and the clearance are read back out of the "
-                                          "g-code file.")
+                                          "G-code. The lengths, the time and the clearance are read back out of the "
+                                          "G-code file.")
                                .arg(QFileInfo(partPath).fileName()),
                            dialog);
   about->setTextFormat(Qt::PlainText);

@@ -103,7 +103,7 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   const QJsonObject gcode = CamObject(json, "gcode");
   if (RecordFields::Text(gcode, "path").isEmpty()) {
     reason = QStringLiteral(
-        "the milling record names no g-code file, so there is no posted path here to read anything back off");
+        "the milling record names no G-code file, so there is no posted path here to read anything back off");
     return false;
   }
   const QJsonObject depths = CamObject(json, "depths");
@@ -237,30 +237,32 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   return true;
 }
 
+// Each line names the rows of the milling sheet it qualifies by their labels there, which
+// a designer finds on the page; the record's own member names are the reader's business.
 QStringList CadCamQualifications(const CadCamRecord& record) {
   QStringList lines;
   if (!record.hasClearance)
-    lines << Line(QStringLiteral("path"), QStringLiteral("null"), "clearance",
+    lines << Line(QStringLiteral("path"), QStringLiteral("null"), "Against the solid",
                   "the record carries no clearance, so nothing on this page says this path clears the part; it was "
                   "not measured against the solid");
   else if (record.unslicedLevels > 0)
     lines << Line(QStringLiteral("path"), QStringLiteral("%1 unsliced").arg(record.unslicedLevels),
-                  "clearance.unslicedLevels",
+                  "Levels not measured",
                   "that many cutting levels are at heights where the part has no cross-section. Passes there were "
                   "measured against nothing");
   if (record.stepDownAskedMm > 0)
     lines << Line(QStringLiteral("depth of cut"), QStringLiteral("asked and cut"),
-                  "depths.stepDownAskedMm, depths.maxDescentMm",
+                  "Step down, Deepest step",
                   "asked and cut are two fields: the descent between the levels the file really cuts at is the "
                   "second of them");
   if (!record.gcodeSha256.isEmpty())
-    lines << Line(QStringLiteral("digests"), QStringLiteral("as recorded"), "of.sha256, gcode.sha256",
-                  "these are the digests the run recorded. A STEP and a g-code file may have changed since");
+    lines << Line(QStringLiteral("digests"), QStringLiteral("as recorded"), "Part checksum, G-code checksum",
+                  "these are the digests the run recorded. A STEP and a G-code file may have changed since");
   if (record.totalSeconds > 0)
-    lines << Line(QStringLiteral("time"), QStringLiteral("length over feed"), "time.cutSeconds, time.rapidSeconds",
+    lines << Line(QStringLiteral("time"), QStringLiteral("length over feed"), "Cutting, Rapids",
                   "it ignores acceleration, lookahead and tool changes, so a machine takes at least this long");
   if (!record.hasKernelSeconds)
-    lines << Line(QStringLiteral("FreeCAD estimate"), QStringLiteral("null"), "time.kernelSeconds",
+    lines << Line(QStringLiteral("FreeCAD estimate"), QStringLiteral("null"), "FreeCAD's own estimate",
                   "the kernel gave none, so the dash is a field written as null and not an estimate of nought "
                   "seconds");
   return lines;
@@ -268,7 +270,7 @@ QStringList CadCamQualifications(const CadCamRecord& record) {
 
 QString CamLevelsText(const CadCamRecord& record) {
   if (record.levelsMm.isEmpty()) return RecordFields::kNone;
-  return FigureList(record.levelsMm, QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureList(record.levelsMm, QStringLiteral(", "), QStringLiteral("mm"), 3, Figures::Zeros::Trim);
 }
 
 QString CamKernelSecondsText(const CadCamRecord& record) {
@@ -291,7 +293,7 @@ QString CamTimeText(double seconds) {
 
 QString CamCornerText(const double (&box)[6], bool nearest) {
   const int at = nearest ? 0 : 3;
-  return FigureOfRecordJoined3(box[at], box[at + 1], box[at + 2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+  return FigureOfRecordJoined3(box[at], box[at + 1], box[at + 2], QStringLiteral(", "), QStringLiteral("mm"), 3,
                        Figures::Zeros::Trim);
 }
 

@@ -104,6 +104,8 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
 bool MaybeBox6(const QJsonObject& json, const char* key, double (&box)[6]);
 QStringList CadCamQualifications(const CadCamRecord& record);
 
+// The levels cut at, to the thousandth of a millimetre the CAM job gives a depth;
+// converted, four significant figures.
 QString CamLevelsText(const CadCamRecord& record);
 QString CamKernelSecondsText(const CadCamRecord& record);
 // A machining time in one form wherever the window shows one: whole seconds (halves
@@ -111,5 +113,6 @@ QString CamKernelSecondsText(const CadCamRecord& record);
 // ("3 min 8 s", "1 h 5 s", "47 s"); "under 1 s" for less than a half above nought, "0 s"
 // for none and "-" for a time that is not a number.
 QString CamTimeText(double seconds);
+// One corner of a box, to the places of the levels.
 QString CamCornerText(const double (&box)[6], bool nearest);
 QString CamSizeText(const double (&box)[6]);

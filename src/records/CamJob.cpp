@@ -401,7 +401,7 @@ QStringList ParseDisagreements(const Program& program) {
     said.append(QStringLiteral("tool changes: this window reads %1, the engine %2")
                     .arg(QString::number(scan.toolChanges), QString::number(record.toolChanges)));
   if (program.sha256 != record.gcodeSha256)
-    said.append(QStringLiteral("the g-code on disk is not the file the record hashed: sha256 %1, the record %2")
+    said.append(QStringLiteral("the G-code on disk is not the file the record hashed: sha256 %1, the record %2")
                     .arg(program.sha256.left(12), record.gcodeSha256.left(12)));
   return said;
 }

@@ -271,7 +271,7 @@ bool GcodeReading::GWord(double g) {
   else if (g == 99)
     returnToRetract = true;
   else if (g == 91)
-    return Refuse(" switches the g-code to incremental moves, and this seam reads absolute ones only");
+    return Refuse(" switches the G-code to incremental moves, and this seam reads absolute ones only");
   else if (g == 18 || g == 19)
     return Refuse(" moves the arc plane off XY, and this seam measures arcs in XY only");
   else if (g == 73 || g == 82 || (g >= 84 && g <= 89))
@@ -286,7 +286,7 @@ bool GcodeReading::Line(std::string_view raw, int number) {
   if (line.empty() || line == "%") return true;
   WordsOf(line, words);
   if (words.empty())
-    return Refuse(" of the g-code is not made of words this reads: " + std::string(line));
+    return Refuse(" of the G-code is not made of words this reads: " + std::string(line));
 
   for (const Word& w : words) {
     if (w.letter != 'G') continue;
@@ -480,7 +480,7 @@ bool Read(const std::string& text, Scan& scan) {
     begin = end + 1;
   }
   if (scan.moves.empty()) {
-    scan.reason = "the g-code holds no moves at all, so there is nothing to cut";
+    scan.reason = "the G-code holds no moves at all, so there is nothing to cut";
     return false;
   }
   return true;

@@ -9,17 +9,43 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 using RecordFields::kNone;
 
+// A tool, a depth or a clearance, to the places the CAM job's own pages give a length;
+// the record keeps every digit.
 QString MillLength(double mm) {
-  return FigureOfRecord(mm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return Cam::LengthText(mm);
 }
 
+// How far the tool travels, read as the Program page reads the cut length: four
+// significant figures; the digits past them are the sum of the moves' arithmetic, not a
+// length anyone plans by.
+QString MillTravel(double mm) {
+  return FigureSignificant(mm, QStringLiteral("mm"));
+}
+
+// A drift or a tolerance, a check figure that is small by nature: four significant
+// figures written plainly however small, so that a drift of a few ten-thousandths never
+// reads as nought, nor in exponent form. Under a millionth of a millimetre a figure is
+// the round-off of the arithmetic that measured it (1.8e-15 mm off a radius of 3), and
+// reads as the nought it is.
+QString MillFine(double mm) {
+  if (std::fabs(mm) < 1e-6) mm = 0;
+  const QString unit = QStringLiteral("mm");
+  const double shown = Figures::InSystem(mm, unit, Figures::Now().system).value;
+  if (Figures::Now().decimals >= 0 || !std::isfinite(shown) || shown == 0 || std::fabs(shown) >= 0.0001)
+    return FigureSignificant(mm, unit);
+  return FigurePlain(mm, unit, 4);
+}
+
+// A feed as the tool table's feed boxes read it: whole millimetres a minute; converted,
+// the window's four figures.
 QString MillRate(double mmPerMin) {
-  return FigureOfRecord(mmPerMin, QStringLiteral("mm/min"), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(mmPerMin, QStringLiteral("mm/min"), 0, Figures::Zeros::Trim);
 }
 
 // Times read as the program page reads them; the record keeps every digit.
@@ -58,7 +84,7 @@ void CadCamSheet::Show(const CadCamRecord& record) {
 void CadCamSheet::DrawJob(const CadCamRecord& r) {
   Heading(QStringLiteral("Job"));
   ReasonedRow(QStringLiteral("CadCamName"), QStringLiteral("Job name"), r.name,
-              QStringLiteral("the name the spec gave this job, which is what the g-code file beside it is called"),
+              QStringLiteral("the name the spec gave this job, which is what the G-code file beside it is called"),
               kInkBright);
   ReasonedRow(QStringLiteral("CadCamOperation"), QStringLiteral("Operation"), r.operation,
               QStringLiteral("the engine's own sentence, unchanged. It is the one operation this seam drives, and "
@@ -77,13 +103,13 @@ void CadCamSheet::DrawEngineSays(const CadCamRecord& r) {
   frame_.DrawList(
       SheetList{QStringLiteral("Mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
                 QStringLiteral("Mismatches"), QStringLiteral("Mismatches"), QStringLiteral("No problems"), kInkValue,
-                QStringLiteral("everything the spec asked of this job was measured on the g-code and none of it "
+                QStringLiteral("everything the spec asked of this job was measured on the G-code and none of it "
                                "disagreed")},
       r.mismatches);
   frame_.DrawList(
       SheetList{QStringLiteral("Asked for"), QStringLiteral("Asked"), kInkValue,
                 QStringLiteral("the engine's own sentence, unchanged. It is what the spec asked before the job "
-                               "ran. The figures below are what the g-code says."),
+                               "ran. The figures below are what the G-code says."),
                 QStringLiteral("Asked"), QStringLiteral("Requested"), QStringLiteral("nothing"), kInkDim,
                 QStringLiteral("the spec's expect block asked nothing, so every figure below is what the file "
                                "says, not a check")},
@@ -203,51 +229,51 @@ void CadCamSheet::DrawDepths(const CadCamRecord& r) {
   Heading(QStringLiteral("Depths, asked"));
   ReasonedRow(QStringLiteral("CadCamStepAsked"), QStringLiteral("Step down"), MillLength(r.stepDownAskedMm),
               QStringLiteral("the depth of cut the spec asked for, per pass"), kInkValue);
-  Heading(QStringLiteral("Depths, measured off the g-code"));
+  Heading(QStringLiteral("Depths, measured off the G-code"));
   ReasonedRow(QStringLiteral("CadCamStepUsed"), QStringLiteral("Step down used"), MillLength(r.stepDownUsedMm),
               QStringLiteral("what the job was set to after the kernel had its say. FreeCAD binds this to the tool "
                              "diameter by an expression, so it can differ from the ask."),
               kInkValue);
   ReasonedRow(QStringLiteral("CadCamMaxDescent"), QStringLiteral("Deepest step"), MillLength(r.maxDescentMm),
               QStringLiteral("the largest descent between two levels the file really cuts at, read out of the "
-                             "g-code. This is the figure the ask above is checked against."),
+                             "G-code. This is the figure the ask above is checked against."),
               kInkBright);
   ReasonedRow(QStringLiteral("CadCamStart"), QStringLiteral("Starts at"), MillLength(r.startMm),
               QStringLiteral("the height the profile begins at, which is the top of the stock"), kInkValue);
   ReasonedRow(QStringLiteral("CadCamFinal"), QStringLiteral("Final depth"), MillLength(r.finalMm),
               QStringLiteral("where the profile was told to stop"), kInkValue);
   ReasonedRow(QStringLiteral("CadCamDeepest"), QStringLiteral("Deepest cut"), MillLength(r.deepestCutMm),
-              QStringLiteral("the lowest height any feed move reaches, read from the g-code, not from the ask"),
+              QStringLiteral("the lowest height any feed move reaches, read from the G-code, not from the ask"),
               kInkBright);
   ReasonedRow(QStringLiteral("CadCamPasses"), QStringLiteral("Passes"), QString::number(r.passes),
               QStringLiteral("how many level passes the file cuts, counted off the heights below"), kInkValue);
   ReasonedRow(QStringLiteral("CadCamLevels"), QStringLiteral("Levels"), CamLevelsText(r),
-              QStringLiteral("every height the file cuts a level pass at, in the order the g-code reaches them"),
+              QStringLiteral("every height the file cuts a level pass at, in the order the G-code reaches them"),
               kInkValue);
 }
 
 void CadCamSheet::DrawLengths(const CadCamRecord& r) {
-  Heading(QStringLiteral("Lengths, measured off the g-code"));
-  ReasonedRow(QStringLiteral("CadCamCut"), QStringLiteral("Cutting"), MillLength(r.cutMm),
+  Heading(QStringLiteral("Lengths, measured off the G-code"));
+  ReasonedRow(QStringLiteral("CadCamCut"), QStringLiteral("Cutting"), MillTravel(r.cutMm),
               QStringLiteral("how far the tool travels at feed, summed from the file's moves with exact arc "
                              "lengths, not the kernel's total"),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamArc"), QStringLiteral("Of which arc"), MillLength(r.arcMm),
+  ReasonedRow(QStringLiteral("CadCamArc"), QStringLiteral("Of which arc"), MillTravel(r.arcMm),
               QStringLiteral("how much of the cutting above is arc rather than straight line. An arc written as a "
                              "chord is shorter than the arc, which is what the drift below would show."),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamRapid"), QStringLiteral("Rapids"), MillLength(r.rapidMm),
+  ReasonedRow(QStringLiteral("CadCamRapid"), QStringLiteral("Rapids"), MillTravel(r.rapidMm),
               QStringLiteral("how far the tool travels not cutting"), kInkValue);
   Heading(QStringLiteral("Lengths, the kernel's own"));
-  ReasonedRow(QStringLiteral("CadCamPlanned"), QStringLiteral("Planned"), MillLength(r.plannedByKernelMm),
+  ReasonedRow(QStringLiteral("CadCamPlanned"), QStringLiteral("Planned"), MillTravel(r.plannedByKernelMm),
               QStringLiteral("what the kernel's Path object came to before anything was posted"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamReadBack"), QStringLiteral("Read back"), MillLength(r.readBackByKernelMm),
+  ReasonedRow(QStringLiteral("CadCamReadBack"), QStringLiteral("Read back"), MillTravel(r.readBackByKernelMm),
               QStringLiteral("what the kernel makes of the posted file when it reads it again"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamPostDrift"), QStringLiteral("Moved by posting"), MillLength(r.postDriftMm),
+  ReasonedRow(QStringLiteral("CadCamPostDrift"), QStringLiteral("Moved by posting"), MillFine(r.postDriftMm),
               QStringLiteral("the gap between the two figures above, which is what the post processor and its "
                              "rounding did to the path"),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamArcDrift"), QStringLiteral("Arc radius drift"), MillLength(r.arcRadiusDriftMm),
+  ReasonedRow(QStringLiteral("CadCamArcDrift"), QStringLiteral("Arc radius drift"), MillFine(r.arcRadiusDriftMm),
               QStringLiteral("the largest difference between an arc's start and end radius. It shows how far the "
                              "written coordinates fall from a circle"),
               kInkValue);
@@ -302,11 +328,11 @@ void CadCamSheet::DrawClearance(const CadCamRecord& r) {
               QStringLiteral("how far an outside profile has to keep the tool centre from the part, which is one "
                              "tool radius"),
               kInkSoft);
-  ReasonedRow(QStringLiteral("CadCamClearanceTolerance"), QStringLiteral("Tolerance band"), MillLength(r.toleranceMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceTolerance"), QStringLiteral("Tolerance band"), MillFine(r.toleranceMm),
               QStringLiteral("the slice deflection, sampling sagitta and post rounding added. A figure below within "
                              "this band agrees with the wanted figure above"),
               kInkDim);
-  ReasonedRow(QStringLiteral("CadCamClearanceWorst"), QStringLiteral("Worst error"), MillLength(r.worstErrorMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceWorst"), QStringLiteral("Worst error"), MillFine(r.worstErrorMm),
               QStringLiteral("the largest distance any measured point fell from the tool radius, either way. It is "
                              "the figure the band above is applied to, and the engine's verdict on it is under "
                              "Engine says."),

@@ -2,7 +2,7 @@
 
 // The read-only sheet of a milling record: the job, what the window adds, what the
 // engine said, the files it read and wrote, the tool and spindle, the stock and part
-// boxes, the depths, lengths and times read back out of the posted g-code, how far
+// boxes, the depths, lengths and times read back out of the posted G-code, how far
 // the path keeps from the solid, the relations, and the members no row draws. The
 // sheet reads no file and keeps nothing of the record after Show, so the CAM
 // workspace can hand it a record it loaded itself.

@@ -112,7 +112,7 @@ class CamProgramTest : public QObject {
     QTest::newRow("record not JSON") << "not json" << "part.cadcam.json is not a JSON object";
     QTest::newRow("record refused by its reader")
         << "no gcode path"
-        << "the milling record names no g-code file, so there is no posted path here to read anything back off";
+        << "the milling record names no G-code file, so there is no posted path here to read anything back off";
     QTest::newRow("no program beside the record")
         << "elsewhere" << "the record names /elsewhere/run/part.nc and this window could not open it: " + ProgramTestNoFile();
     QTest::newRow("program a FIFO") << "program fifo"
@@ -120,7 +120,7 @@ class CamProgramTest : public QObject {
     QTest::newRow("program a folder")
         << "program folder" << "the record names part.nc and this window could not open it: it is not a regular file";
     QTest::newRow("program refused") << "refused"
-                                     << "line 3 switches the g-code to incremental moves, and this seam reads absolute ones only";
+                                     << "line 3 switches the G-code to incremental moves, and this seam reads absolute ones only";
   }
 
   void RefusesWithOneSentence() {
@@ -208,12 +208,12 @@ class CamProgramTest : public QObject {
     changed.replace("(plate)", "(plato)");
     QTest::newRow("one byte changed")
         << changed << QJsonObject()
-        << QStringList{QStringLiteral("the g-code on disk is not the file the record hashed: sha256 %1, the record %2")
+        << QStringList{QStringLiteral("the G-code on disk is not the file the record hashed: sha256 %1, the record %2")
                            .arg(QString::fromLatin1(ProgramTestSha(changed).left(12)),
                                 QString::fromLatin1(ProgramTestSha(text).left(12)))};
     QTest::newRow("a short digest whole")
         << text << QJsonObject{{"gcode.sha256", "B2"}}
-        << QStringList{QStringLiteral("the g-code on disk is not the file the record hashed: sha256 %1, the record B2")
+        << QStringList{QStringLiteral("the G-code on disk is not the file the record hashed: sha256 %1, the record B2")
                            .arg(QString::fromLatin1(ProgramTestSha(text).left(12)))};
     QTest::newRow("every one, in order")
         << changed
@@ -228,7 +228,7 @@ class CamProgramTest : public QObject {
                        "cutting moves: this window counts 3, the engine 0",
                        "drilling cycles: this window counts 1, the engine 0",
                        "tool changes: this window reads 1, the engine 5",
-                       QStringLiteral("the g-code on disk is not the file the record hashed: sha256 %1, the record %2")
+                       QStringLiteral("the G-code on disk is not the file the record hashed: sha256 %1, the record %2")
                            .arg(QString::fromLatin1(ProgramTestSha(changed).left(12)),
                                 QString::fromLatin1(ProgramTestSha(text).left(12)))};
     // An inch program is compared in millimetres: 10 in at 20 in/min is 254 mm in 30 s.

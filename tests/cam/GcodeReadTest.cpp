@@ -174,11 +174,11 @@ class GcodeReadTest : public QObject {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("movesBefore");
-    QTest::newRow("1 letters only") << QByteArray("G0 X1\n  FOO (x) ; y\n") << "line 2 of the g-code is not made of words this reads: FOO" << 1;
+    QTest::newRow("1 letters only") << QByteArray("G0 X1\n  FOO (x) ; y\n") << "line 2 of the G-code is not made of words this reads: FOO" << 1;
     QTest::newRow("1 an unclosed comment stays")
-        << QByteArray("(open x") << "line 1 of the g-code is not made of words this reads: (open x" << 0;
+        << QByteArray("(open x") << "line 1 of the G-code is not made of words this reads: (open x" << 0;
     QTest::newRow("2 G91, counting skipped lines")
-        << QByteArray("G0 X1\n%\n\n(c)\nG90 G91") << "line 5 switches the g-code to incremental moves, and this seam reads absolute ones only" << 1;
+        << QByteArray("G0 X1\n%\n\n(c)\nG90 G91") << "line 5 switches the G-code to incremental moves, and this seam reads absolute ones only" << 1;
     QTest::newRow("3 G18") << QByteArray("G18") << "line 1 moves the arc plane off XY, and this seam measures arcs in XY only" << 0;
     QTest::newRow("3 G19") << QByteArray("G19 X1") << "line 1 moves the arc plane off XY, and this seam measures arcs in XY only" << 0;
     QTest::newRow("4 G82") << QByteArray("G82 X1 Z-1 R1 F10")
@@ -221,7 +221,7 @@ class GcodeReadTest : public QObject {
         << "line 2 is a G83 that would bring the program's drilling strokes past 11120, which no posted program of its "
            "length makes"
         << 29999;
-    const QString nothing = QStringLiteral("the g-code holds no moves at all, so there is nothing to cut");
+    const QString nothing = QStringLiteral("the G-code holds no moves at all, so there is nothing to cut");
     QTest::newRow("12 empty") << QByteArray() << nothing << 0;
     QTest::newRow("12 comments and percent lines") << QByteArray("%\n(only a comment)\n; and another\n%\n") << nothing << 0;
     QTest::newRow("12 modes and counters only") << QByteArray("G21 G90 G17\nF100\nM6 T1\nS1000 M3") << nothing << 0;

@@ -28,27 +28,27 @@ CadCamRecord ReadCadCam(const QJsonObject& json) {
 
 const QString kCadCamMissing = QStringLiteral("the milling record is missing %1, which every record cadcam writes carries");
 const QString kNoGcode = QStringLiteral(
-    "the milling record names no g-code file, so there is no posted path here to read anything back off");
+    "the milling record names no G-code file, so there is no posted path here to read anything back off");
 const QString kNoLevel =
     QStringLiteral("the milling record names no cutting level, and a job that descends to no height cut nothing");
 
 const QString kNoClearance = QStringLiteral(
-    "path\tnull\tclearance\nthe record carries no clearance, so nothing on this page says this path clears the part; "
-    "it was not measured against the solid");
+    "path\tnull\tAgainst the solid\nthe record carries no clearance, so nothing on this page says this path clears "
+    "the part; it was not measured against the solid");
 const QString kUnsliced = QStringLiteral(
-    "path\t%1 unsliced\tclearance.unslicedLevels\nthat many cutting levels are at heights where the part has no "
+    "path\t%1 unsliced\tLevels not measured\nthat many cutting levels are at heights where the part has no "
     "cross-section. Passes there were measured against nothing");
 const QString kDepth = QStringLiteral(
-    "depth of cut\tasked and cut\tdepths.stepDownAskedMm, depths.maxDescentMm\nasked and cut are two fields: the "
+    "depth of cut\tasked and cut\tStep down, Deepest step\nasked and cut are two fields: the "
     "descent between the levels the file really cuts at is the second of them");
 const QString kCadCamDigests = QStringLiteral(
-    "digests\tas recorded\tof.sha256, gcode.sha256\nthese are the digests the run recorded. A STEP and a g-code file "
-    "may have changed since");
+    "digests\tas recorded\tPart checksum, G-code checksum\nthese are the digests the run recorded. A STEP and a G-code "
+    "file may have changed since");
 const QString kTime = QStringLiteral(
-    "time\tlength over feed\ttime.cutSeconds, time.rapidSeconds\nit ignores acceleration, lookahead and tool changes, "
+    "time\tlength over feed\tCutting, Rapids\nit ignores acceleration, lookahead and tool changes, "
     "so a machine takes at least this long");
 const QString kEstimate = QStringLiteral(
-    "FreeCAD estimate\tnull\ttime.kernelSeconds\nthe kernel gave none, so the dash is a field written as null and "
+    "FreeCAD estimate\tnull\tFreeCAD's own estimate\nthe kernel gave none, so the dash is a field written as null and "
     "not an estimate of nought seconds");
 
 void CompareDefaults(const CadCamRecord& r) {
@@ -291,6 +291,15 @@ class CadCamRecordTest : public QObject {
     if (system == int(Figures::System::Millimetres))
       QCOMPARE(CamSizeText(measured), QStringLiteral("88.26 x 44.14 x 10 mm"));
     QCOMPARE(CamCornerText(box, false), far);
+    // The engine's arithmetic past the thousandth a depth is read to is not shown.
+    if (system == int(Figures::System::Millimetres) && decimals < 0) {
+      const double summed[6] = {-1.0000004, -0.9999996, 0, 101.0004999, 51.25, 10.0000001};
+      QCOMPARE(CamCornerText(summed, true), QStringLiteral("-1, -1, 0 mm"));
+      QCOMPARE(CamCornerText(summed, false), QStringLiteral("101, 51.25, 10 mm"));
+      CadCamRecord levels = r;
+      levels.levelsMm = {7.4999999, 4.99999, 2.5000001};
+      QCOMPARE(CamLevelsText(levels), QStringLiteral("7.5, 5, 2.5 mm"));
+    }
     QCOMPARE(CamKernelSecondsText(r), seconds);
     r.levelsMm.clear();
     QCOMPARE(CamLevelsText(r), QStringLiteral("-"));

@@ -11,7 +11,10 @@
 #include <QFontMetrics>
 #include <QJsonArray>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 using RecordTestKit::With;
 using RecordTestKit::Without;
@@ -46,8 +49,8 @@ const QStringList kCamHeadings{"Job",
                                "The tool and the spindle",
                                "The stock and the part",
                                "Depths, asked",
-                               "Depths, measured off the g-code",
-                               "Lengths, measured off the g-code",
+                               "Depths, measured off the G-code",
+                               "Lengths, measured off the G-code",
                                "Lengths, the kernel's own",
                                "Time",
                                "Against the solid",
@@ -100,7 +103,7 @@ class CadCamSheetTest : public QObject {
         "Part  0, 0, 0 mm    100, 50, 10 mm    100 x 50 x 10 mm",
         "Depths, asked",
         "Step down  5 mm",
-        "Depths, measured off the g-code",
+        "Depths, measured off the G-code",
         "Step down used  5 mm",
         "Deepest step  5 mm",
         "Starts at  10 mm",
@@ -108,7 +111,7 @@ class CadCamSheetTest : public QObject {
         "Deepest cut  0 mm",
         "Passes  3",
         "Levels  10, 5, 0 mm",
-        "Lengths, measured off the g-code",
+        "Lengths, measured off the G-code",
         "Cutting  948 mm",
         "Of which arc  56.5 mm",
         "Rapids  120 mm",
@@ -295,10 +298,14 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, "CadCamRpm")->text(), QString("12000 rpm"));
     QCOMPARE(ValueOf(page, "CadCamSurfaceSpeed")->text(), QString("226.2 m/min"));
     QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("1 min 35 s"));
+    QCOMPARE(ValueOf(page, "CadCamCut")->text(), QString("37.32 in"));
+    QCOMPARE(ValueOf(page, "CadCamStepAsked")->text(), QString("0.1969 in"));
   }
 
   // Times and the surface speed read to a tenth, however many digits the engine wrote;
-  // lengths keep the places every record sheet gives them.
+  // lengths as the CAM job's pages read them: a length travelled to four figures, a tool,
+  // a depth or a clearance to a thousandth, a small check figure to four figures however
+  // small, a feed to the whole millimetre a minute.
   void FiguresReadToSensiblePlaces_data() {
     QTest::addColumn<QString>("member");
     QTest::addColumn<double>("value");
@@ -310,7 +317,19 @@ class CadCamSheetTest : public QObject {
     QTest::newRow("the kernel's estimate") << "time.kernelSeconds" << 101.549 << "CadCamKernelSeconds" << "1 min 42 s";
     QTest::newRow("surface speed") << "spindle.surfaceSpeedMPerMin" << 113.097336 << "CadCamSurfaceSpeed"
                                    << "113.1 m/min";
-    QTest::newRow("a length") << "lengths.cutMm" << 203.253022 << "CadCamCut" << "203.253022 mm";
+    QTest::newRow("cutting") << "lengths.cutMm" << 710.24778 << "CadCamCut" << "710.2 mm";
+    QTest::newRow("rapids") << "lengths.rapidMm" << 96.0000004 << "CadCamRapid" << "96 mm";
+    QTest::newRow("planned") << "lengths.plannedByKernelMm" << 1203.2536 << "CadCamPlanned" << "1203 mm";
+    QTest::newRow("step down asked") << "depths.stepDownAskedMm" << 2.4999999 << "CadCamStepAsked" << "2.5 mm";
+    QTest::newRow("deepest cut") << "depths.deepestCutMm" << -0.0000003 << "CadCamDeepest" << "0 mm";
+    QTest::newRow("tool") << "tool.diameterMm" << 6.35 << "CadCamTool" << "6.35 mm";
+    QTest::newRow("closest") << "clearance.minMm" << 2.99912345 << "CadCamClearanceMin" << "2.999 mm";
+    QTest::newRow("posting moved it") << "lengths.postDriftMm" << 0.00004321 << "CadCamPostDrift" << "0.00004321 mm";
+    QTest::newRow("arc radius drift") << "lengths.arcRadiusDriftMm" << 0.00123456 << "CadCamArcDrift" << "0.001235 mm";
+    QTest::newRow("no drift") << "lengths.postDriftMm" << 0.0 << "CadCamPostDrift" << "0 mm";
+    QTest::newRow("worst error, round-off") << "clearance.worstErrorMm" << 1.7763568394002505e-15
+                                            << "CadCamClearanceWorst" << "0 mm";
+    QTest::newRow("feed") << "time.feedMmPerMin" << 600.0004 << "CadCamFeed" << "600 mm/min";
   }
   void FiguresReadToSensiblePlaces() {
     QFETCH(QString, member);
@@ -320,6 +339,54 @@ class CadCamSheetTest : public QObject {
     CadCamSheet page(nullptr);
     page.Show(ReadCam(With(Plate(), member, value)));
     QCOMPARE(ValueOf(page, row)->text(), text);
+  }
+
+  // What the window adds names the rows it qualifies by their labels on this page, and
+  // nothing the page says outside the members it does not draw is a key of the record.
+  void SaysRowsInWordsNotKeys_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QStringList>("adds");
+    QTest::newRow("full") << Plate()
+                          << QStringList{"depth of cut  asked and cut  Step down, Deepest step",
+                                         "digests  as recorded  Part checksum, G-code checksum",
+                                         "time  length over feed  Cutting, Rapids"};
+    QTest::newRow("sparse") << SparsePlate()
+                            << QStringList{"path  null  Against the solid",
+                                           "depth of cut  asked and cut  Step down, Deepest step",
+                                           "digests  as recorded  Part checksum, G-code checksum",
+                                           "time  length over feed  Cutting, Rapids",
+                                           "FreeCAD estimate  null  FreeCAD's own estimate"};
+    QTest::newRow("unsliced") << With(Plate(), "clearance.unslicedLevels", 2)
+                              << QStringList{"path  2 unsliced  Levels not measured",
+                                             "depth of cut  asked and cut  Step down, Deepest step",
+                                             "digests  as recorded  Part checksum, G-code checksum",
+                                             "time  length over feed  Cutting, Rapids"};
+  }
+  void SaysRowsInWordsNotKeys() {
+    QFETCH(QJsonObject, json);
+    QFETCH(QStringList, adds);
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(With(json, "odd", 1)));
+    QCOMPARE(CamBlock(page, "This window adds"), adds);
+    const QStringList lines = page.WhatItSays().split('\n');
+    // Each row named is one the page holds: a row by its label, a block by its heading.
+    for (const QString& add : adds) {
+      for (const QString& label : add.section(QStringLiteral("  "), 2).split(QStringLiteral(", "))) {
+        const bool found = std::any_of(lines.begin(), lines.end(), [&label](const QString& line) {
+          return line == label || line.startsWith(label + QStringLiteral("  "));
+        });
+        QVERIFY2(found, qPrintable(label));
+      }
+    }
+    QString shown;
+    for (const QString& line : lines)
+      if (!line.startsWith(QStringLiteral("Not Shown  "))) shown += line + u'\n';
+    for (const QWidget* row : page.findChildren<QWidget*>()) shown += row->toolTip() + u'\n';
+    const QRegularExpression key(QStringLiteral("\\b[a-z]+\\.[a-z]+[A-Z0-9][A-Za-z0-9]*\\b"));
+    QVERIFY2(!key.match(shown).hasMatch(), qPrintable(key.match(shown).captured()));
+    QVERIFY2(!shown.contains(QStringLiteral("g-code")), qPrintable(shown));
+    // The reader still names the member no row draws.
+    QCOMPARE(CamBlock(page, "Not shown on this page"), QStringList{"Not Shown  odd"});
   }
 
   void RecordTextStaysPlain() {

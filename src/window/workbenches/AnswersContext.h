@@ -88,6 +88,7 @@ class AnswersContext {
   virtual void OpenSheetMetalRecordFile(const QString& path) = 0;
   virtual void OpenCadSurfaceRecordFile(const QString& path) = 0;
   virtual void OpenCadDraftRecordFile(const QString& path) = 0;
+  // A milling record on its sheet, and its program handed to the CAM job.
   virtual void OpenCadCamRecordFile(const QString& path) = 0;
   // A scan the project holds, opened again in its tab as the scan workbench opens it.
   virtual bool OpenScanFile(const QString& path, QString& why) = 0;

@@ -94,6 +94,21 @@ void CamPartSizeTold(CamWorkspace& workspace, const CamContext& window) {
   workspace.SetPartBox(known, box);
 }
 
+// The part a milling record milled: the file it names, looked for beside the record as
+// its program is; empty when it names none.
+QString CamPartOf(const QString& record) {
+  const QString of = RecordFields::Text(ReadJsonObject(record).value(QLatin1String("of")).toObject(), "path");
+  if (of.isEmpty()) return QString();
+  return QDir::cleanPath(QDir(QFileInfo(record).absolutePath()).filePath(QFileInfo(of).fileName()));
+}
+
+// The job's part and the part a record milled are one file, by its path or by where its
+// links lead.
+bool CamSamePart(const QString& job, const QString& milled) {
+  if (job.isEmpty() || milled.isEmpty()) return false;
+  return QDir::cleanPath(QFileInfo(job).absoluteFilePath()) == milled || QFileInfo(job) == QFileInfo(milled);
+}
+
 }  // namespace
 
 CamFamily::CamFamily(CamContext& window) : window(window) {}
@@ -382,12 +397,27 @@ void CamFamily::FollowTabInFront() {
 }
 
 void CamFamily::KeepSavedProgram(const QString& record) {
-  // The part is the file the record milled, looked for beside the record as its program is.
-  const QString of = RecordFields::Text(ReadJsonObject(record).value(QLatin1String("of")).toObject(), "path");
-  CamWorkspace* workspace = of.isEmpty() ? nullptr : EnsureCamWorkspace();
+  const QString part = CamPartOf(record);
+  CamWorkspace* workspace = part.isEmpty() ? nullptr : EnsureCamWorkspace();
   if (!workspace) return;
-  const QString part = QDir(QFileInfo(record).absolutePath()).filePath(QFileInfo(of).fileName());
-  workspace->programOfPart.insert(QDir::cleanPath(part), record);
+  workspace->programOfPart.insert(part, record);
+}
+
+bool CamFamily::TakePostedProgram(const QString& record) {
+  const QString part = CamPartOf(record);
+  CamWorkspace* workspace = part.isEmpty() ? nullptr : EnsureCamWorkspace();
+  if (!workspace) return false;
+  // Posted for a part the job is not on now (its tab went behind during the run), the
+  // program waits for that part, as a project's kept program does.
+  if (!CamSamePart(workspace->partPath, part)) {
+    workspace->programOfPart.insert(part, record);
+    return false;
+  }
+  const bool loaded = LoadCamProgram(record);
+  // The path is the job's overlay: over a part whose job is closed it is drawn when the
+  // job opens, not before.
+  if (ViewportWidget* viewport = window.Viewport(); viewport && !PathKept()) viewport->ClearToolpath();
+  return loaded;
 }
 
 bool CamFamily::OpenCamProgram(const QString& record) {

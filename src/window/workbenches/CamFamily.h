@@ -36,6 +36,10 @@ class CamFamily : public QObject {
   bool LoadCamProgram(const QString& record);
   // A program the project keeps, shown when the job is next opened on the part it mills.
   void KeepSavedProgram(const QString& record);
+  // A program posted by another road than the job's own Run (the Profile Toolpath
+  // dialog): the program of the job, loaded where the job stands as a Run's is, when the
+  // job is on the part it milled; kept for that part otherwise. True when it was loaded.
+  bool TakePostedProgram(const QString& record);
   void RunCamSpec(const QString& part, const QJsonObject& spec);
   void FollowCamArrangement();
   // A tab without a part in front puts the job away; the job's part's tab brings it back.

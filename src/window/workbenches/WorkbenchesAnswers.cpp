@@ -186,7 +186,11 @@ void WorkbenchesAnswers::OpenSensitivityRecordFile(const QString& path) { window
 void WorkbenchesAnswers::OpenSheetMetalRecordFile(const QString& path) { window.openers().OpenSheetMetalRecordFile(path); }
 void WorkbenchesAnswers::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
 void WorkbenchesAnswers::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
-void WorkbenchesAnswers::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
+void WorkbenchesAnswers::OpenCadCamRecordFile(const QString& path) {
+  window.openers().OpenCadCamRecordFile(path);
+  // The program posted is the CAM job's, as one its own Run posts.
+  window.cam().TakePostedProgram(path);
+}
 bool WorkbenchesAnswers::ImportsAsScan(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("stl") && suffix != QLatin1String("obj") && suffix != QLatin1String("ply")) return false;

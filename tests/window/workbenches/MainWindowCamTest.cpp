@@ -1119,7 +1119,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.cam().camWorkspace->program.read);
     const QStringList said = Cam::ParseDisagreements(w.cam().camWorkspace->program);
     QCOMPARE(said.size(), 1);
-    QVERIFY(said.first().startsWith("the g-code on disk is not the file the record hashed"));
+    QVERIFY(said.first().startsWith("the G-code on disk is not the file the record hashed"));
     QVERIFY(w.cam().camWorkspace->programAgree->text().contains(said.first()));
     QVERIFY(w.cam().camWorkspace->programAgree->styleSheet().contains("#ef3535"));
   }
@@ -2331,11 +2331,23 @@ class MainWindowCamTest : public QObject {
     QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
   }
 
-  // Profile Toolpath... asks for the spec and runs it beside the open part.
+  // Profile Toolpath... asks for the spec and runs it beside the open part; the program
+  // it posts is the job's, as one the job's own Run posts: the dock shows it and exports
+  // it, and its path is drawn with the job, at once or when the job is opened again.
+  void ProfileToolpathPostsThroughTheMillingVerb_data() {
+    QTest::addColumn<bool>("dockOpen");
+    QTest::newRow("the job open") << true;
+    QTest::newRow("the job closed") << false;
+  }
   void ProfileToolpathPostsThroughTheMillingVerb() {
+    QFETCH(bool, dockOpen);
     CamProject p;
     MainWindow w;
     OpenCamWindow(w, p);
+    if (!dockOpen) {
+      w.cam().camJobDock->close();
+      QTRY_VERIFY(!w.cam().camJobDock->isVisible());
+    }
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     QString askedFor;
     w.cam().askToolpath = [&askedFor](const QString& part, QJsonObject& spec) {
@@ -2354,10 +2366,61 @@ class MainWindowCamTest : public QObject {
     QVERIFY(QFileInfo(QDir(p.folder).filePath("boxprofile.nc")).isFile());
     QVERIFY(w.pages().CadCamSheetShowing());
 
+    CamWorkspace* job = w.cam().camWorkspace;
+    QVERIFY2(job->program.read, qPrintable(job->StatusSaid()));
+    QCOMPARE(job->program.recordPath, QDir(p.folder).filePath("boxprofile.cadcam.json"));
+    QVERIFY(job->programFigures->text().contains("boxprofile.nc"));
+    QCOMPARE(job->PageShown(), QStringLiteral("program"));
+    QVERIFY(job->StatusSaid().startsWith("Posted boxprofile.nc: "));
+    QVERIFY(job->exportButton->isEnabled());
+    QCOMPARE(job->exportSaid->text(), QStringLiteral("boxprofile.nc is ready to export"));
+    QCOMPARE(w.cam().camJobDock->isVisible(), dockOpen);
+    QCOMPARE(w.viewport->ToolpathVertices().empty(), !dockOpen);
+    if (!dockOpen) {
+      w.Command(QStringLiteral("part.cam-job"))->trigger();
+      QTRY_VERIFY(w.cam().camJobDock->isVisible());
+      QVERIFY(!w.viewport->ToolpathVertices().empty());
+      QVERIFY(job->exportButton->isEnabled());
+    }
+    const QString copy = p.root.filePath("copy.nc");
+    QString why;
+    QVERIFY2(job->ExportTo(copy, why), qPrintable(why));
+    QFile posted(QDir(p.folder).filePath("boxprofile.nc"));
+    QFile exported(copy);
+    QVERIFY(posted.open(QIODevice::ReadOnly) && exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), posted.readAll());
+
     // Cancelled, nothing runs.
     w.cam().askToolpath = [](const QString&, QJsonObject&) { return false; };
     w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
+  }
+
+  // Posted while the job went over to another part, the dialog's program is not shown
+  // as that part's: it waits for its own part, and comes back with it.
+  void ProfileToolpathPostedForAPartLeftWaitsForIt() {
+    CamProject p;
+    const QString other = QDir(p.folder).filePath("other.step");
+    WriteFileForRun(other, "ISO-10303-21;\n/* a box of 30 x 30 x 10 mm */\n");
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().askToolpath = [](const QString&, QJsonObject& spec) {
+      spec = QJsonObject{{"name", "boxprofile"}, {"of", "box.step"}, {"post", "grbl"}};
+      return true;
+    };
+    w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
+    w.openNow().NoteWhatIsOpen(other, QString());
+    QVERIFY(loaded.wait(60000));
+    CamWorkspace* job = w.cam().camWorkspace;
+    QCOMPARE(job->partPath, other);
+    QVERIFY(!job->program.read);
+    QCOMPARE(job->programFigures->text(), QStringLiteral("Run an operation to post a program"));
+    QVERIFY(!job->exportButton->isEnabled());
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    QVERIFY2(job->program.read, qPrintable(job->StatusSaid()));
+    QCOMPARE(job->program.recordPath, QDir(p.folder).filePath("boxprofile.cadcam.json"));
+    QVERIFY(job->exportButton->isEnabled());
   }
 };
 
