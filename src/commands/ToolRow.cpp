@@ -889,6 +889,11 @@ void ToolRow::resizeEvent(QResizeEvent* event) {
   QueueFitFaces();
 }
 
+void ToolRow::showEvent(QShowEvent* event) {
+  QToolBar::showEvent(event);
+  QueueFitFaces();
+}
+
 void ToolRow::QueueFitFaces() {
   if (fitPending) return;
   fitPending = true;
@@ -984,19 +989,29 @@ void ToolRow::FitFaces() {
     // Before any face loses its word, the faces close up: each gives the same share of
     // its side paddings, no more than the row lacks and never under kLeastSidePad a side,
     // which still sets one label off from the next. A face with a menu keeps its own, as
-    // its arrow stands in the right one.
-    for (int pad = kSidePad - 1; wanted > width() && pad >= kLeastSidePad; --pad) {
+    // its arrow stands in the right one. A row that lacks more than the paddings give
+    // stays closed up to the least while it drops words, so that each padding bought
+    // back is a word kept; what the dropped words leave opens the paddings again below.
+    const auto closedTo = [&](int pad) {
       QList<int> closer = widths;
       for (qsizetype i = 0; i < faces.size(); ++i)
-        if (!faces[i].entry->button->menu()) closer[i] = faces[i].tight - 2 * (kSidePad - pad);
+        if (!faces[i].entry->button->menu() && !bare[i]) closer[i] = faces[i].tight - 2 * (kSidePad - pad);
+      return closer;
+    };
+    const auto padTo = [&](int pad) {
+      for (qsizetype i = 0; i < faces.size(); ++i)
+        if (!faces[i].entry->button->menu()) pads[i] = bare[i] ? kSidePad : pad;
+    };
+    int pad = kSidePad;
+    while (wanted > width() && pad > kLeastSidePad) {
+      --pad;
+      const QList<int> closer = closedTo(pad);
       const int closed = wantedWith(rowsAt(closer));
       if (closed > width() && pad > kLeastSidePad) continue;
-      if (closed > width()) break;
       widths = closer;
       rows = rowsAt(widths);
       wanted = closed;
-      for (qsizetype i = 0; i < faces.size(); ++i)
-        if (!faces[i].entry->button->menu()) pads[i] = pad;
+      padTo(pad);
     }
     while (wanted > width()) {
       qsizetype best = -1;
@@ -1017,6 +1032,19 @@ void ToolRow::FitFaces() {
       widths[best] = faces[best].bare;
       bare[best] = true;
       wanted -= bestGain;
+    }
+    // The glyph a face keeps is as wide as it ever is; the labels left give back the
+    // paddings that the fewest words dropped leave room for, evenly as they closed.
+    if (wanted <= width() && pad < kSidePad) {
+      padTo(pad);
+      for (int wider = pad + 1; wider <= kSidePad; ++wider) {
+        const QList<int> opened = closedTo(wider);
+        const int needs = wantedWith(rowsAt(opened));
+        if (needs > width()) break;
+        widths = opened;
+        wanted = needs;
+        padTo(wider);
+      }
     }
     if (wanted > width()) {
       // Not even glyphs alone make the row fit: every face keeps its label, and the

@@ -333,6 +333,9 @@ class ToolRow : public QToolBar {
   void MemberChosen(const QString& groupId, const QString& memberId);
   void QueueMirrorRefresh();
   void resizeEvent(QResizeEvent* event) override;
+  // A row hidden while its faces or its room changed (another page in front) was not
+  // fitted then: it is as it shows.
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   // Gives the "»" button the row's list in place of the tool bar's own.
   void KeepMoreList();

@@ -15,6 +15,7 @@
 #include <QWidgetAction>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -783,17 +784,22 @@ class ToolRowTest : public QObject {
   }
 
   // A row a little short of its labels' width drops the fewest labels: every face shown
-  // by its glyph alone lacks the room for its label, and the row shows whole.
+  // by its glyph alone lacks the room for its label, even with the faces beside it closed
+  // up to their least side paddings, and the row shows whole. A row short of more than
+  // the paddings give keeps them closed for the words they buy.
   // A row that not even glyphs alone would fit keeps every label, and its » holds the
   // panels past its end.
   void facesKeepTheirLabelsWhereTheRowHasRoom_data() {
     QTest::addColumn<int>("shortBy");
+    QTest::addColumn<bool>("pastThePaddings");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("a little short") << 60 << true;
-    QTest::newRow("far too narrow") << 0 << false;
+    QTest::newRow("a little short") << 60 << false << true;
+    QTest::newRow("short of more than the paddings give") << 40 << true << true;
+    QTest::newRow("far too narrow") << 0 << false << false;
   }
   void facesKeepTheirLabelsWhereTheRowHasRoom() {
     QFETCH(int, shortBy);
+    QFETCH(bool, pastThePaddings);
     QFETCH(bool, fits);
     QWidget window;
     Row r;
@@ -804,21 +810,43 @@ class ToolRowTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(r.row->LabelledWidth() > 0 && !r.row->TightFaces());
-    const int wide = fits ? r.row->LabelledWidth() - shortBy : 560;
+    ToolRow* row = r.row.get();
+    const auto drawn = [](const ToolRowButton& entry) {
+      return entry.button && entry.panel >= 0 && !entry.box->isHidden();
+    };
+    // A face's width with its label and its side paddings at their least, 3 pixels; one
+    // with a menu keeps its own.
+    const auto leastLabelled = [](const ToolRowButton& entry) {
+      return entry.box->property("toolRowTightWidth").toInt() - (entry.button->menu() ? 0 : 8);
+    };
+    int paddings = 0;
+    for (const ToolRowButton& entry : row->buttons)
+      if (drawn(entry)) paddings += entry.box->property("toolRowFullWidth").toInt() - leastLabelled(entry);
+    const int wide = !fits ? 560 : r.row->LabelledWidth() - shortBy - (pastThePaddings ? paddings : 0);
     r.row->resize(wide, r.row->height());
     QTRY_VERIFY(r.row->TightFaces());
-    ToolRow* row = r.row.get();
-    const auto fault = [row]() -> QString {
-      const int room = row->width() - row->sizeHint().width();
+    int bare = 0;
+    const auto fault = [&]() -> QString {
+      // What the row has to spare, with every label it shows closed up to its least: a
+      // panel no wider than its title gives nothing.
+      int room = row->width() - row->sizeHint().width();
+      QHash<int, int> closing;
+      for (const ToolRowButton& entry : row->buttons)
+        if (drawn(entry) && entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+          closing[entry.panel] += entry.box->width() - leastLabelled(entry);
+      for (auto it = closing.constBegin(); it != closing.constEnd(); ++it) {
+        const ToolRow::Panel& panel = row->panels[it.key()];
+        room += std::clamp(panel.widget->width() - panel.title->sizeHint().width(), 0, it.value());
+      }
+      bare = 0;
       for (const ToolRowButton& entry : row->buttons) {
-        if (!entry.button || entry.box->isHidden() || entry.panel < 0) continue;
-        if (entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly) continue;
+        if (!drawn(entry) || entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly) continue;
+        ++bare;
         if (row->Overflowing()) return entry.label + " without its label behind a »";
-        const int labelled = entry.box->property("toolRowTightWidth").toInt();
-        if (labelled - entry.box->width() <= room)
+        if (leastLabelled(entry) - entry.box->width() <= room)
           return QStringLiteral("%1 without its label, %2 short of it with %3 to spare")
               .arg(entry.label)
-              .arg(labelled - entry.box->width())
+              .arg(leastLabelled(entry) - entry.box->width())
               .arg(room);
       }
       return QString();
@@ -827,6 +855,8 @@ class ToolRowTest : public QObject {
     QTRY_COMPARE(r.row->Overflowing(), !fits);
     QCoreApplication::processEvents();
     QCOMPARE(fault(), QString());
+    // Only a row short of more than its paddings give loses a word.
+    QCOMPARE(bare > 0, pastThePaddings);
   }
 
   // A row whose room shrank fits its faces on the next turn, or at once where a frame

@@ -50,6 +50,8 @@ class ScanFamily : public QObject {
   // The panel over the viewport and what the window does with it.
   void BuildScanPanel();
   void BuildScanToolRow();
+  // Shows the panel while a scan is open or the person asked for it, else puts it
+  // away, and notes every command.
   void NoteScanPanel();
   // The Scan dock shown beside a visible CAM job in one column goes behind its tab.
   void ShareTheCamColumn();
@@ -84,12 +86,21 @@ class ScanFamily : public QObject {
   int sewNumber = 0;
   bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
   bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
+  // The person opened the dock from its toggle (the Window menu) and has not closed it:
+  // it stays with no scan open.
+  bool scanPanelAsked = false;
   QString footerScan;                   // the path of the scan the footer speaks of
   QHash<QString, QString> footerOfScan;  // the last line of each scan not in front
   // How that line is written in the units of the moment, for a line with figures.
   QHash<QString, std::function<QString()>> footerAgainOfScan;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // Whether each command can act, with its reason, on the panel or, before it is made,
+  // on the tool row's mirrors; shows and hides nothing.
+  void NoteScanCommands(ScanPanel* panel);
   // The scan open in the viewport; null with none, or with no viewport.
   ScanDoc* OpenScan() const;
   // Says on the info line a sentence with figures in it, which a change of units writes

@@ -17,8 +17,10 @@
 #include "window/Workspaces.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -133,12 +135,15 @@ void ScanFamily::BuildScanPanel() {
   dock->hide();
   scanDock = dock;
   // Brought up from the Window menu with no scan in front, it shows the panel all the
-  // same: Import Scan is there, the other commands greyed with their reasons.
+  // same: Import Scan is there, the other commands greyed with their reasons. It stays
+  // until the person closes it, whatever opens or closes meanwhile.
   connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!visible) return;
     if (ScanPanel* panel = scanPanel.Get()) panel->show();
     ShareTheCamColumn();
   });
+  connect(dock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) { scanPanelAsked = shown; });
+  dock->installEventFilter(this);
   // A workspace's layout puts its docks as it kept them, the Scan dock among them: the
   // dock is then set again by whether a scan is in front.
   if (Workspaces* workspaces = window.TheWorkspaces())
@@ -173,7 +178,10 @@ void ScanFamily::BuildScanPanel() {
     });
     // A row made later binds them as it is made.
     if (ToolRow* row = window.ToolRowMade()) BindScanMirrors(*row, *panel);
-    NoteScanPanel();
+    // Only its commands: whoever reached for it shows it or not. Made as the dock shows
+    // from the Window menu, before that asking is known, it would otherwise put the dock
+    // away again at once.
+    NoteScanCommands(panel);
   };
   // The viewport's and the tree's scan signals are the window's from the start.
   connect(window.Viewport(), &ViewportWidget::ScanPicked, this, [this](int count) {
@@ -283,17 +291,30 @@ void ScanFamily::ShareTheCamColumn() {
   scanDock->raise();
 }
 
+bool ScanFamily::eventFilter(QObject* watched, QEvent* event) {
+  // Closed by its own title bar's cross, the dock is no longer wanted without a scan.
+  if (watched == scanDock && event->type() == QEvent::Close) scanPanelAsked = false;
+  return QObject::eventFilter(watched, event);
+}
+
 void ScanFamily::NoteScanPanel() {
   if (!window.Viewport()) return;
   const ScanDoc* doc = window.Viewport()->ScanDocNow();
   const bool open = doc && !doc->mesh.vertices.empty();
-  // An open scan shows the panel, which is made for it then.
-  ScanPanel* panel = open ? scanPanel.Get() : scanPanel.Made();
-  if (panel) panel->setVisible(open);
-  if (scanDock && scanDock->isVisible() != open) {
-    scanDock->setVisible(open);
+  // An open scan shows the panel, which is made for it then; so does the person's asking
+  // for it with none, where it says there is none. Without either it is put away: a
+  // scan closed, or a layout that kept the dock, brings up no empty panel by itself.
+  const bool shown = open || scanPanelAsked;
+  ScanPanel* panel = shown ? scanPanel.Get() : scanPanel.Made();
+  if (panel) panel->setVisible(shown);
+  if (scanDock && scanDock->isVisible() != shown) {
+    scanDock->setVisible(shown);
     if (open) scanDock->raise();
   }
+  NoteScanCommands(panel);
+}
+
+void ScanFamily::NoteScanCommands(ScanPanel* panel) {
   for (const QString& name : ScanPanel::Commands()) {
     const QString reason = ScanCommandReason(name);
     if (panel) {

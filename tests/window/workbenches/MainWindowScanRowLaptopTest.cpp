@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "BodiesTestKit.h"
 
 #include "commands/ToolRow.h"
 #include "common/Style.h"
@@ -13,11 +14,16 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFontMetrics>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +50,69 @@ QString ScanRowWordsFault(MainWindow& window) {
       return QStringLiteral("%1 is cut to %2 pixels").arg(entry.label).arg(face.width());
   }
   return drawn > 0 ? QString() : QStringLiteral("no face of the scan's row is drawn");
+}
+
+// Why a face of the row is shown by its glyph alone where closing the paddings of the
+// faces that keep their words, down to their least (3 pixels a side), would have bought
+// its word back; why the row does not show whole; empty when neither.
+QString RowWordsForsakenFault(MainWindow& window) {
+  ToolRow* row = window.toolRows().toolRow;
+  if (!row || !row->isVisible()) return QStringLiteral("the row is not drawn");
+  if (row->Overflowing())
+    return QStringLiteral("the row is %1 wide and wants %2").arg(row->width()).arg(row->sizeHint().width());
+  const auto drawn = [](const ToolRowButton& entry) {
+    return entry.button && entry.panel >= 0 && !entry.box->isHidden();
+  };
+  // Its label and its side paddings at their least; a face with a menu keeps its own.
+  const auto leastLabelled = [](const ToolRowButton& entry) {
+    const int advance = QFontMetrics(entry.button->font()).horizontalAdvance(entry.label);
+    return std::max(advance, entry.button->iconSize().width()) + (entry.button->menu() ? 30 : 6);
+  };
+  // What closing up the labels shown would give; a panel no wider than its title gives
+  // nothing.
+  int room = row->width() - row->sizeHint().width();
+  QHash<int, int> closing;
+  for (const ToolRowButton& entry : row->buttons)
+    if (drawn(entry) && entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+      closing[entry.panel] += std::max(0, entry.box->width() - leastLabelled(entry));
+  for (auto it = closing.constBegin(); it != closing.constEnd(); ++it) {
+    const ToolRow::Panel& panel = row->panels[it.key()];
+    room += std::clamp(panel.widget->width() - panel.title->sizeHint().width(), 0, it.value());
+  }
+  for (const ToolRowButton& entry : row->buttons) {
+    if (!drawn(entry) || entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly) continue;
+    if (leastLabelled(entry) - entry.box->width() <= room)
+      return QStringLiteral("%1 shows its glyph alone, %2 short of its word with %3 to spare on a row %4 wide")
+          .arg(entry.label)
+          .arg(leastLabelled(entry) - entry.box->width())
+          .arg(room)
+          .arg(row->width());
+  }
+  return QString();
+}
+
+// The study's row of a part open on Simulation, with the Scan panel opened beside the
+// view from the Window menu.
+void StudyRowBesideTheScanPanel(MainWindow& window, const QTemporaryDir& folder) {
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  window.FitToScreen();
+  window.pages().ShowViewportPage();
+  QVERIFY(BodiesKit::OpenPart(window, folder,
+                              QJsonObject{{"name", "plate"},
+                                          {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+  window.workspacesSide().workspaces->SwitchTo("Strength");
+  ToolRow* row = window.toolRows().toolRow;
+  QTRY_VERIFY(row && row->isVisible());
+  QDockWidget* dock = window.scan().scanDock;
+  QVERIFY(dock);
+  if (dock->isHidden()) dock->toggleViewAction()->trigger();
+  QTRY_VERIFY(dock->isVisible());
+  KeskTest::SettleLayout(window);
+  QTRY_COMPARE_WITH_TIMEOUT(RowWordsForsakenFault(window), QString(), 60000);
+  // Still so once every fit the row queued has run.
+  KeskTest::SettleLayout(window);
+  QCOMPARE(RowWordsForsakenFault(window), QString());
 }
 
 }  // namespace
@@ -102,5 +171,48 @@ class MainWindowLaptopScanRowTest : public QObject {
   }
 };
 
+// Beside the Scan panel, the study's row closes up its faces before any loses its word,
+// and drops no word that closing up would keep: on a laptop's screen, where it is short
+// of more than its paddings give, and on a desktop's, where it has room for every word.
+class MainWindowLaptopStudyRowBesideScanTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    qApp->setStyleSheet(Style::Sheet());
+  }
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void EveryWordPaddingCanBuyIsKept() {
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+    QTemporaryDir folder;
+    MainWindow window;
+    StudyRowBesideTheScanPanel(window, folder);
+  }
+};
+
+class MainWindowStudyRowBesideScanTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    qApp->setStyleSheet(Style::Sheet());
+  }
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void EveryWordIsKept() {
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1920, 1080));
+    QTemporaryDir folder;
+    MainWindow window;
+    StudyRowBesideTheScanPanel(window, folder);
+    if (QTest::currentTestFailed()) return;
+    for (const ToolRowButton& entry : window.toolRows().toolRow->buttons)
+      if (entry.button && entry.panel >= 0 && !entry.box->isHidden())
+        QVERIFY2(entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly, qPrintable(entry.label));
+  }
+};
+
 KESK_GL_LAPTOP_TEST(MainWindowLaptopScanRowTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyRowBesideScanTest)
+KESK_GL_TEST(MainWindowStudyRowBesideScanTest)
 #include "MainWindowScanRowLaptopTest.moc"

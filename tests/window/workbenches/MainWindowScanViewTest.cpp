@@ -17,6 +17,8 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -50,6 +52,30 @@ Vec3 ScanViewPoint(const QJsonValue& value) {
 void ScanViewKeep(QWidget* window, const QString& name) {
   const QString folder = qEnvironmentVariable("KESK_SHOTS");
   if (!folder.isEmpty()) window->grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+// Why the Scan dock is not up with its panel saying no scan is open; empty when it is.
+QString ScanDockNoScanFault(MainWindow& window) {
+  QDockWidget* dock = window.scan().scanDock;
+  if (!dock || !dock->isVisible()) return QStringLiteral("the Scan dock is not shown");
+  const ScanPanel* panel = window.scan().scanPanel.Made();
+  if (!panel || !panel->isVisible()) return QStringLiteral("the Scan dock is shown empty");
+  if (!panel->CanAct(QStringLiteral("Import Scan"))) return QStringLiteral("Import Scan cannot act");
+  const QString noScan =
+      QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+  if (panel->ReasonOf(QStringLiteral("Loft")) != noScan)
+    return QStringLiteral("Loft says \"%1\"").arg(panel->ReasonOf(QStringLiteral("Loft")));
+  return QString();
+}
+
+// Why the dock went away, or its panel with it, in the next few turns of the event loop.
+QString ScanDockStaysFault(MainWindow& window) {
+  for (int turn = 0; turn < 10; ++turn) {
+    QCoreApplication::processEvents();
+    const QString fault = ScanDockNoScanFault(window);
+    if (!fault.isEmpty()) return QStringLiteral("turn %1: %2").arg(turn).arg(fault);
+  }
+  return QString();
 }
 
 }  // namespace
@@ -331,5 +357,92 @@ class MainWindowScanViewTest : public QObject {
   }
 };
 
+// The Scan panel asked for from the Window menu with no scan open shows, the first time
+// too, and stays until the person closes it; one nobody asked for does not come up.
+class MainWindowScanDockTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Asked for before the window has drawn, the panel is made as its dock shows; asked
+  // for later, it was made once the window drew.
+  void TheAskedForPanelShowsWithNoScan_data() {
+    QTest::addColumn<bool>("drawnFirst");
+    QTest::newRow("before the window draws") << false;
+    QTest::newRow("once the window has drawn") << true;
+  }
+  void TheAskedForPanelShowsWithNoScan() {
+    QFETCH(bool, drawnFirst);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QDockWidget* dock = w.scan().scanDock;
+    QVERIFY(dock && dock->isHidden());
+    if (drawnFirst) {
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QTRY_VERIFY(w.scan().scanPanel.Made());
+      QVERIFY(dock->isHidden());
+    } else {
+      QVERIFY(!w.scan().scanPanel.Made());
+    }
+    dock->toggleViewAction()->trigger();
+    QTRY_COMPARE(ScanDockNoScanFault(w), QString());
+    // Once the window has drawn and made what it makes then, and after every turn that
+    // follows, it is still up.
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(w.scan().scanPanel.Made());
+    KeskTest::SettleLayout(w);
+    QCOMPARE(ScanDockStaysFault(w), QString());
+    // What the window notes after a document closes keeps it up.
+    w.scan().NoteScanPanel();
+    QCOMPARE(ScanDockStaysFault(w), QString());
+  }
+
+  // A scan opened and closed while the person has the panel up leaves it up with no scan.
+  // Without the asking, the scan's panel goes with the scan, a dock shown by anything but
+  // the person (a layout kept with it) is put away, and the panel closed by its toggle or
+  // by its own cross does not come back by itself.
+  void OnlyTheAskedForPanelStays() {
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDockWidget* dock = w.scan().scanDock;
+    QVERIFY(dock);
+    const auto openAndCloseAScan = [&w] {
+      QString why;
+      QVERIFY2(w.viewport->LoadScan(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), why), qPrintable(why));
+      w.scan().NoteScanPanel();
+      QVERIFY(w.scan().scanDock->isVisible());
+      w.viewport->CloseScan();
+      w.scan().NoteScanPanel();
+    };
+
+    dock->toggleViewAction()->trigger();
+    QTRY_COMPARE(ScanDockNoScanFault(w), QString());
+    openAndCloseAScan();
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(ScanDockStaysFault(w), QString());
+
+    dock->toggleViewAction()->trigger();
+    QVERIFY(dock->isHidden());
+    w.scan().NoteScanPanel();
+    QVERIFY(dock->isHidden());
+    openAndCloseAScan();
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(dock->isHidden());
+
+    dock->show();
+    w.scan().NoteScanPanel();
+    QVERIFY(dock->isHidden());
+
+    dock->toggleViewAction()->trigger();
+    QTRY_COMPARE(ScanDockNoScanFault(w), QString());
+    dock->close();
+    w.scan().NoteScanPanel();
+    QVERIFY(dock->isHidden());
+  }
+};
+
 KESK_GL_TEST(MainWindowScanViewTest)
+KESK_GL_TEST(MainWindowScanDockTest)
 #include "MainWindowScanViewTest.moc"
