@@ -689,6 +689,14 @@ class ThermalPanel : public QWidget {
   // six rows of the form; in a shorter panel it is the form's first row and scrolls with
   // it, so that the panel keeps one scroll bar and no step is hidden.
   QScrollArea* stepsScroll = nullptr;
+  // The steps as they read once the heat and material figures still at 0 are typed: the
+  // box over the form stands as tall as the tallest of them, so that the figure that
+  // makes the study ready does not push the form's rows down under a step grown longer.
+  QList<QList<StudyStep>> StepsOnceFigured(const ThermalStepFacts& now) const;
+  QList<QList<StudyStep>> stepsOnceFigured;
+  // The most the box over the form has held in the steps' width; a new part starts again.
+  int stepsHeld = 0;
+  int stepsHeldWidth = -1;
   void ShareHeight();
   bool sharingHeight = false;
   // The form's row being typed in stands where it stood in the form's view while the

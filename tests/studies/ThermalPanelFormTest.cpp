@@ -573,10 +573,12 @@ class ThermalPanelFormTest : public QObject {
     QTest::keyClicks(box, QStringLiteral("5"));
     QTRY_VERIFY(StudiesKit::ByHand<QPushButton>(*panel, "thermal.run")->isEnabled());
     settle();
-    // Not mended yet: with the steps in their own box over the form, the steps rewritten
-    // as the study becomes ready grow by a line and the whole form goes down under them.
-    if (tall > 300) QEXPECT_FAIL("", "the steps over the form grow and push its rows down", Abort);
     QTRY_COMPARE(ThermalFormMoved(before, ThermalFormInView(*form)), QString());
+    // The room held for the figure to come is the room its step takes once it is typed:
+    // none is left empty over the form.
+    auto* steps = panel->findChild<QScrollArea*>("ThermalStepsArea");
+    QVERIFY(steps);
+    if (steps->isVisible()) QTRY_COMPARE(steps->height(), panel->StepsView()->sizeHint().height());
     QTest::keyClick(box, Qt::Key_Return);
     settle();
     QTRY_COMPARE(ThermalFormMoved(before, ThermalFormInView(*form)), QString());
