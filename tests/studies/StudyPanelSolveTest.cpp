@@ -764,7 +764,6 @@ class StudyPanelSolveTest : public QObject {
                  .arg(QDir(folder.path()).absolutePath()));
   }
 
-  // The line says under which of the Results dock's headings its notes stand.
   // The set-up scrolled to its end or part way down keeps its place through a solve:
   // what stood whole in its view stands where it stood while the study solves and once
   // its result has come, in a laptop's short dock and in a tall one.
@@ -774,7 +773,6 @@ class StudyPanelSolveTest : public QObject {
     QTest::newRow("short dock, at the end") << 380 << true;
     QTest::newRow("short dock, part way down") << 380 << false;
     QTest::newRow("tall dock, at the end") << 560 << true;
-
   }
   void aSolveKeepsTheSetUpsPlace() {
     QFETCH(int, tall);
@@ -822,6 +820,7 @@ class StudyPanelSolveTest : public QObject {
     QTRY_COMPARE(SolveSetUpMoved(before, SolveSetUpInView(*area)), QString());
   }
 
+  // The line says under which of the Results dock's headings its notes stand.
   void answeredSaid_data() {
     QTest::addColumn<QString>("extra");
     QTest::addColumn<int>("solver");
