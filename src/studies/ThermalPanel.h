@@ -697,7 +697,8 @@ class ThermalPanel : public QWidget {
   // The most the box over the form has held in the steps' width; a new part starts again.
   int stepsHeld = 0;
   int stepsHeldWidth = -1;
-  void ShareHeight();
+  // mayMove: the steps may go into the form's rows or back over them.
+  void ShareHeight(bool mayMove = true);
   bool sharingHeight = false;
   // The form's row being typed in stands where it stood in the form's view while the
   // steps over it are written afresh (a figure entered adds or rewrites a step).

@@ -227,7 +227,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 
 ThermalPanel::~ThermalPanel() { delete runClock; }
 
-void ThermalPanel::ShareHeight() {
+void ThermalPanel::ShareHeight(bool mayMove) {
   if (!stepsScroll || !stepsView || !formScroll || !formScroll->widget() || sharingHeight) return;
   auto* form = qobject_cast<QVBoxLayout*>(formScroll->widget()->layout());
   if (!form) return;
@@ -253,8 +253,10 @@ void ThermalPanel::ShareHeight() {
   // scroll of its own: the steps stand whole or go down with the form's rows. The room
   // held beyond the steps is only what the form's rows leave over.
   const int spare = height() - rest - formRows;
-  const bool room = fits <= spare;
-  const int whole = std::max(fits, std::min(stepsHeld, spare));
+  // Asked between the runner's lines being rewritten, the panel's heights are not yet
+  // settled: the steps keep the place they have, and their box gives up no room it holds.
+  const bool room = mayMove ? fits <= spare : pinned;
+  const int whole = std::max(fits, std::min(stepsHeld, mayMove ? spare : std::max(spare, stepsScroll->minimumHeight())));
   if (room && !pinned) {
     form->removeWidget(stepsView);
     stepsScroll->setWidget(stepsView);

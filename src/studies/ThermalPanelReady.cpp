@@ -185,7 +185,7 @@ void ThermalPanel::NoteWhatCanBeRun() {
     stepsView->Show(ThermalSteps(facts));
     // The room held for the figures still to come changes with them, the steps' own
     // height perhaps not.
-    ShareHeight();
+    ShareHeight(false);
   }
   UpdateStage();
   if (QJsonObject setup = PlanNow().ToJson(); !fillingChoosers && setup != setupSaid) {
