@@ -199,6 +199,24 @@ QString StepsCounted(const QString& row, bool thermal, int count) {
   return QStringLiteral("%1 materials").arg(n);
 }
 
+const QString kSetUpRows[3][3] = {{QStringLiteral("Materials"), QStringLiteral("Material"), QStringLiteral("Material")},
+                                   {QStringLiteral("Constraints"), QStringLiteral("Thermal Boundary Conditions"),
+                                    QStringLiteral("Fixed")},
+                                   {QStringLiteral("Loads"), QStringLiteral("Thermal Loads"), QStringLiteral("Load")}};
+
+// The value a set-up row shows for its step, and whether the step's things each have a
+// row of their own under it.
+QString SetUpRowSaid(const StudyStep& step, const QString& row, bool thermal, bool& several) {
+  QString value = step.detail;
+  if (step.state == StudyStep::Needed || (step.state == StudyStep::Optional && step.detail == QLatin1String("None")))
+    value = QStringLiteral("Not set");
+  // Several boundaries or loads would not fit one value: the row counts them and each
+  // has a row of its own below it, so none is cut off behind the first.
+  several = step.items.size() > 1 && value != QLatin1String("Not set");
+  if (several) value = StepsCounted(row, thermal, int(step.items.size()));
+  return value;
+}
+
 }  // namespace
 
 QStringList StudyStepsLines(const QString& text, const QFontMetrics& metrics, int width) {
@@ -249,7 +267,8 @@ StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QWidg
   tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   tree->setFrameShape(QFrame::NoFrame);
   HandId(tree, QStringLiteral("%1.tree").arg(kind));
-  layout->addWidget(tree);
+  // Room a panel holds for the steps beyond their rows stays under the last of them.
+  layout->addWidget(tree, 0, Qt::AlignTop);
   connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
     if (item && picked) picked(item->data(0, Qt::UserRole).toString());
   });
@@ -333,20 +352,11 @@ void StudyStepsView::Draw() {
   QFont bold = root->font(0);
   bold.setWeight(QFont::DemiBold);
   root->setFont(0, bold);
-  const QString rows[3][2] = {{QStringLiteral("Materials"), QStringLiteral("Material")},
-                              {QStringLiteral("Constraints"), thermal ? QStringLiteral("Thermal Boundary Conditions")
-                                                                      : QStringLiteral("Fixed")},
-                              {QStringLiteral("Loads"), thermal ? QStringLiteral("Thermal Loads") : QStringLiteral("Load")}};
-  for (const auto& row : rows) {
-    const StudyStep* step = FirstStepTitled(steps, row[1]);
+  for (const auto& row : kSetUpRows) {
+    const StudyStep* step = FirstStepTitled(steps, thermal ? row[1] : row[2]);
     if (!step) continue;
-    QString value = step->detail;
-    if (step->state == StudyStep::Needed || (step->state == StudyStep::Optional && step->detail == QLatin1String("None")))
-      value = QStringLiteral("Not set");
-    // Several boundaries or loads would not fit one value: the row counts them and each
-    // has a row of its own below it, so none is cut off behind the first.
-    const bool several = step->items.size() > 1 && value != QLatin1String("Not set");
-    if (several) value = StepsCounted(row[0], thermal, int(step->items.size()));
+    bool several = false;
+    const QString value = SetUpRowSaid(*step, row[0], thermal, several);
     const bool light = step->state == StudyStep::Done || step->state == StudyStep::Running ||
                        step->state == StudyStep::Optional;
     const QColor ink = light ? kStepsLight : kStepsSlate;
@@ -433,6 +443,32 @@ void StudyStepsView::FitHeight() {
   // turn that never came (a wrap found while it was laid out elsewhere), and the column
   // would go on placing it at its old height, its last rows hidden under the set-up.
   updateGeometry();
+}
+
+int StudyStepsView::SetUpRowsHeight(const QList<StudyStep>& shown) const {
+  // As the delegates lay them: a step's value wraps in the value column, each of its
+  // several things across its own row, two levels in.
+  const bool thermal = kind == QLatin1String("thermal");
+  const QFontMetrics metrics = tree->fontMetrics();
+  const int valueRoom = std::max(tree->columnWidth(1) - 4, 1);
+  const int itemRoom = std::max(tree->viewport()->width() - 3 * tree->indentation() - 4, 1);
+  int height = 0;
+  for (const auto& row : kSetUpRows) {
+    const StudyStep* step = FirstStepTitled(shown, thermal ? row[1] : row[2]);
+    if (!step) continue;
+    bool several = false;
+    const QString value = SetUpRowSaid(*step, row[0], thermal, several);
+    height += std::max(18, RowHeightFor(metrics, StudyStepsLines(value, metrics, valueRoom).size()));
+    if (!several) continue;
+    for (const QString& item : step->items)
+      height += std::max(18, RowHeightFor(metrics, StudyStepsLines(item, metrics, itemRoom).size()));
+  }
+  return height;
+}
+
+int StudyStepsView::TallerSaying(const QList<StudyStep>& other) const {
+  if (!tree) return 0;
+  return std::max(0, SetUpRowsHeight(other) - SetUpRowsHeight(steps));
 }
 
 QList<int> StudyStepsView::RowEndsIn(const QWidget* within) const {

@@ -69,6 +69,9 @@ class StudyStepsView : public QWidget {
   void Draw();
   // Sets the tree's fixed height to its rows.
   void FitHeight();
+  // How much taller the tree would stand in its width were its material, constraints
+  // and loads to say other's instead of what they say now; 0 where it would not be.
+  int TallerSaying(const QList<StudyStep>& other) const;
   // Where each row of the tree ends, in within's terms (within holds the view).
   QList<int> RowEndsIn(const QWidget* within) const;
 
@@ -102,6 +105,8 @@ class StudyStepsView : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The set-up rows' height, with what they hold, were the steps those given.
+  int SetUpRowsHeight(const QList<StudyStep>& shown) const;
   QString kind;
   QList<StudyStep> steps;
   QStringList results;

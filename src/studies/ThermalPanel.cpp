@@ -28,6 +28,7 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note, bool
   documentOfSubject = documentNow;
   // The same unchanged file, measured or being measured, is still the subject.
   if (SameSubjectStill(partPath, note, subjectPath, subjectNote, measured || measuring, stamp)) return;
+  stepsHeld = 0;
   PutTheRecordsFormAway();
   RememberWhereTheyStood();
   // A face picked on another part is none of this one's.

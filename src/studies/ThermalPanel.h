@@ -689,7 +689,16 @@ class ThermalPanel : public QWidget {
   // six rows of the form; in a shorter panel it is the form's first row and scrolls with
   // it, so that the panel keeps one scroll bar and no step is hidden.
   QScrollArea* stepsScroll = nullptr;
-  void ShareHeight();
+  // The steps as they read once the heat and material figures still at 0 are typed: the
+  // box over the form stands as tall as the tallest of them, so that the figure that
+  // makes the study ready does not push the form's rows down under a step grown longer.
+  QList<QList<StudyStep>> StepsOnceFigured(const ThermalStepFacts& now) const;
+  QList<QList<StudyStep>> stepsOnceFigured;
+  // The most the box over the form has held in the steps' width; a new part starts again.
+  int stepsHeld = 0;
+  int stepsHeldWidth = -1;
+  // mayMove: the steps may go into the form's rows or back over them.
+  void ShareHeight(bool mayMove = true);
   bool sharingHeight = false;
   // The form's row being typed in stands where it stood in the form's view while the
   // steps over it are written afresh (a figure entered adds or rewrites a step).

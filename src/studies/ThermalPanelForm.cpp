@@ -227,19 +227,36 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 
 ThermalPanel::~ThermalPanel() { delete runClock; }
 
-void ThermalPanel::ShareHeight() {
+void ThermalPanel::ShareHeight(bool mayMove) {
   if (!stepsScroll || !stepsView || !formScroll || !formScroll->widget() || sharingHeight) return;
   auto* form = qobject_cast<QVBoxLayout*>(formScroll->widget()->layout());
   if (!form) return;
   sharingHeight = true;
-  const int whole = stepsView->sizeHint().height();
+  // Over the form the box holds the room the steps take once the study's figures are
+  // typed, and never gives room back in the same width for the same part: a step grown
+  // by a line as the study became ready moved the whole form down under it, the box
+  // being typed in with it, and the form went back up as the step was shortened again.
+  int comingRoom = 0;
+  for (const QList<StudyStep>& reading : stepsOnceFigured)
+    comingRoom = std::max(comingRoom, stepsView->TallerSaying(reading));
+  const int fits = stepsView->sizeHint().height();
+  if (stepsView->width() != stepsHeldWidth) {
+    stepsHeldWidth = stepsView->width();
+    stepsHeld = 0;
+  }
+  stepsHeld = std::max(stepsHeld, fits + comingRoom);
   const bool pinned = stepsView->parentWidget() != formScroll->widget();
   const int rest = height() - (pinned ? stepsScroll->height() : 0) - formScroll->height();
-  const int formWhole = formScroll->widget()->sizeHint().height() - (pinned ? 0 : whole + form->spacing());
+  const int formWhole = formScroll->widget()->sizeHint().height() - (pinned ? 0 : fits + form->spacing());
   const int formRows = std::min(formWhole, 6 * (fontMetrics().height() + 12));
   // A box cut short hid the steps under its foot, the Results row among them, behind a
-  // scroll of its own: the steps stand whole or go down with the form's rows.
-  const bool room = whole + formRows <= height() - rest;
+  // scroll of its own: the steps stand whole or go down with the form's rows. The room
+  // held beyond the steps is only what the form's rows leave over.
+  const int spare = height() - rest - formRows;
+  // Asked between the runner's lines being rewritten, the panel's heights are not yet
+  // settled: the steps keep the place they have, and their box gives up no room it holds.
+  const bool room = mayMove ? fits <= spare : pinned;
+  const int whole = std::max(fits, std::min(stepsHeld, mayMove ? spare : std::max(spare, stepsScroll->minimumHeight())));
   if (room && !pinned) {
     form->removeWidget(stepsView);
     stepsScroll->setWidget(stepsView);

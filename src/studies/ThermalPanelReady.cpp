@@ -179,7 +179,14 @@ void ThermalPanel::NoteWhatCanBeRun() {
                             : subjectPath.isEmpty() && named->text().trimmed() == QLatin1String("thermalstudy")
                                 ? QString()
                                 : named->text());
-  if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
+  if (stepsView) {
+    const ThermalStepFacts facts = StepFactsNow(running ? QString() : shortReason, running);
+    stepsOnceFigured = StepsOnceFigured(facts);
+    stepsView->Show(ThermalSteps(facts));
+    // The room held for the figures still to come changes with them, the steps' own
+    // height perhaps not.
+    ShareHeight(false);
+  }
   UpdateStage();
   if (QJsonObject setup = PlanNow().ToJson(); !fillingChoosers && setup != setupSaid) {
     setupSaid = setup;
@@ -290,6 +297,39 @@ QString ThermalPanel::HeatValueLacking() const {
   if (faceChosen[1] && power && power->value() == 0) return QStringLiteral("Required: Heat Flow value");
   if (faceChosen[2] && flux && flux->value() == 0) return QStringLiteral("Required: Heat Flux value");
   return QString();
+}
+
+QList<QList<StudyStep>> ThermalPanel::StepsOnceFigured(const ThermalStepFacts& now) const {
+  QList<QList<StudyStep>> readings;
+  // A record's set-up on its own tab is not typed in here.
+  if (recordOpened && subjectPath.isEmpty()) return readings;
+  // The figure still to come is taken as four digits long, as most typed ones are: a
+  // longer one may still lengthen its step.
+  const double coming = 1000;
+  ThermalStepFacts figured = now;
+  if (material->count() > 0 && material->currentData(Qt::UserRole + 1).toBool() && !(conductivity->value() > 0) &&
+      solids <= 1)
+    figured.material = QStringLiteral("typed, conductivity %1").arg(FigureTyped(coming, QStringLiteral("W/m/K")));
+  readings.append(ThermalSteps(figured));
+  // The heat figure that makes the study ready, either load alone, while one is what
+  // the study lacks. Heat added to a study that runs without it, or a second load, is a
+  // choice of the person's, not the study becoming ready.
+  if (!now.loadsNeeded) return readings;
+  const auto withLoad = [&figured](const QString& load) {
+    ThermalStepFacts loaded = figured;
+    loaded.loads = {load};
+    loaded.loadsNeeded = false;
+    loaded.loadsLack.clear();
+    loaded.loadsNone.clear();
+    return ThermalSteps(loaded);
+  };
+  if (power->value() == 0 && !powerFace->currentText().isEmpty())
+    readings.append(withLoad(
+        QStringLiteral("%1 into %2").arg(FigureTyped(coming, QStringLiteral("W")), powerFace->currentText())));
+  if (flux->value() == 0 && !fluxFace->currentText().isEmpty())
+    readings.append(withLoad(
+        QStringLiteral("%1 through %2").arg(FigureTyped(coming, QStringLiteral("W/m2")), fluxFace->currentText())));
+  return readings;
 }
 
 ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving) const {

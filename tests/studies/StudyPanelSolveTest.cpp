@@ -15,7 +15,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QMap>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -94,6 +97,36 @@ QByteArray SolveModalRecord() {
                             {"restraint", "free"}}},
       {"mismatches", QJsonArray()}};
   return QJsonDocument(record).toJson(QJsonDocument::Compact);
+}
+
+// The controls of the set-up area that stand whole in its view, each with where its top
+// stands in the view.
+QMap<QString, int> SolveSetUpInView(const QScrollArea& area) {
+  // Where a person sees it: in the area's view and in the window's, whatever scrolls.
+  QMap<QString, int> shown;
+  const QWidget* view = area.viewport();
+  const QWidget* window = view->window();
+  const QScrollArea* dock = qobject_cast<const QScrollArea*>(window);
+  const QWidget* seen = dock ? dock->viewport() : window;
+  for (const QWidget* control : area.widget()->findChildren<QWidget*>()) {
+    const QString id = control->property("handId").toString();
+    if (id.isEmpty() || !control->isVisible()) continue;
+    const int top = control->mapTo(view, QPoint(0, 0)).y();
+    const int onScreen = control->mapTo(seen, QPoint(0, 0)).y();
+    if (top >= 0 && top + control->height() <= view->height() && onScreen >= 0 &&
+        onScreen + control->height() <= seen->height())
+      shown.insert(id, onScreen);
+  }
+  return shown;
+}
+
+// What of before is no longer where it stood, in a sentence; empty when all of it is.
+QString SolveSetUpMoved(const QMap<QString, int>& before, const QMap<QString, int>& now) {
+  QStringList moved;
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    if (now.value(it.key(), -1) != it.value())
+      moved << QStringLiteral("%1 from %2 to %3").arg(it.key()).arg(it.value()).arg(now.value(it.key(), -1));
+  return moved.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -729,6 +762,62 @@ class StudyPanelSolveTest : public QObject {
              QStringLiteral("../plate.cadconverge.json lies outside %1, where the record's files are meant to be, so it "
                             "was not read")
                  .arg(QDir(folder.path()).absolutePath()));
+  }
+
+  // The set-up scrolled to its end or part way down keeps its place through a solve:
+  // what stood whole in its view stands where it stood while the study solves and once
+  // its result has come, in a laptop's short dock and in a tall one.
+  void aSolveKeepsTheSetUpsPlace_data() {
+    QTest::addColumn<int>("tall");
+    QTest::addColumn<bool>("atEnd");
+    QTest::newRow("short dock, at the end") << 380 << true;
+    QTest::newRow("short dock, part way down") << 380 << false;
+    QTest::newRow("tall dock, at the end") << 560 << true;
+  }
+  void aSolveKeepsTheSetUpsPlace() {
+    QFETCH(int, tall);
+    QFETCH(bool, atEnd);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new StudyPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, tall);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(SolveReady(*panel, part));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 60000);
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(area);
+    const auto settle = [] {
+      for (int round = 0; round < 6; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+      }
+    };
+    settle();
+    QScrollBar* bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(atEnd ? bar->maximum() : bar->maximum() / 2);
+    settle();
+    const QMap<QString, int> before = SolveSetUpInView(*area);
+    QVERIFY(!before.isEmpty());
+    {
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad stress");
+      KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "3000");
+      QString why;
+      QVERIFY2(panel->Start(why), qPrintable(why));
+    }
+    QTRY_COMPARE(panel->OutcomeNow(), int(StudyPanel::Running));
+    settle();
+    QTRY_COMPARE(SolveSetUpMoved(before, SolveSetUpInView(*area)), QString());
+    QVERIFY(SolveSettles(*panel, 180000));
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    settle();
+    QTRY_COMPARE(SolveSetUpMoved(before, SolveSetUpInView(*area)), QString());
   }
 
   // The line says under which of the Results dock's headings its notes stand.

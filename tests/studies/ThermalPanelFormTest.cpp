@@ -28,6 +28,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -57,6 +58,34 @@ bool ThermalMeasured(ThermalPanel& panel, const QString& part) {
 
 QString ThermalCannot(const ThermalPanel& panel) {
   return StudiesKit::ByHand<QLabel>(panel, "thermal.cannot")->text();
+}
+
+// The controls of the form that stand whole in its view, each with where its top stands.
+QMap<QString, int> ThermalFormInView(const QScrollArea& form) {
+  // Where a person sees it: in the area's view and in the window's, whatever scrolls.
+  QMap<QString, int> shown;
+  const QWidget* view = form.viewport();
+  const QWidget* window = view->window();
+  const QScrollArea* dock = qobject_cast<const QScrollArea*>(window);
+  const QWidget* seen = dock ? dock->viewport() : window;
+  for (const QWidget* control : form.widget()->findChildren<QWidget*>()) {
+    const QString id = control->property("handId").toString();
+    if (id.isEmpty() || !control->isVisible()) continue;
+    const int top = control->mapTo(view, QPoint(0, 0)).y();
+    const int onScreen = control->mapTo(seen, QPoint(0, 0)).y();
+    if (top >= 0 && top + control->height() <= view->height() && onScreen >= 0 &&
+        onScreen + control->height() <= seen->height())
+      shown.insert(id, onScreen);
+  }
+  return shown;
+}
+
+QString ThermalFormMoved(const QMap<QString, int>& before, const QMap<QString, int>& now) {
+  QStringList moved;
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    if (now.value(it.key(), -1) != it.value())
+      moved << QStringLiteral("%1 from %2 to %3").arg(it.key()).arg(it.value()).arg(now.value(it.key(), -1));
+  return moved.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -490,6 +519,69 @@ class ThermalPanelFormTest : public QObject {
     QTRY_VERIFY2(whole(), qPrintable(QStringLiteral("%1..%2 in %3").arg(top()).arg(top() + box->height())
                                          .arg(form->viewport()->height())));
     QTRY_COMPARE(top(), at);
+  }
+
+  // The first heat figure typed makes the study ready: its steps and the line under
+  // Solve say so, and the rows in the form's view stay where they stood, the box being
+  // typed in among them, with the steps over the form and among its rows.
+  void theStudyBecomingReadyMovesNoRow_data() {
+    QTest::addColumn<int>("tall");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("tall dock, heat source") << 900 << "thermal.power" << "ThermalPowerFace";
+    QTest::newRow("laptop's dock, heat flux") << 420 << "thermal.flux" << "ThermalFluxFace";
+    QTest::newRow("laptop's dock, heat source") << 420 << "thermal.power" << "ThermalPowerFace";
+    QTest::newRow("short dock, heat source") << 300 << "thermal.power" << "ThermalPowerFace";
+  }
+  void theStudyBecomingReadyMovesNoRow() {
+    QFETCH(int, tall);
+    QFETCH(QString, input);
+    QFETCH(QString, face);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, tall);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(ThermalMeasured(*panel, folder.filePath("plate.step")));
+    QString why;
+    QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+    QVERIFY2(panel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    QVERIFY2(panel->SetControl(face, "the +x", why), qPrintable(why));
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(*panel, input);
+    auto* form = panel->findChild<QScrollArea*>("ThermalFormArea");
+    QVERIFY(box && form);
+    QVERIFY(!StudiesKit::ByHand<QPushButton>(*panel, "thermal.run")->isEnabled());
+    const auto settle = [] {
+      for (int round = 0; round < 6; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+      }
+    };
+    settle();
+    form->ensureWidgetVisible(box, 0, 40);
+    settle();
+    box->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    settle();
+    const QMap<QString, int> before = ThermalFormInView(*form);
+    QVERIFY(before.contains(input));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("5"));
+    QTRY_VERIFY(StudiesKit::ByHand<QPushButton>(*panel, "thermal.run")->isEnabled());
+    settle();
+    QTRY_COMPARE(ThermalFormMoved(before, ThermalFormInView(*form)), QString());
+    // The room held for the figure to come is the room its step takes once it is typed:
+    // none is left empty over the form.
+    auto* steps = panel->findChild<QScrollArea*>("ThermalStepsArea");
+    QVERIFY(steps);
+    if (steps->isVisible()) QTRY_COMPARE(steps->height(), panel->StepsView()->sizeHint().height());
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    QTRY_COMPARE(ThermalFormMoved(before, ThermalFormInView(*form)), QString());
   }
 
   // A face taken while a box far up the form holds the keyboard brings the heat row into
