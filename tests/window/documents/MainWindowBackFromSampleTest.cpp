@@ -10,6 +10,7 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/HomeFamily.h"
+#include "window/docks/PagesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/SamplesFamily.h"
@@ -153,9 +154,12 @@ class MainWindowBackFromSampleTest : public QObject {
     QVERIFY(w.samples().currentSampleId.isEmpty());
     QVERIFY(w.samples().sampleDock->isHidden());
 
-    // Bench was left over Home, and comes back so: its part's tab brought forward as a
-    // person does.
-    if (!w.docs().DocumentInFront()) QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    // Bench was left over Home, and comes back so, Home's page over Home's tab; then its
+    // part's tab is brought forward as a person does.
+    if (!w.docs().DocumentInFront()) {
+      QVERIFY2(w.pages().OnHomePage(), "the part is drawn while Home's tab is the one in front");
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    }
     QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     KeskTest::SettleLayout(w);
     QVERIFY2(w.samples().sampleDock->isHidden(), "the Sample dock came back with the project's tab");
