@@ -180,6 +180,14 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   // The study's name goes with its part before anything is told of the part taken.
   if (!path.isEmpty() && named)
     named->setText(keptNames.value(path, StudyNameOf(QFileInfo(path).completeBaseName(), QStringLiteral("study"))));
+  // So does the size its study beside it was meshed at, read above while the panel still
+  // held the part before: the box showed that part's size (another project's, after a
+  // switch), and a mesh or a size typed on this part earlier would keep it so.
+  if (firstHere && elementSize && keptSizes.contains(path) && !studyRun.Alive() && !meshRun.Alive()) {
+    fittingSize = true;
+    elementSize->setValue(keptSizes.value(path));
+    fittingSize = false;
+  }
   // The part taken anew is not measured from here on: whoever hears of the mesh now
   // finds a revision's faces still set aside, not a set-up without them.
   measured = false;

@@ -389,6 +389,11 @@ bool DocumentsAnswers::HeldAsideByHome(const QDockWidget* dock) const {
     if (held && held == dock) return true;
   return false;
 }
+void DocumentsAnswers::HomeLetsGoOf(const QDockWidget* dock) {
+  const auto isIt = [dock](const QPointer<QDockWidget>& held) { return !held || held == dock; };
+  window.home().hiddenByHome.removeIf(isIt);
+  window.home().inFrontWhenHidden.removeIf(isIt);
+}
 ResultPanel* DocumentsAnswers::TheResultPanel() { return shared.TheResultPanel(); }
 void DocumentsAnswers::ShowResultPanel() { shared.ShowResultPanel(); }
 QDockWidget* DocumentsAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }

@@ -83,6 +83,7 @@ class DocumentsAnswers final : public AutosaveContext,
   QString RevisionSaid(const QString& stepSha256) const override;
   RecordDock* ResultsDock() const override;
   bool HeldAsideByHome(const QDockWidget* dock) const override;
+  void HomeLetsGoOf(const QDockWidget* dock) override;
   ResultPanel* TheResultPanel() override;
   void ShowResultPanel() override;
   QDockWidget* StudyDock(bool thermal) const override;

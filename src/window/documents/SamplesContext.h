@@ -8,6 +8,7 @@
 #include <functional>
 
 class History;
+class QDockWidget;
 class QMainWindow;
 class Workspaces;
 
@@ -65,4 +66,7 @@ class SamplesContext {
   virtual void PutTheResultAway(const QString& reason) = 0;
   // Whether a study set-up of a part in folder holds edits that no saved file holds.
   virtual bool SetUpEditedIn(const QString& folder) const = 0;
+  // Home gives up a dock it put away while in front, so that a tab coming forward does
+  // not bring it back: the dock went with what was left while Home stood over it.
+  virtual void HomeLetsGoOf(const QDockWidget* dock) = 0;
 };

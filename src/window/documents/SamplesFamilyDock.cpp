@@ -140,6 +140,10 @@ void SamplesFamily::LeaveTheLastSample(const QString& newFolder) {
   if (!sampleDock) return;
   if (QDir::cleanPath(currentSampleFolder) == QDir::cleanPath(newFolder)) return;
   sampleDock->hide();
+  // A project is most often left over Home, its tabs closed or Home in front as the
+  // person chose the next one, and Home gives back the docks it put away as the next
+  // project's tab comes forward: the sample's dock is none of that project's.
+  window.HomeLetsGoOf(sampleDock);
   currentSampleId.clear();
   currentSampleFolder.clear();
 }

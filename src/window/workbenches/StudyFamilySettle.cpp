@@ -1024,8 +1024,12 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
     AddFactorOfSafetyColumn(fieldRecord, StudyYieldMPa(record));
     QString refused;
     // A drawing's tab works on the part it was drawn of, whose study may settle as the tab
-    // comes forward: the answer is drawn behind the sheet, which stays in front.
-    PickFieldColumn(nodal, refused, window.DocumentInFrontKind() != QLatin1String("drawing"));
+    // comes forward: the answer is drawn behind the sheet, which stays in front. So with
+    // Home in front: a project opened again as it was left, over Home, reads its part's
+    // study back once the part's faces are listed, after Home came forward, and the answer
+    // drawn in front stood the part over Home's tab.
+    const QString front = window.DocumentInFrontKind();
+    PickFieldColumn(nodal, refused, !front.isEmpty() && front != QLatin1String("drawing"));
   }
   window.NoteResultStrip();
   steps->picked = [this](const QString& title) {

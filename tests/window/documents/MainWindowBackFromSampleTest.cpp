@@ -1,0 +1,186 @@
+#include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
+#include "common/Preferences.h"
+#include "common/Samples.h"
+#include "help/SampleDock.h"
+#include "studies/StudyPanel.h"
+#include "window/MainWindow.h"
+#include "window/ShowPlainSurface.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/HomeFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A size no one else meshes at: the rod's own study meshes at another.
+constexpr double kBackFromSampleElementMm = 7.0;
+
+// The File menu's Recent Projects entry for file, as the menu shows it when opened.
+QAction* BackFromSampleRecentEntry(MainWindow& w, const QString& file) {
+  for (QMenu* menu : w.findChildren<QMenu*>()) {
+    if (menu->title() != QLatin1String("Recent Projects")) continue;
+    emit menu->aboutToShow();
+    for (QAction* entry : menu->actions())
+      if (entry->property("handId").toString().startsWith(QLatin1String("file.recent.")) &&
+          entry->text().endsWith(QFileInfo(file).fileName()))
+        return entry;
+  }
+  return nullptr;
+}
+
+// Home's recent-project button for the project of file.
+QPushButton* BackFromSampleHomeRecent(MainWindow& w, const QString& file) {
+  for (QPushButton* button : w.findChildren<QPushButton*>())
+    if (button->property("handId").toString().startsWith(QLatin1String("start.recent.")) &&
+        button->toolTip().endsWith(file))
+      return button;
+  return nullptr;
+}
+
+// What the study panel shows, for a failure's message.
+QString BackFromSamplePanelSaid(StudyPanel& panel) {
+  return QStringLiteral("part %1, study %2, %3 mm, outcome %4\n%5\n%6")
+      .arg(panel.SubjectPath(), panel.StudyName(), QString::number(panel.PlanNow().meshSizeMm),
+           QString::number(int(panel.OutcomeNow())), panel.StepsSaid().join(QLatin1Char('\n')), panel.WhatItSays());
+}
+
+}  // namespace
+
+// A project with a solved stress study, then the shipped rod opened from Home > Samples,
+// solved and saved, then the project opened again: the window is the project's once
+// more. The Sample dock goes with the sample, and the Simulation panel shows the
+// project's part, its study as it was meshed and solved, and follows the tab in front.
+class MainWindowBackFromSampleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() {
+    Preferences::The()->ClearRecent();
+    DocumentsTestKit::ForgetShippedSamples();
+  }
+
+  void theProjectIsItsOwnAgain_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("leftOverHome");  // Bench left with Home in front, else its part's tab
+    QTest::newRow("File > Recent, left over Home") << "recent" << true;
+    QTest::newRow("File > Recent, left on its part") << "recent" << false;
+    QTest::newRow("Home's recent list") << "home" << true;
+    QTest::newRow("File > Open, left on its part") << "open" << false;
+  }
+  void theProjectIsItsOwnAgain() {
+    QFETCH(QString, road);
+    QFETCH(bool, leftOverHome);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    const QString plate = QDir(folder).filePath("plate.step");
+
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    w.nobodyHere = true;
+    ShowWithPlainSurface(w);
+    w.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Only a window the program's start made keeps a recent list.
+    w.remembersLast = true;
+
+    // Bench: the plate held and pushed, meshed at its own size, solved and saved.
+    DocumentsTestKit::ShowPlateOnProject(w, folder);
+    if (QTest::currentTestFailed()) return;
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    DocumentsTestKit::HoldAndPushBox(w, *panel);
+    if (QTest::currentTestFailed()) return;
+    auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.element-size");
+    QVERIFY(size);
+    size->setValue(kBackFromSampleElementMm);
+    DocumentsTestKit::SolveInSteel(*panel);
+    if (QTest::currentTestFailed()) return;
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    QCOMPARE(panel->SubjectPath(), plate);
+
+    // Home > Samples > the rod (or File > Open Sample from the part's tab), solved as it
+    // ships and saved.
+    if (leftOverHome) QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(DocumentsTestKit::SolveShippedRod(w, why), qPrintable(why));
+    QVERIFY(w.samples().sampleDock && !w.samples().sampleDock->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(
+        w, QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"))));
+    const QString rodPart = panel->SubjectPath();
+    QVERIFY(rodPart.endsWith("con-rod.step"));
+
+    // Bench again, by the road of the row.
+    if (road == QLatin1String("recent")) {
+      QAction* entry = BackFromSampleRecentEntry(w, file);
+      QVERIFY(entry && entry->isEnabled());
+      entry->trigger();
+    } else if (road == QLatin1String("home")) {
+      QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+      w.home().FillStartRecent();
+      QPushButton* button = BackFromSampleHomeRecent(w, file);
+      QVERIFY(button && button->isEnabled());
+      button->click();
+    } else {
+      w.projectLife().LoadProject(folder);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"plate"}, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    KeskTest::SettleLayout(w);
+    // The sample went with its project, and its dock with it.
+    QVERIFY(w.samples().currentSampleId.isEmpty());
+    QVERIFY(w.samples().sampleDock->isHidden());
+
+    // Bench was left over Home, and comes back so, Home's page over Home's tab; then its
+    // part's tab is brought forward as a person does.
+    if (!w.docs().DocumentInFront()) {
+      QVERIFY2(w.pages().OnHomePage(), "the part is drawn while Home's tab is the one in front");
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(w.samples().sampleDock->isHidden(), "the Sample dock came back with the project's tab");
+    // The Simulation panel is the plate's, meshed and solved as Bench saved it.
+    QVERIFY(w.studyDock->isVisible());
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->SubjectPath() == plate && panel->Measured() && !panel->Carrying() &&
+                                  panel->OutcomeNow() == StudyPanel::Solved,
+                              qPrintable(BackFromSamplePanelSaid(*panel)), 120000);
+    QVERIFY2(panel->PlanNow().meshSizeMm == kBackFromSampleElementMm, qPrintable(BackFromSamplePanelSaid(*panel)));
+    QCOMPARE(size->value(), kBackFromSampleElementMm);
+    const QString said = BackFromSamplePanelSaid(*panel);
+    QVERIFY2(!said.contains("Home is in front") && !said.contains("con-rod"), qPrintable(said));
+    // Nor does the Sample dock come back as the workspaces change.
+    for (const char* space : {"Model", "Strength"}) {
+      w.workspacesSide().workspaces->SwitchTo(QString::fromLatin1(space));
+      KeskTest::SettleLayout(w);
+      QVERIFY2(w.samples().sampleDock->isHidden(), space);
+    }
+  }
+};
+
+KESK_GL_LAPTOP_TEST(MainWindowBackFromSampleTest)
+
+#include "MainWindowBackFromSampleTest.moc"
