@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace EngineTestSupport;
 
@@ -403,14 +404,18 @@ class StandinPadBoxTest : public QObject {
       QVERIFY2(bytes.startsWith(begins), bytes.left(100).constData());
       return;
     }
-    // The volume the triangles enclose, summed as tetrahedra from the origin.
+    // The volume the triangles enclose, summed as tetrahedra from the origin. Read from a
+    // copy of its own: an optimising compiler takes the bytes for Qt's one-byte empty
+    // array and refuses the reads past it.
+    QVERIFY2(bytes.size() >= 84, "the STL is shorter than its header");
+    const std::vector<char> raw(bytes.cbegin(), bytes.cend());
     quint32 count = 0;
-    std::memcpy(&count, bytes.constData() + 80, 4);
+    std::memcpy(&count, raw.data() + 80, 4);
     QCOMPARE(qsizetype(84 + 50 * qsizetype(count)), bytes.size());
     double volume = 0;
     for (quint32 t = 0; t < count; ++t) {
       float p[9];
-      std::memcpy(p, bytes.constData() + 84 + 50 * t + 12, 36);
+      std::memcpy(p, raw.data() + 84 + 50 * std::size_t(t) + 12, 36);
       volume += (p[0] * (p[4] * p[8] - p[5] * p[7]) - p[1] * (p[3] * p[8] - p[5] * p[6]) +
                  p[2] * (p[3] * p[7] - p[4] * p[6])) / 6;
     }
