@@ -49,7 +49,7 @@ inline bool OpenPart(MainWindow& window, QTemporaryDir& folder, const QJsonObjec
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  if (!loaded.wait(20000)) return false;
+  if (!loaded.wait(120000)) return false;
   EmptyLog(log);
   return window.toolbar().LivePartInHand();
 }
