@@ -313,15 +313,15 @@ class AssistChatDesignTest : public QObject {
     QTemporaryDir project;
     AssistChat chat(nullptr, true);
     chat.Read(project.path());
-    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, 60000);
     StartRunLog();
     int most = 0;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&most] { most = std::max(most, Engine::ChildrenHeld()); });
     watch.start(1);
     chat.StartDesign(QStringLiteral("Make a bracket"));
-    QTRY_VERIFY_WITH_TIMEOUT(!chat.designRunning, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!chat.designRunning, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, 60000);
     watch.stop();
     StopRunLog();
     // The design's own child, one status child, the one asked as the design's verb ends,

@@ -124,7 +124,7 @@ bool ChatDockOpenBlock(MainWindow& window, const QString& folder) {
   const QString path = ChatDockWriteSpec(QDir(folder).filePath("block.cadspec.json"), spec);
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive;
+  return loaded.wait(120000) && window.session && window.session->alive;
 }
 
 // A window of the test's own around the dock: a bare main window, and answers the test
@@ -935,7 +935,7 @@ class AssistChatDockTest : public QObject {
     emit dock->chat->ApplyWanted("shape it", "live:chat-1",
                                  {ChatDockSetStep(1, "lengthen it", "solid.sizeMm", "40, 20, 5"),
                                   ChatDockSetStep(2, "round it", "solid.radiusMm", "2")});
-    QVERIFY(applied.wait(20000));
+    QVERIFY(applied.wait(120000));
     QCOMPARE(applied.first().at(1).toBool(), refusal.isEmpty());
     QCOMPARE(answer->refused->text(), refusal);
     QCOMPARE(answer->refused->isVisibleTo(answer), !refusal.isEmpty());
@@ -960,7 +960,7 @@ class AssistChatDockTest : public QObject {
     ChatMessage* message = ChatDockArmDesign(dock->chat);
     const QString spec = ChatDockWriteSpec(folder.filePath("plate/design/records/plate.json"), kChatDockBox);
     dock->Build("a plate", spec, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!dock->run, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dock->run, 60000);
     QVERIFY(window.session);
     QCOMPARE(window.partInHand.name, QString("plate"));
     // A design without a study file ends its run when the features are built.

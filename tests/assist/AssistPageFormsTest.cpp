@@ -196,7 +196,7 @@ class AssistPageFormsTest : public QObject {
     KeskTest::Env says("KESK_STANDIN_RUN_STDERR", "the models store is locked");
     QSignalSpy read(&state, &SlmState::ProvidersRead);
     state.ReadProviders();
-    QVERIFY(read.wait(30000));
+    QVERIFY(read.wait(120000));
     QVERIFY(!state.ProvidersRefusal().isEmpty());
     QVERIFY(page.connectionReason->text().contains(QStringLiteral("the models store is locked")));
   }

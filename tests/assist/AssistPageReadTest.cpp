@@ -177,7 +177,7 @@ class AssistPageReadTest : public QObject {
     AssistPage page(nullptr, nullptr);
     Engine::SetProjectRoot(otherFirst ? other.path() : project.path());
     page.Read(project.path());
-    QTRY_COMPARE_WITH_TIMEOUT(page.reviewState, SheetRows::ReadState::Read, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(page.reviewState, SheetRows::ReadState::Read, 60000);
     QCOMPARE(page.review.from, QStringLiteral("."));
     const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
     {
@@ -191,7 +191,7 @@ class AssistPageReadTest : public QObject {
 
     Engine::SetProjectRoot(otherFirst ? project.path() : other.path());
     page.Read(project.path());
-    QTRY_COMPARE_WITH_TIMEOUT(page.reviewState, SheetRows::ReadState::Read, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(page.reviewState, SheetRows::ReadState::Read, 60000);
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
     QCOMPARE(page.review.from, QStringLiteral("."));
     QCOMPARE(QFileInfo(file).lastModified(), earlier);

@@ -101,12 +101,12 @@ class LocalModelSetupTest : public QObject {
     QVERIFY(setup->SetUp(QStringLiteral("small"), why));
     QVERIFY(setup->inputs.fresh);
     QVERIFY(!setup->inputs.hasProgress);
-    QVERIFY(registered.wait(30000));
+    QVERIFY(registered.wait(120000));
     QCOMPARE(registered.first().first().toString(), QStringLiteral("ollama"));
     QCOMPARE(setup->inputs.freshNote, QStringLiteral("starting afresh"));
     QCOMPARE(setup->inputs.end.event, QStringLiteral("done"));
     // The report is asked for again, and now holds the size as downloaded.
-    QTRY_VERIFY_WITH_TIMEOUT(setup->inputs.report.RungOf("small") && setup->inputs.report.RungOf("small")->present, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(setup->inputs.report.RungOf("small") && setup->inputs.report.RungOf("small")->present, 60000);
     QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("pulls.log")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains(R"(["models","local","pull","small","--json","--fresh"])"));

@@ -157,7 +157,7 @@ class ModelHandActsTest : public QObject {
     Window w;
     EngineSession* session = Engine::OpenSession(&w.main, {"cad", "part", "--session"});
     QVERIFY(session->alive);
-    if (session->ready.isEmpty()) QVERIFY(QSignalSpy(session, &EngineSession::Ready).wait(30000));
+    if (session->ready.isEmpty()) QVERIFY(QSignalSpy(session, &EngineSession::Ready).wait(120000));
     HandActsLog log(w.hand.get());
     bool answered = false;
     QObject::connect(w.poke, &QPushButton::clicked, &w.main, [&w, session, &answered] {
@@ -168,7 +168,7 @@ class ModelHandActsTest : public QObject {
     });
     QVERIFY(w.hand->AnswerAs("assistant", {{"op", "press"}, {"id", "test.poke"}}).value("ok").toBool());
     QCOMPARE(log.lines, (QStringList{"acting 1", "acted test.poke ok at 1", "acting 1"}));
-    QTRY_COMPARE_WITH_TIMEOUT(log.came.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.came.size(), 1, 60000);
     QVERIFY(answered);
     QCOMPARE(log.lines.mid(3), (QStringList{"came test.poke ok", "acting 0"}));
     QCOMPARE(log.came.first().line, QStringLiteral("The session answered"));

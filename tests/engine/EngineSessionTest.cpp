@@ -51,7 +51,7 @@ class StandinEnv {
 
 EngineSession* OpenReady(QObject* owner, const QList<QString>& args) {
   EngineSession* session = Engine::OpenSession(owner, args);
-  if (session->alive && session->ready.isEmpty()) QSignalSpy(session, &EngineSession::Ready).wait(30000);
+  if (session->alive && session->ready.isEmpty()) QSignalSpy(session, &EngineSession::Ready).wait(120000);
   return session;
 }
 

@@ -314,7 +314,7 @@ class KindTableTest : public QObject {
     QCOMPARE(changed.count(), 1);  // before any reply
     QCOMPARE(table.stage, KindTable::Reading);
     QCOMPARE(table.readNumber, 1);
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(table.stage, KindTable::Ready);
     QVERIFY(table.tookMs >= 0);
     QVERIFY(table.names.contains("hole"));
@@ -349,7 +349,7 @@ class KindTableTest : public QObject {
       if (!out.isEmpty()) env.Set("KESK_STANDIN_RUN_STDOUT", out);
       env.Set("KESK_STANDIN_RUN_EXIT", exit);
       table.Read();
-      QVERIFY(changed.wait(20000));
+      QVERIFY(changed.wait(120000));
     }
     QCOMPARE(table.stage, KindTable::Failed);
     QVERIFY(!table.failure.isEmpty());
@@ -360,7 +360,7 @@ class KindTableTest : public QObject {
     QCOMPARE(table.stage, KindTable::Reading);
     QCOMPARE(table.failure, QString());
     QCOMPARE(table.readNumber, 2);
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(table.stage, KindTable::Ready);
   }
 

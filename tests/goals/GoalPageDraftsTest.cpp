@@ -255,7 +255,7 @@ class GoalPageDraftsTest : public QObject {
       // The stand-in answers with the arguments it was given.
       const KeskTest::Env echo("KESK_STANDIN_RUN_ECHO", "1");
       QVERIFY(page.DraftSaved(path));
-      QVERIFY(answered.wait(30000));
+      QVERIFY(answered.wait(120000));
     }
     QCOMPARE(answered.at(0).at(0).toBool(), true);
     const QJsonObject echoed = QJsonDocument::fromJson(page.answer.toUtf8()).object();

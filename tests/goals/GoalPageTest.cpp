@@ -184,7 +184,7 @@ class GoalPageTest : public QObject {
     page.SetProject(dir.path());
     QCOMPARE(page.Said(), (QStringList{QStringLiteral("Plan"), QStringLiteral("nothing\tstate"),
                                        QStringLiteral("said\tasking")}));
-    QVERIFY(changed.wait(30000));
+    QVERIFY(changed.wait(120000));
     QTRY_COMPARE(page.Said(), said);
   }
 

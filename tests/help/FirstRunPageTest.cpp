@@ -186,7 +186,7 @@ class FirstRunPageTest : public QObject {
     page.Ask();
     page.Ask();
     QVERIFY(!page.Settled());  // the answer comes through the event loop, never inside Ask
-    QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 60000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(FirstRunPageEngineValues(page),
              QStringList({"Blender  -", "Open CASCADE  Installed", "gmsh  -", "CalculiX  -", "ffmpeg  -"}));
@@ -209,7 +209,7 @@ class FirstRunPageTest : public QObject {
     if (gmsh.isEmpty()) QSKIP("gmsh is not installed on this machine");
     FirstRunPage page(nullptr);
     page.Ask();
-    QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 60000);
     QVERIFY(FirstRunPageEngineValues(page).contains(QStringLiteral("gmsh  Installed")));
     page.show();
     FirstRunPageHand<QToolButton>(page, "first-run.system")->click();

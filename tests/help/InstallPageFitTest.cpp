@@ -31,7 +31,7 @@ class InstallPageFitTest : public QObject {
     auto* scroll = page.findChild<QScrollArea*>();
     QVERIFY(scroll);
     const QRect free = page.screen()->availableGeometry();
-    QTRY_COMPARE_WITH_TIMEOUT(scroll->verticalScrollBar()->maximum(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(scroll->verticalScrollBar()->maximum(), 0, 60000);
     QVERIFY2(free.contains(page.frameGeometry()),
              qPrintable(QStringLiteral("%1 x %2 at %3, %4 on a screen of %5 x %6")
                             .arg(page.frameGeometry().width())

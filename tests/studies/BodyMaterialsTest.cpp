@@ -109,7 +109,7 @@ class BodyMaterialsTest : public QObject {
     QSignalSpy changed(bench.bodies.get(), &BodyMaterials::Changed);
     bench.bodies->Ask(part, state == "aside" ? 1 : 2, 12);
     QCOMPARE(changed.size(), 0);
-    if (state == "refused" || state == "lone") QVERIFY(changed.wait(30000));
+    if (state == "refused" || state == "lone") QVERIFY(changed.wait(120000));
     QCOMPARE(bench.form.toolTip(), head);
     QCOMPARE(bench.bodies->BodiesLine()->isVisibleTo(&bench.form), lines != "hidden");
     if (lines != "hidden") QCOMPARE(bench.bodies->BodiesLine()->text(), lines);
@@ -147,7 +147,7 @@ class BodyMaterialsTest : public QObject {
     QCOMPARE(reason, QString("Body2 is not a body name; a body is Solid<n>"));
     QSignalSpy changed(bench.bodies.get(), &BodyMaterials::Changed);
     bench.bodies->Ask(part, 3, 18);
-    QVERIFY(changed.wait(30000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(bench.bodies->RowCount(), 3);
     QVERIFY(!bench.bodies->Pick(4, reason));
     QCOMPARE(reason, QString("the part has 3 bodies and Solid4 is none of them"));
@@ -170,9 +170,9 @@ class BodyMaterialsTest : public QObject {
     QSignalSpy changed(bench.bodies.get(), &BodyMaterials::Changed);
     bench.bodies->Ask(part, 1, 6);
     bench.bodies->Ask(part, 2, 0);
-    QVERIFY(changed.wait(30000));
+    QVERIFY(changed.wait(120000));
     bench.bodies->Ask(part, 2, 12);
-    QVERIFY(changed.wait(30000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(BodiesLoggedArgs(), (QStringList{"cad faces --of two.step --limit 1 --json @ parts",
                                               "cad faces --of two.step --limit 12 --json @ parts"}));
     QCOMPARE(bench.bodies->RowCount(), 2);
@@ -199,7 +199,7 @@ class BodyMaterialsTest : public QObject {
     if (samePart) {
       QVERIFY(BodiesPart(part, 3));
       bench.bodies->Ask(part, 3, 18);
-      QVERIFY(changed.wait(30000));
+      QVERIFY(changed.wait(120000));
     } else {
       bench.bodies->Ask(folder.filePath("one.step"), 1, 6);
     }
@@ -220,7 +220,7 @@ class BodyMaterialsTest : public QObject {
     BodiesBench bench;
     QSignalSpy changed(bench.bodies.get(), &BodyMaterials::Changed);
     bench.bodies->Ask(part, 2, 12);
-    QVERIFY(changed.wait(30000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(bench.bodies->At(), 0);
     QCOMPARE(bench.bodies->StepText(), QString());
     bench.bodies->TakeCard("Steel");

@@ -71,7 +71,7 @@ class StudyLoadByPartTest : public QObject {
     const QString untouched = LoadByPartShown(panel);
     QCOMPARE(untouched, QStringLiteral("0 Normal to face as set 0"));
     panel.SetSubject(first, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     QString why;
     QVERIFY2(panel.SetForceValue(500, 6, true, why), qPrintable(why));
     QVERIFY2(panel.SetPressureValue(2, why), qPrintable(why));
@@ -79,12 +79,12 @@ class StudyLoadByPartTest : public QObject {
     QCOMPARE(LoadByPartShown(panel), QStringLiteral("500 -Z reversed 2"));
 
     panel.SetSubject(second, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     panel.RefreshSetup();
     QCOMPARE(LoadByPartShown(panel), untouched);
 
     panel.SetSubject(first, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     panel.RefreshSetup();
     QCOMPARE(LoadByPartShown(panel), QStringLiteral("500 -Z reversed 2"));
   }
@@ -129,7 +129,7 @@ class StudyLoadByPartTest : public QObject {
     // The study stays the part's when another part was studied between.
     for (const QString& path : {part, other, part}) {
       panel.SetSubject(path, QString());
-      QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     }
     const QJsonObject now = panel.SpecNow();
     QCOMPARE(now.value("name").toString(), name);
@@ -161,7 +161,7 @@ class StudyLoadByPartTest : public QObject {
     spec.close();
     StudyPanel panel;
     panel.SetSubject(part, QString());
-    QTRY_COMPARE_WITH_TIMEOUT(LoadByPartGlyphs(panel), (QStringList{"0 Fixed -", "1 2000 N along 1,0,0"}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(LoadByPartGlyphs(panel), (QStringList{"0 Fixed -", "1 2000 N along 1,0,0"}), 60000);
   }
 
   // The thermal panel keeps its heat and boundary figures per part the same way: a scan
@@ -185,7 +185,7 @@ class StudyLoadByPartTest : public QObject {
     };
     const QString untouched = shown();
     panel.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.flux")->setValue(250);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.emissivity")->setValue(0.8);

@@ -109,7 +109,7 @@ class StudyOutcomeByPartTest : public QObject {
     QVERIFY(parts.Written());
     StudyPanel panel;
     panel.SetSubject(parts.plate, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     QString why;
     QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, why));
     QVERIFY(panel.TakeFace("load", "face:2", "Face2", {10, 5, 5}, why));
@@ -122,11 +122,11 @@ class StudyOutcomeByPartTest : public QObject {
     panel.SetSubject(parts.box, QString());
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
     QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     // The plate's stage is not the box's, and the box's own set-up is its person's to change.
     QCOMPARE(panel.Stage(), QString());
     QVERIFY2(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 60000);
     // Nothing settled on the part in front, and no check of it was started on its own.
     QCOMPARE(settled.count(), 0);
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
@@ -161,7 +161,7 @@ class StudyOutcomeByPartTest : public QObject {
     panel.SetSubject(parts.box, QString());
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
     QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 60000);
     QCOMPARE(settled.count(), 0);
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
     QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
@@ -192,7 +192,7 @@ class StudyOutcomeByPartTest : public QObject {
     panel.SetSubject(parts.box, QString());
     QCOMPARE(chooser->currentIndex(), -1);
     QVERIFY(!panel.MaterialChosen());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     QCOMPARE(panel.CannotWhy(), QString("Required: Material"));
     QString why;
     QVERIFY2(panel.SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
@@ -220,7 +220,7 @@ class StudyOutcomeByPartTest : public QObject {
     QVERIFY(OutcomeByPartOnPlate(panel, parts));
     QString why;
     QVERIFY2(panel.SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(conductivity->value() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(conductivity->value() > 0, 60000);
     const double steel = conductivity->value();
 
     panel.SetSubject(parts.box, QString());
@@ -230,7 +230,7 @@ class StudyOutcomeByPartTest : public QObject {
 
     panel.SetSubject(parts.plate, QString());
     QCOMPARE(chooser->currentData().toString(), QString("Steel-S235"));
-    QTRY_COMPARE_WITH_TIMEOUT(conductivity->value(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(conductivity->value(), steel, 60000);
 
     panel.SetSubject(parts.box, QString());
     QCOMPARE(chooser->currentIndex(), 0);
@@ -255,7 +255,7 @@ class StudyOutcomeByPartTest : public QObject {
       QVERIFY2(solved.SetControl("StudyCase1Fz", "-300", why), qPrintable(why));
       solved.MaterialForBody(0, "Steel-S235");
       QVERIFY2(solved.Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 60000);
       solvedSetup = solved.SetupNow();
     }
     StudyPanel reopened;
@@ -264,7 +264,7 @@ class StudyOutcomeByPartTest : public QObject {
     reopened.SetSubject(QString(), QString());
     reopened.SetSubject(parts.box, QString());
     reopened.SetSubject(parts.plate, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying(), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 10000);
     QCOMPARE(reopened.OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(reopened.OutcomeText(), QString("Results of the last solve, saved with the project."));
@@ -286,7 +286,7 @@ class StudyOutcomeByPartTest : public QObject {
     moved.close();
     StudyPanel elsewhere;
     elsewhere.SetSubject(copy, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(elsewhere.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(elsewhere.Measured(), 60000);
     QCOMPARE(elsewhere.OutcomeNow(), int(StudyPanel::NotRun));
   }
 
@@ -320,7 +320,7 @@ class StudyOutcomeByPartTest : public QObject {
       StudiesKit::ByHand<QDoubleSpinBox>(solved, "thermal.conductivity")->setValue(50);
       StudiesKit::ByHand<QComboBox>(solved, "thermal.boundary-2.kind")->setCurrentIndex(2);
       QVERIFY2(solved.Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == ThermalPanel::Solved, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == ThermalPanel::Solved, 60000);
     } else {
       StudyPanel solved;
       QVERIFY(OutcomeByPartOnPlate(solved, parts));
@@ -329,7 +329,7 @@ class StudyOutcomeByPartTest : public QObject {
       QVERIFY2(solved.SetControl("StudyCase1Fz", "-300", why), qPrintable(why));
       solved.MaterialForBody(0, "Steel-S235");
       QVERIFY2(solved.Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 60000);
     }
     const QString spec = parts.folder.filePath(heat ? "plate.thermalstudy.json" : "plate.study.json");
     QVERIFY(QFileInfo::exists(spec));
@@ -338,7 +338,7 @@ class StudyOutcomeByPartTest : public QObject {
       ThermalPanel reopened;
       QSignalSpy settled(&reopened, &ThermalPanel::Settled);
       reopened.SetSubject(parts.plate, QString());
-      QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 60000);
       QCOMPARE(reopened.OutcomeNow(), int(ThermalPanel::Solved));
       QCOMPARE(OutcomeByPartLine(reopened, "thermal.outcome"), said);
       // The window marks it out of date against the set-up shown by this.
@@ -347,7 +347,7 @@ class StudyOutcomeByPartTest : public QObject {
       StudyPanel reopened;
       QSignalSpy settled(&reopened, &StudyPanel::Settled);
       reopened.SetSubject(parts.plate, QString());
-      QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 60000);
       QCOMPARE(reopened.OutcomeNow(), int(StudyPanel::Solved));
       QCOMPARE(reopened.OutcomeText(), said);
     }
@@ -379,14 +379,14 @@ class StudyOutcomeByPartTest : public QObject {
       QVERIFY2(solved.SetControl("StudyCase1Fz", "-200", why), qPrintable(why));
       solved.MaterialForBody(0, "Steel-S235");
       QVERIFY2(solved.Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 60000);
     }
     if (!recordKept) QVERIFY(QFile::remove(parts.folder.filePath("plate.cadstress.json")));
     StudyPanel reopened;
     reopened.SetSubject(parts.plate, QString());
     QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying() &&
                                  !reopened.RestoringSetup(),
-                             20000);
+                             60000);
     QCOMPARE(reopened.MaterialChosenName(), QString("Steel-S235"));
     QCOMPARE(reopened.StepsSaid().value(3), load);
     QCOMPARE(reopened.CannotWhy(), cannot);

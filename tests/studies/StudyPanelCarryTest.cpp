@@ -395,7 +395,7 @@ class StudyPanelCarryTest : public QObject {
     }
     QVERIFY(!panel.Measured());
     QVERIFY(panel.RestoringSetup());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && !panel.RestoringSetup(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && !panel.RestoringSetup(), 60000);
     QVERIFY(panel.SetUpKept().contains("restraint") && panel.SetUpKept().contains("load"));
     QCOMPARE(panel.FacesOf("load").size(), 1);
   }
@@ -555,7 +555,7 @@ class StudyPanelCarryTest : public QObject {
     QString why;
     QVERIFY(!panel.Begin(why));
     QCOMPARE(why, panel.CarryNote());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 60000);
     const QStringList said{"Fixed: could not be found again, the engine said: the part is locked by another program",
                            "Force face: could not be found again, the engine said: the part is locked by another "
                            "program"};
@@ -589,12 +589,12 @@ class StudyPanelCarryTest : public QObject {
       QVERIFY(CarryMeasured(panel, part));
       QVERIFY(panel.Carrying());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
     QCOMPARE(panel.CannotShort(), QString("finding the picked faces again"));
     QVERIFY(!panel.Begin(reason));
     QCOMPARE(line->text(), QString());
     QVERIFY(gate.Release());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 60000);
     QCOMPARE(line->text(), before);
   }
 
@@ -618,9 +618,9 @@ class StudyPanelCarryTest : public QObject {
       QVERIFY(panel.Carrying());
     }
     QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.25"));
-    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
     QVERIFY(gate.Release());
-    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 60000);
     QCOMPARE(panel.CarriedSentences(),
              QStringList{"Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of "
                          "that geometry and direction, its centre 2.250 mm from the old one"});

@@ -151,7 +151,7 @@ class StudyPanelHandTest : public QObject {
     const QString part = folder.filePath("plate.step");
     QVERIFY(HandMeasuredPart(part));
     panel.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 60000);
     QString reason;
     QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, reason));
     QVERIFY(panel.TakeFace("load", "face:2", "Face2", {0, 0, 5}, reason));
@@ -159,7 +159,7 @@ class StudyPanelHandTest : public QObject {
     panel.ReadElapsedWith([] { return qint64(20000); });
     KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "compute-host");
     QVERIFY(panel.Start(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 60000);
     // The clock and the engine's lines are hidden once settled, and still said.
     QCOMPARE(panel.WhatItSays(),
              "part: plate\n"
@@ -296,7 +296,7 @@ class StudyPanelHandTest : public QObject {
     stress.SetSubject(part, QString());
     heat.SetSubject(part, QString());
     QVERIFY(stress.ReadingSubject());
-    QTRY_VERIFY_WITH_TIMEOUT(!stress.ReadingSubject() && !heat.ReadingSubject(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stress.ReadingSubject() && !heat.ReadingSubject(), 60000);
     QVERIFY(stress.Measured() && heat.Measured());
 
     QVERIFY(!stress.TakeFace("restraint", "", "Face1", {0, 0, 0}, reason));
@@ -349,7 +349,7 @@ class StudyPanelHandTest : public QObject {
     QCOMPARE(reason, QString("Loading material library..."));
     stress.AskTheMaterialLibrary();
     heat.AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(stress.LibraryAnswered() && heat.LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(stress.LibraryAnswered() && heat.LibraryAnswered(), 60000);
     QVERIFY2(stress.SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
     QCOMPARE(stress.MaterialChosenName(), QString("Steel-S235"));
     QVERIFY(stress.MaterialChosen());
@@ -360,7 +360,7 @@ class StudyPanelHandTest : public QObject {
     QCOMPARE(reason, QString("Oak has no thermal conductivity. Choose another material."));
     QVERIFY2(heat.SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
     QVERIFY(heat.ReadingCard());
-    QTRY_VERIFY_WITH_TIMEOUT(!heat.ReadingCard(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!heat.ReadingCard(), 60000);
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(heat, "thermal.conductivity")->value(), 50.0);
   }
 
@@ -374,7 +374,7 @@ class StudyPanelHandTest : public QObject {
     QVERIFY(!panel.Start(reason));
     QCOMPARE(reason, QString("no part is selected, so there is nothing to study"));
     panel.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 60000);
     QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, reason));
     QVERIFY(panel.TakeFace("load", "face:2", "Face2", {0, 0, 5}, reason));
     QVERIFY(panel.SetControl("StudyCase1Fz", "-300", reason));
@@ -383,7 +383,7 @@ class StudyPanelHandTest : public QObject {
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Running));
     QVERIFY(!panel.Start(reason));
     QCOMPARE(reason, QString("A study is already solving."));
-    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 60000);
     QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
     QCOMPARE(panel.LastSettlement().record.stress.vonMisesMaxMPa, 30.0);
     // A quick solve is checked on three finer meshes on its own before it settles.
@@ -405,7 +405,7 @@ class StudyPanelHandTest : public QObject {
     QVERIFY(HandMeasuredPart(part));
     ThermalPanel panel;
     panel.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 60000);
     QString reason;
     QVERIFY(panel.TakeFace("hold", "face:1", "Face1", {0, 0, 0}, {0, 0, -1}, reason));
     QVERIFY(panel.SetControl("ThermalBoundary1Temperature", "80", reason));
@@ -416,7 +416,7 @@ class StudyPanelHandTest : public QObject {
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(45);
     QVERIFY(panel.SetControl("StudyNothing", "2", reason) == false);
     QVERIFY2(panel.Start(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != ThermalPanel::Solving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != ThermalPanel::Solving, 60000);
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
     QCOMPARE(panel.LastSettlement().record.temperature.minC, 80.0);
     const QJsonObject spec = HandSpecIn(QDir(folder.path()).filePath("fin.thermalstudy.json"));

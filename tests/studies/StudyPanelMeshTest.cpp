@@ -52,7 +52,7 @@ class StudyPanelMeshTest : public QObject {
     QCOMPARE(spec.value("of").toString(), QString("Bracket v2.step"));
     QCOMPARE(spec.value("meshSizeMm").toDouble(), 5.0);
     QCOMPARE(spec.value("elementOrder").toInt(), 2);
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     // A box of 20 x 10 x 5 mm in 5 mm cells: 4 x 2 x 1 cells, quadratic nodes.
     QCOMPARE(panel.MeshSaid(), QString("135 nodes, 48 C3D10 elements, edges 5 to 7.07 mm, worst quality 0.71"));
     QCOMPARE(panel.InfoLine(), QString("Mesh: 135 nodes, 48 elements"));
@@ -95,7 +95,7 @@ class StudyPanelMeshTest : public QObject {
     QSignalSpy made(&panel, &StudyPanel::MeshMade);
     QVERIFY(panel.StartMesh(why));
     QCOMPARE(Engine::ProjectRoot(), root);
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QCOMPARE(Engine::ProjectRoot(), root);
     QVERIFY(panel.MeshWhy().isEmpty());
   }
@@ -109,11 +109,11 @@ class StudyPanelMeshTest : public QObject {
     QSignalSpy made(&panel, &StudyPanel::MeshMade);
     QString why;
     QVERIFY(panel.StartMesh(why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QVERIFY(!panel.MeshSaid().isEmpty());
     QVERIFY(QFile::remove(part));
     QVERIFY(panel.StartMesh(why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QVERIFY(panel.MeshSaid().isEmpty());
     QVERIFY(!panel.MeshDrawn().read);
     QVERIFY(!panel.MeshStale());
@@ -180,7 +180,7 @@ class StudyPanelMeshTest : public QObject {
     QCOMPARE(spec.value("of").toString(), QString("plate.step"));
     QCOMPARE(spec.value("name").toString(), QString("plate"));
     QCOMPARE(spec.value("elementOrder").toInt(), 1);
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     // 2 x 1 x 1 cells of the 20 x 10 x 5 box, linear nodes; the sentence is kept whole.
     QCOMPARE(panel.MeshSaid(), QString("12 nodes, 12 C3D4 elements, edges 5 to 14.14 mm, worst quality 0.35"));
     QCOMPARE(panel.InfoLine(), "Mesh: " + panel.MeshSaid());

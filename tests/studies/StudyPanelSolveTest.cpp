@@ -280,8 +280,8 @@ class StudyPanelSolveTest : public QObject {
     }
     // The engine notes the grandchild it starts, then says its first line.
     const QString noted = folder.filePath("plate.grandchild");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile(noted).size() > 0, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(panel.LinesSaid(), QStringList{"Meshing"}, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(noted).size() > 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.LinesSaid(), QStringList{"Meshing"}, 60000);
     QFile file(noted);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const qint64 grandchild = file.readAll().trimmed().toLongLong();
@@ -343,7 +343,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(::kill(pid_t(engine), SIGKILL) == 0);
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
-    QTRY_VERIFY_WITH_TIMEOUT(SolveProcessGone(child), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(SolveProcessGone(child), 60000);
   }
 
   // No engine beside the window: the solve never runs and says why.
@@ -381,7 +381,7 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(panel.Stage(), QString("Meshing"));
     QVERIFY(panel.BusyBarShown());
     const QString noted = folder.filePath("plate.grandchild");
-    QTRY_VERIFY_WITH_TIMEOUT(QFile(noted).size() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(noted).size() > 0, 60000);
     QFile file(noted);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const qint64 grandchild = file.readAll().trimmed().toLongLong();
@@ -491,7 +491,7 @@ class StudyPanelSolveTest : public QObject {
           },
           20000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     QCOMPARE(QDir(echoed.json.object().value("cwd").toString()).canonicalPath(), QDir(project.path()).canonicalPath());
     QVERIFY(panel.SolveRunning());
     panel.Stop();

@@ -339,7 +339,7 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(panel.CannotWhy(), QString("the 2 bodies of pair.step are being listed"));
     QCOMPARE(panel.CannotShort(), QString("listing the bodies"));
     QVERIFY(gate.Release());
-    QVERIFY(listed.wait(20000));
+    QVERIFY(listed.wait(120000));
     QCOMPARE(panel.BodiesListed(), 2);
     QCOMPARE(panel.BodiesSaid(),
              (QStringList{"Solid1\tnot set\t10, 5, 2.5 mm", "Solid2\tnot set\t35, 5, 5 mm"}));

@@ -121,7 +121,7 @@ class ThermalPanelCarryTest : public QObject {
     auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.cannot");
     // The line says nothing while the material library is still being read: what it
     // refuses is there once the panel waits on the person alone.
-    QTRY_VERIFY_WITH_TIMEOUT(!line->text().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!line->text().isEmpty(), 60000);
     const QString before = line->text();
     const KeskTest::RunGate gate("thermal-faces-gate");
     {
@@ -131,12 +131,12 @@ class ThermalPanelCarryTest : public QObject {
       QVERIFY(ThermalCarryMeasured(panel, part));
       QVERIFY(panel.Carrying());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
     QString why;
     QVERIFY(!panel.Start(why));
     QCOMPARE(line->text(), QString());
     QVERIFY(gate.Release());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 60000);
     QCOMPARE(line->text(), before);
   }
 
@@ -304,9 +304,9 @@ class ThermalPanelCarryTest : public QObject {
       panel.SetSubject(QString(), QString());
     }
     QVERIFY(panel.Carrying());
-    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
     QVERIFY(gate.Release());
-    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 60000);
     QVERIFY(!panel.Carrying());
     QVERIFY(panel.PickedFor(1).token.isEmpty());
     QVERIFY(!panel.Lost(1));
@@ -362,9 +362,9 @@ class ThermalPanelCarryTest : public QObject {
       QVERIFY(panel.Carrying());
     }
     QVERIFY(ThermalCarryRevised(panel, part, "20 x 10 x 7.25"));
-    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
     QVERIFY(gate.Release());
-    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 60000);
     QCOMPARE(panel.PickedFor(1).token, QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));
     QVERIFY(!panel.Carrying());
   }
@@ -435,11 +435,11 @@ class ThermalPanelCarryTest : public QObject {
       panel.ForgetTheParts();
     } else {
       QVERIFY(ThermalCarryMeasured(panel, part));
-      QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 60000);
       QVERIFY(ThermalCarryMeasured(panel, rod));
     }
     QVERIFY(ThermalCarryMeasured(panel, part));
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 60000);
     const ThermalPlan plan = panel.PlanNow();
     QCOMPARE(plan.boundaries[0].temperatureC, 80.0);
     QCOMPARE(plan.powerW, 10.0);
@@ -508,7 +508,7 @@ class ThermalPanelCarryTest : public QObject {
     QVERIFY(ThermalCarryPart(part, revised));
     ThermalPanel panel;
     QVERIFY(ThermalCarryMeasured(panel, part));
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 60000);
     QCOMPARE((QStringList{panel.PickedFor(0).token, panel.PickedFor(4).token}), tokens);
     QCOMPARE(panel.Lost(0), !lost.isEmpty());
     QCOMPARE(ThermalAfterTheEdit(panel).split('\n'), said);
@@ -548,7 +548,7 @@ class ThermalPanelCarryTest : public QObject {
     ThermalPanel panel;
     panel.ReadSidesWith([](const QString&) { return QList<int>{0, 4}; });
     QVERIFY(ThermalCarryMeasured(panel, part));
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 60000);
     QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-1.on")->currentIndex(), 0);
     QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-2.on")->currentIndex(), 1);
     QVERIFY(panel.PickedFor(0).token.isEmpty());

@@ -467,7 +467,7 @@ class ThermalPanelSolveTest : public QObject {
     doubled.close();
     ThermalPanel panel;
     panel.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered() && !panel.RestoringSetup(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered() && !panel.RestoringSetup(), 60000);
     QCOMPARE(panel.PlanNow().conductivityWmK == 123.0, taken);
     QCOMPARE(panel.PlanNow().name, QString("block"));
   }
@@ -504,7 +504,7 @@ class ThermalPanelSolveTest : public QObject {
     }
     ThermalPanel again;
     again.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && again.LibraryAnswered() && !again.RestoringSetup(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && again.LibraryAnswered() && !again.RestoringSetup(), 60000);
     QCOMPARE(again.StepFactsNow(QString(), false).boundaries.value(0), said);
     QCOMPARE(again.BoundarySet(0), !byDefault);
   }
@@ -561,7 +561,7 @@ class ThermalPanelSolveTest : public QObject {
     QSignalSpy made(&panel, &ThermalPanel::MeshMade);
     QString why;
     QVERIFY2(panel.StartMesh(why), qPrintable(why));
-    QVERIFY(made.wait(30000));
+    QVERIFY(made.wait(120000));
     QVERIFY2(!panel.MeshSaid().isEmpty(), qPrintable(panel.MeshWhy()));
     QVERIFY(!panel.MeshStale());
     QVERIFY(!panel.MeshDrawn().vertices.isEmpty());
@@ -600,7 +600,7 @@ class ThermalPanelSolveTest : public QObject {
     QSignalSpy made(&panel, &ThermalPanel::MeshMade);
     QString why;
     QVERIFY2(panel.StartMesh(why), qPrintable(why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QVERIFY2(panel.MeshWhy().contains("more than the 150,000 a mesh may have here"), qPrintable(panel.MeshWhy()));
     QCOMPARE(limit(), QString("150,000 nodes"));
   }

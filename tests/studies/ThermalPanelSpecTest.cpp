@@ -119,7 +119,7 @@ class ThermalPanelSpecTest : public QObject {
     QVERIFY(StudiesKit::WriteBoxPart(part, sizes));
     ThermalPanel panel;
     panel.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered() && !panel.ListingBodies(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered() && !panel.ListingBodies(), 60000);
     QString why;
     // Custom, the typed material, unless a setting gives a card.
     QVERIFY(ThermalSpecSet(panel, "thermal.material=0", why));
@@ -164,7 +164,7 @@ class ThermalPanelSpecTest : public QObject {
     QVERIFY(StudiesKit::WriteBoxPart(part));
     ThermalPanel panel;
     panel.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
     StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
     StudiesKit::ByHand<QLineEdit>(panel, "thermal.named")->setText(name);

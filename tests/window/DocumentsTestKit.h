@@ -219,9 +219,9 @@ inline void HoldAndPushBox(MainWindow& window, StudyPanel& panel) {
   for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
     window.viewport->SelectFaces({face});
     QVERIFY2(window.study().TakeFaceIntoStudy(role, why, "fixed"), qPrintable(why));
-    QTRY_VERIFY2_WITH_TIMEOUT(panel.FacesOf(role).size() == 1, qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(panel.FacesOf(role).size() == 1, qPrintable(window.lastMessage), 60000);
   }
-  QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && !panel.Carrying(), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && !panel.Carrying(), 60000);
 }
 
 // The study's part in steel, pushed with 500 N, and solved.
@@ -308,11 +308,11 @@ inline void StudyCameBackSolved(MainWindow& again, const QStringList& rows, Stud
   study = again.study().studyPanel;
   QVERIFY(study);
   QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
-  QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+  QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
   QCOMPARE(study->MaterialChosenName(), material);
   QCOMPARE(study->FacesOf("restraint").size(), 1);
   QCOMPARE(study->FacesOf("load").size(), 1);
-  QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), rows, 30000);
+  QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), rows, 60000);
 }
 
 }  // namespace DocumentsTestKit

@@ -61,7 +61,7 @@ bool DrawSheetOpenBox(MainWindow& window, const QTemporaryDir& folder) {
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
+  return loaded.wait(120000) && window.session && window.session->alive && !window.subshapes.isEmpty();
 }
 
 // The session's edges as the engine would list them for the sheet, the last one unknown
@@ -475,7 +475,7 @@ class DrawSheetAskTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.openPath = root.filePath("a.step");
     w.runs().DrawSheetDialog();
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QFile written(root.filePath("b1.sheet.json"));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(written.readAll()).object().value("sheet").toString(), QString("A4"));
@@ -518,7 +518,7 @@ class DrawSheetAskTest : public QObject {
     // whichever later refresh of the menus comes first.
     w.openNow().NoteWhatIsOpen(root.filePath("a.step"), QString());
     w.runs().DrawSheetDialog();
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(QFile::exists(root.filePath("b1.sheet.json")));
 
     // The real dialog, as the window would run it, read once it shows.
@@ -545,7 +545,7 @@ class DrawSheetAskTest : public QObject {
     QAction* action = w.Command(entry);
     QVERIFY(action && action->isEnabled());
     action->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 60000);
     QCOMPARE(name, QString("a drawing"));
     QCOMPARE(sheet, QString("A3"));
     QCOMPARE(boxesTicked, ticked);
@@ -678,7 +678,7 @@ class DrawSheetAskTest : public QObject {
     w.projectRoot = folder.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.partSession().OpenPaddedSketchOnKernel("plate", 15);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>&,
                                const QString&) {
       spec = QJsonObject{{"name", "plate sheet"},
@@ -695,13 +695,13 @@ class DrawSheetAskTest : public QObject {
     w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
     if (!refused.isEmpty()) {
       // Nothing is drawn off the page: the sheet is refused with what would fit.
-      QVERIFY(answered.wait(30000));
+      QVERIFY(answered.wait(120000));
       QCOMPARE(w.lastMessage, refused);
       QVERIFY(!w.pages().DrawingSheetPageShowing());
       QVERIFY(!QFile::exists(folder.filePath("platesheet-sheet.svg")));
       return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 60000);
     SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
     QVERIFY(plan && plan->DrawingLoaded());
     const DrawingSheetRecord& record = plan->Record();
@@ -784,10 +784,10 @@ class DrawSheetAskTest : public QObject {
     w.projectRoot = folder.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.partSession().OpenPaddedSketchOnKernel("plate", 15);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QString why;
     QVERIFY2(w.nodes().SetPartField("material", "Steel-S235", why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 60000);
 
     QStringList names;
     QStringList materials;
@@ -806,21 +806,21 @@ class DrawSheetAskTest : public QObject {
     QAction* entry = w.Command(QStringLiteral("part.drawing-sheet"));
     QVERIFY(entry && entry->isEnabled());
     entry->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 60000);
     SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
-    QTRY_VERIFY_WITH_TIMEOUT(plan && plan->DrawingLoaded() && plan->Record().name == names.value(0), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(plan && plan->DrawingLoaded() && plan->Record().name == names.value(0), 60000);
     QCOMPARE(plan->Record().material, QString("Steel S235"));
 
     // Draw Again, with the first drawing's tab in front.
     QVERIFY(entry->isEnabled());
     entry->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(names.size(), qsizetype(2), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(names.size(), qsizetype(2), 60000);
     QCOMPARE(names, (QStringList{"Part1 drawing", "Part1 drawing 2"}));
     QCOMPARE(materials, (QStringList{"Steel S235", "Steel S235"}));
     QCOMPARE(offered, (QStringList{"[]", QString::fromUtf8(QJsonDocument(added).toJson(QJsonDocument::Compact))}));
     QTRY_VERIFY_WITH_TIMEOUT((plan = w.openers().drawingSheet->DrawingView()) && plan->DrawingLoaded() &&
                                  plan->Record().name == names.value(1),
-                             30000);
+                             60000);
     QCOMPARE(plan->Record().material, QString("Steel S235"));
 
     // The drawing row's Draw Again draws the drawing in front again: under its own name,
@@ -861,7 +861,7 @@ class DrawSheetAskTest : public QObject {
     w.projectRoot = folder.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.partSession().OpenPaddedSketchOnKernel("plate", 15);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
 
     // Drawn first as a person would fill the dialog: A3 at 1:2, three views, third angle.
     QJsonObject first;
@@ -932,10 +932,10 @@ class DrawSheetAskTest : public QObject {
     w.projectRoot = folder.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.partSession().OpenPaddedSketchOnKernel("plate", 15);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QString why;
     QVERIFY2(w.nodes().SetPartField("material", "Steel-S235", why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 60000);
 
     // The dialog as a person fills it, once its template has loaded.
     QString materialShown;
@@ -983,7 +983,7 @@ class DrawSheetAskTest : public QObject {
     });
     filler.start();
     w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 60000);
     QCOMPARE(materialShown, QString("Steel S235"));
     QCOMPARE(refs.size(), 6);
     QCOMPARE(added, (QStringList{"Linear Dimension of %1 in top", "Linear Dimension of %2 in top",

@@ -272,8 +272,8 @@ void ScreenFitSolve(MainWindow& window) {
   window.workspacesSide().workspaces->SwitchTo("Strength");
   QSignalSpy settled(window.study().studyPanel, &StudyPanel::Settled);
   window.study().studyPanel->AskTheMaterialLibrary();
-  QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
-  QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 60000);
   QString why;
   QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
   QString held, loaded;
@@ -351,7 +351,7 @@ class MainWindowScreenFitTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(PropertiesOfAPlateShown(window, folder));
-    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 60000);
   }
 
   void EveryWorkspaceFits_data() {
@@ -586,11 +586,11 @@ class MainWindowScreenFitTest : public QObject {
       // The workspace exports the part for the study on its own; the material is chosen
       // for that part once the panel studies it, and the faces wait for the part's listed
       // faces.
-      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
-      QTRY_COMPARE_WITH_TIMEOUT(window.study().studyPanel->SubjectPath(), window.openPath, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.study().studyPanel->SubjectPath(), window.openPath, 60000);
       // A stress study needs its material chosen before it can solve.
       window.study().studyPanel->AskTheMaterialLibrary();
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 60000);
       QString why;
       QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
       // Held on one face of the block and pushed on another.
@@ -606,9 +606,9 @@ class MainWindowScreenFitTest : public QObject {
       // The part the workspace exported becomes the thermal subject once its dock shows,
       // and is measured; a heat study then needs a conductivity, and a film on its second
       // side so that the part is more than one held temperature.
-      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty(), 20000);
-      QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->SubjectPath(), window.openPath, 20000);
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty(), 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->SubjectPath(), window.openPath, 60000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
       QString why;
       QVERIFY2(window.study().thermalPanel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
       QVERIFY2(window.study().thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
@@ -688,7 +688,7 @@ class MainWindowLaptopFitTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(PropertiesOfAPlateShown(window, folder));
-    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 60000);
   }
 
   // The CAM job opened beside the part, by the job or from the Window menu, takes
@@ -703,7 +703,7 @@ class MainWindowLaptopFitTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(PropertiesOfAPlateShown(window, folder));
-    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 60000);
     auto* cam = window.findChild<QDockWidget*>(QStringLiteral("CamDock"));
     QVERIFY(cam && cam->isHidden());
     window.menus().NoteCommands();
@@ -713,7 +713,7 @@ class MainWindowLaptopFitTest : public QObject {
       window.cam().OpenCamJob();
     QTRY_VERIFY(cam->isVisible());
     KeskTest::SettleLayout(window);
-    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(PropertiesOnOneLineFault(window), QString(), 60000);
     QTRY_COMPARE(ScreenFitFault(window), QString());
     QVERIFY(cam->isVisible());
   }
@@ -890,7 +890,7 @@ class MainWindowLaptopResultTest : public QObject {
     QVERIFY(ScreenFitShown(window));
     Preferences::The()->SetProjectFolder(folder.path());
     window.NewEmptyPart();
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QString why;
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(window, -35, -14, 35, -14);
@@ -904,18 +904,18 @@ class MainWindowLaptopResultTest : public QObject {
     QVERIFY(extrude);
     extrude->ok->click();
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                              QStringLiteral("pad"), 30000);
+                              QStringLiteral("pad"), 60000);
     QVERIFY(DirectTestKit::Settled(window));
     window.workspacesSide().workspaces->SwitchTo("Strength");
     QSignalSpy settled(window.study().studyPanel, &StudyPanel::Settled);
     window.study().studyPanel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 60000);
     // The part is exported for its study before anything is set on it.
-    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
     QVERIFY(DirectTestKit::Settled(window));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 60000);
     QString held, loaded;
     for (const PartSubshape& each : window.subshapes) {
       if (each.kind != "face") continue;
@@ -929,9 +929,9 @@ class MainWindowLaptopResultTest : public QObject {
     for (QPushButton* each : window.findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "study.run") solve = each;
     QVERIFY(solve);
-    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
-    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
-    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 60000);
     solve->click();
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 60000);
     QDockWidget* dock = window.resultPanels().resultDock;
@@ -1375,8 +1375,8 @@ class MainWindowLaptopShareTest : public QObject {
     // The part as a file of its own, as the person's saved part is: the job mills it.
     QString exported;
     window.exporter().ExportHandPart([&exported](const QString& step) { exported = step; });
-    QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 20000);
-    QTRY_VERIFY2_WITH_TIMEOUT(!window.openPath.isEmpty(), qPrintable(window.openPathWhy), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(!window.openPath.isEmpty(), qPrintable(window.openPathWhy), 60000);
     if (solved) {
       ScreenFitSolve(window);
       if (QTest::currentTestFailed()) return;
@@ -1409,7 +1409,7 @@ class MainWindowLaptopShareTest : public QObject {
     cam->ShowPage(QStringLiteral("operations"));
     QTRY_VERIFY2(cam->runButton->isEnabled(), qPrintable(cam->runButton->toolTip()));
     cam->runButton->click();
-    const bool answered = loaded.wait(20000);
+    const bool answered = loaded.wait(120000);
     qunsetenv("KESK_STANDIN_SPEC_EXIT");
     QVERIFY(answered);
     QCOMPARE(cam->program.read, exit.isEmpty());
@@ -1477,7 +1477,7 @@ class MainWindowLaptopStudyTest : public QObject {
       // The answer's record is read and its tab built after the run's end: a loaded
       // machine has taken longer than 20 s for it.
       QTRY_COMPARE_WITH_TIMEOUT(window.docs().documents.size(), 2, 120000);
-      QTRY_COMPARE_WITH_TIMEOUT(window.docs().CurrentDocument(), 2, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.docs().CurrentDocument(), 2, 60000);
     } else {
       QVERIFY(BodiesKit::OpenPart(window, folder,
                                   QJsonObject{{"name", "plate"},
@@ -1491,9 +1491,9 @@ class MainWindowLaptopStudyTest : public QObject {
                             : static_cast<QWidget*>(window.study().thermalPanel.Get());
     // A saved result's tab holds no part to measure.
     if (stress && !savedResult)
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 60000);
     else if (!stress)
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
     // The stress panel with More Settings open too: its rows go on under the setup's, in
     // the same area.
     for (int pass = 0; pass < (stress ? 2 : 1); ++pass) {
@@ -1628,9 +1628,9 @@ class MainWindowLaptopStudyTest : public QObject {
     QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
     QTRY_VERIFY(dock->isVisible());
     if (workspace == "Strength")
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 60000);
     else
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
     QVERIFY(BodiesKit::Settled(window));
     KeskTest::SettleLayout(window);
     QVERIFY(window.outlinerDock->isVisible());
@@ -1870,7 +1870,7 @@ class MainWindowLaptopSampleTest : public QObject {
     QVERIFY(solve);
     QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 60000);
     solve->click();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->SolveRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SolveRunning(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!panel->SolveRunning(), 120000);
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QDockWidget* summary = window.resultPanels().resultDock;

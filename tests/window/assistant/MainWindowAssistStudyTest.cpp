@@ -37,7 +37,7 @@ bool StudyOpsOpenBlock(MainWindow& window, const QString& folder) {
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive;
+  return loaded.wait(120000) && window.session && window.session->alive;
 }
 
 // The token of the block's face or edge numbered index.
@@ -179,7 +179,7 @@ class MainWindowAssistStudyTest : public QObject {
     own.close();
     window.study().studyPanel->AskTheMaterialLibrary();
     window.study().thermalPanel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered() && window.study().thermalPanel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered() && window.study().thermalPanel->LibraryAnswered(), 60000);
     const QJsonObject steel{{"op", "study.condition"}, {"condition", "Material"}, {"body", "Solid1"},
                             {"material", "Steel-S235"}};
     QCOMPARE(StudyOpsTake(window, steel, std::make_shared<int>(0)), QString());

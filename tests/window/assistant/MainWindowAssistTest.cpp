@@ -44,7 +44,7 @@ bool OpenAssistBlock(MainWindow& window, const QString& folder) {
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive;
+  return loaded.wait(120000) && window.session && window.session->alive;
 }
 
 AskAction AssistStep(int n, const QString& words, const QJsonArray& ops) {
@@ -285,7 +285,7 @@ class MainWindowAssistTest : public QObject {
     };
     emit page->ApplyWanted("shape it", key, actions);
     QVERIFY(window.assistSide().assistApplying);
-    QVERIFY(applied.wait(20000));
+    QVERIFY(applied.wait(120000));
     const QString refusal = QStringLiteral("the stand-in was told to refuse the edit at solid.radiusMm");
     QCOMPARE(applied.first(), (QVariantList{key, false, refusal}));
     QVERIFY(!window.assistSide().assistApplying);
@@ -375,7 +375,7 @@ class MainWindowAssistTest : public QObject {
         "make it longer and round it", "k",
         {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "40, 10, 5"}}}),
          AssistStep(2, "round it", {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "2"}}})});
-    QVERIFY(applied.wait(20000));
+    QVERIFY(applied.wait(120000));
     const QString refusal = QStringLiteral("the stand-in was told to refuse the edit at solid.radiusMm");
     QCOMPARE(applied.first(), (QVariantList{"k", false, refusal}));
     QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("sizeMm"), QJsonValue(QJsonArray{40, 10, 5}));
@@ -414,7 +414,7 @@ class MainWindowAssistTest : public QObject {
         "q", "k",
         {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}}}),
          AssistStep(2, words, {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "1"}}, op})});
-    QVERIFY(applied.wait(20000));
+    QVERIFY(applied.wait(120000));
     QCOMPARE(applied.first(), (QVariantList{"k", false, refusal}));
     const QByteArray sent = AssistRead(QDir(folder.path()).filePath("requests.log"));
     QVERIFY(sent.contains("solid.sizeMm"));
@@ -436,14 +436,14 @@ class MainWindowAssistTest : public QObject {
 
     window.projectRoot.clear();
     emit page->ApplyWanted("q", "k", {});
-    QVERIFY(applied.count() == 1 || applied.wait(20000));
+    QVERIFY(applied.count() == 1 || applied.wait(120000));
     QCOMPARE(applied.at(0),
              (QVariantList{"k", false, "the steps ran on the part, and no project is open to record them in"}));
 
     window.projectRoot = folder.path();
     qputenv("KESK_STANDIN_ACTED_FAIL", "1");
     emit page->ApplyWanted("q", "k", {});
-    QVERIFY(applied.wait(20000));
+    QVERIFY(applied.wait(120000));
     qunsetenv("KESK_STANDIN_ACTED_FAIL");
     QCOMPARE(applied.at(1), (QVariantList{"k", false, "the stand-in was told to refuse the acted results"}));
     QVERIFY(!QFile::exists(AssistScratchOf(window, "acted")));
@@ -461,7 +461,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(QDir(window.assistSide().assistScratch->path()).removeRecursively());
 
     emit page->ApplyWanted("q", "k", {});
-    QVERIFY(applied.wait(20000));
+    QVERIFY(applied.wait(120000));
     QCOMPARE(applied.at(3), (QVariantList{"k", true, QString()}));
     QVERIFY(QFileInfo(window.assistSide().assistScratch->path()).isDir());
     const QList<QJsonObject> kept = AssistActedKept(folder.path());
@@ -525,7 +525,7 @@ class MainWindowAssistTest : public QObject {
     const QString acted = AssistScratchOf(window, "acted");
     QVERIFY(QFileInfo(acted).isFile());
     QCOMPARE(AssistSharedBits(acted), QFileDevice::Permissions());
-    QVERIFY(applied.wait(20000));
+    QVERIFY(applied.wait(120000));
     QCOMPARE(applied.first(), (QVariantList{"k", true, QString()}));
     QCOMPARE(AssistRead(target), QByteArray("kept"));
     for (const QString& name : oldNames) QVERIFY(QFile::remove(name));

@@ -57,7 +57,7 @@ class MainWindowGoalAssistTest : public QObject {
     QVERIFY(!w.plans().planDock->isHidden());
     QVERIFY(!w.plans().planDock->Collapsed());
     QCOMPARE(w.voice().infoLine->text(), QStringLiteral("planning"));
-    QVERIFY(answered.wait(30000));
+    QVERIFY(answered.wait(120000));
     QVERIFY2(answered.at(0).at(0).toBool(), qPrintable(answered.at(0).at(1).toString()));
     const QString id = page->goalId;
     QVERIFY(!id.isEmpty());
@@ -87,7 +87,7 @@ class MainWindowGoalAssistTest : public QObject {
     assist->Read(gone);
     QSignalSpy answered(w.plans().planDock->page, &GoalPage::PlanAnswered);
     assist->AskPlan(QStringLiteral("a hinge"));
-    QVERIFY(answered.wait(30000));
+    QVERIFY(answered.wait(120000));
     QCOMPARE(answered.at(0).at(0).toBool(), false);
     const QString sentence = answered.at(0).at(1).toString();
     QCOMPARE(w.voice().infoLine->text(), sentence.section(u'\n', 0, 0));

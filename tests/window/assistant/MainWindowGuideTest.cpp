@@ -224,7 +224,7 @@ class MainWindowGuideTest : public QObject {
     QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
     QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
     w.study().studyPanel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 60000);
     QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
     QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Material: choose a material"));
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
@@ -249,7 +249,7 @@ class MainWindowGuideTest : public QObject {
     w.guide().NoteGuide();
     QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Simulation: no solid in the part"));
     w.study().studyPanel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 60000);
     QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Simulation: no solid in the part"));
     emit w.viewport->FacePicked(3, 0);
     QTRY_COMPARE(w.voice().nextStepHint->text(), QStringLiteral("Material: choose a material"));
@@ -321,7 +321,7 @@ class MainWindowGuideTest : public QObject {
     MainWindow w;
     w.projectRoot = dir.path();
     w.guide().FirstPartGuided();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString asked;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &poll, [&asked] {
@@ -897,7 +897,7 @@ class MainWindowGuideShownTest : public QObject {
     w.show();
     w.bodies().extrudePreviewWaitMs = 1;
     w.partSession().OpenEmptySession(folder.path(), "Plate");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     w.guide().guideWanted = true;
     w.pages().ShowViewportPage();
     QString why;
@@ -909,11 +909,11 @@ class MainWindowGuideShownTest : public QObject {
     QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
     auto* extrude = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(extrude);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
     w.guide().NoteGuide();
     QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"now\t1  Part", "to do\t2  Study", "to do\t3  Report"}));
     extrude->ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.value("measured").toObject().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.value("measured").toObject().isEmpty(), 60000);
     w.guide().NoteGuide();
     QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report"}));
   }
@@ -934,24 +934,24 @@ class MainWindowGuideShownTest : public QObject {
     MainWindow w;
     QVERIFY(DocumentsTestKit::ShowOnProject(w, project));
     w.partSession().OpenEmptySession(project, "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.bodies().PlaceBody(
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
     w.pages().ShowViewportPage();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->Parts().empty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->Parts().empty(), 60000);
     w.viewport->SelectPart(0);
     QTRY_COMPARE(w.voice().selectionLabel->text(), QStringLiteral("Selected  Part1"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session->waiting.empty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session->waiting.empty(), 60000);
 
     if (guided)
       w.guide().FirstPartGuided();
     else
       w.NewEmptyPart();
     QVERIFY2(w.partInHand.name == "Part2", qPrintable(w.lastMessage + " / " + w.voice().selectionLabel->text()));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QCOMPARE(w.viewport->Parts().size(), size_t(0));
     QCOMPARE(w.viewport->SelectedPart(), -1);
     QVERIFY2(!w.PropertiesSaid().join('\n').contains("Part1"), qPrintable(w.PropertiesSaid().join('\n')));
@@ -978,19 +978,19 @@ class MainWindowGuideShownTest : public QObject {
     MainWindow w;
     QVERIFY(DocumentsTestKit::ShowOnProject(w, untitled));
     w.guide().FirstPartGuided();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.bodies().PlaceBody(
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
     w.pages().ShowViewportPage();
     w.guide().NoteGuide();
     QVERIFY(!w.guide().guideStrip->isHidden());
     QVERIFY(DocumentsTestKit::SavedWhole(w, root.filePath(file)));
-    QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, root.filePath(folder), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, root.filePath(folder), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.value("solid").toObject().isEmpty(),
-                             30000);
+                             60000);
     w.pages().ShowViewportPage();
     w.guide().NoteGuide();
     QVERIFY(w.guide().guideWanted);

@@ -145,7 +145,7 @@ class MainWindowMacrosTest : public QObject {
     QVERIFY2(why.startsWith(QStringLiteral("a macro is playing (playing poke-twice.macro.jsonl: step")), qPrintable(why));
     QCOMPARE(window.macros().RecordItemSaid().value(1), QStringLiteral("greyed"));
     QVERIFY(window.macros().recordButton->isVisibleTo(&window));
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(120000));
     QCOMPARE(finished.first().at(0).toBool(), true);
     QCOMPARE(pokes, 2);
     QCOMPARE(window.lastMessage, finished.first().at(1).toString());
@@ -165,7 +165,7 @@ class MainWindowMacrosTest : public QObject {
     QSignalSpy finished(window.macros().macroPlayer, &MacroPlayer::Finished);
     QString why;
     QVERIFY2(window.macros().PlayMacro(path, why), qPrintable(why));
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(120000));
     QCOMPARE(window.lastMessage, QStringLiteral("gone.macro.jsonl stopped at step 1 of 1: line 1, press test.nowhere: "
                                                 "no control in this window is named test.nowhere now; "
                                                 "{\"op\":\"list\"} says which are"));

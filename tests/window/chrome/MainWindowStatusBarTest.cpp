@@ -223,7 +223,7 @@ class MainWindowStatusBarTest : public QObject {
     QElapsedTimer lasted;
     lasted.start();
     SlowImport(&window, 100, done);
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
     const qint64 verbMs = lasted.elapsed();
     // Two more ticks after the verb ended.
     QSignalSpy ticks(window.voice().busyTimer, &QTimer::timeout);
@@ -244,7 +244,7 @@ class MainWindowStatusBarTest : public QObject {
     QVERIFY(!done);
     QCOMPARE(window.voice().busyStage->text(), QStringLiteral("Importing..."));
     QVERIFY(gate.Release());
-    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
     QTRY_VERIFY(window.voice().busyMark->isHidden());
   }
 

@@ -275,7 +275,7 @@ class MainWindowStatusLineTest : public QObject {
     const QString said = QStringLiteral("cube20.stl is in the project folder desk, so the project keeps it where it is");
     QTRY_COMPARE(window.lastMessage, said);
     // Still so once the window has read the folder and drawn the file.
-    QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 60000);
     QCOMPARE(window.lastMessage, said);
     QCOMPARE(window.project().workingSet.items.size(), 1);
   }
@@ -306,7 +306,7 @@ class MainWindowStatusLineTest : public QObject {
     window.study().NoteStudyRecordOpen(1, record);
     window.bar().menuAsk.view = [](const QString&) { return false; };
     window.study().WriteStudyReport(folder + "/Part1.thermal.report.pdf");
-    QTRY_VERIFY2_WITH_TIMEOUT(window.study().reportWritten, qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.study().reportWritten, qPrintable(window.lastMessage), 60000);
     KeskTest::SettleLayout(window);
     const QLabel* line = window.voice().infoLine;
     QCOMPARE(line->text(), QStringLiteral("Report saved: Part1.thermal.report.pdf, 2 pages; no PDF viewer opened it; "

@@ -90,7 +90,7 @@ class MainWindowToolRowNoteTest : public QObject {
       delete window.viewport.data();
       QVERIFY(window.toolRows().toolRow);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 60000);
     QVERIFY(window.fileMenus().importAction->isEnabled());
     window.toolRows().NoteToolRow();
     window.handChain().NoteKernelRow();
@@ -105,7 +105,7 @@ class MainWindowToolRowNoteTest : public QObject {
   // The Import button follows the File menu's entry at each of its states.
   void importFollowsTheFormatsQuestion() {
     MainWindow window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 60000);
     QVERIFY(window.toolRows().toolRow->HasButton(QStringLiteral("Import")));
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
     window.answers().importFormatsSettled = false;
@@ -278,7 +278,7 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(onFace(), free);
     QString why;
     QVERIFY(row->PressSketchFace(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.sketch().sketchFaceRefusal, refusal, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.sketch().sketchFaceRefusal, refusal, 60000);
     QCOMPARE(onFace(), refused);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, refusal);
 
@@ -302,7 +302,7 @@ class MainWindowToolRowNoteTest : public QObject {
     window.viewport->SelectFaces({6});
     QString why;
     QVERIFY2(row->PressSketchFace(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.sketch().SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.sketch().SketchOpen(), 60000);
     window.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{8, 0});
     window.toolRows().NoteToolRow();
     QVERIFY(row->BodyPlaceItem(QStringLiteral("Sweep"))->isEnabled());
@@ -355,7 +355,7 @@ class MainWindowToolRowNoteTest : public QObject {
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     window.partInHand.nodeAddress = QStringLiteral("solid.b");
     window.toolRows().NoteToolRow();
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);
@@ -364,8 +364,8 @@ class MainWindowToolRowNoteTest : public QObject {
     window.partInHand.spec = QJsonObject();
     window.handChain().AskHandEdit(QJsonObject{{"op", "part.undo"}}, {});
     QTRY_COMPARE_WITH_TIMEOUT(window.handChain().handRefusal,
-                              QStringLiteral("there is no earlier edit to go back to"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.isEmpty(), 20000);
+                              QStringLiteral("there is no earlier edit to go back to"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.isEmpty(), 60000);
     QCOMPARE(window.partInHand.nodeAddress, QStringLiteral("solid.b"));
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);
   }

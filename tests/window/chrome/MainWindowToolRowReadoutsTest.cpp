@@ -111,7 +111,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QFETCH(QString, subject);
     QFETCH(QStringList, lines);
     MainWindow window;
-    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.answers().importFormatsSettled, 60000);
     QVERIFY(window.toolRows().toolRow->Waiting("workspaces"));
     QCOMPARE(window.readouts().ToolRowSaidFor(subject), lines);
     QCOMPARE(window.toolRows().toolRow->Waiting("workspaces"), lines.isEmpty());

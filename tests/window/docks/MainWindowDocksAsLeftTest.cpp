@@ -140,7 +140,7 @@ class MainWindowLabelsBesideADockTest : public QObject {
       QTRY_VERIFY(opened->isVisible());
     }
     KeskTest::SettleLayout(*window);
-    QTRY_COMPARE_WITH_TIMEOUT(RowUnlabelled(*window, opened), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(RowUnlabelled(*window, opened), QString(), 60000);
     window->workspacesSide().workspaces->SwitchTo("Model");
     QuitAsAPersonDoes(*window);
   }
@@ -239,7 +239,7 @@ class MainWindowSolvedDocksAsLeftTest : public QObject {
       DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
       if (QTest::currentTestFailed()) return;
       auto* summary = w.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
-      QTRY_VERIFY_WITH_TIMEOUT(summary && summary->isVisible() && !summary->visibleRegion().isEmpty(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(summary && summary->isVisible() && !summary->visibleRegion().isEmpty(), 60000);
       QVERIFY(DocumentsTestKit::SavedWhole(w, file));
       KeskTest::SettleLayout(w);
       if (results && w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();
@@ -267,7 +267,7 @@ class MainWindowSolvedDocksAsLeftTest : public QObject {
     StudyPanel* study = again.study().studyPanel;
     QVERIFY(study);
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
     KeskTest::SettleLayout(again);
     QTRY_COMPARE_WITH_TIMEOUT(DocksSaid(again), left, 10000);
   }

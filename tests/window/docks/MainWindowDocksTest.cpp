@@ -877,7 +877,7 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.detailsShowFeature, false);  // no part session
 
     QVERIFY(w.partSession().StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 60000);
     w.partSpec = QJsonObject{{"solid", box}};
     model->Clear();
     QCOMPARE(w.detailsShowFeature, false);

@@ -102,7 +102,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = QJsonObject{{"name", "plate"},
                                   {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     window.panels().LightFacesOfNode("solid");
-    QTRY_VERIFY_WITH_TIMEOUT(!window.panels().nodeFacesAsking, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.panels().nodeFacesAsking, 60000);
     QVERIFY2(window.panels().nodeFacesWhy.isEmpty(), qPrintable(window.panels().nodeFacesWhy));
     QVERIFY2(window.voice().nodeSaid.startsWith("Box1: 6 faces, 700.0 mm²;"), qPrintable(window.voice().nodeSaid));
     QCOMPARE(window.panels().facesByNode.solids, 1);

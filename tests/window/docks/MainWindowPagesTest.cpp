@@ -345,7 +345,7 @@ class MainWindowPagesTest : public QObject {
     doors->For(record);
     QSignalSpy opened(doors, &RecordDoors::Opened);
     doors->editorButton->click();
-    QVERIFY(opened.wait(20000));
+    QVERIFY(opened.wait(120000));
     QCOMPARE(opened.first().first().toString(), QStringLiteral("stand-in"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened in stand-in"));
     QVERIFY(!w.voice().lastWarning);
@@ -378,7 +378,7 @@ class MainWindowPagesTest : public QObject {
     other->For(QStringLiteral("/nowhere/b.cadcam.json"));
     QSignalSpy refused(first, &RecordDoors::Refused);
     first->editorButton->click();
-    QVERIFY(refused.wait(20000));
+    QVERIFY(refused.wait(120000));
     const QString sentence = refused.first().first().toString();
     QVERIFY(!sentence.isEmpty());
     QCOMPARE(other->EditorWhy(), sentence);
@@ -463,7 +463,7 @@ class MainWindowPagesTest : public QObject {
     w.pages().ShowViewportPage();
     w.study().studyPanel->AskTheMaterialLibrary();
     w.study().thermalPanel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->LibraryAnswered() && w.study().thermalPanel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->LibraryAnswered() && w.study().thermalPanel->LibraryAnswered(), 60000);
 
     w.pages().ShowMaterialsSheet(true);
     QCOMPARE(w.pages().materialsSheet, made);

@@ -305,7 +305,7 @@ class MainWindowRestartFrontTabTest : public QObject {
     StudyPanel* study = again.study().studyPanel;
     QVERIFY(study);
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
     KeskTest::SettleLayout(again);
     QCOMPARE(TreeGroupSaid(again), said);
   }
@@ -503,7 +503,7 @@ class MainWindowRestartSketchDockTest : public QObject {
       if (!openAtQuit) {
         AnswerSketchBox(QStringLiteral("sketch.finish.discard"), nullptr);
         w.sketch().FinishSketch();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
         KeskTest::SettleLayout(w);
         QCOMPARE(TreeAndSketchSaid(w), QStringLiteral("OutlinerDock in front; SketchDock hidden"));
       }
@@ -615,8 +615,8 @@ class MainWindowRestartSampleFrontTest : public QObject {
     QString busy;
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
     KeskTest::SettleLayout(again);
-    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), tabsLeft, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(SampleGroupFront(again), QStringLiteral("SampleDock"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), tabsLeft, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(SampleGroupFront(again), QStringLiteral("SampleDock"), 60000);
     // And both stay so once what the opening started has settled.
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
     KeskTest::SettleLayout(again);

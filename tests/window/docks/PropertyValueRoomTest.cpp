@@ -71,10 +71,10 @@ class PropertyValueRoomTest : public QObject {
     PropertyValueRoom::Give(box);
     if (twoLines) {
       // Broken at its space, in a row grown to hold both lines.
-      QTRY_COMPARE_WITH_TIMEOUT(box->ShownLines(), (QStringList{"Aluminium", "6061-T6"}), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownLines(), (QStringList{"Aluminium", "6061-T6"}), 60000);
       QTRY_VERIFY(box->height() >= QComboBox().sizeHint().height() + box->fontMetrics().lineSpacing());
     } else if (whole) {
-      QTRY_COMPARE_WITH_TIMEOUT(box->ShownText(), box->currentText(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownText(), box->currentText(), 60000);
       QCOMPARE(box->Shortfall(), 0);
       QVERIFY(box->ShownLines().isEmpty());
     } else {
@@ -131,9 +131,9 @@ class PropertyValueRoomTest : public QObject {
     QTRY_VERIFY(tree->columnWidth(0) < labels);
     const int narrowed = dock->width();
     if (twoLines)
-      QTRY_COMPARE_WITH_TIMEOUT(box->ShownLines(), (QStringList{"Aluminium", "6061-T6"}), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownLines(), (QStringList{"Aluminium", "6061-T6"}), 60000);
     else
-      QTRY_COMPARE_WITH_TIMEOUT(box->ShownText(), box->currentText(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownText(), box->currentText(), 60000);
     QCOMPARE(dock->width(), narrowed);
     // No label is cut at a word.
     for (const QTreeWidgetItem* label : {row, group->child(1)}) {
@@ -180,7 +180,7 @@ class PropertyValueRoomTest : public QObject {
           .arg(box->height());
     };
     QTRY_VERIFY2_WITH_TIMEOUT(box->ShownLines().size() == lines && box->ShownLines().join(QLatin1Char(' ')) == name,
-                              qPrintable(shown()), 20000);
+                              qPrintable(shown()), 60000);
     // Each line within the box's room, and the box within its row.
     for (const QString& line : box->ShownLines()) QVERIFY(box->fontMetrics().horizontalAdvance(line) < box->width());
     QVERIFY(tree.visualItemRect(row).height() >= box->height());

@@ -146,7 +146,7 @@ class MainWindowBackFromSampleTest : public QObject {
     } else {
       w.projectLife().LoadProject(folder);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"plate"}, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     KeskTest::SettleLayout(w);

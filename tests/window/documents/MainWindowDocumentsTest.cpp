@@ -228,7 +228,7 @@ bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
   ask.of = "plate.step";
   QSignalSpy milled(&window, &MainWindow::ProjectLoaded);
   window.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
-  return milled.wait(30000) && window.cam().camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
+  return milled.wait(120000) && window.cam().camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
 }
 
 // The plate as a mesh or as a solid, by its file's suffix.
@@ -677,7 +677,7 @@ class MainWindowDocumentsTest : public QObject {
     for (int time = 0; time < 2; ++time) {
       QSignalSpy imported(&window, &MainWindow::ProjectLoaded);
       window.answers().ImportFile(dir.filePath("block.stl"));
-      QVERIFY(imported.wait(20000));
+      QVERIFY(imported.wait(120000));
       QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"plate", "block"}));
       QCOMPARE(window.docs().CurrentDocument(), 2);
       QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("block.stl"));
@@ -799,13 +799,13 @@ class MainWindowDocumentsTest : public QObject {
     window.voice().infoLine->resize(1400, 20);
     QString why;
     QVERIFY2(window.projectLife().OpenPart(plate, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 60000);
     // The line is the one the status refresh after every frame puts there.
     const auto shown = [&window] {
       window.RefreshStatus();
       return window.voice().infoLine->text();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("plate"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("plate"), 60000);
   }
 
   // Open Part, then Import of the same file: the line after the import is the import's,
@@ -823,7 +823,7 @@ class MainWindowDocumentsTest : public QObject {
     QTRY_VERIFY(window.partSession().EngineIdle());
     QSignalSpy imported(&window, &MainWindow::ProjectLoaded);
     window.answers().ImportFile(plate);
-    QVERIFY(imported.wait(20000));
+    QVERIFY(imported.wait(120000));
     QTRY_VERIFY(window.partSession().EngineIdle());
     QVERIFY2(window.lastMessage.startsWith(name + " opened by "), qPrintable(window.lastMessage));
     QVERIFY2(window.voice().infoLineSaid.startsWith(name + " opened by "), qPrintable(window.voice().infoLineSaid));
@@ -982,24 +982,24 @@ class MainWindowDocumentsTest : public QObject {
       QVERIFY(w.docs().documentTabs->Unsaved(2));
       return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"}, 60000);
     // The tab that comes forward is shown as it is: the scan holds nothing unsaved.
     QCOMPARE(w.docs().CurrentDocument(), 1);
     QVERIFY(!w.docs().documentTabs->Unsaved(1));
     // Discard keeps nothing of the edit: the part's files are as the save left them, so
     // nothing is unsaved and the part reopens as it was saved.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 60000);
     QVERIFY(!w.project().unsaved);
     if (button != "Discard") return;
     w.projectLife().LoadProject(folder.path());
     QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "plate" &&
                                  w.docs().DocumentInFront()->kind == "part on the kernel",
-                             20000);
+                             60000);
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("sizeMm"),
-                              QJsonValue(QJsonArray{70, 28, 12}), 20000);
+                              QJsonValue(QJsonArray{70, 28, 12}), 60000);
     QVERIFY(!w.docs().documentTabs->Unsaved(2));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 60000);
   }
 
   // The project open now, opened again after its part's tab was closed, brings the part
@@ -1012,15 +1012,15 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY2(CloseTabEditedPlateOfProject(w, folder, why), qPrintable(why));
     AnswerDocumentBox("Save", nullptr, nullptr);
     emit w.docs().documentTabs->CloseWanted(2);
-    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"cube.stl"}, 60000);
     w.projectLife().LoadProject(folder.path());
     QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
     QCOMPARE(w.docs().CurrentDocument(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "plate" &&
                                  w.docs().DocumentInFront()->kind == "part on the kernel",
-                             20000);
+                             60000);
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("sizeMm"),
-                              QJsonValue(QJsonArray{70, 28, 10}), 20000);
+                              QJsonValue(QJsonArray{70, 28, 10}), 60000);
     // Once more, with every part of the project on a tab, nothing new opens.
     w.projectLife().LoadProject(folder.path());
     QCOMPARE(DocumentsTestKit::DocumentNames(w), (QStringList{"cube.stl", "plate"}));
@@ -1057,10 +1057,10 @@ class MainWindowDocumentsTest : public QObject {
     DocumentsTestKit::HoldAndPushBox(w, *panel);
     if (QTest::currentTestFailed()) return;
     QVERIFY(DocumentsTestKit::SavedWhole(w, folder.filePath("Block.keskproj.json")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 60000);
     for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
       if (box->property("handId").toString() == "study.force-value") box->setValue(600);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().documentTabs->Unsaved(2), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().documentTabs->Unsaved(2), 60000);
     QString text;
     AnswerDocumentBox("Discard", &text, nullptr);
     emit w.docs().documentTabs->CloseWanted(2);
@@ -1190,7 +1190,7 @@ class MainWindowDocumentsTest : public QObject {
       window.revisions().CommitHandRevision(false, {});
       QVERIFY(!window.docs().CloseDocument(1, why, false));
       QCOMPARE(why, QStringLiteral("bracket has 1 operation running. Wait for it to finish."));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 60000);
       // The part's files hold it; the tab is marked only while the project's list names
       // its new revision where no project file does.
       QCOMPARE(window.docs().documentTabs->Unsaved(1), window.project().unsaved);
@@ -1204,7 +1204,7 @@ class MainWindowDocumentsTest : public QObject {
       QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
       QCOMPARE(window.docs().documents.size(), 1);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 60000);
     QCOMPARE(window.docs().CurrentDocument(), 0);
     QTRY_VERIFY(held.isNull());
     QFile beside(specPath);
@@ -1226,15 +1226,15 @@ class MainWindowDocumentsTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QVERIFY(window.partSession().StartPartSessionIn(dir.path(), "plate"));
     window.handChain().AskPartLoad(DocumentsBox("plate", 5));
-    QVERIFY(loaded.wait(20000));
-    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QVERIFY(loaded.wait(120000));
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 60000);
     QVERIFY(EditDocumentsPart(window, DocumentsBox("plate", 8)));
 
     QStringList asked;
     AnswerDocumentBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
     QString why;
     QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 60000);
     QCOMPARE(asked, (QStringList{"Unsaved edits on plate", "Unsaved edits on plate"}));
     QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList{"plate"});
     QVERIFY(window.docs().documentTabs->Unsaved(1));

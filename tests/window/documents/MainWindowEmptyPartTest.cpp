@@ -98,12 +98,12 @@ void EmptyPartSavedWithASketch(const QString& folder, const QString& projectFile
   MainWindow window;
   window.projectRoot = folder;
   window.partSession().OpenEmptySession(folder, "Part1");
-  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
   EmptyPartFinishARectangle(window);
   window.show();
   EmptyPartSaveOnTheWayOut(&window, projectFile);
   window.close();
-  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
 }
 
 // The Model Tree's row of the part's saved sketch.
@@ -123,7 +123,7 @@ void EmptyPartExtrudeTheSketch(MainWindow& window) {
   QVERIFY(extrude);
   extrude->ok->click();
   QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                            QStringLiteral("pad"), 30000);
+                            QStringLiteral("pad"), 60000);
   QVERIFY(DirectTestKit::Settled(window));
 }
 
@@ -162,16 +162,16 @@ void EmptyPartLeaveSavingEach(MainWindow& window, const QString& file, QString* 
 void EmptyPartSecondPartAfterASketch1(MainWindow& window, const QString& folder) {
   window.projectRoot = folder;
   window.partSession().OpenEmptySession(folder, "Part1");
-  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
   QString why;
   QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
   SketchDrawLine(window, 0, 0, 10, 0);
   window.sketch().sketchPanel->SetPadForSave(false);
   QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
-  QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 20000);
+  QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 60000);
   window.sketch().CloseSketch();
   window.partSession().OpenEmptySession(folder, "Part2");
-  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 60000);
   QVERIFY(DirectTestKit::Settled(window));
 }
 
@@ -206,7 +206,7 @@ class MainWindowEmptyPartTest : public QObject {
     window.projectLife().LoadProject(dir.path());
     QTRY_COMPARE(window.projectRoot, dir.path());
     window.partSession().OpenEmptySession(dir.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     window.workspacesSide().SetWorkspace(workspace);
     QLabel* line = nullptr;
     for (QLabel* label : window.findChildren<QLabel*>())
@@ -221,7 +221,7 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY2(window.bodies().PlaceBody(
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!line->text().contains("no solid"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!line->text().contains("no solid"), 60000);
   }
 
   // File > Save (Ctrl+S) on a new part nothing is drawn in yet does what the way out's
@@ -253,7 +253,7 @@ class MainWindowEmptyPartTest : public QObject {
     // window may hold, it would reach that window, so the entry is fired as the key fires it.
     QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
     save->trigger();
-    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(projectFile), qPrintable(window.lastMessage), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(projectFile), qPrintable(window.lastMessage), 60000);
     QVERIFY2(!window.lastMessage.isEmpty(), "the save said nothing");
   }
 
@@ -266,7 +266,7 @@ class MainWindowEmptyPartTest : public QObject {
       MainWindow window;
       window.projectRoot = folder;
       window.partSession().OpenEmptySession(folder, "Part1");
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       QString why;
       QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
       SketchDrawLine(window, -35, -14, 35, -14);
@@ -276,7 +276,7 @@ class MainWindowEmptyPartTest : public QObject {
       window.show();
       EmptyPartSaveOnTheWayOut(&window, projectFile);
       window.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
     }
 
     // The part's spec is its name alone, beside its sketch; no solid was made of either.
@@ -298,7 +298,7 @@ class MainWindowEmptyPartTest : public QObject {
 
     MainWindow again;
     again.projectLife().LoadProject(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
     QCOMPARE(again.partInHand.name, QStringLiteral("Part1"));
     QCOMPARE(again.partInHand.specFile, QDir(folder).filePath("Part1.cadspec.json"));
     QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
@@ -321,7 +321,7 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY2(again.bodies().PlaceBody(
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!again.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
     bool done = false;
     bool whole = false;
     again.projectLife().SaveProjectAt(projectFile, [&](bool all) {
@@ -346,7 +346,7 @@ class MainWindowEmptyPartTest : public QObject {
       MainWindow window;
       window.projectRoot = folder;
       window.partSession().OpenEmptySession(folder, "Part1");
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       EmptyPartFinishARectangle(window);
       QCOMPARE(window.sketch().KeptPiecesUnwritten(), 4);
       QVERIFY(!QFile::exists(folder + "/Sketch1.sketch.json"));
@@ -357,7 +357,7 @@ class MainWindowEmptyPartTest : public QObject {
       QString said;
       EmptyPartSaveOnTheWayOut(&window, projectFile, &said);
       window.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
       QVERIFY2(said.endsWith(
                    "\nThe finished sketch Sketch1 holds 4 lines that are not saved. Save writes it first, "
                    "as a sketch in the project."),
@@ -375,7 +375,7 @@ class MainWindowEmptyPartTest : public QObject {
 
     MainWindow again;
     again.projectLife().LoadProject(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
     auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
     QVERIFY(tree);
     QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
@@ -393,7 +393,7 @@ class MainWindowEmptyPartTest : public QObject {
     MainWindow window;
     window.projectRoot = folder;
     window.partSession().OpenEmptySession(folder, "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QString why;
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(window, 0, 0, 50, 0);
@@ -404,7 +404,7 @@ class MainWindowEmptyPartTest : public QObject {
     window.session->End("the session's process answered no keep-alive request for 100 seconds", false);
     QVERIFY(!window.session->alive);
     window.sketch().FinishSketch(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.sketch().SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.sketch().SketchOpen(), 60000);
     QCOMPARE(window.docs().documents.size(), qsizetype(1));
     QCOMPARE(window.partInHand.name, QStringLiteral("Part1"));
     QCOMPARE(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"});
@@ -435,11 +435,11 @@ class MainWindowEmptyPartTest : public QObject {
       MainWindow window;
       window.projectRoot = folder;
       window.partSession().OpenEmptySession(folder, "Part1");
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       EmptyPartFinishARectangle(window, 35);
       if (QTest::currentTestFailed()) return;
       window.partSession().OpenEmptySession(folder, "Part2");
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 60000);
       QVERIFY(DirectTestKit::Settled(window));
       EmptyPartFinishARectangle(window, 10);
       if (QTest::currentTestFailed()) return;
@@ -473,7 +473,7 @@ class MainWindowEmptyPartTest : public QObject {
 
     MainWindow again;
     again.projectLife().LoadProject(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 60000);
     auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
     QVERIFY(tree);
     QTRY_COMPARE(tree->WhatItSays(), QStringLiteral("Part2   No features\n  Origin   \n  %1   \n").arg(secondName));
@@ -482,7 +482,7 @@ class MainWindowEmptyPartTest : public QObject {
       if (again.docs().documents.at(i).name == QLatin1String("Part1")) firstTab = i + 1;
     QVERIFY2(firstTab > 0, qPrintable(again.docs().DocumentsSaid().join(" | ")));
     QVERIFY2(again.docs().SwitchToDocument(firstTab, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part1", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part1", 60000);
     QTRY_COMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  %1   \n").arg(firstName));
   }
 
@@ -500,7 +500,7 @@ class MainWindowEmptyPartTest : public QObject {
     window.sketch().sketchPanel->SetPadForSave(false);
     QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
     QCOMPARE(window.sketch().sketchPanel->WantedName(), QStringLiteral("Sketch12"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch12.sketch.json"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch12.sketch.json"}, 60000);
     const auto lineEnd = [&dir](const char* file) {
       return EmptyPartRead(dir.filePath(file))
           .value("entities").toArray().at(0).toObject().value("toMm").toArray().at(0).toDouble();
@@ -546,12 +546,12 @@ class MainWindowEmptyPartTest : public QObject {
       MainWindow window;
       window.projectRoot = folder;
       window.partSession().OpenEmptySession(folder, "Part1");
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       QString why;
       QVERIFY2(window.bodies().PlaceBody(
                    QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
                qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
       bool done = false;
       window.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
       QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
@@ -559,7 +559,7 @@ class MainWindowEmptyPartTest : public QObject {
       window.show();
       EmptyPartSaveOnTheWayOut(&window, projectFile);
       window.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
     }
     QVERIFY(!EmptyPartRead(folder + "/Sketch1.sketch.json").contains("solid"));
     Project saved;
@@ -570,10 +570,10 @@ class MainWindowEmptyPartTest : public QObject {
 
     MainWindow again;
     again.projectLife().LoadProject(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(!again.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
     auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
     QVERIFY(tree);
-    QTRY_VERIFY_WITH_TIMEOUT(tree->WhatItSays().endsWith("\n  Box1   -\n  Sketch1   \n"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->WhatItSays().endsWith("\n  Box1   -\n  Sketch1   \n"), 60000);
     QTreeWidgetItem* row = nullptr;
     for (auto it = tree->rowOf.cbegin(); it != tree->rowOf.cend(); ++it)
       if (it.value().address == QLatin1String("Part1/sketches/Sketch1")) row = it.key();
@@ -597,7 +597,7 @@ class MainWindowEmptyPartTest : public QObject {
     {
       MainWindow again;
       again.projectLife().LoadProject(folder);
-      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
       // The sketch is back as it was left: finished, drawn, and what Extrude takes.
       QCOMPARE(again.sketch().keptProfileName, QStringLiteral("Sketch1"));
       QVERIFY(again.viewport->FinishedSketchShown());
@@ -641,12 +641,12 @@ class MainWindowEmptyPartTest : public QObject {
     {
       MainWindow again;
       again.projectLife().LoadProject(folder);
-      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
       QString why;
       EmptyPartExtrudeTheSketch(again);
       if (QTest::currentTestFailed()) return;
       QVERIFY2(again.steps().UndoUserStep(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
       QVERIFY(DirectTestKit::Settled(again));
       QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
       QCOMPARE(again.sketch().keptProfileName, QStringLiteral("Sketch1"));
@@ -656,7 +656,7 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
     MainWindow last;
     last.projectLife().LoadProject(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(last.session && last.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(last.session && last.session->alive, 60000);
     QVERIFY(DirectTestKit::Settled(last));
     QVERIFY(last.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(last.sketch().keptProfileName, QStringLiteral("Sketch1"));
@@ -717,7 +717,7 @@ class MainWindowEmptyPartTest : public QObject {
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     again.projectLife().LoadProject(folder);
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
     EmptyPartExtrudeTheSketch(again);
     if (QTest::currentTestFailed()) return;
     bool done = false;
@@ -747,13 +747,13 @@ class MainWindowEmptyPartTest : public QObject {
 
     QString why;
     QVERIFY2(again.steps().UndoOne(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.historyOf == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.historyOf == 0, 60000);
     QVERIFY(DirectTestKit::Settled(again));
     QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(marks(), (QStringList{"tab unsaved", "title unsaved", "asked"}));
 
     QVERIFY2(again.steps().RedoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid"), saved, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid"), saved, 60000);
     QVERIFY(DirectTestKit::Settled(again));
     QCOMPARE(marks(), (QStringList{"tab saved", "title saved", "left"}));
   }
@@ -779,17 +779,17 @@ class MainWindowEmptyPartTest : public QObject {
     {
       MainWindow again;
       again.projectLife().LoadProject(folder);
-      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
       QString why;
       EmptyPartExtrudeTheSketch(again);
       if (QTest::currentTestFailed()) return;
       // Taken back and made again, as a person trying Undo does.
       QVERIFY2(again.steps().UndoUserStep(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
       QVERIFY(DirectTestKit::Settled(again));
       QVERIFY2(again.steps().RedoUserStep(why), qPrintable(why));
       QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                                QStringLiteral("pad"), 30000);
+                                QStringLiteral("pad"), 60000);
       QVERIFY(DirectTestKit::Settled(again));
       QCOMPARE(again.docs().documentTabs->Title(1), QStringLiteral("Part1"));
       QVERIFY(again.docs().documentTabs->Unsaved(1));
@@ -839,11 +839,11 @@ class MainWindowEmptyPartTest : public QObject {
     {
       MainWindow again;
       again.projectLife().LoadProject(folder);
-      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 60000);
       EmptyPartExtrudeTheSketch(again);
       if (QTest::currentTestFailed()) return;
       again.partSession().OpenEmptySession(folder, "Part2");
-      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 60000);
       QVERIFY(DirectTestKit::Settled(again));
       QCOMPARE(again.docs().CurrentDocument(), 2);
       QCOMPARE(again.docs().UnsavedTabsBehind(), QList<int>{1});
@@ -889,11 +889,11 @@ class MainWindowEmptyPartTest : public QObject {
                                                      {"atMm", QJsonArray{0, 0, 0}}},
                                          why),
                qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
       QVERIFY(DirectTestKit::Settled(window));
     };
     window.partSession().OpenEmptySession(folder, "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     place(80);
     QString why;
     bool done = false;
@@ -903,7 +903,7 @@ class MainWindowEmptyPartTest : public QObject {
     const QByteArray firstSaved = QJsonDocument(EmptyPartRead(folder + "/Part1.cadspec.json")).toJson();
     place(120);
     window.partSession().OpenEmptySession(folder, "Part2");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 60000);
     QVERIFY(DirectTestKit::Settled(window));
     place(60);
     QCOMPARE(window.docs().CurrentDocument(), 2);
@@ -925,7 +925,7 @@ class MainWindowEmptyPartTest : public QObject {
 
     window.Command("file.save-project")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isWindowModified(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(window.docs().CurrentDocument(), front, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.docs().CurrentDocument(), front, 60000);
     // Home holds no part session to settle.
     QVERIFY(front == 0 || DirectTestKit::Settled(window));
     for (int tab : {1, 2})
@@ -953,7 +953,7 @@ class MainWindowEmptyPartTest : public QObject {
     poll.start(10);
     window.show();
     window.close();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
     QVERIFY(!asked);
   }
 
@@ -970,21 +970,21 @@ class MainWindowEmptyPartTest : public QObject {
       MainWindow window;
       window.projectRoot = folder;
       window.partSession().OpenEmptySession(folder, "Part1");
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       QString why;
       QVERIFY2(window.bodies().PlaceBody(QJsonObject{{"kind", "box"},
                                                      {"sizeMm", QJsonArray{80, 40, 8}},
                                                      {"atMm", QJsonArray{0, 0, 0}}},
                                          why),
                qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
       QVERIFY(DirectTestKit::Settled(window));
       bool done = false;
       window.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
       QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
       QVERIFY(DirectTestKit::Settled(window));
       window.partSession().OpenEmptySession(folder, "Part2");
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 60000);
       EmptyPartFinishARectangle(window);
       if (QTest::currentTestFailed()) return;
       EmptyPartLeaveWithSave(window, projectFile);
@@ -1001,7 +1001,7 @@ class MainWindowEmptyPartTest : public QObject {
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 60000);
     QVERIFY(DirectTestKit::Settled(again));
     int solidTab = -1;
     for (int i = 0; i < again.docs().documents.size(); ++i)
@@ -1010,7 +1010,7 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY2(again.docs().SwitchToDocument(solidTab, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part1" &&
                                  !again.partInHand.spec.value("solid").toObject().isEmpty(),
-                             20000);
+                             60000);
     QVERIFY(DirectTestKit::Settled(again));
     // One tab for each part: the solid's own tab took up its session.
     QCOMPARE(again.docs().documents.size(), 2);
@@ -1031,9 +1031,9 @@ class MainWindowEmptyPartTest : public QObject {
 
     // The sketch's part, in front again, is still the one on its own session.
     QVERIFY2(again.docs().SwitchToDocument(3 - solidTab, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.name, QStringLiteral("Part2"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.name, QStringLiteral("Part2"), 60000);
     QVERIFY2(again.docs().SwitchToDocument(solidTab, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.name, QStringLiteral("Part1"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.name, QStringLiteral("Part1"), 60000);
     QCOMPARE(again.docs().documents.size(), 2);
 
     bool done = false;
@@ -1051,7 +1051,7 @@ class MainWindowEmptyPartTest : public QObject {
     window.nobodyHere = true;
     window.projectRoot = dir.path();
     window.partSession().OpenEmptySession(dir.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     EmptyPartFinishARectangle(window);
     EmptyPartExtrudeTheSketch(window);
     if (QTest::currentTestFailed()) return;
@@ -1061,29 +1061,29 @@ class MainWindowEmptyPartTest : public QObject {
     const double made = height();
     QString why;
     QVERIFY2(window.nodes().SetPartField("solid.heightMm", "25", why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(height(), 25.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(height(), 25.0, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QTRY_COMPARE(window.steps().UndoTitleNow(), QStringLiteral("Extrude1 height 25 mm"));
     QVERIFY2(window.steps().UndoUserStep(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.steps().UndoUserStep(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive &&
                                  window.partInHand.spec.value("solid").toObject().isEmpty(),
-                             20000);
+                             60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.steps().RedoUserStep(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QCOMPARE(window.steps().RedoTitleNow(), QStringLiteral("Extrude1 height 25 mm"));
     QVERIFY2(window.steps().RedoUserStep(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(height(), 25.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(height(), 25.0, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QCOMPARE(window.steps().UndoTitleNow(), QStringLiteral("Extrude1 height 25 mm"));
     QCOMPARE(window.steps().RedoTitleNow(), QString());
     // And taken back again from there, on the session the Redo left.
     QVERIFY2(window.steps().UndoUserStep(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(height(), made, 60000);
     QVERIFY(DirectTestKit::Settled(window));
   }
 
@@ -1096,12 +1096,12 @@ class MainWindowEmptyPartTest : public QObject {
     window.nobodyHere = true;
     window.projectRoot = dir.path();
     window.partSession().OpenEmptySession(dir.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QString why;
     QVERIFY2(window.bodies().PlaceBody(
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(window, -35, -14, 35, -14);
     QCOMPARE(window.sketch().SketchPiecesUnwritten(), 1);

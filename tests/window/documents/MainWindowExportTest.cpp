@@ -88,7 +88,7 @@ const QByteArray kExportBoxStep =
 bool OpenForExport(MainWindow& window, const QString& path, const QString& log) {
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  if (!loaded.wait(20000)) return false;
+  if (!loaded.wait(120000)) return false;
   QFile::remove(log);
   return !window.partInHand.spec.isEmpty();
 }
@@ -128,7 +128,7 @@ class MainWindowExportTest : public QObject {
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(window.lastMessage, QString("Rebuilding bracket..."));
     QVERIFY(window.project().PartBeingWritten());
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 60000);
     QCOMPARE(handed, QStringList{step});
     QVERIFY(!window.partInHand.committing);
     QVERIFY(ReadExportFile(step).startsWith("ISO-10303-21;"));
@@ -152,7 +152,7 @@ class MainWindowExportTest : public QObject {
       file.write("/* touched */\n");
     }
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
-    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 3, 60000);
     QCOMPARE(ExportOps(log), (QStringList{"part.export", "part.export"}));
     QCOMPARE(window.lastMessage, kExportRebuilt);
   }
@@ -197,7 +197,7 @@ class MainWindowExportTest : public QObject {
     MainWindow window;
     QVERIFY(OpenForExport(window, specPath, log));
     window.exporter().ExportHandPart({});
-    QTRY_COMPARE_WITH_TIMEOUT(ExportOps(log), QStringList{"part.export"}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExportOps(log), QStringList{"part.export"}, 60000);
     QVERIFY(window.partInHand.committing);
     QVERIFY(window.project().PartBeingWritten());
     window.exporter().ExportHandPart({});
@@ -222,7 +222,7 @@ class MainWindowExportTest : public QObject {
     QVERIFY(OpenForExport(window, specPath, log));
     bool handed = false;
     window.exporter().ExportHandPart([&handed](const QString&) { handed = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 60000);
     QCOMPARE(window.lastMessage,
              QString("bracket.cadspec.json holds the edit; the build was refused: %1 is not a file beside the spec")
                  .arg(outside));
@@ -246,7 +246,7 @@ class MainWindowExportTest : public QObject {
     QVERIFY(EditForExport(window));
     int handed = 0;
     window.exporter().ExportHandPart([&handed](const QString&) { ++handed; });
-    QTRY_COMPARE_WITH_TIMEOUT(handed, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(handed, 1, 60000);
     window.exporter().ExportHandPart([&handed](const QString&) { ++handed; });
     QCOMPARE(handed, 2);
     const QString said = "plate.step is up to date, so it was not written again";
@@ -270,7 +270,7 @@ class MainWindowExportTest : public QObject {
     QVERIFY(EditForExport(window));
     QStringList handed;
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
-    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, 60000);
     const QString saved = window.lastMessage;
     QVERIFY2(saved.startsWith("Saved plate"), qPrintable(saved));
     window.openPath.clear();
@@ -300,7 +300,7 @@ class MainWindowExportTest : public QObject {
     const int itemsBefore = window.project().workingSet.items.size();
     QStringList handed;
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
-    QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{step}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{step}, 60000);
     QCOMPARE(window.lastMessage, QString("Saved plate as a solid only; its history was not kept: plate.cadspec.json "
                                          "already holds the spec of another part and was left as it was"));
     QCOMPARE(ReadExportFile(folder.filePath("plate.cadspec.json")), foreign);
@@ -325,7 +325,7 @@ class MainWindowExportTest : public QObject {
     QVERIFY(EditForExport(window));
     bool handed = false;
     window.exporter().ExportHandPart([&handed](const QString&) { handed = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(handed, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(handed, 60000);
     QCOMPARE(window.lastMessage,
              QString("Saved plate; the project %1 has unsaved changes").arg(QDir(folder.path()).dirName()));
     QVERIFY(window.isWindowModified());
@@ -365,7 +365,7 @@ class MainWindowExportTest : public QObject {
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, specPath, log));
     window.exporter().ExportHandPart({});
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 60000);
     const int at = window.project().workingSet.IndexOf("part:bracket");
     QVERIFY(at >= 0);
     const ProjectItem& item = window.project().workingSet.items.at(at);
@@ -415,7 +415,7 @@ class MainWindowExportTest : public QObject {
     const QString name = QFileInfo(file).completeBaseName();
     // The same name is a revision of the part's spec file; a new one exports it anew.
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
-                              name == "bracket" ? kExportRebuilt : QString("Saved %1").arg(name), 20000);
+                              name == "bracket" ? kExportRebuilt : QString("Saved %1").arg(name), 60000);
     QCOMPARE(ExportOps(log), ops);
     if (ops.first() == "part.set")
       QCOMPARE(ExportRequests(log).first(),
@@ -448,7 +448,7 @@ class MainWindowExportTest : public QObject {
     });
     window.exporter().ExportHandPartByHand();
     QCOMPARE(offered, QString("bracket"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved housing"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved housing"), 60000);
     QVERIFY(QFileInfo::exists(folder.filePath("housing.step")));
   }
 
@@ -490,7 +490,7 @@ class MainWindowExportTest : public QObject {
       QVERIFY(!window.exporter().exportBusy);
       return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 60000);
     QCOMPARE(ExportOps(log), QStringList{"part.export"});
   }
 

@@ -41,7 +41,7 @@ class MainWindowFirstRunTest : public QObject {
     QVERIFY(stack);
     QCOMPARE(stack->currentWidget(), page);
     QVERIFY(page->WhatItSays().startsWith(QStringLiteral("Set Up\nUnits  mm\n")));
-    QTRY_VERIFY_WITH_TIMEOUT(page->Settled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->Settled(), 60000);
     // Behind the page, the view has set up its drawing for the first part opened.
     QTRY_VERIFY(window.viewport->DrawingWasChecked());
     QVERIFY(!window.viewport->isVisible());

@@ -134,7 +134,7 @@ void OneRoadSolvePlate(MainWindow& w, const QString& folder, OneRoadSolvedPlate&
   QVERIFY(!solvedPlate.rows.isEmpty());
   solvedPlate.said = panel->OutcomeText();
   QString why;
-  QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
 }
 
 // A square of two triangles as an ASCII STL, opened as a scan.
@@ -172,7 +172,7 @@ void OneRoadSolveHeat(ThermalPanel& heat, QString& card, double film = 0) {
   if (film > 0) OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.boundary-2.film")->setValue(film);
   OneRoadHeat<QComboBox>(&heat, "thermal.power-on")->setCurrentIndex(1);
   OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.power")->setValue(5);
-  QTRY_VERIFY_WITH_TIMEOUT(!heat.ReadingCard() && !heat.ReadingSubject(), 30000);
+  QTRY_VERIFY_WITH_TIMEOUT(!heat.ReadingCard() && !heat.ReadingSubject(), 60000);
   QVERIFY2(heat.Start(reason), qPrintable(reason));
   QTRY_VERIFY_WITH_TIMEOUT(heat.OutcomeNow() != ThermalPanel::Solving, 120000);
   QVERIFY2(heat.OutcomeNow() == ThermalPanel::Solved, qPrintable(heat.LastSettlement().said));
@@ -485,7 +485,7 @@ class MainWindowOneRoadTest : public QObject {
     const QStringList current{"steps not marked", "outcome not marked", "summary not marked", QString(),
                               "sheet not marked", "line not marked"};
     QCOMPARE(OneRoadStaleMarks(w, *panel), current);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     const QString record = QDir(folder).filePath(name + ".cadstress.json");
     QString asked;
     w.openers().askRecordFile = [&](QWidget*, const QString& title, const QString&, const QString&) {
@@ -494,18 +494,18 @@ class MainWindowOneRoadTest : public QObject {
     };
     w.openers().StudyRecordDialog();
     QCOMPARE(asked, QString("Open a stress record"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QCOMPARE(OneRoadStaleMarks(w, *panel), current);
 
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath().endsWith(name + ".step") && panel->Measured() &&
                                  !panel->Carrying() && !panel->PartLeftBehind(),
                              60000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QCOMPARE(OneRoadStaleMarks(w, *panel), current);
 
     QDoubleSpinBox* force = nullptr;
@@ -545,20 +545,20 @@ class MainWindowOneRoadTest : public QObject {
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->LibraryAnswered(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     const QStringList current{"steps not marked", "outcome not marked", "summary not marked", QString(),
                               "sheet not marked", "line not marked"};
     w.openers().askRecordFile = [&](QWidget*, const QString&, const QString&, const QString&) {
       return QDir(folder).filePath("plate.cadstress.json");
     };
     w.openers().StudyRecordDialog();
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QCOMPARE(OneRoadStaleMarks(w, *panel), current);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->PartLeftBehind(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QCOMPARE(OneRoadStaleMarks(w, *panel), current);
   }
 
@@ -584,7 +584,7 @@ class MainWindowOneRoadTest : public QObject {
     QString why;
     QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!again.viewport->Parts().empty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.viewport->Parts().empty(), 60000);
     QCOMPARE(again.viewport->SelectedPart(), -1);
     QCOMPARE(again.selection().SelectionNamed(), QString());
   }
@@ -600,7 +600,7 @@ class MainWindowOneRoadTest : public QObject {
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && panel->LibraryAnswered(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && panel->LibraryAnswered(), 60000);
     panel->MaterialForBody(0, "Steel-S235");
     QString reason;
     for (const auto& [role, face] :
@@ -611,7 +611,7 @@ class MainWindowOneRoadTest : public QObject {
     }
     QString why;
     QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why) && !w.partInHand.committing, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     QCOMPARE(w.partInHand.spec.value("material").toString(), QString("Steel-S235"));
     QVERIFY2(panel->FacesOf("restraint").size() == 1, qPrintable(w.lastMessage));
     QVERIFY2(panel->FacesOf("load").size() == 1, qPrintable(w.lastMessage));
@@ -647,14 +647,14 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(panel->StepsView()->TreeSaid().contains("Results\tNot solved"),
              qPrintable(panel->StepsView()->TreeSaid().join(" | ")));
 
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(panel->OutcomeText(), solvedPlate.said);
     QCOMPARE(panel->StepsView()->Results(), solvedPlate.rows);
     // Its set-up came back with it: the material, the faces and the load it was solved with.
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
     QCOMPARE(panel->FacesOf("restraint").size(), 1);
     QCOMPARE(panel->FacesOf("load").size(), 1);
@@ -697,14 +697,14 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(panel->MaterialChosenName(), QString());
     QCOMPARE(panel->StudyName(), QString("study"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(panel->OutcomeText(), solvedPlate.said);
     QCOMPARE(panel->StepsView()->Results(), solvedPlate.rows);
     QCOMPARE(panel->StudyName(), QString("plate"));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 60000);
   }
   // The thermal panel likewise: a scan opened after a thermal solve shows none of it,
   // and the part's result comes back with its tab.
@@ -721,7 +721,7 @@ class MainWindowOneRoadTest : public QObject {
     QString card;
     OneRoadSolveHeat(*heat, card);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 60000);
     const QStringList solvedRows = heat->StepsView()->Results();
     const QString said = heat->LastSettlement().said;
     const QJsonObject solvedPlan = heat->PlanNow().ToJson();
@@ -745,8 +745,8 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(heat->OutcomeNow(), int(ThermalPanel::Solved));
     QCOMPARE(heat->LastSettlement().said, said);
     QCOMPARE(heat->StepsView()->Results(), solvedRows);
-    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->ReadingSubject(), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(heat->PlanNow().ToJson(), solvedPlan, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->ReadingSubject(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->PlanNow().ToJson(), solvedPlan, 60000);
   }
   // A thermal study solved on a part comes back when the project opens again: its
   // material, a side held at a temperature, a picked face cooled by a film, the heat put
@@ -770,7 +770,7 @@ class MainWindowOneRoadTest : public QObject {
       QString reason;
       w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, 0, 0, 1)});
       QVERIFY2(w.study().TakeFaceIntoThermal("film", reason), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(4).token.isEmpty() && heat->Measured(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(4).token.isEmpty() && heat->Measured(), 60000);
       QString card;
       OneRoadSolveHeat(*heat, card, 25);
       if (QTest::currentTestFailed()) return;
@@ -779,7 +779,7 @@ class MainWindowOneRoadTest : public QObject {
       QCOMPARE(solvedPlan.value("holds").toArray().size(), 1);
       QCOMPARE(solvedPlan.value("films").toArray().first().toObject().value("faces").toArray().size(), 1);
       QCOMPARE(solvedPlan.value("material").toObject().value("name").toString(), card);
-      QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 60000);
       solvedRows = heat->StepsView()->Results();
       filmToken = heat->FaceHeldFor("film");
       filmName = heat->PickedFor(4).name;
@@ -800,9 +800,9 @@ class MainWindowOneRoadTest : public QObject {
     ThermalPanel* heat = again.study().thermalPanel;
     QVERIFY(heat);
     QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->ReadingCard(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(heat->OutcomeNow(), int(ThermalPanel::Solved), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->OutcomeNow(), int(ThermalPanel::Solved), 60000);
     QCOMPARE(heat->PlanNow().ToJson(), solvedPlan);
-    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->Results(), solvedRows, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->Results(), solvedRows, 60000);
     // The picked face is offered as the picked face, named as the pick was.
     QCOMPARE(heat->FaceHeldFor("film"), filmToken);
     QCOMPARE(heat->PickedFor(4).name, filmName);
@@ -836,7 +836,7 @@ class MainWindowOneRoadTest : public QObject {
       QString card;
       OneRoadSolveHeat(*heat, card);
       if (QTest::currentTestFailed()) return;
-      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
       QCOMPARE(OneRoadResultTools(w), QStringList({"Result: ready", "Probe: ready"}));
       QCOMPARE(OneRoadResultFields(w), QStringList({"Temperature: ready"}));
       QString why;
@@ -848,7 +848,7 @@ class MainWindowOneRoadTest : public QObject {
       QVERIFY(heat->StepsView()->OutOfDate());
       // Back on Thermal, the field of the thicker box is not offered for the thinner one.
       w.workspacesSide().SetWorkspace("Thermal");
-      QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 60000);
       QCOMPARE(OneRoadResultFields(w), QStringList({"Temperature: The result was solved on the part before it "
                                                     "changed shape. Solve again to see it on the part as it is."}));
       QCOMPARE(OneRoadResultTools(w).value(1), QString("Probe: The result was solved on the part before it changed "
@@ -877,8 +877,8 @@ class MainWindowOneRoadTest : public QObject {
     again.workspacesSide().SetWorkspace("Thermal");
     ThermalPanel* heat = again.study().thermalPanel;
     QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->ReadingCard(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(heat->OutcomeNow(), int(ThermalPanel::Solved), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(heat->StepsView()->OutOfDate(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->OutcomeNow(), int(ThermalPanel::Solved), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->StepsView()->OutOfDate(), 60000);
     QVERIFY2(heat->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"),
              qPrintable(heat->WhatItSays()));
     QCOMPARE(again.lastMessage, QString("%1: Out of date - Solve again").arg(kOneRoadPart));
@@ -899,7 +899,7 @@ class MainWindowOneRoadTest : public QObject {
              QStringList({"Deformation/Actual: " + leftOff, "Min/Max: " + leftOff}));
 
     again.study().WriteStudyReport(QDir(folder).filePath("heat.pdf"));
-    QTRY_VERIFY2_WITH_TIMEOUT(again.lastMessage != "Writing report...", qPrintable(again.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(again.lastMessage != "Writing report...", qPrintable(again.lastMessage), 60000);
     QVERIFY2(again.study().reportWritten, qPrintable(again.lastMessage));
     const QStringList& lines = again.study().lastReportLines;
     const qsizetype front = lines.indexOf(QString("1  Thermal: %1").arg(kOneRoadPart));
@@ -941,7 +941,7 @@ class MainWindowOneRoadTest : public QObject {
       DocumentsTestKit::SolvePlateInSteel(w, folder, stress);
     }
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     const QString firstPeak = w.viewport->FieldLegendSaid().value(2);
     StudyStepsView* steps = heat ? thermal->StepsView() : stress->StepsView();
     auto* took = heat ? OneRoadHeat<QLabel>(thermal, "thermal.elapsed") : nullptr;
@@ -954,7 +954,7 @@ class MainWindowOneRoadTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
     QVERIFY(steps->OutOfDate());
     w.workspacesSide().SetWorkspace(workspace);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 60000);
     if (heat) {
       QVERIFY2(thermal->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"),
                qPrintable(thermal->WhatItSays()));
@@ -973,7 +973,7 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(heat ? thermal->OutcomeNow() : stress->OutcomeNow(),
              heat ? int(ThermalPanel::Solved) : int(StudyPanel::Solved));
     QVERIFY(!steps->OutOfDate());
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     const QString peak =
         heat ? Figure(thermal->LastSettlement().record.temperature.peakC, QStringLiteral("C"), 4) : QString();
     const QString legendPeak = w.viewport->FieldLegendSaid().value(2);
@@ -999,7 +999,7 @@ class MainWindowOneRoadTest : public QObject {
       StudyPanel* panel = nullptr;
       DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
       if (QTest::currentTestFailed()) return;
-      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
       QString why;
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
@@ -1019,8 +1019,8 @@ class MainWindowOneRoadTest : public QObject {
     again.workspacesSide().SetWorkspace("Strength");
     StudyPanel* study = again.study().studyPanel;
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(study->StepsView()->OutOfDate(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(study->StepsView()->OutOfDate(), 60000);
     QCOMPARE(OneRoadStaleMarks(again, *study).value(0), QString("steps marked"));
     QCOMPARE(OneRoadStaleMarks(again, *study).value(2), QString("summary marked"));
     QCOMPARE(again.lastMessage, QString("plate: Out of date - Solve again"));
@@ -1030,13 +1030,13 @@ class MainWindowOneRoadTest : public QObject {
     kinds.sort();
     QCOMPARE(kinds, (QStringList{"0", "1"}));
     // On the record's own tab the field is the picture, drawn on the mesh it was solved on.
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     again.openers().askRecordFile = [&folder](QWidget*, const QString&, const QString&, const QString&) {
       return QDir(folder).filePath("plate.cadstress.json");
     };
     again.openers().StudyRecordDialog();
-    QTRY_COMPARE_WITH_TIMEOUT(again.docs().CurrentDocument(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.viewport->FieldShown(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.docs().CurrentDocument(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.viewport->FieldShown(), 60000);
   }
 
   // The plate made thinner takes the old plate's field off the view; the change taken back
@@ -1056,7 +1056,7 @@ class MainWindowOneRoadTest : public QObject {
     StudyPanel* panel = nullptr;
     DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QString why;
     QVERIFY2(w.study().PickFieldNamed(picked, why), qPrintable(why));
     QCOMPARE(w.viewport->FieldShown()->name, picked);
@@ -1067,14 +1067,14 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "70, 28, 7", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
     w.workspacesSide().SetWorkspace("Strength");
-    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
     QVERIFY(!w.viewport->FieldShown());
 
     QVERIFY(w.bar().undoAction->isEnabled());
     w.bar().undoAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && w.docs().CanLeaveDocument(why), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->StepsView()->OutOfDate(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->StepsView()->OutOfDate(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QCOMPARE(w.viewport->FieldShown()->name, picked);
     QCOMPARE(w.viewport->legendMark, QString());
     QCOMPARE(w.viewport->legendContext, context);

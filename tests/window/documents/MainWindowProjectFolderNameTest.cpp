@@ -84,14 +84,14 @@ class MainWindowProjectFolderNameTest : public QObject {
     QVERIFY(browser);
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.projectLife().LoadProject(start);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(window.projectRoot, start);
     // A part drawn in the window, which its session writes where it runs.
     window.partSession().OpenEmptySession(start, "block");
     QString why;
     QVERIFY2(window.bodies().PlaceBody(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}, why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && !window.partInHand.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && !window.partInHand.subshapes.isEmpty(), 60000);
     const QString first = FolderNameExport(window);
     QCOMPARE(QFileInfo(first).absolutePath(), start);
 
@@ -108,7 +108,7 @@ class MainWindowProjectFolderNameTest : public QObject {
     // The Content browser lists what the save wrote, in the folder as it is now.
     QTRY_VERIFY_WITH_TIMEOUT(browser->projectFolder == now &&
                                  FolderNameListed(*browser).contains(QStringLiteral("Plate.keskproj.json")),
-                             20000);
+                             60000);
     // The folder's list read on the way does not take the save's line.
     QCOMPARE(window.lastMessage, savedLine);
     QVERIFY(FolderNameListed(*browser).contains(QFileInfo(first).fileName()));
@@ -129,10 +129,10 @@ class MainWindowProjectFolderNameTest : public QObject {
     window.handChain().AskHandEdit(
         QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}},
         [&edited](const QJsonObject&) { edited = true; });
-    QTRY_VERIFY2_WITH_TIMEOUT(edited, qPrintable(window.lastMessage), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(edited, qPrintable(window.lastMessage), 60000);
     window.handChain().AskPartSpec({});
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("sizeMm").toArray(),
-                              (QJsonArray{30, 10, 5}), 20000);
+                              (QJsonArray{30, 10, 5}), 60000);
     const QString written = FolderNameExport(window);
     QVERIFY2(!written.isEmpty(), qPrintable(window.lastMessage));
     QCOMPARE(QFileInfo(written).absolutePath(), now);

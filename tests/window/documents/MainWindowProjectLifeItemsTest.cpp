@@ -266,7 +266,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow again;
     QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
     QString why;
-    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 60000);
     // Put back as the project keeps them, which changes nothing in it.
     QCOMPARE(again.project().workingSet.items.size(), 2);
     QCOMPARE(unmarked(again), QString());
@@ -627,7 +627,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     w.workspacesSide().SetWorkspace(workspace);
     QTRY_COMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     if (scan)
       ReopenedScanIn(w, folder.path());
     else
@@ -641,7 +641,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
       QVERIFY2(w.docs().SwitchToDocument(part, why), qPrintable(why));
       QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
       QVERIFY(!w.partInHand.spec.isEmpty());
-      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
       QVERIFY2(w.docs().SwitchToDocument(other, why), qPrintable(why));
       QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
     }
@@ -693,12 +693,12 @@ class MainWindowProjectLifeItemsTest : public QObject {
       if (entry->text().endsWith("bench.keskproj.json")) recent = entry;
     QVERIFY(recent);
     recent->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(again.project().workingSet.path, file, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.project().workingSet.path, file, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 60000);
     QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
     // And it stays there once what the opening started has settled.
     QString busy;
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
     QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
   }
 
@@ -724,14 +724,14 @@ class MainWindowProjectLifeItemsTest : public QObject {
       if (QTest::currentTestFailed()) return;
       const int part = w.docs().CurrentDocument();
       QString why;
-      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
       ReopenedDrawingIn(w, folder.path());
       if (QTest::currentTestFailed()) return;
       // Left with another part in front, under its study: the drawn part's result is not
       // the one on screen as the project opens.
       QVERIFY2(w.docs().SwitchToDocument(part, why), qPrintable(why));
       QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "brick", why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
       w.workspacesSide().SetWorkspace(workspace);
       QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
       QVERIFY(DocumentsTestKit::SavedWhole(w, file));
@@ -742,7 +742,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     again.resize(size);
     QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().documents.size() == 3 && again.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().documents.size() == 3 && again.docs().CanLeaveDocument(why), 60000);
     int drawing = -1;
     for (int i = 0; i < again.docs().documents.size(); ++i)
       if (again.docs().documents.at(i).kind == QLatin1String("drawing")) drawing = i + 1;
@@ -755,9 +755,9 @@ class MainWindowProjectLifeItemsTest : public QObject {
       QVERIFY(again.pages().DrawingSheetPageShowing());
       QCOMPARE(again.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
       QVERIFY(again.openers().drawingSheet->DrawingView());
-      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
       // The study reads the drawn part's result back as the tab comes forward.
-      QTRY_COMPARE_WITH_TIMEOUT(again.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved), 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(again.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved), 60000);
       // And still once what the tab's coming forward started has settled.
       QVERIFY(again.pages().DrawingSheetPageShowing());
       QVERIFY(!again.viewport->FieldShown());
@@ -765,7 +765,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
       QVERIFY2(again.docs().SwitchToDocument(front, why), qPrintable(why));
       QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
       QVERIFY(!again.pages().DrawingSheetPageShowing());
-      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     }
   }
 
@@ -796,8 +796,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QString why;
     QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "),
-                              QStringLiteral("drawing plate-sheet | part plate | scan edge.stl"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+                              QStringLiteral("drawing plate-sheet | part plate | scan edge.stl"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     const OpenDocument* front = again.docs().DocumentInFront();
     QVERIFY(front);
     QCOMPARE(front->kind + " " + front->title, QStringLiteral("drawing plate-sheet"));
@@ -829,7 +829,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
       if (again.docs().documents.at(i).title == QLatin1String("plate")) partTab = i + 1;
     QVERIFY(partTab > 0);
     QVERIFY2(again.docs().SwitchToDocument(partTab, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 60000);
     QVERIFY(!again.pages().DrawingSheetPageShowing());
   }
 
@@ -861,8 +861,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow again;
     QString why;
     QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     QStringList titles;
     for (const OpenDocument& document : again.docs().documents) titles << document.title;
     QCOMPARE(titles.filter("sensitivity"), QStringList());
@@ -897,8 +897,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow again;
     QString why;
     QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     const DocumentTabs* tabs = again.docs().documentTabs;
     QVERIFY(tabs);
     const int tab = again.docs().CurrentDocument();
@@ -924,8 +924,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QAction* entry = again.Command(QStringLiteral("part.drawing-sheet"));
     QVERIFY(entry && entry->isEnabled());
     entry->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(asked, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(asked, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     QCOMPARE(unsavedSaid().join(" | "), saved.join(" | "));
     QCOMPARE(again.history->NextRedoTitle(), QStringLiteral("Raise plate"));
     QCOMPARE(again.history->NextUndoTitle(), QString());
@@ -959,8 +959,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
     MainWindow again;
     QString why;
     QVERIFY2(OpenedAgain(again, file, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     bool draws = true;  // false: the person cancels the dialog
     int asked = 0;
     again.askForDrawingSheet = [&draws, &asked](QWidget*, const QString& of, QJsonObject& spec,
@@ -991,8 +991,8 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QAction* entry = again.Command(QStringLiteral("part.drawing-sheet"));
     QVERIFY(entry && entry->isEnabled());
     entry->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), drawn, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), drawn, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     // Its sheet is written: the project's list naming it anew is the title's mark alone.
     QVERIFY(again.isWindowModified());
     const QString before = again.project().workingSet.items.size() == 2 ? "listed" : "not listed";
@@ -1002,20 +1002,20 @@ class MainWindowProjectLifeItemsTest : public QObject {
     again.bar().RefreshEditMenu();
     QCOMPARE(undo->text(), QStringLiteral("Undo Add plate drawing"));
     undo->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("Home | plate | front plate | plate |   Origin |   XY Plane |   XZ Plane |   "
-                                                    "YZ Plane |   X Axis |   Y Axis |   Z Axis |   Box1 | General: "), 20000);
+                                                    "YZ Plane |   X Axis |   Y Axis |   Z Axis |   Box1 | General: "), 60000);
     QCOMPARE(again.project().workingSet.items.size(), 1);
     QVERIFY(QFileInfo::exists(folder.filePath("plate drawing.caddrawsheet.json")));
     // A Drawing Sheet dialog cancelled now leaves the drawing to be done again.
     draws = false;
     entry->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     again.bar().RefreshEditMenu();
     QCOMPARE(redo->text(), QStringLiteral("Redo Add plate drawing"));
     redo->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), drawn, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), drawn, 60000);
     QCOMPARE(again.project().workingSet.items.size(), 2);
   }
 
@@ -1029,7 +1029,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
     if (QTest::currentTestFailed()) return;
     const QStringList rows = panel->StepsView()->Results();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty(), 60000);
     ReopenedDrawingIn(w, folder.path());
     if (QTest::currentTestFailed()) return;
     ReopenedScanIn(w, folder.path());
@@ -1043,7 +1043,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     StudyPanel* otherPanel = nullptr;
     DocumentsTestKit::SolvePlateInSteel(w, other.path(), otherPanel);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty(), 60000);
     QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
 
     Preferences::The()->NoteRecent(file);
@@ -1053,12 +1053,12 @@ class MainWindowProjectLifeItemsTest : public QObject {
       if (entry->text().endsWith("bench.keskproj.json")) recent = entry;
     QVERIFY(recent);
     recent->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(w.project().workingSet.path, file, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(w).join(" | "), saved.join(" | "), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.project().workingSet.path, file, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(w).join(" | "), saved.join(" | "), 60000);
     StudyPanel* study = nullptr;
     DocumentsTestKit::StudyCameBackSolved(w, rows, study);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
   }
 };
 

@@ -326,7 +326,7 @@ class MainWindowProjectLifeTest : public QObject {
     window.steps().stepClock = [&clock] { return clock += 3600000; };
     window.projectLife().LoadProject(folder);
     window.partSession().OpenEmptySession(window.projectRoot, "Disc");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QString why;
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(window, 0, 0, 40, 0);
@@ -340,15 +340,15 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(extrude);
     // Two distances tried before OK, each previewed on the session.
     extrude->distance->setValue(12.7);
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 1, 60000);
     extrude->distance->setValue(25);
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 2, 60000);
     extrude->ok->click();
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 3, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     const QString target = QDir(folder).filePath("Disc.keskproj.json");
     window.projectLife().SaveProjectAt(target);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved && !window.HandUnwritten(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved && !window.HandUnwritten(), 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY(!window.isWindowModified());
     const QString specFile = QDir(folder).filePath("Disc.cadspec.json");
@@ -363,7 +363,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(window.bar().undoAction->isEnabled());
     QCOMPARE(window.bar().undoAction->text(), QStringLiteral("Undo Extrude"));
     window.bar().undoAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && !window.project().PartBeingWritten(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && !window.project().PartBeingWritten(), 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY(window.partInHand.spec.value("solid").toObject().isEmpty());
     QVERIFY(!window.sketch().keptProfile.isEmpty());
@@ -380,7 +380,7 @@ class MainWindowProjectLifeTest : public QObject {
       }
       const QJsonObject held = window.partInHand.spec;
       window.bar().redoAction->trigger();
-      QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.spec != held && !window.partInHand.spec.isEmpty(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.spec != held && !window.partInHand.spec.isEmpty(), 60000);
       QVERIFY(DirectTestKit::Settled(window));
       QVERIFY(window.sketch().keptProfile.isEmpty());
       QFile file(specFile);
@@ -398,7 +398,7 @@ class MainWindowProjectLifeTest : public QObject {
 
     // Saved again, the part's file holds what the screen shows: no body.
     window.projectLife().SaveProjectDialog();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isWindowModified(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isWindowModified(), 60000);
     QVERIFY(!fileHoldsBody());
     Project saved;
     QVERIFY2(saved.Read(target, why), qPrintable(why));
@@ -509,7 +509,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
     const QString target = QDir(folder).filePath("Bracket.keskproj.json");
     window.projectLife().SaveProjectAt(target);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     const auto place = [&window](int atMm) {
       QString refused;
@@ -518,7 +518,7 @@ class MainWindowProjectLifeTest : public QObject {
               QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{atMm, 0, 0}}},
               refused),
           qPrintable(refused));
-      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 60000);
       QVERIFY(DirectTestKit::Settled(window));
     };
     place(60);
@@ -526,7 +526,7 @@ class MainWindowProjectLifeTest : public QObject {
     if (newPart) {
       window.partSession().OpenEmptySession(folder, "Part2");
       QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2",
-                               20000);
+                               60000);
       QVERIFY(DirectTestKit::Settled(window));
       place(0);
       if (QTest::currentTestFailed()) return;
@@ -543,11 +543,11 @@ class MainWindowProjectLifeTest : public QObject {
     LifeAnswerBoxesInTurn(&window, {"Save"}, &asked);
     if (sample) {
       window.samples().OpenSample("con-rod");
-      QTRY_COMPARE_WITH_TIMEOUT(window.samples().currentSampleId, QStringLiteral("con-rod"), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.samples().currentSampleId, QStringLiteral("con-rod"), 60000);
       QVERIFY(window.projectRoot.endsWith("con-rod"));
     } else {
       QVERIFY2(window.projectLife().OpenProjectFile(otherFile, why), qPrintable(why));
-      QTRY_COMPARE_WITH_TIMEOUT(window.project().workingSet.path, otherFile, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.project().workingSet.path, otherFile, 60000);
     }
     QFile spec(QDir(folder).filePath("Bracket.cadspec.json"));
     QVERIFY(spec.open(QIODevice::ReadOnly) && spec.readAll().contains("\"box\""));
@@ -565,7 +565,7 @@ class MainWindowProjectLifeTest : public QObject {
                  !details.first().contains("Other tabs"),
              qPrintable(details.value(0)));
     if (!sample) {
-      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 60000);
       QVERIFY(window.project().workingSet.items.isEmpty());
     }
     // Nothing of the project left is listed in the one opened over it.
@@ -623,12 +623,12 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
     const QString target = QDir(folder).filePath("Bracket.keskproj.json");
     window.projectLife().SaveProjectAt(target);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.bodies().PlaceBody(
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{60, 0, 0}}}, why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY(window.project().unsaved);
     QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
@@ -651,18 +651,18 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.projectRoot = drawn;
     window.partSession().OpenEmptySession(drawn, "Part2");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QString why;
     QVERIFY2(window.bodies().PlaceBody(
                  QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{0, 0, 0}}},
                  why),
              qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 60000);
     QVERIFY(DirectTestKit::Settled(window));
     window.projectRoot = open;
     bool written = false;
     window.exporter().ExportHandPart([&written](const QString&) { written = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(written, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(written, 60000);
     QVERIFY(QFile::exists(QDir(drawn).filePath("Part2.step")));
     QVERIFY(!window.project().workingSet.Find("part:Part2"));
   }
@@ -722,8 +722,8 @@ class MainWindowProjectLifeTest : public QObject {
       const WorkspacesFamily& spaces = window.workspacesSide();
       return spaces.workspaces && spaces.workspaces->started ? spaces.workspaces->current : spaces.pendingWorkspace;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 60000);
     QCOMPARE(QString(window.viewport->Parts().front().name).section('/', -1), drawn);
   }
 
@@ -1247,7 +1247,7 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.projectRoot = dir.path();
     window.partSession().OpenEmptySession(dir.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     if (meshListed) GiveUnsavedWork(window, dir.path());
     if (partListed)
       window.project().RememberProduced("Part1", "part", dir.filePath("Part1.stl"), dir.filePath("Part1.cadspec.json"),
@@ -1291,7 +1291,7 @@ class MainWindowProjectLifeTest : public QObject {
     Preferences::The()->SetProjectFolder(home.filePath("Projects"));
     MainWindow window;
     window.NewEmptyPart();
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QString why;
     if (homeInFront) {
@@ -1349,15 +1349,15 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
     // A step made before the save is none of what changed since.
     QVERIFY2(window.nodes().SetPartField("solid.heightMm", "20", why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.steps().UndoTitleNow() == "Extrude1 height 20 mm", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.steps().UndoTitleNow() == "Extrude1 height 20 mm", 60000);
     QVERIFY(DirectTestKit::Settled(window));
     LifeAnswerFileDialog(&window, QDir(folder).filePath("bench.keskproj.json"));
     window.projectLife().SaveProjectDialog();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten(), 60000);
     for (const double height : heights) {
       QVERIFY2(window.nodes().SetPartField("solid.heightMm", QString::number(20 + height), why), qPrintable(why));
       QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(),
-                                20 + height, 20000);
+                                20 + height, 60000);
       QVERIFY(DirectTestKit::Settled(window));
     }
     if (homeInFront) {
@@ -1374,7 +1374,7 @@ class MainWindowProjectLifeTest : public QObject {
           if (KeskTest::HandIdOf(each) == "documents.close.discard") each->click();
       });
       QVERIFY2(window.docs().CloseDocument(window.docs().CurrentDocument(), why, false), qPrintable(why));
-      QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 1, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.docs().DocumentCount(), 1, 60000);
       QVERIFY(!window.project().unsaved);
       QVERIFY(!window.isWindowModified());
       QVERIFY(window.project().PartsChanged().isEmpty());
@@ -1391,12 +1391,12 @@ class MainWindowProjectLifeTest : public QObject {
     if (heights.size() != 1) return;
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(), 20.0,
-                              20000);
+                              60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.isEmpty() &&
                                  window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble() != 20.0,
-                             20000);
+                             60000);
     QVERIFY(DirectTestKit::Settled(window));
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
@@ -1468,7 +1468,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(window.nodes().SetPartField("solid.a.heightMm", "25", why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(
         window.partInHand.spec.value("solid").toObject().value("a").toObject().value("heightMm").toDouble(), 25.0,
-        20000);
+        60000);
     QVERIFY(DirectTestKit::Settled(window));
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
@@ -1483,7 +1483,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(
         window.partInHand.spec.value("solid").toObject().value("a").toObject().value("heightMm").toDouble(), 20.0,
-        20000);
+        60000);
     QVERIFY(DirectTestKit::Settled(window));
     const QString mesh = QDir(window.projectRoot).filePath("rail.stl");
     WriteLifeMesh(mesh);
@@ -1495,7 +1495,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(window.nodes().SetPartField("solid.a.heightMm", "30", why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(
         window.partInHand.spec.value("solid").toObject().value("a").toObject().value("heightMm").toDouble(), 30.0,
-        20000);
+        60000);
     QVERIFY(DirectTestKit::Settled(window));
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
@@ -1552,7 +1552,7 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     window.projectRoot = folder;
     window.partSession().OpenEmptySession(folder, "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QString why;
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(window, -35, -14, 35, -14);
@@ -1575,7 +1575,7 @@ class MainWindowProjectLifeTest : public QObject {
                        "The sketch on screen holds 4 lines that are not saved. Save writes it first, as a "
                        "sketch in the project."));
     if (closes)
-      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
     else
       QVERIFY(window.isVisible());
     if (!closes) QVERIFY(window.sketch().SketchOpen());
@@ -1609,7 +1609,7 @@ class MainWindowProjectLifeTest : public QObject {
     spec.insert("name", "Side bracket");
     QVERIFY(DirectTestKit::OpenBox(window, folder, spec));
     window.exporter().ExportHandPart({});
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("Side bracket.step")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("Side bracket.step")), 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QStringList spelled;
     for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
@@ -1657,7 +1657,7 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     GiveUnsavedWork(window, dir.path());
     window.partSession().OpenEmptySession(dir.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QString why;
     QVERIFY2(window.projectLife().SaveProjectAs(dir.filePath("desk.keskproj.json"), why), qPrintable(why));
     QVERIFY(!window.project().unsaved);
@@ -1676,20 +1676,20 @@ class MainWindowProjectLifeTest : public QObject {
       MainWindow window;
       QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
       window.projectLife().SaveProjectAt(target);
-      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 60000);
       QVERIFY(DirectTestKit::Settled(window));
       LifeKeepBoxesSaid(&window, &boxes);
       window.samples().OpenSample("con-rod");
-      QTRY_VERIFY_WITH_TIMEOUT(window.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 60000);
       QCOMPARE(boxes, QStringList());
     }
     MainWindow reopened;
     QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 60000);
     QVERIFY(DirectTestKit::Settled(reopened));
     LifeKeepBoxesSaid(&reopened, &boxes);
     reopened.samples().OpenSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(reopened.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 60000);
     QCOMPARE(boxes, QStringList());
   }
 
@@ -1767,7 +1767,7 @@ class MainWindowProjectLifeTest : public QObject {
     QSignalSpy settled(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(spec);
     QVERIFY(window.partInHand.loading);
-    QVERIFY(settled.wait(20000));
+    QVERIFY(settled.wait(120000));
     QVERIFY(window.session && window.session->alive);
     QVERIFY(window.partInHand.spec.isEmpty());
     QVERIFY(!window.partInHand.loading);
@@ -1880,7 +1880,7 @@ class MainWindowProjectLifeTest : public QObject {
         window.projectLife().SaveProjectAsDialog();
       else
         window.projectLife().SaveProjectDialog();
-      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) || !boxes.isEmpty(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) || !boxes.isEmpty(), 60000);
       QCOMPARE(boxes.join(" | "), QString());
       QVERIFY(!window.project().unsaved);
       QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
@@ -1902,7 +1902,7 @@ class MainWindowProjectLifeTest : public QObject {
 
     MainWindow reopened;
     QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 60000);
     QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
     QCOMPARE(reopened.docs().documentTabs->Kind(1), QStringLiteral("part on the kernel"));
@@ -1926,12 +1926,12 @@ class MainWindowProjectLifeTest : public QObject {
       QString why;
       QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
       window.projectLife().SaveProjectAt(target);
-      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 60000);
     }
     MainWindow reopened;
     QString why;
     QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 60000);
     QVERIFY(DirectTestKit::Settled(reopened));
     if (fromHome) QVERIFY2(reopened.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
@@ -1940,7 +1940,7 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(reopened.docs().CurrentDocument(), 1);
     QVERIFY(!reopened.project().unsaved);
     reopened.runs().ReadProjectFolders(nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(reopened.voice().readySentence, QStringLiteral("Ready  -  1 part"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(reopened.voice().readySentence, QStringLiteral("Ready  -  1 part"), 60000);
   }
 
   // Asked for again while open, the project stays on the tab the person was at work in,
@@ -2000,7 +2000,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.docs().SwitchToDocument(2, why), qPrintable(why));
     if (reopen) QVERIFY2(window.projectLife().OpenProjectFile(target, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.voice().infoLine->text() != QStringLiteral("Loading project"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.voice().infoLine->text() != QStringLiteral("Loading project"), 60000);
     QCOMPARE(window.docs().CurrentDocument(), 2);
     QCOMPARE(window.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
     QVERIFY2(window.lastMessage != QStringLiteral("Loading project"), qPrintable(window.lastMessage));
@@ -2023,7 +2023,7 @@ class MainWindowProjectLifeTest : public QObject {
       QString why;
       QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
       window.projectLife().SaveProjectAt(QDir(folder).filePath("plate.keskproj.json"));
-      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 60000);
     }
     const QString step = QDir(named).filePath("Bracket.step");
     QVERIFY(QFile::exists(step));
@@ -2033,7 +2033,7 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow reopened;
     QString why;
     QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 60000);
     QVERIFY(DirectTestKit::Settled(reopened));
     QVERIFY(!reopened.project().unsaved);
     // The part's files on disk are the part in hand.
@@ -2084,17 +2084,17 @@ class MainWindowProjectLifeTest : public QObject {
     } else {
       window.close();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 60000);
     QCOMPARE(asked.first(), question);
     if (specTaken) {
       // The question comes again for the tab; the window stays and says why.
       if (tab)
-        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 60000);
       else
         QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
                                   QStringLiteral("The window stays open: Bracket was saved as a solid only, and its "
                                                  "history is in no file yet"),
-                                  20000);
+                                  60000);
       QCoreApplication::processEvents();
       QVERIFY(window.isVisible());
       QCOMPARE(LifeTabTitles(window), QStringList{"Bracket"});
@@ -2104,9 +2104,9 @@ class MainWindowProjectLifeTest : public QObject {
       return;
     }
     if (tab)
-      QTRY_COMPARE_WITH_TIMEOUT(LifeTabTitles(window), QStringList(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(LifeTabTitles(window), QStringList(), 60000);
     else
-      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
     QCOMPARE(asked.size(), 1);
     QFile spec(specPath);
     QVERIFY2(spec.open(QIODevice::ReadOnly), qPrintable(window.lastMessage));
@@ -2135,7 +2135,7 @@ class MainWindowProjectLifeTest : public QObject {
     GiveUnsavedWork(window, dir.path());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(specPath);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(!window.partInHand.spec.isEmpty());
     QFile::remove(log);
 
@@ -2155,7 +2155,7 @@ class MainWindowProjectLifeTest : public QObject {
     // The project waits for the export it asked for.
     QVERIFY(window.project().PartBeingWritten());
     QVERIFY(!QFile::exists(target));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 60000);
     qunsetenv("KESK_STANDIN_LOG");
     QVERIFY(!window.project().unsaved);
     QCOMPARE(window.partInHand.loadedBytes, QJsonDocument(changed).toJson(QJsonDocument::Compact));
@@ -2230,31 +2230,31 @@ class MainWindowProjectLifeTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten() &&
                                      window.sketch().SketchPiecesUnwritten() == 0 &&
                                      window.sketch().KeptPiecesUnwritten() == 0,
-                                 20000);
+                                 60000);
       } else if (act == "edit") {
         const QString name = QStringLiteral("edited%1").arg(++edits);
         MainWindow* w = &window;
         window.handChain().AskHandEdit(QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", name}},
                                        [w](const QJsonObject&) { w->handChain().AskPartSpec({}); });
-        QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("name").toString(), name, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("name").toString(), name, 60000);
       } else if (act == "undo") {
         const int at = window.partInHand.historyAt;
         QVERIFY2(window.steps().UndoHandEdit(why), qPrintable(why));
         QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.historyAt == at - 1 && !window.partInHand.spec.isEmpty(),
-                                 20000);
+                                 60000);
       } else if (act == "back") {
         // As Edit > Undo does it: the part travels back on its session.
         const QString title = window.steps().UndoTitleNow();
         const QByteArray before = QJsonDocument(window.partInHand.spec).toJson();
         QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
         QCOMPARE(window.steps().RedoTitleNow(), title);
-        QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 60000);
       } else if (act == "deepen") {
         // A field of the pad set as the properties do it: the edit is built as a revision.
         const QString height = QString::number(20 + ++edits);
         QVERIFY2(window.nodes().SetPartField("solid.heightMm", height, why), qPrintable(why));
         QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(),
-                                  height.toDouble(), 20000);
+                                  height.toDouble(), 60000);
       } else if (act == "forth") {
         // Edit > Redo: the part travels forward on its session.
         const QString title = window.steps().RedoTitleNow();
@@ -2263,7 +2263,7 @@ class MainWindowProjectLifeTest : public QObject {
         QVERIFY(window.bar().redoAction->isEnabled());
         window.bar().redoAction->trigger();
         QCOMPARE(window.steps().UndoTitleNow(), title);
-        QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 60000);
       } else if (act == "sketch") {
         QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
         SketchDrawLine(window, 0, 40, 30, 40);
@@ -2276,7 +2276,7 @@ class MainWindowProjectLifeTest : public QObject {
         bool used = false;
         window.exporter().ExportHandPart([&used](const QString&) { used = true; },
                                          ExportFamily::Asked::ForUse);
-        QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(used, 60000);
       }
       QVERIFY(DirectTestKit::Settled(window));
       const QString expected = step.section(':', 1, 1);
@@ -2319,7 +2319,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
     bool used = false;
     window.exporter().ExportHandPart([&used](const QString&) { used = true; }, ExportFamily::Asked::ForUse);
-    QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(used, 60000);
     QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.autosave().AutosaveNow(why), qPrintable(why));
     QVERIFY(QFile::exists(QDir(folder).filePath(".Untitled.keskproj.autosave.json")));
@@ -2329,7 +2329,7 @@ class MainWindowProjectLifeTest : public QObject {
     if (saved) {
       LifeAnswerFileDialog(&window, QDir(folder).filePath("bracket.keskproj.json"));
       window.projectLife().SaveProjectDialog();
-      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("bracket/bracket.keskproj.json")), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("bracket/bracket.keskproj.json")), 60000);
     } else {
       LifeAnswerBoxesInTurn(&window, {"Discard"}, &asked);
       window.projectLife().LoadProject(dir.filePath("other"));

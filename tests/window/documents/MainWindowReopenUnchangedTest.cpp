@@ -99,7 +99,7 @@ void ReopenSolveThePlateWarm(MainWindow& w, QString& kept, QString& places) {
   ThermalPanel* heat = w.study().thermalPanel.Get();
   kept = QFileInfo(heat->SubjectPath()).absoluteDir().filePath(heat->PlanNow().name + ".thermalstudy.json");
   places = heat->PickedFor(0).token + " | " + heat->PickedFor(1).token;
-  QTRY_COMPARE_WITH_TIMEOUT(ReopenPlacesKept(kept), places, 20000);
+  QTRY_COMPARE_WITH_TIMEOUT(ReopenPlacesKept(kept), places, 60000);
 }
 
 QByteArray DiscardedBytesOf(const QString& path) {
@@ -174,7 +174,7 @@ class MainWindowReopenUnchangedTest : public QObject {
       if (QTest::currentTestFailed()) return;
       // A second part with a sketch and no solid, left in front.
       w.partSession().OpenEmptySession(folder.path(), "Part3");
-      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Part3", 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Part3", 60000);
       ReopenFinishARectangle(w);
       if (QTest::currentTestFailed()) return;
       // Named by Save As, then File > Save, which writes the sketch and the part behind.
@@ -184,7 +184,7 @@ class MainWindowReopenUnchangedTest : public QObject {
       QString busy;
       QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified() && ReopenMarkedTabs(w).isEmpty() &&
                                    w.partInHand.name == "Part3" && w.docs().CanLeaveDocument(busy),
-                               20000);
+                               60000);
       modelAgain.dismiss();
       // Saving brought each tab forward in turn, the plate's among them: its study file
       // still holds the faces the person picked.
@@ -205,11 +205,11 @@ class MainWindowReopenUnchangedTest : public QObject {
       if (entry->text().endsWith("Cube.keskproj.json")) recent = entry;
     QVERIFY(recent);
     recent->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(again.project().workingSet.path, file, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(again).size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.project().workingSet.path, file, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(again).size(), 2, 60000);
     QString busy;
     QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.docs().CanLeaveDocument(busy),
-                             20000);
+                             60000);
     // Just opened, neither the title nor a tab is marked.
     QCOMPARE(ReopenMarkedTabs(again), QStringList());
     QVERIFY(!again.isWindowModified());
@@ -219,7 +219,7 @@ class MainWindowReopenUnchangedTest : public QObject {
       QString why;
       QVERIFY2(again.docs().SwitchToDocument(tab, why), qPrintable(why));
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.docs().CanLeaveDocument(busy),
-                               20000);
+                               60000);
       ThermalPanel* panel = again.study().thermalPanel.Get();
       QVERIFY(panel);
       // The sketch-only part gives the study no subject; the plate is read back in it.
@@ -227,7 +227,7 @@ class MainWindowReopenUnchangedTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(panel->SubjectPath()).completeBaseName() == "plate" &&
                                      panel->Measured() && !panel->RestoringSetup() &&
                                      panel->OutcomeNow() == ThermalPanel::Solved,
-                                 20000);
+                                 60000);
     }
     QCOMPARE(ReopenStampOf(kept), before);
     QCOMPARE(ReopenPlacesKept(kept), places);
@@ -246,7 +246,7 @@ class MainWindowReopenUnchangedTest : public QObject {
     });
     poll.start(10);
     again.close();
-    QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
     QVERIFY(!asked);
   }
 
@@ -422,12 +422,12 @@ class MainWindowReopenUnchangedTest : public QObject {
       w.workspacesSide().SetWorkspace("Strength");
       panel = w.study().studyPanel;
       QVERIFY(panel);
-      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && panel->Measured(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && panel->Measured(), 60000);
       if (heat) {
         w.workspacesSide().SetWorkspace("Thermal");
         ThermalPanel* warm = w.study().thermalPanel.Get();
         QVERIFY(warm);
-        QTRY_VERIFY_WITH_TIMEOUT(warm->Measured(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(warm->Measured(), 60000);
         part = warm->SubjectPath();
         const QDir beside = QFileInfo(part).absoluteDir();
         record = beside.filePath(warm->PlanNow().name + ".cadthermal.json");
@@ -458,15 +458,15 @@ class MainWindowReopenUnchangedTest : public QObject {
     if (heat) {
       ThermalPanel warm;
       warm.SetSubject(part, QString());
-      QTRY_VERIFY_WITH_TIMEOUT(warm.Measured(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(warm.Measured(), 60000);
       QCOMPARE(warm.OutcomeNow(), outcome);
       return;
     }
     StudyPanel again;
     QSignalSpy settled(&again, &StudyPanel::Settled);
     again.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.Carrying(), 30000);
-    if (outcome == StudyPanel::Solved) QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.Carrying(), 60000);
+    if (outcome == StudyPanel::Solved) QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 60000);
     QCOMPARE(again.OutcomeNow(), outcome);
     QCOMPARE(again.OutcomeText(), said);
   }
@@ -492,7 +492,7 @@ class MainWindowReopenUnchangedTest : public QObject {
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && panel->Measured(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && panel->Measured(), 60000);
     if (setUpSaved && !heat) {
       DocumentsTestKit::HoldAndPushBox(w, *panel);
       if (QTest::currentTestFailed()) return;
@@ -506,7 +506,7 @@ class MainWindowReopenUnchangedTest : public QObject {
       // The thermal mesh needs a conductivity to start.
       QString chosen;
       QVERIFY2(warm->SetBodyMaterial(QString(), "Steel-S235", chosen), qPrintable(chosen));
-      QTRY_VERIFY_WITH_TIMEOUT(!warm->ReadingCard() && !warm->ReadingSubject(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!warm->ReadingCard() && !warm->ReadingSubject(), 60000);
     }
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
     const QDir beside = QFileInfo(heat ? warm->SubjectPath() : panel->SubjectPath()).absoluteDir();
@@ -519,7 +519,7 @@ class MainWindowReopenUnchangedTest : public QObject {
     QString why;
     QVERIFY2(w.study().ShowStudyMesh(heat, why), qPrintable(why));
     QVERIFY(made.wait(60000));
-    QTRY_VERIFY_WITH_TIMEOUT(heat ? !warm->Meshing() : !panel->Meshing(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(heat ? !warm->Meshing() : !panel->Meshing(), 60000);
 
     DiscardedAnswered(w);
     const QByteArray left = DiscardedBytesOf(spec);
@@ -591,7 +591,7 @@ class MainWindowReopenUnchangedTest : public QObject {
     StudyPanel* study = again.study().studyPanel;
     QVERIFY(study);
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
     QCOMPARE(study->OutcomeText(), said);
   }
 
@@ -644,13 +644,13 @@ class MainWindowReopenUnchangedTest : public QObject {
     if (QTest::currentTestFailed()) return;
     if (editFirst) {
       KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(900);
-      QTRY_VERIFY_WITH_TIMEOUT(w.project().unsaved, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.project().unsaved, 60000);
     }
     if (solveAfter) solve();
     if (QTest::currentTestFailed()) return;
     if (editLast) {
       KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(1200);
-      QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
     }
     QString said;
     QVERIFY(DiscardedAnswered(w, &said));

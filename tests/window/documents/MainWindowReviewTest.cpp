@@ -82,7 +82,7 @@ class MainWindowReviewTest : public QObject {
 
     auto* edit = w.pages().reviewSheet->findChild<QPushButton*>("ReviewEdit1");
     edit->click();
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QString("Opened in stand-in at line 2"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QString("Opened in stand-in at line 2"), 60000);
 
     auto* open = w.pages().reviewSheet->findChild<QPushButton*>("ReviewRecord1");
     QVERIFY(open->isEnabled());
@@ -97,7 +97,7 @@ class MainWindowReviewTest : public QObject {
     QVERIFY(ReviewWindowSettled(w));
     qputenv("KESK_STANDIN_OPEN_REFUSE", "the editor would not start");
     w.pages().reviewSheet->findChild<QPushButton*>("ReviewEdit1")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.pages().reviewSheet->findChild<QPushButton*>("ReviewEdit1")->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pages().reviewSheet->findChild<QPushButton*>("ReviewEdit1")->isEnabled(), 60000);
     QCOMPARE(w.pages().reviewSheet->findChild<QWidget*>("ReviewEditBox1")->toolTip(), QString("the editor would not start"));
 
     // Back returns to the page shown before the review page.

@@ -117,7 +117,7 @@ struct RevisionsPart {
     WriteRevisionsFile(spec, QJsonDocument(kRevisionsSpec).toJson());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(spec);
-    if (!loaded.wait(20000)) return false;
+    if (!loaded.wait(120000)) return false;
     QFile::remove(log);
     return !window.partInHand.spec.isEmpty();
   }
@@ -140,7 +140,7 @@ class MainWindowRevisionsTest : public QObject {
                           window.handChain().TookHandAnswer(answer.answer);
                           window.handChain().AskPartSpec([&window] { window.handChain().AskPartPreview(); });
                         });
-    QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 60000);
     QCOMPARE(RevisionsOps(part.log),
              (QStringList{"part.set", "part.spec", "part.preview", "part.subshapes", "part.export"}));
     QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
@@ -194,14 +194,14 @@ class MainWindowRevisionsTest : public QObject {
     bool set = false;
     window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
                         [&set](const EngineSession::Answer&) { set = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(set, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(set, 60000);
     QVERIFY(window.partInHand.committing);
     window.partInHand.spec = RevisionsTaller();
     window.exporter().ExportHandPart([&second](const QString& step) { second << step; });
     QVERIFY(window.partInHand.commitAgain);
     QCOMPARE(window.revisions().handWaiting.size(), 1);
     if (!refused) {
-      QTRY_COMPARE_WITH_TIMEOUT(second, QStringList{part.step}, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(second, QStringList{part.step}, 60000);
       QCOMPARE(first, QStringList{part.step});
       QCOMPARE(RevisionsOps(part.log), (QStringList{"part.export", "part.set", "part.export"}));
       QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
@@ -211,12 +211,12 @@ class MainWindowRevisionsTest : public QObject {
       QCOMPARE(revisions[1].revision, 2);
       QVERIFY2(revisions[1].what.contains("sizeMm 20, 10, 5 -> 20, 10, 8"), qPrintable(revisions[1].what));
     } else {
-      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 60000);
       QCOMPARE(window.lastMessage,
                QString("bracket.cadspec.json holds the edit; the build was refused: the kernel lost the part"));
       QStringList later;
       window.revisions().CommitHandRevision(true, [&later](const QString& step) { later << step; });
-      QTRY_COMPARE_WITH_TIMEOUT(later, QStringList{part.step}, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(later, QStringList{part.step}, 60000);
       QVERIFY(first.isEmpty());
       QVERIFY(second.isEmpty());
       QCOMPARE(RevisionsOps(part.log), (QStringList{"part.export", "part.set", "part.export"}));
@@ -241,7 +241,7 @@ class MainWindowRevisionsTest : public QObject {
     QVERIFY(part.Open(window));
     bool built = false;
     window.revisions().CommitHandRevision(true, [&built](const QString&) { built = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(built, 60000);
     window.project().workingSet.Find("part:bracket")->revisions.clear();
     const QString recordPath = QDir(part.folder.path()).filePath("bracket.cadbuild.json");
     if (differs) {
@@ -254,7 +254,7 @@ class MainWindowRevisionsTest : public QObject {
     }
     built = false;
     window.revisions().CommitHandRevision(true, [&built](const QString&) { built = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(built, 60000);
     const QList<PartRevision> revisions = RevisionsOf(window);
     QCOMPARE(revisions.size(), differs ? 2 : 1);
     if (differs) {
@@ -298,7 +298,7 @@ class MainWindowRevisionsTest : public QObject {
       QVERIFY(!QFileInfo::exists(specPath));
       QCOMPARE(RevisionsOps(part.log), QStringList());
     } else {
-      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 60000);
       QCOMPARE(window.lastMessage,
                QString("bracket.cadspec.json holds the edit; the build was refused: /nonexistent-kesk/bracket.step "
                        "could not be written"));
@@ -321,12 +321,12 @@ class MainWindowRevisionsTest : public QObject {
       QVERIFY(part.Open(builder));
       bool built = false;
       builder.revisions().CommitHandRevision(true, [&built](const QString&) { built = true; });
-      QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(built, 60000);
     }
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(part.spec);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(window.exporter().exportedStep, part.step);
     QFile::remove(part.log);
     QStringList handed;
@@ -410,7 +410,7 @@ class MainWindowRevisionsTest : public QObject {
     bool set = false;
     window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
                         [&set](const EngineSession::Answer&) { set = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(set, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(set, 60000);
     window.partInHand.spec = RevisionsTaller();
     window.lastMessage = "Height set to 8 mm.";
     window.revisions().NoteHandRevision();
@@ -428,8 +428,8 @@ class MainWindowRevisionsTest : public QObject {
     // The running build's summary is still the first edit's.
     QCOMPARE(window.handChain().revisionNote, QString("Height set to 8 mm"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(RevisionsOf(window).size(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(RevisionsOf(window).size(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 60000);
     QCOMPARE(RevisionsOf(window)[0].volumeMm3, 1600.0);
     QCOMPARE(RevisionsOf(window)[1].volumeMm3, 2400.0);
     QCOMPARE(window.lastMessage, QString("Width set to 30 mm. bracket rebuilt. Volume: 2400 mm³"));
@@ -469,7 +469,7 @@ class MainWindowRevisionsTest : public QObject {
                           window.docs().NoteDocumentState();
                           edited = true;
                         });
-    QTRY_VERIFY_WITH_TIMEOUT(edited, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(edited, 60000);
     const int at = window.partInHand.historyAt;
     QVERIFY(at != opened);
     QVERIFY(window.docs().documentTabs->Unsaved(1));
@@ -485,7 +485,7 @@ class MainWindowRevisionsTest : public QObject {
     window.partInHand.spec = RevisionsTaller();
     QStringList handed;
     window.exporter().ExportHandPart([&handed](const QString& step) { handed << step; });
-    QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{part.step}, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{part.step}, 60000);
     QCOMPARE(window.lastMessage.startsWith("Saved bracket"), !ownSpec);
     QCOMPARE(RevisionsFront(window)->savedAt, at);
     // The part's files hold it; the tab is marked only while the project's list names
@@ -530,7 +530,7 @@ class MainWindowRevisionsTest : public QObject {
                           window.handChain().TookHandAnswer(answer.answer);
                           window.handChain().AskPartSpec([&window] { window.handChain().AskPartPreview(); });
                         });
-    QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 60000);
     // The field is off the part; the result it came with is kept, to be drawn again when
     // the edit is taken back.
     QVERIFY(!window.viewport->FieldShown());

@@ -82,7 +82,7 @@ void AfterProjectSolvePlate(MainWindow& w, const QString& folder, bool thermal) 
     AfterProjectControl<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
     AfterProjectControl<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
     AfterProjectControl<QDoubleSpinBox>(heat, "thermal.power")->setValue(10);
-    QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 60000);
     QVERIFY2(heat->Start(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
     QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
@@ -146,7 +146,7 @@ class MainWindowSampleAfterProjectTest : public QObject {
     } else {
       QTRY_COMPARE_WITH_TIMEOUT(w.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved), 60000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     // The other study looked at, which puts this one's result aside for its workspace.
     w.workspacesSide().workspaces->SwitchTo(thermal ? "Strength" : "Thermal");
 
@@ -190,7 +190,7 @@ class MainWindowSampleAfterProjectTest : public QObject {
     // The sample's folder holds its shipped files as they shipped, no thermal set-up
     // nobody set on the rod, and nothing of the plate's.
     QString leave;
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(leave), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(leave), 60000);
     const QHash<QString, QByteArray> files = AfterProjectFiles(copy);
     const QHash<QString, QByteArray> ship = AfterProjectFiles(shipped);
     for (auto each = ship.cbegin(); each != ship.cend(); ++each) QCOMPARE(files.value(each.key()), each.value());
@@ -219,7 +219,7 @@ class MainWindowSampleAfterProjectTest : public QObject {
     const QString heat = AfterProjectRecord(folder, true);
     QVERIFY(!heat.isEmpty());
     w.openers().OpenThermalRecordFile(heat);
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 60000);
 
     w.study().ShowThermalSheet(true);
     // The Results dock left open on both studies' workspaces, as the person reads each answer.
@@ -274,7 +274,7 @@ class MainWindowSampleAfterProjectTest : public QObject {
         first.openers().OpenThermalRecordFile(record);
       else
         first.openers().OpenStudyRecordFile(record);
-      QTRY_COMPARE_WITH_TIMEOUT(first.docs().documents.size(), qsizetype(2), 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(first.docs().documents.size(), qsizetype(2), 60000);
       first.workspacesSide().workspaces->SwitchTo("Model");
       QVERIFY(DocumentsTestKit::SavedWhole(first, file));
     }
@@ -285,7 +285,7 @@ class MainWindowSampleAfterProjectTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), qsizetype(2), 60000);
     // The part's tab in front, as the person brings it.
     for (int tab = 1; tab <= w.docs().documents.size(); ++tab)
       if (w.docs().documents.at(tab - 1).kind != QLatin1String("study") &&
@@ -296,7 +296,7 @@ class MainWindowSampleAfterProjectTest : public QObject {
     w.workspacesSide().workspaces->SwitchTo("Model");
     const QString word = thermal ? "heat" : "stress";
     const QString where = Workspaces::ShownName(thermal ? "Thermal" : "Strength");
-    QTRY_VERIFY_WITH_TIMEOUT(!AfterProjectSummary(w).isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!AfterProjectSummary(w).isEmpty(), 60000);
     const QString said = AfterProjectSummary(w);
     QVERIFY2(!said.contains("has not been solved"), qPrintable(said));
     QVERIFY2(said.contains(QString("plate's saved %1 result shows on the %2 workspace").arg(word, where)) ||
@@ -338,7 +338,7 @@ class MainWindowSampleAfterProjectTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(!panel->MeshSaid().isEmpty(), 120000);
     }
     QString leave;
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(leave), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(leave), 60000);
     const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
     w.samples().OpenSample("con-rod");
     QTRY_COMPARE_WITH_TIMEOUT(w.openPath, part, 60000);

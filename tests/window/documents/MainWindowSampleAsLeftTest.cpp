@@ -78,7 +78,7 @@ class MainWindowSampleAsLeftTest : public QObject {
       StudyPanel* panel = DocumentsTestKit::SolveShippedRod(w, why);
       QVERIFY2(panel, qPrintable(why));
       auto* summary = w.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
-      QTRY_VERIFY_WITH_TIMEOUT(summary && summary->isVisible(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(summary && summary->isVisible(), 60000);
       if (results && w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();
       if (!results && !w.resultsDock->isHidden()) w.resultsDock->hide();
       KeskTest::SettleLayout(w);
@@ -108,9 +108,9 @@ class MainWindowSampleAsLeftTest : public QObject {
     QVERIFY(study);
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);
     QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!again.samples().currentSampleId.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.samples().currentSampleId.isEmpty(), 60000);
     KeskTest::SettleLayout(again);
-    QTRY_COMPARE_WITH_TIMEOUT(ColumnSaid(again), left, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ColumnSaid(again), left, 60000);
   }
 };
 

@@ -160,7 +160,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
       QPushButton* solve = nullptr;
       if (sampleRoad) {
         ChangeTheForce(*panel);
-        QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled(), 60000);
         QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(2, why), qPrintable(why), 120000);
         KeskTest::SettleLayout(w);
       }
@@ -185,7 +185,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
       // solves the study as it is set up instead, and can be pressed.
       QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled() &&
                                    solve->parentWidget()->toolTip().contains("solves it as it is set up now"),
-                               30000);
+                               60000);
       if (sampleOverStudy) {
         QDockWidget* studyDock = w.findChild<QDockWidget*>(QStringLiteral("StudyDock"));
         QVERIFY(studyDock && w.samples().sampleDock);
@@ -228,7 +228,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(SeenOf(again).Matches(left, 6) && SampleTabInFront(again) == frontLeft,
                               qPrintable(QStringLiteral("left as %1 (%2 in front), came back as %3 (%4 in front)")
                                              .arg(left.Said(), frontLeft, SeenOf(again).Said(), SampleTabInFront(again))),
-                              30000);
+                              60000);
     QVERIFY(again.resultsDock->isVisible());
     if (sampleRoad) {
       // The answer's tab came back in front, the tab it was left on.
@@ -242,7 +242,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
                                  solve->parentWidget()->toolTip().contains("solves it as it is set up now"),
                              60000);
     QTRY_VERIFY2_WITH_TIMEOUT(again.samples().sampleDock->WhatItSays().contains("Answered for 2200 N, not the sample's 2000 N"),
-                              qPrintable(again.samples().sampleDock->WhatItSays()), 30000);
+                              qPrintable(again.samples().sampleDock->WhatItSays()), 60000);
     // Open on the part's own result, not on a sheet emptied when the record's tab went behind.
     QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
   }

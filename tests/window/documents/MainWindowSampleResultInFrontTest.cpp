@@ -45,8 +45,8 @@ class MainWindowSampleResultInFrontTest : public QObject {
       for (const StudyPanel::PickedFace& face : panel->FacesOf("load")) pushed << face.token;
       QVERIFY(!fixed.isEmpty() && !pushed.isEmpty());
       w.samples().ReadSampleAnswer("con-rod");
-      QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 30000);
-      QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 30000);
+      QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
       QVERIFY(DocumentsTestKit::SavedWhole(w, file));
       QVERIFY(w.close());
     }

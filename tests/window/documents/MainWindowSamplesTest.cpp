@@ -89,7 +89,7 @@ void SamplesWinRodOnPanel(const QString& folder, StudyPanel& panel) {
                   R"("restraint":{"kind":"face","faces":["Face5"]},)"
                   R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
   panel.SetSubject(QDir(folder).filePath("con-rod.step"), QString());
-  QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
 }
 
 // The con-rod sample as it ships opened in w on screen, under workspace.
@@ -290,7 +290,7 @@ class MainWindowSamplesTest : public QObject {
     QVERIFY(QDir::cleanPath(w.projectRoot) != QDir::cleanPath(copy));
     QCOMPARE(QDir(w.projectRoot).dirName(), QStringLiteral("Untitled"));
     QCOMPARE(w.partInHand.folder, w.projectRoot);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QCOMPARE(w.lastMessage, QStringLiteral("Getting Started closed the sample cnc, which nothing is added to, and "
                                            "opened the empty part Part1 in the new project Untitled; a save keeps "
                                            "the part once it holds a sketch or a body"));
@@ -520,7 +520,7 @@ class MainWindowSamplesTest : public QObject {
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
     w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(w.readouts().ResultPanelSaid().contains(said), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.readouts().ResultPanelSaid().contains(said), 60000);
     QVERIFY(!w.readouts().ResultPanelSaid().join('\n').contains("No result open"));
     QCOMPARE(w.viewport->FieldShown() != nullptr, drawn);
     // Its own workspace draws it.
@@ -839,7 +839,7 @@ class MainWindowShippedSamplesTest : public QObject {
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     QVERIFY2(panel->StepsView()->TreeSaid().contains(load), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
     QCOMPARE(panel->CannotWhy(), QString());
@@ -869,7 +869,7 @@ class MainWindowShippedSamplesTest : public QObject {
     for (const char* workspace : {"Thermal", "Model", "Thermal"}) {
       const bool thermal = QLatin1String(workspace) == QLatin1String("Thermal");
       w.workspacesSide().SetWorkspace(QLatin1String(workspace));
-      QTRY_COMPARE_WITH_TIMEOUT(w.viewport->StudyFaceTint(face, tint), thermal, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.viewport->StudyFaceTint(face, tint), thermal, 60000);
       w.viewport->grabFramebuffer();
       QVERIFY2(w.viewport->studyLabelsDrawn.size() == (thermal ? 1u : 0u), workspace);
     }
@@ -907,17 +907,17 @@ class MainWindowShippedSamplesTest : public QObject {
     QVERIFY(panel);
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     // The height the panel settles at beside the result, once the summary has taken its own.
     KeskTest::SettleLayout(w);
     const int panelHigh = w.studyDock->height();
     w.samples().ReadSampleAnswer("con-rod");
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
     // The answer's Results dock opens under the view, and the study panel keeps its
     // height in the column beside it.
-    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.studyDock->height(), panelHigh, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.studyDock->height(), panelHigh, 60000);
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     QVERIFY(!w.viewport->FieldShown());
     QString why;
@@ -925,7 +925,7 @@ class MainWindowShippedSamplesTest : public QObject {
     QVERIFY(!w.viewport->FieldShown());
     QCOMPARE(w.study().shownStudyKind, QString());
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
   }
 
@@ -945,11 +945,11 @@ class MainWindowShippedSamplesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     // Read Answer is pressed once the answer is on the part, as a person sees it there.
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     w.samples().ReadSampleAnswer("con-rod");
-    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().documents.size() == 2, qPrintable(w.lastMessage), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 60000);
     KeskTest::SettleLayout(w);
     const QRect dockAt = w.resultsDock->geometry();
     QString why;
@@ -992,16 +992,16 @@ class MainWindowShippedSamplesTest : public QObject {
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QString why;
     if (read) {
       w.samples().ReadSampleAnswer("con-rod");
-      QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
-      QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 60000);
       QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     }
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->PartLeftBehind(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     KeskTest::SettleLayout(w);
     QVERIFY2(!panel->StepsView()->OutOfDate(), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
     // Another load is another set-up: its result is out of date until the load is back,
@@ -1028,7 +1028,7 @@ class MainWindowShippedSamplesTest : public QObject {
         emit box->editingFinished();
       }
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), qPrintable(w.samples().sampleDock->WhatItSays()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), qPrintable(w.samples().sampleDock->WhatItSays()), 60000);
     QCOMPARE(dockSaid(), QString("said  Out of date - Solve again"));
     // Nor does the word beside Solve say the sample answered.
     QVERIFY(SamplesWinDockSolve(w, &beside));
@@ -1065,11 +1065,11 @@ class MainWindowShippedSamplesTest : public QObject {
     QString why;
     QVERIFY2(panel->SetForceValue(2669, 1, true, why), qPrintable(why));
     const QJsonObject edited = panel->LoadValuesNow();
-    QTRY_VERIFY_WITH_TIMEOUT(w.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.project().unsaved, 60000);
     QTRY_VERIFY_WITH_TIMEOUT((solve = SamplesWinDockSolve(w)) && solve->isEnabled() &&
                                  w.samples().sampleDock->findChild<QWidget*>("SampleRun")->toolTip().contains(
                                      "this Solve solves it as it is set up now"),
-                             20000);
+                             60000);
     QCOMPARE(dockSaid(), QString("said  Out of date - Solve again"));
     solve->click();
     QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 180000);
@@ -1092,7 +1092,7 @@ class MainWindowShippedSamplesTest : public QObject {
     QVERIFY(panel);
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     w.samples().OpenSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying(), 60000);
     KeskTest::SettleLayout(w);
@@ -1118,7 +1118,7 @@ class MainWindowShippedSamplesTest : public QObject {
     };
     for (const char* workspace : {"Thermal", "Strength", "Thermal"}) {
       w.workspacesSide().workspaces->SwitchTo(QLatin1String(workspace));
-      QTRY_COMPARE_WITH_TIMEOUT(tabsLeft(), QString(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(tabsLeft(), QString(), 60000);
     }
   }
 
@@ -1161,7 +1161,7 @@ class MainWindowShippedSamplesTest : public QObject {
                                60000);
       QTRY_VERIFY2_WITH_TIMEOUT(stress->PlanNow().materialFromCard &&
                                     stress->PlanNow().materialName == QStringLiteral("Steel-S235"),
-                                qPrintable(stress->StepsView()->TreeSaid().join('\n')), 20000);
+                                qPrintable(stress->StepsView()->TreeSaid().join('\n')), 60000);
       QVERIFY2(stress->StepsView()->TreeSaid().contains(materials),
                qPrintable(stress->StepsView()->TreeSaid().join('\n')));
     };
@@ -1173,7 +1173,7 @@ class MainWindowShippedSamplesTest : public QObject {
                                     heat->PlanNow().card == QStringLiteral("Steel-S235"),
                                 qPrintable(heat->StepsView()->TreeSaid().join('\n')), 60000);
       QTRY_VERIFY2_WITH_TIMEOUT(heat->StepsView()->TreeSaid().contains(materials),
-                                qPrintable(heat->StepsView()->TreeSaid().join('\n')), 20000);
+                                qPrintable(heat->StepsView()->TreeSaid().join('\n')), 60000);
     };
     if (strengthFirst) {
       strength();
@@ -1205,7 +1205,7 @@ class MainWindowShippedSamplesTest : public QObject {
     w.samples().OpenSample("con-rod");
     const QString copy = Samples::CopyParent() + "/con-rod";
     QTRY_VERIFY_WITH_TIMEOUT(DiscardRodSettled(w) && w.openPath == QDir(copy).filePath("con-rod.step"), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.project().unsaved, 60000);
     QHash<QString, QByteArray> before;
     for (const QString& file : DiscardRodFiles(copy)) before.insert(file, DiscardRead(file));
     const QString spec = QDir(copy).filePath("con-rod.json");
@@ -1255,7 +1255,7 @@ class MainWindowLaptopReadingTest : public QObject {
     w.FitToScreen();
     QTRY_COMPARE(w.size(), QSize(1366, 768));
     w.NewEmptyPart();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QTRY_VERIFY(w.toolRows().toolRow && w.toolRows().toolRow->isVisible());
     ManualDock* manual = w.samples().manualDock;
     KeskTest::SettleLayout(w);

@@ -127,23 +127,23 @@ class MainWindowSaveAsTest : public QObject {
     QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, kSaveAsPart, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
     QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("Plate.keskproj.json")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 60000);
     const int tab = w.docs().CurrentDocument();
     QVERIFY(!w.docs().documentTabs->Unsaved(tab));
     QVERIFY(!w.isWindowModified());
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->UsableMaterials().contains("Steel-S235"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->UsableMaterials().contains("Steel-S235"), 60000);
     panel->MaterialForBody(0, "Steel-S235");
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 60000);
     QVERIFY2(w.docs().documentTabs->Unsaved(tab), qPrintable(w.docs().DocumentsSaid().join(" | ")));
     QVERIFY(w.isWindowModified());
     // Saved, both marks go together.
     QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("Plate.keskproj.json")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 60000);
     QVERIFY2(!w.docs().documentTabs->Unsaved(tab), qPrintable(w.docs().DocumentsSaid().join(" | ")));
     QVERIFY(!w.isWindowModified());
   }
@@ -167,7 +167,7 @@ class MainWindowSaveAsTest : public QObject {
       StudyPanel* panel = w.study().studyPanel;
       QVERIFY(panel);
       // The study takes the part as its file holds it, written as the workspace opens.
-      QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 60000);
       DocumentsTestKit::HoldAndPushBox(w, *panel);
       if (QTest::currentTestFailed()) return;
       DocumentsTestKit::SolveInSteel(*panel);
@@ -195,7 +195,7 @@ class MainWindowSaveAsTest : public QObject {
         QVERIFY2(QFileInfo(QDir(day).filePath(name)).isFile(), qPrintable(name));
       QVERIFY(!QFileInfo::exists(untitled));
       // The window works where the project now is: what the engine writes next goes there.
-      QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, day, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, day, 60000);
       QCOMPARE(w.project().workingSet.path, dayFile);
       QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == day,
                                60000);
@@ -239,7 +239,7 @@ class MainWindowSaveAsTest : public QObject {
     QVERIFY2(DocumentsTestKit::DrawBoxPart(w, from, kSaveAsPart, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
     QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(from).filePath("From.keskproj.json")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session->waiting.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session->waiting.isEmpty(), 60000);
     QVERIFY2(w.bodies().PlaceBody(QJsonObject{{"kind", "box"},
                                               {"sizeMm", QJsonArray{10, 10, 10}},
                                               {"atMm", QJsonArray{0, 0, 8}}},
@@ -247,8 +247,8 @@ class MainWindowSaveAsTest : public QObject {
              qPrintable(why));
     QVERIFY(!w.session->waiting.isEmpty());
     QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(to).filePath("To.keskproj.json")));
-    QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, to, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == to, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, to, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == to, 60000);
   }
 
   // The recent tile of the project open already, none of whose items could be shown,

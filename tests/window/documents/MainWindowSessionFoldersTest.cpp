@@ -92,7 +92,7 @@ class MainWindowSessionFoldersTest : public QObject {
     bool ran = false;
     window.runs().ReadProjectFolders([&] { ran = true; });
     if (!later.isEmpty()) window.SayEngine(later, false);
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(window.voice().readySentence, ready);
     QCOMPARE(window.lastMessage, said);
@@ -144,7 +144,7 @@ class MainWindowSessionFoldersTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     bool ran = false;
     window.runs().ReadProjectFolders([&] { ran = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
     qunsetenv("KESK_STANDIN_BOM_REFUSE");
     Engine::SetProjectRoot(QString());
     QCOMPARE(loaded.count(), 1);

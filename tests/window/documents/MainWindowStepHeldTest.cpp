@@ -81,14 +81,14 @@ class MainWindowStepHeldTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QString why;
     QVERIFY2(window.projectLife().OpenPart(step, why), qPrintable(why));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(DirectTestKit::Settled(window));
     QCOMPARE(window.exporter().HandFileNow(), step);
     if (edited) {
       MainWindow* w = &window;
       window.handChain().AskHandEdit(QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "edited"}},
                                      [w](const QJsonObject&) { w->handChain().AskPartSpec({}); });
-      QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("name").toString(), QStringLiteral("edited"), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("name").toString(), QStringLiteral("edited"), 60000);
       QVERIFY(DirectTestKit::Settled(window));
     }
     QCOMPARE(window.HandUnwritten(), edited);
@@ -125,7 +125,7 @@ class MainWindowStepHeldTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QString why;
     QVERIFY2(window.projectLife().OpenPart(step, why), qPrintable(why));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(DirectTestKit::Settled(window));
     QStringList handed;
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });

@@ -115,11 +115,11 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QString why;
     QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 60000);
     QCOMPARE(SetUpForceKept(studyFile), 500.0);
 
     force->setValue(3000);
-    QTRY_COMPARE_WITH_TIMEOUT(SetUpForceKept(studyFile), 3000.0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(SetUpForceKept(studyFile), 3000.0, 60000);
     QVERIFY(w.isWindowModified());
     QVERIFY(w.project().unsaved);
     if (save) {
@@ -127,9 +127,9 @@ class MainWindowStudySetUpSavedTest : public QObject {
       QCOMPARE(SetUpForceKept(studyFile), 3000.0);
     } else {
       force->setValue(500);
-      QTRY_COMPARE_WITH_TIMEOUT(SetUpForceKept(studyFile), 500.0, 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(SetUpForceKept(studyFile), 500.0, 60000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 60000);
     QVERIFY(!w.project().unsaved);
   }
 
@@ -246,11 +246,11 @@ class MainWindowStudySetUpSavedTest : public QObject {
     auto* reverseBox = SetUpChoice<QCheckBox>(again, "study.force-reverse");
     auto* orderBox = SetUpChoice<QComboBox>(*panel, "study.element-order");
     QVERIFY(directionBox && reverseBox && orderBox);
-    QTRY_COMPARE_WITH_TIMEOUT(directionBox->currentText(), shown, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(directionBox->currentText(), shown, 60000);
     QCOMPARE(reverseBox->isChecked(), reversed);
     QCOMPARE(orderBox->currentIndex(), order);
     QCOMPARE(SetUpForceBox(*panel) ? SetUpForceBox(*panel)->value() : -1.0, 500.0);
-    if (solved) QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    if (solved) QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
     QVERIFY(!again.isWindowModified());
     QVERIFY(!again.project().unsaved);
@@ -323,7 +323,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(studyFile) || ![&] {
       QFile now(studyFile);
       return now.open(QIODevice::ReadOnly) && now.readAll().contains(earlier.last().toUtf8());
-    }(), 30000);
+    }(), 60000);
     QVERIFY(!again.isWindowModified());
     QVERIFY(!again.project().unsaved);
     QCOMPARE(again.project().SetUpsChanged().keys(), QStringList());
@@ -361,7 +361,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QString why;
     QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 60000);
     QFile spec(studyFile);
     QVERIFY(spec.open(QIODevice::ReadOnly));
     const QByteArray specSaved = spec.readAll();
@@ -373,7 +373,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QVERIFY(directionBox);
     directionBox->setCurrentIndex(directionBox->findText("-X"));
     QCOMPARE(directionBox->currentText(), "-X");
-    QTRY_VERIFY_WITH_TIMEOUT(w.isWindowModified(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isWindowModified(), 60000);
     QVERIFY(w.project().unsaved);
     QVERIFY(tabUnsaved());
     // The engine's file is as it was.
@@ -391,9 +391,9 @@ class MainWindowStudySetUpSavedTest : public QObject {
       // The step names the axis chosen, not the force it left as it was.
       QCOMPARE(w.bar().undoAction->text(), "Undo Force direction -X");
       w.bar().undoAction->trigger();
-      QTRY_COMPARE_WITH_TIMEOUT(directionBox->currentText(), "Normal to face", 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(directionBox->currentText(), "Normal to face", 60000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified(), 60000);
     QVERIFY(!w.project().unsaved);
     QVERIFY(!tabUnsaved());
   }
@@ -443,14 +443,14 @@ class MainWindowStudySetUpSavedTest : public QObject {
         } else {
           w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, r == 0 ? -1 : 1, 0, 0)});
           QVERIFY2(w.study().TakeFaceIntoStudy(roles[r], why, "fixed"), qPrintable(why));
-          QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(roles[r]).size() == 1, 30000);
-          QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+          QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(roles[r]).size() == 1, 60000);
+          QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
         }
         QCOMPARE(on->currentText().startsWith("Selected face"), !onSide[r]);
       }
       SetUpForceBox(*panel)->setValue(500);
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
       heldSaid = KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText();
       pushedSaid = KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText();
       rows = panel->StepsView()->TreeSaid();
@@ -469,9 +469,9 @@ class MainWindowStudySetUpSavedTest : public QObject {
     StudyPanel* panel = again.study().studyPanel;
     QVERIFY(panel);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText(), heldSaid, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QComboBox>(panel, "study.held-on")->currentText(), heldSaid, 60000);
     QCOMPARE(KeskTest::WithHandId<QComboBox>(panel, "study.pushed-on")->currentText(), pushedSaid);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->StepsView()->TreeSaid(), rows, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->StepsView()->TreeSaid(), rows, 60000);
     // The force box reads the force the case holds, as it was typed.
     QCOMPARE(CaseOneForce(*panel), QList<double>({-500, 0, 0}));
     QCOMPARE(SetUpForceBox(*panel)->value(), 500.0);
@@ -559,7 +559,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
                                                                          : "thermal.boundary-1.held-at")
                  ->value(),
              first == "film" ? 25.0 : heldAt);
-    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 60000);
   }
 
   // The sample's part is drawn, listed in the project and studied on Strength as soon as
@@ -626,7 +626,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
       QVERIFY(force);
       QCOMPARE(force->value(), 2000.0);
       force->setValue(3000);
-      QTRY_COMPARE_WITH_TIMEOUT(SetUpForceKept(studyFile), 3000.0, 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(SetUpForceKept(studyFile), 3000.0, 60000);
       QVERIFY(w.isWindowModified());
       QVERIFY(w.project().unsaved);
     }

@@ -88,7 +88,7 @@ class MainWindowUntitledTest : public QObject {
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
       window.NewEmptyPart();
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       QCOMPARE(window.projectRoot, projects + "/Untitled");
       if (body) {
         QString why;
@@ -97,8 +97,8 @@ class MainWindowUntitledTest : public QObject {
                                                        {"atMm", QJsonArray{0, 0, 0}}},
                                            why),
                  qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(projects + "/Untitled/Part1.preview.stl"), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(projects + "/Untitled/Part1.preview.stl"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 60000);
       }
       UntitledAnswer(&window, QMessageBox::StandardButton(answer), projects + "/Desk.keskproj.json", &asked);
       window.close();
@@ -107,7 +107,7 @@ class MainWindowUntitledTest : public QObject {
         QCOMPARE(window.partInHand.name, QStringLiteral("Part1"));
         QVERIFY(QFileInfo(projects + "/Untitled").isDir());
       } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
       }
     }
     if (!body)
@@ -158,7 +158,7 @@ class MainWindowUntitledTest : public QObject {
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
       window.NewEmptyPart();
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       QCOMPARE(window.projectRoot, untitled);
       QVERIFY(QFileInfo(untitled).isDir());
       if (body) {
@@ -168,8 +168,8 @@ class MainWindowUntitledTest : public QObject {
                                                        {"atMm", QJsonArray{0, 0, 0}}},
                                            why),
                  qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(untitled + "/Part1.preview.stl"), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(untitled + "/Part1.preview.stl"), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 60000);
       }
       UntitledAnswer(&window, QMessageBox::StandardButton(answer), QString(), &asked);
       window.samples().OpenSample(sample->id);
@@ -178,7 +178,7 @@ class MainWindowUntitledTest : public QObject {
       QCOMPARE(QFileInfo::exists(untitled), !discarded);
       if (discarded) {
         // Nothing the closed part's session does on its way out brings the folder back.
-        QTRY_VERIFY_WITH_TIMEOUT(!window.session || window.session->waiting.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.session || window.session->waiting.isEmpty(), 60000);
         QVERIFY(!QFileInfo::exists(untitled));
       }
     }

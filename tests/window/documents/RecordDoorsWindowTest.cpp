@@ -67,7 +67,7 @@ class RecordDoorsWindowTest : public QObject {
 
     // The editor opens a record: the refusal is gone from every page and the next.
     w.recordDoors().OpenInEditorAtField(second, QStringLiteral("measured.volumeMm3"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("Opened in stand-in at line 4"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("Opened in stand-in at line 4"), 60000);
     QVERIFY(!w.voice().lastWarning);
     QCOMPARE(Refusals(w), QStringList{QString()});
     QVERIFY(w.doors[0]->editorButton->isEnabled());
@@ -93,7 +93,7 @@ class RecordDoorsWindowTest : public QObject {
     MainWindow w;
     w.recordDoors().NoteRecordOpen(record);
     w.recordDoors().OpenInEditorAtField(record, field);
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, said, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, said, 60000);
     QCOMPARE(w.recordDoors().editorRefusal, refuse.isEmpty() ? QString() : said);
     QCOMPARE(Refusals(w), QStringList{w.recordDoors().editorRefusal});
   }

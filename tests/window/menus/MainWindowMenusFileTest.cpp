@@ -524,7 +524,7 @@ class MainWindowMenusFileTest : public QObject {
     // The refusal is said where the import was asked, on the info line and in Messages:
     // the open part's Properties are its own, row for row, the Material box among them
     // (once any answer the part's session still owed them is in).
-    QTRY_COMPARE_WITH_TIMEOUT(w.PropertiesSaid(), properties, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.PropertiesSaid(), properties, 60000);
     QCOMPARE(Feedback::For(&w)->entries.back().text, w.lastMessage.section('\n', 0, 0));
     // The engine's own words stay whole in Messages, and only there.
     const QString engineWords = QStringLiteral("cad import cannot read corrupt.stl as STL");

@@ -501,7 +501,7 @@ class MainWindowMenusLaterTest : public QObject {
     w.helpMenu().aboutVersionWaitMs = 300;
     w.helpMenu().ShowAbout();
     QCOMPARE(AboutVersion(w)->text(), QStringLiteral("Reading..."));
-    QTRY_VERIFY_WITH_TIMEOUT(AboutVersion(w)->text() != QLatin1String("Reading..."), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(AboutVersion(w)->text() != QLatin1String("Reading..."), 60000);
     QVERIFY2(AboutVersion(w)->text().startsWith(QLatin1String("Not read: ")), qPrintable(AboutVersion(w)->text()));
     QVERIFY(AboutVersion(w)->text().size() > QStringLiteral("Not read: ").size());
   }

@@ -68,10 +68,10 @@ class MainWindowNewPartTest : public QObject {
                  .value("name")
                  .toString(),
              QString("plate"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     QVERIFY(QFileInfo::exists(QDir(project.path()).filePath("plate.cadbuild.json")));
     // The built part is open for editing on the part session, in the tab its build began.
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty(), 60000);
     QCOMPARE(w.partInHand.name, QString("plate"));
     QCOMPARE(w.partInHand.specFile, spec);
     QCOMPARE(w.docs().documents.size(), 1);

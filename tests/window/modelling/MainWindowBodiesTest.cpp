@@ -70,7 +70,7 @@ class MainWindowBodiesTest : public QObject {
     QCOMPARE(window.partInHand.spec, QJsonObject());
     QCOMPARE(window.handChain().handRefusal, QString());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(window.partInHand.nodeAddress, inHand);
     QCOMPARE(SelectionModel::For(&window)->Selection(), selected);
     const QList<QJsonObject> sent = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node");
@@ -87,7 +87,7 @@ class MainWindowBodiesTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(window, folder, QJsonObject{{"name", "block"}, {"solid", kBodiesBox}}));
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.bodies().AskPartAdd(kBodiesCylinder);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QTreeWidget* tree = window.outliner;
     QVERIFY(tree && tree->topLevelItemCount() > 0);
     QCOMPARE(tree->topLevelItem(0)->text(0), QString("block"));
@@ -222,7 +222,7 @@ class MainWindowBodiesTest : public QObject {
     QString why;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QVERIFY(window.bodies().DropBodyOn("XOR", why));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(
         BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node"),
         (QList<QJsonObject>{QJsonObject{

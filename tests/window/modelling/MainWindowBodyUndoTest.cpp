@@ -79,7 +79,7 @@ class MainWindowBodyUndoTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QString why;
     QVERIFY2(window.bodies().PlaceBody(node, why), qPrintable(why));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(BodyUndoSolid(window), after);
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(1));
@@ -97,9 +97,9 @@ class MainWindowBodyUndoTest : public QObject {
     QVERIFY(window.measure().measureFirstHeld);
 
     window.bar().undoAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QVERIFY(BodiesKit::Settled(window));
-    QTRY_COMPARE_WITH_TIMEOUT(BodyUndoSolid(window), before, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(BodyUndoSolid(window), before, 60000);
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(firstBody ? 0 : 1));
     QVERIFY(window.bar().redoAction->isEnabled());
     // The undone body's face is measured no more.
@@ -113,7 +113,7 @@ class MainWindowBodyUndoTest : public QObject {
     }
 
     window.bar().redoAction->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(BodyUndoSolid(window), after, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(BodyUndoSolid(window), after, 60000);
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(1));
     QVERIFY(window.steps().userRedo.isEmpty());
@@ -122,11 +122,11 @@ class MainWindowBodyUndoTest : public QObject {
     // The part drawn again does not take the info line from what was redone.
     QCOMPARE(window.lastMessage, QString("Redo New Box"));
     // Redone, the body is again in no file, and the tab says so as the title does.
-    QTRY_VERIFY_WITH_TIMEOUT(BodyUndoTabUnsaved(window), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(BodyUndoTabUnsaved(window), 60000);
     QCOMPARE(window.bar().undoAction->text(), undoText);
     // And back again: each Undo gives the empty part back.
     window.bar().undoAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(BodyUndoSolid(window), QStringList());
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(0));

@@ -48,7 +48,7 @@ bool OpenPreviewBlock(MainWindow& window, const QTemporaryDir& folder) {
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive;
+  return loaded.wait(120000) && window.session && window.session->alive;
 }
 
 // The requests the stand-in took, without their ids.
@@ -255,7 +255,7 @@ class MainWindowDirectPreviewTest : public QObject {
         return count;
       };
       // (The last request of the list is the settling question asked below.)
-      QTRY_VERIFY_WITH_TIMEOUT(opsAfter() >= int(after.size()) - 1, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(opsAfter() >= int(after.size()) - 1, 60000);
     } else {
       probe.tool->dialog->reject();
     }

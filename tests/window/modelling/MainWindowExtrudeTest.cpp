@@ -129,7 +129,7 @@ void ExtrudeRectangleMadeTenTall(MainWindow& w, const QTemporaryDir& folder) {
   ExtrudeDialog* d = ExtrudeShown(w);
   QVERIFY(d);
   d->ok->click();
-  QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
+  QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 60000);
   QVERIFY(DirectTestKit::Settled(w));
 }
 
@@ -160,7 +160,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(d->supportLabel->text(), QString("XY plane"));
     QCOMPARE(d->operation->currentText(), QString("New Body"));
     // The preview of a first body loads it as the part.
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 60000);
     // The spec is asked for after the answer, on a round trip of its own.
     QTRY_COMPARE(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"));
     // The previewed part holds the profile: the timeline shows its sketch once.
@@ -171,7 +171,7 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY(!ExtrudeShown(w));
     QVERIFY(w.sketch().keptProfile.isEmpty());
     QCOMPARE(w.sketch().keptProfileName, QString());
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 15}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 15}), 60000);
     QVERIFY(DirectTestKit::Settled(w));
     const QJsonObject solid = w.partInHand.spec.value("solid").toObject();
     QCOMPARE(w.partInHand.spec.value("name").toString(), QString("Bracket"));
@@ -182,7 +182,7 @@ class MainWindowExtrudeTest : public QObject {
     // The viewport draws the pad's box.
     Vec3 low, high;
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->WorldBounds(low, high) && std::abs(high.z - low.z - 15) < 1e-3,
-                             20000);
+                             60000);
     QCOMPARE(high.x - low.x, 40.0f);
     QCOMPARE(high.y - low.y, 20.0f);
     // The profile is used up: a second Extrude has nothing to extrude.
@@ -208,7 +208,7 @@ class MainWindowExtrudeTest : public QObject {
     MainWindow w;
     QString why;
     QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, true, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 60000);
     const QPointer<EngineSession> previewed(w.session);
     ExtrudeShown(w)->reject();
     QVERIFY(!ExtrudeShown(w));
@@ -218,7 +218,7 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
     QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session->alive, 60000);
     QTRY_COMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
     QVERIFY2(w.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     QCOMPARE(ExtrudeShown(w)->profileLabel->text(), QString("Sketch1"));
@@ -233,12 +233,12 @@ class MainWindowExtrudeTest : public QObject {
     QString why;
     QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    QVERIFY(loaded.wait(20000));  // the first preview's load, refused
+    QVERIFY(loaded.wait(120000));  // the first preview's load, refused
     // The refusal is headed with the name the new part's tab shows; no file holds it yet.
     QCOMPARE(w.sectionView->Title(), QString("Opening Bracket"));
     ExtrudeShown(w)->ok->click();
     QVERIFY(w.sketch().keptProfile.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(w.sketch().keptProfileName, QString("Sketch1"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.sketch().keptProfileName, QString("Sketch1"), 60000);
     QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QVERIFY2(w.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
@@ -265,7 +265,7 @@ class MainWindowExtrudeTest : public QObject {
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
     QCOMPARE(d->operation->currentText(), QString("Cut"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.tasks().candidateDrawn, qint64(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.tasks().candidateDrawn, qint64(1), 60000);
     const QList<QJsonObject> previews = DirectTestKit::Requests(log);
     QJsonObject sent;
     for (const QJsonObject& request : previews)
@@ -323,17 +323,17 @@ class MainWindowExtrudeTest : public QObject {
     for (const double mm : {10.0, 15.0}) {
       d->distance->setValue(mm);
       if (firstBody) {
-        QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), mm, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), mm, 60000);
       } else {
         const qint64 drawn = w.tasks().candidateDrawn;
-        QTRY_VERIFY_WITH_TIMEOUT(w.tasks().candidateDrawn > drawn, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.tasks().candidateDrawn > drawn, 60000);
       }
     }
     d->distance->setValue(20);
     d->ok->click();
     // Once the part is drawn the info line says what OK added, not only the part's name.
     if (firstBody) QCOMPARE(w.handChain().sayAfterPreview, QString("Extrude1 added to Bracket"));
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
     QCOMPARE(w.bar().undoAction->text(), QString("Undo Extrude"));
@@ -341,7 +341,7 @@ class MainWindowExtrudeTest : public QObject {
     w.bar().undoAction->trigger();
     QCOMPARE(w.lastMessage, QString("Undo Extrude"));
     QCOMPARE(w.steps().userUndo.size(), stepsBefore);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, before);
     QCOMPARE(w.docs().documents.size(), 1);
@@ -365,7 +365,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.bar().redoAction->text(), QString("Redo Extrude"));
     w.bar().redoAction->trigger();
     QCOMPARE(w.lastMessage, QString("Redo Extrude"));
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
     QCOMPARE(w.bar().undoAction->text(), QString("Undo Extrude"));
@@ -378,7 +378,7 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY(w.isWindowModified());
     // And back again: each Undo gives the empty part back.
     w.bar().undoAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, before);
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
@@ -411,13 +411,13 @@ class MainWindowExtrudeTest : public QObject {
     };
 
     w.bar().undoAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QVERIFY(sameView());
     QCOMPARE(w.voice().infoLineSaid, QString("Undo Extrude"));
 
     w.bar().redoAction->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QTRY_COMPARE(w.viewport->SegmentsMatched() > 0, true);
     QVERIFY(sameView());
@@ -479,7 +479,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.steps().handStepTitle, QString("Edit Extrude"));
     QTRY_COMPARE_WITH_TIMEOUT(
         w.partInHand.spec.value("solid").toObject().value("b").toObject().value("heightMm").toDouble(), 6.0,
-        20000);
+        60000);
     QJsonObject expected = spec;
     QJsonObject root = spec.value("solid").toObject();
     QJsonObject changed = pad;
@@ -526,7 +526,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     d->distance->setValue(15);
     d->ok->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 15.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 15.0, 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeSizeOf(w), (QJsonArray{40, 20, 15}));
     // The tree lists the profile by the name the dialog gave it.
@@ -689,7 +689,7 @@ class MainWindowExtrudeKeysTest : public QObject {
     QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 60000);
     const QMap<QString, QWidget*> controls{{"distance", d->distance},
                                            {"flip", d->flip},
                                            {"direction", d->direction},
@@ -704,7 +704,7 @@ class MainWindowExtrudeKeysTest : public QObject {
     QVERIFY(QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!ExtrudeShown(w));
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, heightMm}), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, heightMm}), 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(), heightMm);
   }

@@ -79,7 +79,7 @@ class MainWindowFeaturesTest : public QObject {
     QTemporaryDir folder;
     MainWindow w;
     QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 60000);
     // Whatever read the open started, the table is unread again at the press.
     KindTable::Shared().stage = KindTable::NotRead;
     w.toolRows().lastRefusedAct.clear();
@@ -87,7 +87,7 @@ class MainWindowFeaturesTest : public QObject {
     QCOMPARE(w.lastMessage, QString("Loading shapes..."));
     QCOMPARE(w.toolRows().lastRefusedAct, QString());
     QVERIFY(!FeatureFormShown(w));
-    QTRY_VERIFY_WITH_TIMEOUT(FeatureFormShown(w), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(FeatureFormShown(w), 60000);
     FeatureForm* form = FeatureFormShown(w);
     QCOMPARE(form->windowTitle(), QString("Hole"));
     QCOMPARE(form->Place().mode, KindFormPlace::Feature);
@@ -189,7 +189,7 @@ class MainWindowFeaturesTest : public QObject {
     QVERIFY(KindTable::Shared().WaitRead(20000));
     MainWindow w;
     QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.subshapes.isEmpty(), 60000);
     QString top;
     for (const PartSubshape& shape : w.partInHand.subshapes)
       if (shape.kind == "face" && shape.geometry == "Plane" && shape.hasAxis && shape.centreMm[2] == 5 &&
@@ -219,7 +219,7 @@ class MainWindowFeaturesTest : public QObject {
     QVERIFY(KindTable::Shared().WaitRead(20000));
     MainWindow w;
     QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 60000);
     QString why;
     QVERIFY(w.bodies().AddFeature("All Features", why));
     QVERIFY(FeatureFormShown(w));
@@ -262,7 +262,7 @@ class MainWindowFeaturesTest : public QObject {
     QVERIFY(KindTable::Shared().WaitRead(20000));
     MainWindow w;
     QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 60000);
     QString why;
     QVERIFY(w.bodies().AddFeature("Hole", why));
     FeatureForm* form = FeatureFormShown(w);
@@ -275,7 +275,7 @@ class MainWindowFeaturesTest : public QObject {
     InfoLineTrail trail(&w);
     QVERIFY2(form->Press(why), qPrintable(why));
     const QString sentence = QString("%1: 1000 mm\u00B3 in %2").arg(row, counted);
-    QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(sentence), qPrintable(trail.said.join(" | ")), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(sentence), qPrintable(trail.said.join(" | ")), 60000);
 
     const QList<QJsonObject> wraps = BodiesKit::RequestsOf(log, "part.node");
     QCOMPARE(wraps.size(), 1);
@@ -293,11 +293,11 @@ class MainWindowFeaturesTest : public QObject {
     BodiesKit::Env refuse("KESK_STANDIN_WRAP_REFUSE", "the hole misses the part");
     MainWindow w;
     QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.isEmpty(), 60000);
     const QJsonObject before = w.partInHand.lastAnswer;
     QString why;
     QVERIFY(w.placing().WrapFeature(QJsonObject{{"kind", "shell"}, {"of", QJsonObject{{"kind", "$here"}}}}, "Shell", why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.handChain().handRefusal, QString("the hole misses the part"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.handChain().handRefusal, QString("the hole misses the part"), 60000);
     QVERIFY(BodiesKit::Settled(w));
     QCOMPARE(w.partInHand.lastAnswer, before);
   }

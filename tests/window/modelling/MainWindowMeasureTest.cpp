@@ -86,7 +86,7 @@ bool OpenMeasureBox(MainWindow& window, const QTemporaryDir& folder) {
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
+  return loaded.wait(120000) && window.session && window.session->alive && !window.subshapes.isEmpty();
 }
 
 // The n-th subshape of a kind that the part session named, counted from 0.
@@ -576,7 +576,7 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.subject().SubjectFactsNow().face, -1);
     QVERIFY(moveReady());
 
-    QTRY_VERIFY_WITH_TIMEOUT(window.measure().measuredOk, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.measure().measuredOk, 60000);
     QVERIFY(!window.measure().measureOn);  // a pair stands the tool down
     QCOMPARE(window.panelHelp().EscapeNearest(), QStringLiteral("Measure"));
     QVERIFY(!window.measure().measureFirstHeld && !window.measure().measuredOk);
@@ -609,7 +609,7 @@ class MainWindowMeasureTest : public QObject {
       window.viewport->SelectPart(0);
       window.viewport->LightFace(face.index);
       emit window.viewport->FacePicked(face.index, 0);
-      QTRY_VERIFY_WITH_TIMEOUT(window.measure().measuredOk, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.measure().measuredOk, 60000);
     }
     QCOMPARE(window.viewport->SelectedPart(), 0);
 

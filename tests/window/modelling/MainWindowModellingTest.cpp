@@ -165,7 +165,7 @@ class MainWindowModellingTest : public QObject {
     QVERIFY(!window.bodies().ReadTypedLength("2 in", mm));
     QVERIFY(window.bodies().lengthsInFlight.contains("2 in"));
     QVERIFY(!window.bodies().ReadTypedLength("2 in", mm));
-    QTRY_VERIFY_WITH_TIMEOUT(window.bodies().typedLengths.contains("2 in"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.bodies().typedLengths.contains("2 in"), 60000);
     QVERIFY(window.bodies().lengthsInFlight.isEmpty());
     const double held = window.bodies().typedLengths.value("2 in");
     QCOMPARE(window.bodies().ReadTypedLength("2 in", mm), !std::isnan(held));

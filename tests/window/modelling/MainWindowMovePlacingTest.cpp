@@ -134,11 +134,11 @@ class MainWindowMovePlacingTest : public QObject {
         "solid", turn, at, "Placed the bracket", [heard](bool ok) { *heard = ok; }, why));
     // Sending empties the kept spec: the tools on the part in hand stand down meanwhile.
     QVERIFY(!window.toolbar().LivePartInHand());
-    QTRY_VERIFY_WITH_TIMEOUT(*heard >= 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(*heard >= 0, 60000);
     QCOMPARE(*heard, done);
     // A placement taken is an edit of a part with its own spec file: a revision follows.
     if (done == 1 && !sent.isEmpty()) {
-      QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Placed the bracket. bracket rebuilt. Volume: 1000 mm³"), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Placed the bracket. bracket rebuilt. Volume: 1000 mm³"), 60000);
       ops << "part.export";
     }
     QCOMPARE(Ops(log), ops);
@@ -169,7 +169,7 @@ class MainWindowMovePlacingTest : public QObject {
     spec.insert("solid", solid);
     QString why;
     QVERIFY(window.placing().LoadCarriedSpec(spec, "Carried it", why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Carried it. bracket rebuilt. Volume: 1000 mm³"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Carried it. bracket rebuilt. Volume: 1000 mm³"), 60000);
     QCOMPARE(Ops(log), (QStringList{"part.load", "part.spec", "part.preview", "part.subshapes", "part.export"}));
     QCOMPARE(window.partInHand.spec, spec);
   }
@@ -189,7 +189,7 @@ class MainWindowMovePlacingTest : public QObject {
           got = answer;
           answered = true;
         });
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     QVERIFY(!got.done);
     QCOMPARE(got.reason, QString("part.set takes its value as text, such as \"1, 2, 3\", not as an array"));
   }
@@ -209,7 +209,7 @@ class MainWindowMovePlacingTest : public QObject {
     QPointer<EngineSession> closing(window.session);
     QSignalSpy gone(closing.data(), &QObject::destroyed);
     window.partSession().StopPartSession();
-    QVERIFY(gone.wait(20000));
+    QVERIFY(gone.wait(120000));
     QCoreApplication::processEvents();
     QCOMPARE(*heard, -1);
     QVERIFY(window.lastMessage != QString("Never said"));

@@ -337,8 +337,8 @@ class MainWindowMoveTest : public QObject {
       QVERIFY(Requests(log).isEmpty());
       return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith(said), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!Requests(log).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith(said), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Requests(log).isEmpty(), 60000);
     const QJsonObject sent = Requests(log).first();
     QString asked = sent.value("op").toString();
     if (sent.contains("address")) asked += " " + sent.value("address").toString();

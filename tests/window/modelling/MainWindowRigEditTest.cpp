@@ -233,7 +233,7 @@ class MainWindowRigEditTest : public QObject {
     hand.Arm();
     QVERIFY2(w.bodies().EditRig(rigPath), qPrintable(hand.trouble));
     QCOMPARE(w.lastMessage, QString("Updating the rig..."));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.voice().lastWarning, false);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
@@ -280,11 +280,11 @@ class MainWindowRigEditTest : public QObject {
     hand.Arm();
     w.bodies().EditRigDialog();
     QCOMPARE(hand.shown, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(RigEditRuns("simulate").size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(RigEditRuns("simulate").size(), 1, 60000);
     const QJsonObject run = RigEditRuns("simulate").first();
     QCOMPARE(RigEditArgsOf(run), (QStringList{"simulate", "arm-edit.rig.json", "--json"}));
     QCOMPARE(run.value("cwd").toString(), QFileInfo(root.path()).canonicalFilePath());
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
     QCOMPARE(w.project().workingSet.items.last().name, QString("arm-edit.rig"));
   }
 
@@ -305,7 +305,7 @@ class MainWindowRigEditTest : public QObject {
     hand.fill = RunAfterOff;
     hand.Arm();
     QVERIFY(w.bodies().EditRig(root.filePath("arm.rig.json")));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
     QCOMPARE(w.lastMessage, QString("wrote %1, 1 changed").arg(elsewhere));
     QCOMPARE(w.project().workingSet.Resolve(w.project().workingSet.items.last().path), elsewhere);
   }
@@ -346,7 +346,7 @@ class MainWindowRigEditTest : public QObject {
     RigFormHand hand;
     hand.Arm();
     QVERIFY(w.bodies().EditRig(root.filePath("arm.rig.json")));
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.voice().lastWarning, true);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());

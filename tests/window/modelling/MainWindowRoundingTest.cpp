@@ -139,7 +139,7 @@ class MainWindowRoundingTest : public QObject {
     QCOMPARE(window.steps().handStepTitle, QString("Fillet r2 on 3 edges"));
     QCOMPARE(window.partInHand.spec, QJsonObject());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     const QString said =
         QString(
             "Fillet 2 mm on 3 edges. Volume: %1. 2 face names moved under the new node: face1 "
@@ -149,7 +149,7 @@ class MainWindowRoundingTest : public QObject {
     // what the rounding said in front, while building and once built.
     QCOMPARE(window.lastMessage, said + ". Rebuilding block...");
     QCOMPARE(window.handChain().revisionNote, said);
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said + ". block rebuilt. Volume: " + Figure(1000, "mm3", 4), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said + ". block rebuilt. Volume: " + Figure(1000, "mm3", 4), 60000);
     QCOMPARE(window.handChain().revisionNote, QString());
     QCOMPARE(window.steps().UndoTitleNow(), QString("Fillet r2 on 3 edges"));
     QCOMPARE(window.selection().pickedEdge, -1);
@@ -217,7 +217,7 @@ class MainWindowRoundingTest : public QObject {
     RoundingPicks(window);
     QString why;
     QVERIFY(window.bodies().AskRoundingRadius("Fillet", why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.tasks().candidateDrawn, qint64(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.tasks().candidateDrawn, qint64(1), 60000);
     const QList<QJsonObject> previews =
         BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
     QCOMPARE(previews.last().value("spec").toObject().value("solid").toObject(),

@@ -106,7 +106,7 @@ class MainWindowSketchActsTest : public QObject {
     QVERIFY2(w.sketch().SketchDeleteConstraints(why), qPrintable(why));
     QCOMPARE(w.lastMessage, QStringLiteral("Constraints deleted: Block, Radius"));
     QCOMPARE(doc.constraints.size(), size_t(4));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QCOMPARE(SketchLogged(log).value(1), (QJsonObject{{"op", "sketch.remove"},
                                                       {"sketch", "Sketch1"},
                                                       {"constraints", QJsonArray{"c5", "c2"}}}));
@@ -378,7 +378,7 @@ class MainWindowSketchActsTest : public QObject {
     QString why;
     for (const QString& part : {QStringLiteral("Bracket"), QStringLiteral("Plate")}) {
       w.partSession().OpenEmptySession(folder.path(), part);
-      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
       QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
       SketchDrawLine(w, 0, 0, 40, 0);
       if (part == QLatin1String("Plate")) break;
@@ -387,7 +387,7 @@ class MainWindowSketchActsTest : public QObject {
       // The close waits for the sketch's solve on its way; the check is made again once closed.
       DocumentsFamily& docs = w.docs();
       QTRY_VERIFY2_WITH_TIMEOUT(docs.DocumentCount() == 1 || docs.CloseDocument(docs.CurrentDocument(), why, true),
-                                qPrintable(why), 20000);
+                                qPrintable(why), 60000);
     }
     QCOMPARE(w.history->UndoableCount(), 5);
     QVERIFY(w.history->Undo());

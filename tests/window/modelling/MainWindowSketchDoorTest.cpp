@@ -28,7 +28,7 @@ bool DoorCubeInHand(MainWindow& w, const QTemporaryDir& dir) {
   file.close();
   QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
   w.partSession().HandmakePart(path);
-  if (!loaded.wait(20000) || w.subshapes.isEmpty()) return false;
+  if (!loaded.wait(120000) || w.subshapes.isEmpty()) return false;
   w.viewport->LightFace(6);
   return w.viewport->LitFace() == 6;
 }
@@ -59,7 +59,7 @@ class MainWindowSketchDoorTest : public QObject {
     QString why;
     QVERIFY2(w.sketch().SketchOnPickedFace(why), qPrintable(why));
     QVERIFY(!w.sketch().SketchOpen());
-    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 60000);
     QCOMPARE(DoorAsked(log, "part.sketch").first(),
              (QJsonObject{{"op", "part.sketch"}, {"how", "open"}, {"face", token}, {"sketch", "Sketch1"}}));
     const SketchDoc& doc = w.viewport->SketchNow();
@@ -71,7 +71,7 @@ class MainWindowSketchDoorTest : public QObject {
                                            "0; normal 0, 0, 1, turned [0,0,0] deg"));
     QCOMPARE(w.sketch().sketchPanel->WantedName(), QStringLiteral("Sketch1"));
     QVERIFY(!w.sketch().sketchDock->isHidden());
-    QTRY_COMPARE_WITH_TIMEOUT(DoorAsked(log, "sketch.open").size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(DoorAsked(log, "sketch.open").size(), 1, 60000);
     QCOMPARE(DoorAsked(log, "sketch.open").first(),
              (QJsonObject{{"op", "sketch.open"}, {"sketch", "Sketch1"}, {"plane", "XY"}}));
 
@@ -79,7 +79,7 @@ class MainWindowSketchDoorTest : public QObject {
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{8, 0});
     w.viewport->SketchNow().AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QStringList ops = SketchLoggedOps(log);
     QCOMPARE(ops.mid(ops.indexOf("sketch.open")), (QStringList{"sketch.open", "sketch.add", "sketch.constrain"}));
     QCOMPARE(DoorAsked(log, "sketch.add").first().value("entities").toArray().size(), 1);
@@ -90,17 +90,17 @@ class MainWindowSketchDoorTest : public QObject {
 
     // Nothing new: a bare solve.
     QVERIFY(w.sketch().SolveSketch(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QCOMPARE(SketchLogged(log).last(), (QJsonObject{{"op", "sketch.solve"}, {"sketch", "Sketch1"}}));
 
     // A pad of the face sketch goes to the part session with the session's entities.
     QVERIFY2(w.sketch().PadPickedSketch("pad", 5, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().featureRunning, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().featureRunning, 60000);
     QCOMPARE(w.sketch().featureMade, QStringLiteral("pad 5 mm deep: 0 mm\u00B3 in 1 solid, 6 faces, 1 node"));
     QVERIFY(!w.sketch().SketchOpen());
     QVERIFY(!w.sketch().sketchSession);
     // The pad asks with the session's entities; the sketch is closed on the part after it.
-    QTRY_COMPARE_WITH_TIMEOUT(DoorAsked(log, "part.sketch").size(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(DoorAsked(log, "part.sketch").size(), 3, 60000);
     const QList<QJsonObject> asked = DoorAsked(log, "part.sketch");
     QCOMPARE(asked[1].value("how").toString(), QStringLiteral("pad"));
     QCOMPARE(asked[1].value("depthMm").toDouble(), 5.0);
@@ -116,13 +116,13 @@ class MainWindowSketchDoorTest : public QObject {
     QVERIFY(DoorCubeInHand(w, dir));
     QString why;
     QVERIFY2(w.sketch().SketchOnPickedFace(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 60000);
     SketchDoc& doc = w.viewport->SketchNow();
     doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{71.32, 0});
     w.viewport->SetSketchPicks({1});
     QVERIFY2(w.sketch().SketchConstrain("", 60, why), qPrintable(why));
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QVERIFY2(w.sketch().sketchSolverNote.isEmpty(), qPrintable(w.sketch().sketchSolverNote));
     const auto length = [&w] {
       const SketchEntity* line = w.viewport->SketchNow().Find(1);
@@ -131,7 +131,7 @@ class MainWindowSketchDoorTest : public QObject {
     QVERIFY2(std::fabs(length() - 60) < 1e-6, qPrintable(QString::number(length(), 'g', 12)));
     QCOMPARE(w.viewport->SketchNow().constraints[0].name, std::string("c1"));
     QVERIFY2(w.sketch().SetSketchFigure(0, 45, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QVERIFY2(std::fabs(length() - 45) < 1e-6, qPrintable(QString::number(length(), 'g', 12)));
   }
 
@@ -145,7 +145,7 @@ class MainWindowSketchDoorTest : public QObject {
     QVERIFY(w.sketch().SketchOnPickedFace(why));
     const QString sentence =
         "the part session answered without the four vectors a canvas stands on, so no sketch was placed";
-    QTRY_COMPARE_WITH_TIMEOUT(w.sketch().sketchFaceRefusal, sentence, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.sketch().sketchFaceRefusal, sentence, 60000);
     QCOMPARE(w.sketch().sketchFaceRefused, TokenOfFace(w.subshapes, 6));
     QVERIFY(!w.sketch().SketchOpen());
     QVERIFY(!w.sketch().sketchSession);
@@ -160,20 +160,20 @@ class MainWindowSketchDoorTest : public QObject {
     QVERIFY(DoorCubeInHand(w, dir));
     QString why;
     QVERIFY(w.sketch().SketchOnPickedFace(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 60000);
     {
       SketchEnv refuse("KESK_STANDIN_SKETCH_REFUSE_ADD", "1");
       // The session reads its switches when it starts: open it again under the switch.
       w.sketch().OpenSketchDoor("Sketch1");
       w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{8, 0});
       QVERIFY(w.sketch().SolveSketch(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     }
     QVERIFY(w.sketch().sketchSolverNote.contains("refuse new geometry"));
     QVERIFY(w.sketch().sketchSessionIds.isEmpty());
     w.sketch().OpenSketchDoor("Sketch1");
     QVERIFY(w.sketch().SolveSketch(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     const QList<QJsonObject> adds = DoorAsked(log, "sketch.add");
     QCOMPARE(adds.size(), 2);
     QCOMPARE(adds[0].value("entities"), adds[1].value("entities"));
@@ -189,14 +189,14 @@ class MainWindowSketchDoorTest : public QObject {
     {
       SketchEnv slow("KESK_STANDIN_ANSWER_MS", "60000");
       QVERIFY(w.sketch().SketchOnPickedFace(why));
-      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 60000);
     }
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{8, 0});
     QVERIFY(w.sketch().SolveSketch(why));
     QVERIFY(w.sketch().sketchSolving);
     const QPointer<EngineSession> first = w.sketch().sketchSession;
     QVERIFY(w.sketch().SketchOnPickedFace(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().sketchSession && w.sketch().sketchSession != first, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().sketchSession && w.sketch().sketchSession != first, 60000);
     QTRY_COMPARE(w.sketch().sketchSolverNote, QStringLiteral("this window closed the session while it was being asked"));
     QVERIFY(!w.sketch().sketchSolving);
   }

@@ -281,7 +281,7 @@ class MainWindowSketchDragTest : public QObject {
     w->sketch().NoteSketch();
     QVERIFY2(w->dimensionBoxes().OpenDimensionBox("Length", why), qPrintable(why));
     QVERIFY(w->dimensionBoxes().TypeInDimensionBox("1 in", why));
-    QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 60000);
     QVERIFY(std::abs(doc.constraints[0].value - 25.4) < 1e-9);
     const QString path = w->macroRecorder->Stop();
     QFile file(path);

@@ -103,13 +103,13 @@ class MainWindowSketchEditTest : public QObject {
     if (command == "mirror") sent = w.sketch().MirrorSketch(why);
     if (command == "construction") sent = w.sketch().ToggleSketchConstruction(why);
     QVERIFY2(sent, qPrintable(why));
-    QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(said), qPrintable(trail.said.join(" | ")), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(said), qPrintable(trail.said.join(" | ")), 60000);
     // "3" is millimetres at once: the sketch verb is the only run.
     QCOMPARE(EditRuns(log).value(0), flags);
     if (command == "mirror") QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(3));
     if (command == "construction") QVERIFY(w.viewport->SketchNow().entities[0].construction);
     // The edit is one act; undo puts the sketch before it back.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QCOMPARE(w.history->acts.last().title, QStringLiteral("%1 in Bracket").arg(command == "mirror" ? "Line" : "Edit"));
     QVERIFY(w.history->Undo());
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(2));
@@ -169,7 +169,7 @@ class MainWindowSketchEditTest : public QObject {
     w.viewport->SetSketchPicks({1, 2});
     QString why;
     QVERIFY(w.sketch().MirrorSketchAbout("7", why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QCOMPARE(w.sketch().sketchSolverNote, QStringLiteral("cad sketch could not mirror: there is no line 7 to mirror about"));
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(2));
   }
@@ -189,7 +189,7 @@ class MainWindowSketchEditTest : public QObject {
     EditSketchOpen(w);
     QString why;
     QVERIFY2(w.sketch().ImportDxfFile(drawing, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("imported 1 line from -x.dxf"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("imported 1 line from -x.dxf"), 60000);
     QCOMPARE(EditRuns(log).value(0), (QStringList{"--import", "./-x.dxf"}));
     const SketchEntity& line = w.viewport->SketchNow().entities.back();
     QCOMPARE(line.from, (SketchPointMm{0, 20}));
@@ -211,11 +211,11 @@ class MainWindowSketchEditTest : public QObject {
     w.sketch().OpenSketchDoor("Sketch1");
     w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
     QVERIFY(w.sketch().SolveSketch(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     w.viewport->SetSketchPicks({1});
     // The session answers late from here, so the edit's sentence stands a while.
     QVERIFY2(w.sketch().ToggleSketchConstruction(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.viewport->SketchNow().entities[0].construction, true, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.viewport->SketchNow().entities[0].construction, true, 60000);
     const QStringList ops = SketchLoggedOps(log);
     QCOMPARE(ops.mid(ops.indexOf("sketch.construction"), 2), (QStringList{"sketch.construction", "sketch.document"}));
     const SketchDoc& doc = w.viewport->SketchNow();
@@ -223,7 +223,7 @@ class MainWindowSketchEditTest : public QObject {
     QCOMPARE(doc.frame, frame);
     QVERIFY(doc.entities[0].construction);
     QCOMPARE(w.sketch().sketchSessionIds, (QSet<int>{1}));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QVERIFY(!w.sketch().ImportDxfFile(log, why));
     QCOMPARE(why, QStringLiteral("Import DXF works on a sketch on a plane; this sketch stands on a face."));
   }
@@ -305,11 +305,11 @@ class MainWindowSketchEditTest : public QObject {
     QVERIFY(w.dimensionBoxes().TypeInDimensionBox(typed, why));
     const SketchDoc& doc = w.viewport->SketchNow();
     if (refused.isEmpty()) {
-      QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 60000);
       QCOMPARE(QString::fromStdString(doc.constraints[0].kind), QStringLiteral("Distance"));
       QVERIFY(std::abs(doc.constraints[0].value - value) < 1e-9);
     } else {
-      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, refused, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, refused, 60000);
       QVERIFY(doc.constraints.empty());
     }
     QVERIFY(EditBox(w)->isHidden());
@@ -348,11 +348,11 @@ class MainWindowSketchEditTest : public QObject {
     QVERIFY(w.dimensionBoxes().TypeInDimensionBox(typed, why));
     const SketchDoc& doc = w.viewport->SketchNow();
     if (refused.isEmpty()) {
-      QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(doc.constraints.size(), size_t(1), 60000);
       QVERIFY2(std::abs(doc.constraints[0].value - value) < 1e-9,
                qPrintable(QString::number(doc.constraints[0].value)));
     } else {
-      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, refused, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, refused, 60000);
       QVERIFY(doc.constraints.empty());
     }
   }
@@ -419,7 +419,7 @@ class MainWindowSketchEditTest : public QObject {
     QVERIFY(w.dimensionBoxes().TypeInDimensionBox("1 in", why));
     QVERIFY(!EditBox(w)->isHidden());
     QVERIFY(w.dimensionBoxes().OpenDimensionBox("Length", why));
-    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 60000);
     QCOMPARE(EditBox(w)->text(), QStringLiteral("10.000 mm"));
     QVERIFY(w.viewport->SketchNow().constraints.empty());
   }

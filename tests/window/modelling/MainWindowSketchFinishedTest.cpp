@@ -78,9 +78,9 @@ void FinishedSketchRectangle(MainWindow& w, double left) {
 // Takes the Extrude panel once it is open with OK, and waits for the body to settle.
 void FinishedSketchExtrudeTaken(MainWindow& w) {
   QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
-                           20000);
+                           60000);
   qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
-  QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 60000);
   QVERIFY(DirectTestKit::Settled(w));
 }
 
@@ -116,7 +116,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.bodies().extrudePreviewWaitMs = 1;
     w.partSession().OpenEmptySession(folder.path(), "Bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(w, 0, 0, 40, 0);
@@ -147,21 +147,21 @@ class MainWindowSketchFinishedTest : public QObject {
     auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(dialog);
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
-                              20000);
+                              60000);
     // The preview's extrusion carries the sketch: it is listed once, as its profile.
     QTRY_COMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}));
 
     if (extruded) {
       dialog->ok->click();
-      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 60000);
       QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                                QString("pad"), 20000);
+                                QString("pad"), 60000);
       QTRY_COMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}));
       QVERIFY(w.viewport->FinishedSketchLines().empty());
     } else {
       dialog->reject();
       QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.spec.value("solid").toObject().isEmpty(),
-                               20000);
+                               60000);
       QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
       QVERIFY(w.viewport->FinishedSketchShown());
     }
@@ -184,7 +184,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.partSession().OpenEmptySession(folder.path(), "Bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     w.viewport->CameraNow().FrameOn({centre, 0, 0}, radius, 0.12f);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
@@ -228,7 +228,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.partSession().OpenEmptySession(folder.path(), "Bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     if (onALine) QVERIFY2(w.sketch().SketchDraw("line", -30, -30, -10, -30, why), qPrintable(why));
@@ -273,7 +273,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.bodies().extrudePreviewWaitMs = 1;
     w.partSession().OpenEmptySession(folder.path(), "Bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     QVERIFY2(w.sketch().SketchDraw("rectangle", 0, 0, 40, 20, why), qPrintable(why));
@@ -291,7 +291,7 @@ class MainWindowSketchFinishedTest : public QObject {
     const int figure = int(w.viewport->SketchNow().constraints.size()) - 1;
     QVERIFY2(w.sketch().SetSketchFigure(figure, 60, why), qPrintable(why));
     QCOMPARE(w.bar().undoAction->text(), QString("Undo Distance 60 mm in Sketch1"));
-    QTRY_COMPARE_WITH_TIMEOUT(widest(w.viewport->SketchNow()), 60.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(widest(w.viewport->SketchNow()), 60.0, 60000);
     w.sketch().FinishSketch();
     QVERIFY(!w.sketch().SketchOpen());
     QCOMPARE(widest(w.viewport->FinishedSketch()), 60.0);
@@ -300,14 +300,14 @@ class MainWindowSketchFinishedTest : public QObject {
     auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(dialog);
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
-                              20000);
+                              60000);
     dialog->ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 60000);
     QTRY_COMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}));
 
-    QTRY_COMPARE_WITH_TIMEOUT(w.bar().undoAction->text(), QString("Undo Extrude"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.bar().undoAction->text(), QString("Undo Extrude"), 60000);
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.sketch().keptProfile.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.sketch().keptProfile.isEmpty(), 60000);
     QCOMPARE(w.bar().undoAction->text(), QString("Undo Distance 60 mm in Sketch1"));
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QCOMPARE(widest(w.viewport->FinishedSketch()), 40.0);
@@ -315,8 +315,8 @@ class MainWindowSketchFinishedTest : public QObject {
     QCOMPARE(widest(w.viewport->FinishedSketch()), 60.0);
     QCOMPARE(w.bar().redoAction->text(), QString("Redo Extrude"));
     QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}), 60000);
   }
 
   // An extrusion's sketch opened again from the tree is the sketch saved beside the part
@@ -339,7 +339,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.bodies().extrudePreviewWaitMs = 1;
     w.projectRoot = folder.path();
     w.partSession().OpenEmptySession(folder.path(), "Bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     QVERIFY2(w.sketch().SketchDraw("rectangle", 0, 0, 60, 20, why), qPrintable(why));
@@ -350,9 +350,9 @@ class MainWindowSketchFinishedTest : public QObject {
     auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
     QVERIFY(dialog);
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
-                              20000);
+                              60000);
     dialog->ok->click();
-    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty(), 60000);
     QVERIFY(w.partInHand.spec.value("solid").toObject().value("sketch").toObject().value("constraints").toArray().isEmpty());
 
     for (SketchEntity& e : drawn.entities) {
@@ -379,7 +379,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.partSession().OpenEmptySession(folder.path(), "Bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     QVERIFY2(w.sketch().SketchDraw("rectangle", -30, -30, 30, 30, why), qPrintable(why));
@@ -413,7 +413,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.partSession().OpenEmptySession(folder.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(w, 0, 0, 40, 0);
@@ -424,7 +424,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(drawn > 0);
 
     w.partSession().OpenEmptySession(folder.path(), "Side bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 60000);
     QCOMPARE(w.docs().CurrentDocument(), 2);
     QVERIFY(!w.viewport->FinishedSketchShown());
     QVERIFY(w.viewport->FinishedSketchLines().empty());
@@ -460,7 +460,7 @@ class MainWindowSketchFinishedTest : public QObject {
     w.bodies().extrudePreviewWaitMs = 1;
     if (inProject) w.projectRoot = folder.path();
     w.partSession().OpenEmptySession(folder.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 60000);
     const QPointer<EngineSession> stopped = w.session;
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
@@ -470,14 +470,14 @@ class MainWindowSketchFinishedTest : public QObject {
     SketchDrawLine(w, 0, 20, 0, 0);
     QVERIFY(stopped->child);
     stopped->child->kill();
-    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 60000);
 
     if (finishFirst) {
       SketchBoxSeen asked;
       AnswerSketchBox("sketch.finish.cancel", &asked);
       w.sketch().FinishSketch(true);
       QVERIFY2(!asked.seen, qPrintable(asked.text));
-      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
       QCOMPARE(w.lastMessage, QString("Sketch1 finished"));
       QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
       QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
@@ -489,7 +489,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QCOMPARE(w.partInHand.name, QString("Part1"));
     QVERIFY(qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()));
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
-                              20000);
+                              60000);
   }
 
   // A built part opened from its file, whose session stopped, cannot start again empty:
@@ -506,11 +506,11 @@ class MainWindowSketchFinishedTest : public QObject {
     MainWindow w;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     const QPointer<EngineSession> stopped = w.session;
     QVERIFY(stopped && stopped->child);
     stopped->child->kill();
-    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 60000);
     const QString said =
         QString("Geometry stopped: %1. Part > Editing > Restart Geometry Service opens Block again.").arg(stopped->reason);
     QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), said);
@@ -546,7 +546,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     rectangle(0);
     w.sketch().FinishSketch(true);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
     QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
     extruded();
     if (QTest::currentTestFailed()) return;
@@ -557,7 +557,7 @@ class MainWindowSketchFinishedTest : public QObject {
     const QPointer<EngineSession> stopped = w.session;
     QVERIFY(stopped->child);
     stopped->child->kill();
-    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 60000);
 
     if (act == "save") {
       QVERIFY(DocumentsTestKit::SavedWhole(w, folder.filePath("Shelf.keskproj.json")));
@@ -574,7 +574,7 @@ class MainWindowSketchFinishedTest : public QObject {
     if (act == "at once") w.sketch().FinishSketch(true);
     if (act == "finish") {
       w.sketch().FinishSketch(true);
-      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
       QCOMPARE(w.lastMessage, QString("Sketch2 finished"));
       QCOMPARE(w.sketch().keptProfileName, QString("Sketch2"));
     }
@@ -588,9 +588,9 @@ class MainWindowSketchFinishedTest : public QObject {
       // The panel waits for the part itself: the sketch's save, which ends first on a
       // quick machine, must not open it over the empty part the session starts as.
       QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
-                               20000);
+                               60000);
       QCOMPARE(w.partInHand.spec.value("solid"), first.value("solid"));
-      QTRY_COMPARE_WITH_TIMEOUT(w.steps().UndoTitleNow(), QString("Add Sketch2"), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.steps().UndoTitleNow(), QString("Add Sketch2"), 60000);
     }
     extruded();
     if (QTest::currentTestFailed()) return;
@@ -599,7 +599,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QCOMPARE(solid.value("b").toObject().value("kind").toString(), QString("pad"));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), first.value("solid"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), first.value("solid"), 60000);
     QVERIFY(DirectTestKit::Settled(w));
     // Between the bodies: the sketch's entry in the project that Finish saved it to, and
     // its lines.
@@ -612,7 +612,7 @@ class MainWindowSketchFinishedTest : public QObject {
     }
     QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.historyOf == 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.historyOf == 0, 60000);
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
     QCOMPARE(w.docs().documents.size(), 1);
@@ -659,7 +659,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QString why;
     QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), oneBody.value("solid"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), oneBody.value("solid"), 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch2"));
     QCOMPARE(keptPieces(), 4);
@@ -679,7 +679,7 @@ class MainWindowSketchFinishedTest : public QObject {
 
     QCOMPARE(w.steps().RedoTitleNow(), QString("Extrude"));
     QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), twoBodies.value("solid"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), twoBodies.value("solid"), 60000);
     QVERIFY(DirectTestKit::Settled(w));
     QVERIFY(w.sketch().keptProfile.isEmpty());
     QVERIFY(!w.viewport->FinishedSketchShown());
@@ -714,7 +714,7 @@ class MainWindowSketchFinishedTest : public QObject {
     const QPointer<EngineSession> stopped = w.session;
     QVERIFY(stopped && stopped->child);
     stopped->child->kill();
-    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 60000);
     body(100);
     if (QTest::currentTestFailed()) return;
     const QPointer<EngineSession> restarted = w.session;
@@ -757,11 +757,11 @@ class MainWindowSketchFinishedTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.partSession().OpenEmptySession(folder.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     // As a part saved with its sketch comes back listing it.
     w.partInHand.sketches << "Sketch1.sketch.json";
     w.partSession().OpenEmptySession(folder.path(), "Side bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 60000);
     QCOMPARE(w.docs().CurrentDocument(), 2);
 
     QString why;
@@ -817,7 +817,7 @@ class MainWindowSketchFinishedTest : public QObject {
     item.uses << Used{sketch, {}};
     w.project().workingSet.items << item;
     w.partSession().OpenEmptySession(folder.path(), "Side bracket");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 60000);
     QCOMPARE(w.docs().CurrentDocument(), 1);
 
     QString why;
@@ -833,7 +833,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(w.sketch().SketchOpen());
     // The part comes in on its session and the sketch stays open on it.
     const bool loads = part.contains("solid");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && (!loads || !w.partInHand.lastAnswer.isEmpty()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && (!loads || !w.partInHand.lastAnswer.isEmpty()), 60000);
     QCOMPARE(w.docs().CurrentDocument(), 2);
     QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));

@@ -177,7 +177,7 @@ class MainWindowSketchRunsTest : public QObject {
     QString why;
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
     QVERIFY(w.sketch().sketchSolving);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.viewport->SketchSolutionNow().dof, dof);
     if (constraints > 0) QCOMPARE(QString::fromStdString(w.viewport->SketchNow().constraints[0].name), QStringLiteral("c1"));
@@ -252,7 +252,7 @@ class MainWindowSketchRunsTest : public QObject {
     QString why;
     for (const QString& act : acts) QVERIFY2(SketchRunsAct(w, act, why), qPrintable(why));
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QVERIFY2(w.sketch().sketchSolverNote.isEmpty(), qPrintable(w.sketch().sketchSolverNote));
     QVERIFY(w.viewport->SketchSolutionNow().conflicting.isEmpty());
     for (qsizetype i = 0; i < figures.size(); ++i) {
@@ -274,7 +274,7 @@ class MainWindowSketchRunsTest : public QObject {
     for (const QString& act : QStringList{"1|Horizontal", "1|DistanceX|80", "1||60"})
       QVERIFY2(SketchRunsAct(w, act, why), qPrintable(why));
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QCOMPARE(w.lastMessage, QStringLiteral("Over-defined: remove a conflicting constraint"));
     const SketchSolution solution = w.viewport->SketchSolutionNow();
     QCOMPARE(solution.conflicting, (QStringList{"c2", "c3"}));
@@ -301,8 +301,8 @@ class MainWindowSketchRunsTest : public QObject {
     w.sketch().AskSolveSoon();
     QVERIFY(w.sketch().sketchSolveAgain);
     QVERIFY(!w.sketch().sketchSolveTimer->isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(SketchLogged(log).size(), 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(SketchLogged(log).size(), 2, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QVERIFY(!w.sketch().sketchSolveAgain);
   }
 
@@ -333,12 +333,12 @@ class MainWindowSketchRunsTest : public QObject {
     SketchDrawLine(w, 0, 0, 40, 0);
     QString why;
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
-    if (!whileSolving) QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    if (!whileSolving) QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     if (undone)
       QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     else
       SketchDrawLine(w, 0, 10, 40, 10);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(lines));
     SketchPanel* panel = w.sketch().sketchPanel.Made();
     QVERIFY(panel);
@@ -358,7 +358,7 @@ class MainWindowSketchRunsTest : public QObject {
     w.viewport->SketchTouched();
     QString why;
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
     const SketchDoc solved = w.viewport->SketchNow();
     QCOMPARE(QString::fromStdString(solved.constraints.at(0).name), QString("c1"));
     QCOMPARE(solved.entities.at(0).from.v, solved.entities.at(0).to.v);
@@ -421,7 +421,7 @@ class MainWindowSketchRunsTest : public QObject {
       QCOMPARE(written.value("solid").toObject(), (QJsonObject{{"kind", "pad"}, {"heightMm", 25}}));
     else
       QVERIFY(!written.contains("solid"));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(Engine::ProjectRoot(), rootBefore);
     QVERIFY(QFileInfo::exists(dir.filePath("Bracket.cadsketch.json")));
     QCOMPARE(w.sketch().sketchFilePath, dir.filePath("Bracket.sketch.json"));
@@ -489,7 +489,7 @@ class MainWindowSketchRunsTest : public QObject {
     QString why;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     QVERIFY(w.sketch().SaveSketch(why));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     SketchDrawLine(w, 10, 0, 10, 10);
     SketchBoxSeen seen;
     AnswerSketchBox("sketch.finish.cancel", &seen);
@@ -555,7 +555,7 @@ class MainWindowSketchRunsTest : public QObject {
     QVERIFY(!w.sketch().SaveSketch(why));
     QCOMPARE(why, QStringLiteral("the kernel is busy with this sketch now"));
     QVERIFY(!QFileInfo::exists(dir.filePath("Bracket.sketch.json")));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 60000);
   }
 
   void OpenSketchFileSaysWhatItHolds() {

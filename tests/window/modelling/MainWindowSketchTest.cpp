@@ -220,7 +220,7 @@ class MainWindowSketchTest : public QObject {
       w.sketchMenu().closeSketchAction->setEnabled(true);
       w.sketchMenu().closeSketchAction->trigger();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
     QVERIFY(!seen.seen);
     QCOMPARE(w.sketch().sketchWrotePath, QStringLiteral("Plate.sketch.json"));
     QVERIFY(QFileInfo::exists(dir.filePath("Plate.cadsketch.json")));

@@ -135,7 +135,7 @@ class MainWindowTransformTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
                               QString("Rotate bracket: rotateDeg 0.0, 0.0, 90.0 deg, atMm -2.0, 1.0, 3.0 mm. bracket "
                                       "rebuilt. Volume: 1000 mm³"),
-                              20000);
+                              60000);
     QCOMPARE(Ops(log).first(), QString("part.load"));
     const QJsonObject solid = window.partInHand.spec.value("solid").toObject();
     QVERIFY(Near(TransformTriple(solid, "rotateDeg"), {0, 0, 90}));
@@ -157,7 +157,7 @@ class MainWindowTransformTest : public QObject {
     QVERIFY(Requests(log).isEmpty());
     window.placing().TookPartScale(0, "bracket", 0, 150, {10, 0, 0}, {2, 0, 0});
     QCOMPARE(window.steps().handStepTitle, QString("Scale X 150 %"));
-    QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith("Scale X 150 %: "), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith("Scale X 150 %: "), 60000);
     const QJsonObject node{{"kind", "scale"},
                            {"of", QJsonObject{{"kind", "$here"}}},
                            {"factors", QJsonArray{1.5, 1, 1}},

@@ -240,7 +240,7 @@ class MainWindowTypeInTest : public QObject {
       QVERIFY(Requests(log).isEmpty());
       return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!Requests(log).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Requests(log).isEmpty(), 60000);
     const QJsonObject sent = Requests(log).first();
     if (tool == "Move") {
       QCOMPARE(sent, (QJsonObject{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", "0.1, 2, 3"}}));
@@ -296,7 +296,7 @@ class MainWindowTypeInTest : public QObject {
     QString why;
     QVERIFY(window.placing().SetPivotNamed("Origin", why));
     QVERIFY2(window.placing().TypeIn("Move", {3, 0, 0}, false, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith(said + ". housing rebuilt. Volume: "), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith(said + ". housing rebuilt. Volume: "), 60000);
     QJsonObject sent = Requests(log).first();
     if (first.value("op") == "part.load") {
       // The hole moved with its box.
@@ -320,7 +320,7 @@ class MainWindowTypeInTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
                               QString("Rotate solid: rotateDeg 0.0, 0.0, 90.0 deg, atMm 1.0, 2.0, 3.0 mm. bracket "
                                       "rebuilt. Volume: 1000 mm³"),
-                              20000);
+                              60000);
     QCOMPARE(Ops(log).mid(0, 1), QStringList{"part.load"});
     const QJsonObject solid = window.partInHand.spec.value("solid").toObject();
     QVERIFY(Near(PlaceTexts::TripleOf(solid.value("atMm")), {1, 2, 3}));

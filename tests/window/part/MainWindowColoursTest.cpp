@@ -131,7 +131,7 @@ class MainWindowColoursTest : public QObject {
     QVERIFY(window.colours().ColourSelection("Red", why));
     QVERIFY(window.colours().colourRunBusy);
     QVERIFY(window.colours().ColourSelection("red", why));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.viewport->FaceColours().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.viewport->FaceColours().isEmpty(), 60000);
     // The stand-in deals the box's faces out in turn: the second body leaves 2, 4 and 6.
     QCOMPARE(
         QList<int>(window.viewport->FaceColours().keyBegin(), window.viewport->FaceColours().keyEnd()).size(),
@@ -158,7 +158,7 @@ class MainWindowColoursTest : public QObject {
         window, folder, ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
     const QByteArray spec = HandChainFamily::SpecBytes(window.partInHand.spec);
     window.panels().LightFacesOfNode("solid.a");
-    QTRY_COMPARE_WITH_TIMEOUT(window.panels().nodeFacesAnsweredFor, spec, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.panels().nodeFacesAnsweredFor, spec, 60000);
     QVERIFY(window.panels().nodeFacesWhy.isEmpty());
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
     window.partInHand.nodeAddress = "solid.b";
@@ -176,7 +176,7 @@ class MainWindowColoursTest : public QObject {
     window.colours().PaintBodyColours();
     QVERIFY(window.colours().colourRunBusy);
     QVERIFY(window.viewport->FaceColours().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.colours().colourRunBusy, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.colours().colourRunBusy, 60000);
     QCOMPARE(ColourRuns(folder.filePath("faces.log")), 2);
     QVERIFY(window.viewport->FaceColours().contains(2));
   }

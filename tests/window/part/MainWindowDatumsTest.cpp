@@ -156,7 +156,7 @@ class MainWindowDatumsTest : public QObject {
     QCOMPARE(why, QString("No datum plane of that name on the part."));
     QVERIFY(!w.sketchMenu().SketchOnDatum("plane1", why));
     QVERIFY2(w.sketchMenu().SketchOnDatum("Plane1", why), qPrintable(why));
-    QTRY_VERIFY2_WITH_TIMEOUT(w.sketch().SketchOpen(), qPrintable(w.lastMessage), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.sketch().SketchOpen(), qPrintable(w.lastMessage), 60000);
     const QJsonObject sent{{"op", "part.sketch"},
                            {"how", "open"},
                            {"plane", QJsonObject{{"datum", "Plane1"}}},

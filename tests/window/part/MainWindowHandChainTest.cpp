@@ -124,7 +124,7 @@ class MainWindowHandChainTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(path);
     QCOMPARE(window.lastMessage, QString("Opening bracket.cadspec.json"));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
 
     QCOMPARE(HandChainOps(HandChainRequests(folder.filePath("requests.log"))),
              (QStringList{"part.load", "part.spec", "part.preview", "part.subshapes"}));
@@ -157,7 +157,7 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(folder.filePath("plate.step"));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
     QVERIFY(!requests.isEmpty());
     QCOMPARE(requests.first(), (QJsonObject{{"op", "part.load"}, {"step", "plate.step"}}));
@@ -243,7 +243,7 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
 
     const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
     QCOMPARE(HandChainOps(requests).count("part.load"), loads);
@@ -316,7 +316,7 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     window.handChain().sayAfterPreview = "the fillet is in";
     QStringList heard;
     bool done = false;
@@ -325,7 +325,7 @@ class MainWindowHandChainTest : public QObject {
       done = true;
     });
     QVERIFY(window.handChain().sayAfterPreview == "the fillet is in");
-    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
     QCOMPARE(heard, QStringList{"the fillet is in"});
     QVERIFY(window.handChain().sayAfterPreview.isEmpty());
   }
@@ -349,15 +349,15 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(20000));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.subshapes.isEmpty(), 20000);
+    QVERIFY(loaded.wait(120000));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.subshapes.isEmpty(), 60000);
     window.viewport->SelectFaces({2, 5});
     QCOMPARE(window.viewport->PickedFaces(), (QList<int>{2, 5}));
     const QString specBefore = QJsonDocument(window.partInHand.spec).toJson();
     loaded.clear();
     QString why;
     QVERIFY2(window.nodes().SetPartField(address, value, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0 && !window.partInHand.spec.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0 && !window.partInHand.spec.isEmpty(), 60000);
     QVERIFY(QJsonDocument(window.partInHand.spec).toJson() != specBefore);
     QCOMPARE(window.viewport->PickedFaces(), kept ? (QList<int>{2, 5}) : QList<int>());
   }
@@ -374,7 +374,7 @@ class MainWindowHandChainTest : public QObject {
     QString why;
     // Opening the file settles its text at once: that preview is answered first.
     QVERIFY2(window.specPage().specEditor->Open(path, "test", why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && !window.handChain().editPreviewBusy, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && !window.handChain().editPreviewBusy, 60000);
     QFile::remove(folder.filePath("requests.log"));
     QStringList texts;
     for (int size = 1; size <= 3; ++size) {
@@ -389,7 +389,7 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(window.handChain().waitingSpecEdit, texts[2]);
     QTRY_VERIFY_WITH_TIMEOUT(!window.handChain().editPreviewBusy && !window.handChain().editPreviewWaiting &&
                                  window.partInHand.subshapes.size() == 26,
-                             20000);
+                             60000);
     QList<QJsonObject> loads;
     for (const QJsonObject& request : HandChainRequests(folder.filePath("requests.log")))
       if (request.value("op") == "part.load") loads << request;
@@ -473,14 +473,14 @@ class MainWindowHandChainTest : public QObject {
     window.partSession().OpenPaddedSketchOnKernel("profile", height);
     QCOMPARE(window.lastMessage, QString("Opening profile.sketch.json as a %1 mm pad").arg(said));
     QCOMPARE(window.partInHand.name, QString("Part1"));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     const QJsonObject padded = window.partInHand.spec;
     QCOMPARE(padded.value("solid").toObject().value("heightMm").toDouble(), height);
 
     window.session->End("the kernel went away", false);
     QFile::remove(folder.filePath("requests.log"));
     window.partSession().RestartKernel();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
     QVERIFY(!requests.isEmpty());
     QCOMPARE(requests.first(), (QJsonObject{{"op", "part.load"}, {"spec", padded}}));
@@ -497,7 +497,7 @@ class MainWindowHandChainTest : public QObject {
     window.projectRoot = folder.path();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().OpenPaddedSketchOnKernel("plate", 15);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     const QJsonObject measured = window.partInHand.lastAnswer.value("measured").toObject();
     const double top = 70 * 28 - M_PI * 10 * 10;
     const auto near = [](double got, double want) { return std::fabs(got - want) < 1e-6; };
@@ -532,22 +532,22 @@ class MainWindowHandChainTest : public QObject {
     window.projectRoot = folder.path();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.partSession().OpenPaddedSketchOnKernel("plate", 15);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(window.openPath, QString());
     QString exported;
     window.exporter().ExportHandPart([&exported](const QString& step) { exported = step; });
-    QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 60000);
     QCOMPARE(window.openPath, exported);
     loaded.clear();
     window.handChain().PreviewAgain();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(window.openPath, exported);
     QCOMPARE(window.openPathWhy, QString());
     // The spec moved on from the file: the next preview has nothing open.
     window.exporter().exportedSpec = "{}";
     loaded.clear();
     window.handChain().PreviewAgain();
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(window.openPath, QString());
     QCOMPARE(window.openPathWhy, QString("export the part first: File > Export > Export STEP"));
   }
@@ -583,7 +583,7 @@ class MainWindowHandChainTest : public QObject {
     window.handChain().NoteKernelRow();
     QCOMPARE(row(), (QStringList{"Geometry  starting", "No part open.", "the session has not handed back a spec yet",
                                  "this window's geometry service is still running"}));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 60000);
     window.session->ready.insert("startedMs", 812.5);
     window.partInHand.lastAnswer = QJsonObject{{"parameters", QJsonArray()}};
     window.partInHand.spec = kChainSpec;

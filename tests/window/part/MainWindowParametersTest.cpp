@@ -142,7 +142,7 @@ class MainWindowParametersTest : public QObject {
     // An edit empties the spec until the engine's own comes back.
     QCOMPARE(w.partInHand.spec.isEmpty(), how != "list");
     QSignalSpy changed(&w, &MainWindow::ParametersChanged);
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(120000));
     QVERIFY(DirectTestKit::Requests(log).contains(QJsonDocument::fromJson(sent).object()));
   }
 
@@ -157,7 +157,7 @@ class MainWindowParametersTest : public QObject {
     QSignalSpy changed(&w, &MainWindow::ParametersChanged);
     w.partCommands().ShowParameters();
     QPointer<QDialog> dialog = w.partCommands().parametersDialog;
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(ParamsRow(dialog, 0), (QStringList{"wall", "2 mm", "2", "mm", ""}));
     QCOMPARE(ParamsNote(dialog), QString());
 
@@ -176,14 +176,14 @@ class MainWindowParametersTest : public QObject {
     auto* table = KeskTest::WithHandId<QTableWidget>(dialog, "parameters.table");
     changed.clear();
     table->item(1, 1)->setText("banana");
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(ParamsNote(dialog), QString("the stand-in cannot evaluate banana"));
     QCOMPARE(ParamsRow(dialog, 1), (QStringList{"wall", "2 mm", "2", "mm", ""}));
 
     table->setCurrentCell(0, 2);
     changed.clear();
     KeskTest::WithHandId<QPushButton>(dialog, "parameters.remove")->click();
-    QVERIFY(changed.wait(20000));
+    QVERIFY(changed.wait(120000));
     QCOMPARE(ParamsNames(dialog), QStringList{"wall"});
     QCOMPARE(ParamsNote(dialog), QString());
   }

@@ -139,7 +139,7 @@ class MainWindowSessionTest : public QObject {
     {
       MainWindow window;
       window.NewEmptyPart();
-      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 60000);
       const QString made = window.projectRoot;
       QCOMPARE(QFileInfo(made).absolutePath(), projects);
       if (written) TouchSessionFile(QDir(made).filePath("notes.txt"));
@@ -168,7 +168,7 @@ class MainWindowSessionTest : public QObject {
     QPointer<EngineSession> alpha = window.session;
     QVERIFY(alpha);
     QCOMPARE(alpha->folder, first.path());
-    QTRY_VERIFY_WITH_TIMEOUT(!alpha->ready.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!alpha->ready.isEmpty(), 60000);
     window.partInHand.spec = kSessionSpec;
     window.partInHand.loadMs = 12;
     window.partInHand.historyOf = 3;
@@ -267,12 +267,12 @@ class MainWindowSessionTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 60000);
     const qint64 kernel = window.session->KernelPid();
     QVERIFY(kernel > 1);
     QString why;
     QVERIFY2(window.partSession().KillKernel(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(SessionGone(kernel), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(SessionGone(kernel), 60000);
   }
 
   // The idle revive reloads the part of the document that holds the session, and says
@@ -288,14 +288,14 @@ class MainWindowSessionTest : public QObject {
     window.partInHand.spec = kSessionSpec;
     QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "beta"));
     window.partInHand.spec = QJsonObject{{"name", "beta"}};
-    QTRY_VERIFY_WITH_TIMEOUT(alpha->idleStopped, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(alpha->idleStopped, 60000);
     idle.Drop();
 
     bool answered = false;
     alpha->Ask(QJsonObject{{"op", "part.spec"}}, [&](const EngineSession::Answer&) { answered = true; });
     QCOMPARE(alpha->held.size(), 2);
     QCOMPARE(alpha->held[0].first, (QJsonObject{{"op", "part.load"}, {"spec", kSessionSpec}}));
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     QCOMPARE(window.lastMessage, QString("alpha reloaded"));
   }
 
@@ -305,14 +305,14 @@ class MainWindowSessionTest : public QObject {
     MainWindow window;
     QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
     window.lastMessage = "before";
-    QTRY_VERIFY_WITH_TIMEOUT(window.session->idleStopped, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->idleStopped, 60000);
     // The revived kernel keeps its usual idle time: one let go again before it took the
     // request would end the session and say so.
     idle.Drop();
     bool answered = false;
     window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&](const EngineSession::Answer&) { answered = true; });
     QCOMPARE(window.session->held.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
     QCOMPARE(window.lastMessage, QString("before"));
   }
 

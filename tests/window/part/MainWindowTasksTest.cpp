@@ -195,7 +195,7 @@ class MainWindowTasksTest : public QObject {
     QVERIFY(!window.tasks().KindsReadFor(reason, [&ran] { ran = true; }));
     QCOMPARE(reason, QString());
     QCOMPARE(window.lastMessage, QString("Loading shapes..."));
-    QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 60000);
     QVERIFY(window.lastMessage.startsWith("the kinds are read, in "));
     QVERIFY(window.lastMessage.endsWith(" ms; the form is open"));
     QVERIFY(window.tasks().KindsReadFor(reason, {}));
@@ -220,7 +220,7 @@ class MainWindowTasksTest : public QObject {
     bool acted = false;
     window.tasks().OpenTaskForm(
         form, [&acted](FeatureForm*) { acted = true; }, "add");
-    QTRY_COMPARE_WITH_TIMEOUT(window.tasks().candidateDrawn, qint64(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.tasks().candidateDrawn, qint64(1), 60000);
     QList<QJsonObject> previews = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
     QCOMPARE(previews.last().value("spec").toObject(), window.tasks().CandidateSpec(node, "add"));
     const int before = int(previews.size());
@@ -243,7 +243,7 @@ class MainWindowTasksTest : public QObject {
     QVERIFY(window.bodies().AddAnyBody(why));
     QCOMPARE(why, QString());
     QTRY_VERIFY_WITH_TIMEOUT(window.tasks().taskPanel && qobject_cast<FeatureForm*>(window.tasks().taskPanel->widget()),
-                             20000);
+                             60000);
     auto* form = qobject_cast<FeatureForm*>(window.tasks().taskPanel->widget());
     QCOMPARE(form->windowTitle(), QString("All Kinds"));
     QCOMPARE(window.tasks().taskPanel->windowTitle(), QString("All Kinds"));

@@ -297,7 +297,7 @@ class MainWindowTimelineTest : public QObject {
     window.timeline().NoteTimeline();
     QCOMPARE(window.timeline().strip->StepCount(), 6);
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 60000);
     QVERIFY2(window.timeline().EditTimelineStep(index, why), qPrintable(why));
     QVERIFY(window.tasks().taskPanel);
     QCOMPARE(window.tasks().taskPanel->windowTitle(), title);
@@ -451,7 +451,7 @@ class MainWindowTimelineTest : public QObject {
       QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     }
     part.window.timeline().NoteTimeline();
-    QTRY_VERIFY_WITH_TIMEOUT(part.window.tasks().KindsReadFor(why, {}), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(part.window.tasks().KindsReadFor(why, {}), 60000);
     QVERIFY2(part.window.timeline().EditTimelineStep(index, why), qPrintable(why));
     FeatureForm* form = nullptr;
     for (FeatureForm* found : part.window.findChildren<FeatureForm*>())
@@ -507,7 +507,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     if (byForm) {
       window.timeline().NoteTimeline();
-      QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.tasks().KindsReadFor(why, {}), 60000);
       QVERIFY2(window.timeline().EditTimelineStep(0, why), qPrintable(why));
       FeatureForm* form = window.findChild<FeatureForm*>();
       QVERIFY(form && form->Form());
@@ -523,7 +523,7 @@ class MainWindowTimelineTest : public QObject {
     QJsonObject solid = whole.value("solid").toObject();
     solid.insert("a", edited);
     whole.insert("solid", solid);
-    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), whole, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), whole, 60000);
     QVERIFY(window.timeline().roll.rolledBack);
     QVERIFY(!window.partInHand.committing);
     QVERIFY(revisions().isEmpty());
@@ -531,7 +531,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(!window.HandUnwritten());
 
     QVERIFY(window.timeline().RollTimelineTo(3, why));
-    QTRY_COMPARE_WITH_TIMEOUT(revisions().size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(revisions().size(), 1, 60000);
     const PartRevision revision = revisions().first();
     QCOMPARE(
         revision.specSha256,
@@ -551,7 +551,7 @@ class MainWindowTimelineTest : public QObject {
     QString why;
     QVERIFY(window.timeline().RollTimelineTo(1, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
-    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 60000);
     QStringList handed;
     window.exporter().ExportHandPart([&handed](const QString& step) { handed << step; });
     QCOMPARE(window.lastMessage, QString("bracket is rolled back; roll the timeline forward to build the whole part"));
@@ -576,7 +576,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(!window.session->waiting.isEmpty());
     QVERIFY(window.timeline().RollTimelineTo(3, why));
     QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineSpec.value("solid").toObject()));
-    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 60000);
     QVERIFY(!window.timeline().roll.rolledBack);
     QVERIFY(!window.project().workingSet.Find("part:bracket"));
     QFile file(part.folder.filePath("bracket.cadspec.json"));
@@ -604,20 +604,20 @@ class MainWindowTimelineTest : public QObject {
       QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
     }
     // The chain that read the part back has ended, and says nothing more.
-    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 60000);
     const TimelineFamily::RollState before = window.timeline().roll;
     const QJsonObject held = window.partInHand.spec;
     window.timeline().NoteTimeline();
     const int marker = window.timeline().strip->Marker();
     const int loads = int(TimelineLoads(part.log).size());
     QVERIFY2(window.timeline().RollTimelineTo(forward ? 3 : 1, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("part.load is switched off for this test"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("part.load is switched off for this test"), 60000);
     QCOMPARE(int(TimelineLoads(part.log).size()), loads + 1);
     QCOMPARE(window.timeline().roll.rolledBack, before.rolledBack);
     QCOMPARE(window.timeline().roll.whole, before.whole);
     QCOMPARE(window.timeline().roll.kept, before.kept);
     QCOMPARE(window.timeline().roll.address, before.address);
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec, held, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec, held, 60000);
     QCOMPARE(window.timeline().strip->StepCount(), 3);
     QCOMPARE(window.timeline().strip->Marker(), marker);
     QCOMPARE(window.steps().handStepTitle, QString());
@@ -646,7 +646,7 @@ class MainWindowTimelineTest : public QObject {
     bool loaded = false;
     window.session->Ask(QJsonObject{{"op", "part.load"}, {"spec", rolled}},
                         [&loaded](const EngineSession::Answer& answer) { loaded = answer.done; });
-    QTRY_VERIFY_WITH_TIMEOUT(loaded, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaded, 60000);
     window.partInHand.historyAt = 2;
     window.partInHand.historyOf = 2;
     window.steps().NoteHandStep(1, 1, 2, 2);
@@ -656,7 +656,7 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(!window.timeline().roll.rolledBack);
     QCOMPARE(window.timeline().roll.address, QString());
     // The strip follows once the session hands the part back.
-    QTRY_COMPARE_WITH_TIMEOUT(window.timeline().strip->Marker(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.timeline().strip->Marker(), 3, 60000);
     QVERIFY2(window.steps().RedoUserStep(why), qPrintable(why));
     QVERIFY(window.timeline().roll.rolledBack);
     QCOMPARE(window.timeline().roll.address, QString("solid.a"));

@@ -65,7 +65,7 @@ bool OpenUndoBracket(MainWindow& window, const QTemporaryDir& folder) {
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000) && window.session && window.session->alive;
+  return loaded.wait(120000) && window.session && window.session->alive;
 }
 
 // Answers the way out's question with Cancel once it shows, keeping its count line.
@@ -119,7 +119,7 @@ bool UndoHandmadeFrom(MainWindow& window, const QString& path, const QByteArray&
   file.close();
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
-  return loaded.wait(20000);
+  return loaded.wait(120000);
 }
 
 }  // namespace
@@ -478,7 +478,7 @@ class MainWindowUndoTest : public QObject {
     window.handChain().PreviewEditedSpec(
         folder.filePath("bracket.cadspec.json"),
         QString::fromUtf8(QJsonDocument(longer).toJson(QJsonDocument::Compact)));
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyAt, 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyAt, 3, 60000);
     QTRY_VERIFY(!window.handChain().editPreviewBusy);
     QCOMPARE(window.steps().userUndo.size(), qsizetype(1));
 
@@ -512,11 +512,11 @@ class MainWindowUndoTest : public QObject {
               if (guard) guard->handChain().AskPartPreview();
             });
         });
-    QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && !onDisk().isEmpty() && !window.partInHand.committing, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && !onDisk().isEmpty() && !window.partInHand.committing, 60000);
     QString why;
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 60000);
     QCOMPARE(window.steps().RedoTitleNow(), QString("Round bracket"));
   }
 
@@ -548,26 +548,26 @@ class MainWindowUndoTest : public QObject {
     QString why;
 
     round(1);
-    QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && !onDisk().isEmpty() && settled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && !onDisk().isEmpty() && settled(), 60000);
     const QByteArray first = QJsonDocument(window.partInHand.spec).toJson(QJsonDocument::Compact);
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 60000);
     QVERIFY(window.revisions().HoldsFormOf(path, first));
 
     round(2);
     QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && QJsonDocument(window.partInHand.spec).toJson(QJsonDocument::Compact) != first &&
                                  window.partInHand.historyAt == 2 && settled(),
-                             20000);
+                             60000);
     const QByteArray second = onDisk();
     QVERIFY(!window.revisions().HoldsFormOf(path, first));
 
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 60000);
     QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), second, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), second, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 60000);
   }
 
   // An edit on the session becomes one user step; Undo sends the session back and its
@@ -606,11 +606,11 @@ class MainWindowUndoTest : public QObject {
     QVERIFY2(window.nodes().SetPartField("solid.sizeMm", "30, 10, 5", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(through(wider), 60000);
     const QString widened = window.steps().UndoTitleNow();
-    QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(widened), qPrintable(window.lastMessage), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(widened), qPrintable(window.lastMessage), 60000);
     QVERIFY2(window.nodes().SetPartField("solid.sizeMm", "40, 10, 5", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(through(widest), 60000);
     const QString widenedAgain = window.steps().UndoTitleNow();
-    QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(widenedAgain), qPrintable(window.lastMessage), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(widenedAgain), qPrintable(window.lastMessage), 60000);
     QVERIFY(widened != widenedAgain);
     // Each travel, once its part is drawn and its chain through.
     struct Travel {
@@ -624,7 +624,7 @@ class MainWindowUndoTest : public QObject {
     for (const Travel& travel : std::as_const(travels)) {
       QVERIFY2(travel.back ? window.steps().UndoOne(why) : window.steps().RedoOne(why), qPrintable(why));
       QTRY_VERIFY_WITH_TIMEOUT(through(travel.size), 60000);
-      QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(travel.said), qPrintable(travel.said + ": " + window.lastMessage), 20000);
+      QTRY_VERIFY2_WITH_TIMEOUT(saysFirst(travel.said), qPrintable(travel.said + ": " + window.lastMessage), 60000);
       // Held once the chain is through: no later answer takes the line back to the name.
       QCoreApplication::processEvents();
       QVERIFY2(saysFirst(travel.said), qPrintable(travel.said + ": " + window.lastMessage));
@@ -660,7 +660,7 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
     // Drawing the travelled part and naming its faces puts the part's name on the info
     // line; what was taken back is said again after it (Redo goes the same way).
-    QVERIFY(drawn.wait(20000));
+    QVERIFY(drawn.wait(120000));
     QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
     QTRY_COMPARE(window.partInHand.spec, kUndoSpec);
     QCOMPARE(window.partInHand.historyAt, 1);

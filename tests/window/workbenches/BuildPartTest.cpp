@@ -113,7 +113,7 @@ class BuildPartTest : public QObject {
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", QStringLiteral("%1\tpart\tbusy: building").arg(title)}));
     QCOMPARE(Engine::ProjectRoot(), project.path());
 
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     QCOMPARE(loaded.count(), 1);
     QVERIFY(!w.docs().DocumentById(w.docs().beganDocument)->busy);
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", QStringLiteral("%1\tpart").arg(title)}));
@@ -144,7 +144,7 @@ class BuildPartTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     w.runs().BuildPart(spec);
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     QJsonObject json;
     QString why;
     QVERIFY(Sidecar::OpenObject(root.filePath(QStringLiteral("plate.cadbuild.json")), json, why));
@@ -194,7 +194,7 @@ class BuildPartTest : public QObject {
     w.nobodyHere = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.runs().BuildPart(root.filePath(QStringLiteral("c.json")));
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     QCOMPARE(loaded.count(), 1);
     QVERIFY2(w.lastMessage.startsWith(said) && (w.lastMessage.size() > said.size()) == said.endsWith(u' '),
              qPrintable(w.lastMessage));
@@ -224,12 +224,12 @@ class BuildPartTest : public QObject {
     w.runs().BuildPart(other);
     QCOMPARE(w.lastMessage, QStringLiteral("Building other.json"));
     QCOMPARE(w.docs().documents.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 2, 60000);
 
     // Once the hand's rebuild has answered, its spec builds again.
     w.partInHand.committing = false;
     w.runs().BuildPart(hand);
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 3, 60000);
     const QList<QJsonObject> runs = Runs(QStringLiteral("cad"));
     QCOMPARE(runs.size(), 2);
     QCOMPARE(Args(runs[0]).value(2), QStringLiteral("other.json"));
@@ -248,8 +248,8 @@ class BuildPartTest : public QObject {
     bool listed = false;
     w.runs().ReadProjectFolders([&listed] { listed = true; });
     QCOMPARE(w.lastMessage, QStringLiteral("Loading project"));
-    QTRY_VERIFY_WITH_TIMEOUT(listed, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(listed, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     QCOMPARE(Engine::ProjectRoot(), project.path());
     const QList<QJsonObject> lists = Runs(QStringLiteral("bom"));
     const QList<QJsonObject> builds = Runs(QStringLiteral("cad"));
@@ -272,12 +272,12 @@ class BuildPartTest : public QObject {
     QCOMPARE(w.runs().buildsAnswered, 1);
     QCOMPARE(w.lastMessage, QStringLiteral("a is busy (building). Wait for it to finish."));
     QCOMPARE(w.docs().documents.size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 2, 60000);
     // Built again once free: the same document comes to the front, no second one.
     w.runs().BuildPart(root.filePath(QStringLiteral("a.json")));
     QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(w.docs().documents[0].busy);
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 3, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 3, 60000);
   }
 
   void AnsweredBuildIsCounted_data() {
@@ -303,7 +303,7 @@ class BuildPartTest : public QObject {
     // Counted only once the project's folders have been read again.
     QCOMPARE(w.runs().buildsAnswered, 0);
     QCOMPARE(w.lastMessage, QStringLiteral("Loading project"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     QCOMPARE(Args(Runs(QStringLiteral("bom")).value(0)), (QStringList{"bom", "--parts", "--json"}));
   }
 

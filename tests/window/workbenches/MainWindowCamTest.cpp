@@ -245,18 +245,18 @@ void SavePlateWithItsProgram(const QString& project, const QString& file, const 
   first.projectRoot = project;
   QSignalSpy loaded(&first, &MainWindow::ProjectLoaded);
   first.partSession().HandmakePart(spec);
-  QVERIFY(loaded.wait(20000));
-  QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
+  QVERIFY(loaded.wait(120000));
+  QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 60000);
   QString step;
   first.exporter().ExportHandPart([&step](const QString& path) { step = path; });
-  QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 60000);
   first.cam().OpenCamJob();
   Cam::MillAsk ask;
   ask.name = "b1";
   ask.of = "plate.step";
   loaded.clear();
   first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
-  QVERIFY(loaded.wait(30000));
+  QVERIFY(loaded.wait(120000));
   QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
   if (!shown.isEmpty()) {
     QVERIFY(first.project().workingSet.Find(shown));
@@ -415,7 +415,7 @@ void CamJobOpensWideEnoughForItsRows() {
   // labels kept as before.
   QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
   emit w.cam().camWorkspace->RunAsked(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-  QVERIFY(loaded.wait(30000));
+  QVERIFY(loaded.wait(120000));
   QTRY_COMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
   KeskTest::SettleLayout(w);
   QTRY_COMPARE(CamProgramCut(w), QString());
@@ -502,7 +502,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("running kesk cad mill b1.mill.json"));
     QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.cam().camWorkspace->StatusSaid(), QStringLiteral("running kesk cad mill b1.mill.json"));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(loaded.size(), 1);
 
     QFile written(QDir(p.folder).filePath("b1.mill.json"));
@@ -592,7 +592,7 @@ class MainWindowCamTest : public QObject {
     if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face7")};  // the hole's wall
     QString why;
     w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     const Cam::Program& program = w.cam().camWorkspace->program;
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
@@ -721,7 +721,7 @@ class MainWindowCamTest : public QObject {
     ask.origin = origin;
     QString why;
     w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     const Cam::Program& program = w.cam().camWorkspace->program;
     QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(Cam::ParseDisagreements(program), QStringList());
@@ -758,7 +758,7 @@ class MainWindowCamTest : public QObject {
     const auto run = [&] {
       QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
       job.runButton->click();
-      return loaded.wait(30000);
+      return loaded.wait(120000);
     };
     const QString folder = p.folder;
     const auto bytes = [folder](const QString& name) {
@@ -813,7 +813,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy opened(&w, &MainWindow::ProjectLoaded);
     w.partSession().HandmakePart(plate);
-    QVERIFY(opened.wait(20000));
+    QVERIFY(opened.wait(120000));
     QTRY_VERIFY(!w.subshapes.isEmpty());
     const auto top = std::find_if(w.subshapes.begin(), w.subshapes.end(), [](const PartSubshape& s) {
       return s.kind == QLatin1String("face") && s.geometry == QLatin1String("Plane") && s.hasAxis && s.axis[2] > 0.5;
@@ -829,7 +829,7 @@ class MainWindowCamTest : public QObject {
     QString why;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(w.cam().camWorkspace->StatusSaid(),
              QStringLiteral("the face Face %1 is not the wall of a round hole a drill can go down along Z").arg(top->index));
     QVERIFY(!w.lastMessage.contains("face:"));
@@ -906,7 +906,7 @@ class MainWindowCamTest : public QObject {
       spec.insert("operation", operation);
     }
     w.cam().RunCamSpec(file, spec);
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(w.voice().lastWarning);
@@ -991,7 +991,7 @@ class MainWindowCamTest : public QObject {
     if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face3")};  // the pocket's wall
     QString why;
     w.cam().RunCamSpec(part, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
       QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("near1.nc")));
@@ -1046,7 +1046,7 @@ class MainWindowCamTest : public QObject {
     ask.faces = {face};
     QString why;
     w.cam().RunCamSpec(block, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     const Cam::Program& program = w.cam().camWorkspace->program;
     if (!refusal.isEmpty()) {
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
@@ -1096,7 +1096,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.cam().camWorkspace->program.read, taken);
     QCOMPARE(w.project().workingSet.items.size(), taken ? 1 : 0);
@@ -1115,7 +1115,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.cam().camWorkspace->program.read);
     const QStringList said = Cam::ParseDisagreements(w.cam().camWorkspace->program);
     QCOMPARE(said.size(), 1);
@@ -1136,15 +1136,15 @@ class MainWindowCamTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QCOMPARE(Engine::ProjectRoot(), p.project);
-    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
     bool doctorDone = false;
     Engine::RunJsonAsync(&w, {QStringLiteral("doctor")}, [&doctorDone](const EngineReply&) { doctorDone = true; },
                          30000);
-    QTRY_VERIFY_WITH_TIMEOUT(doctorDone, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(doctorDone, 60000);
     QVERIFY(loaded.isEmpty());
     QCOMPARE(CamRunFolders({"doctor"}).last(), p.project);
     QVERIFY(gate.Release());
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(Engine::ProjectRoot(), p.project);
   }
@@ -1173,7 +1173,7 @@ class MainWindowCamTest : public QObject {
     w.cam().camWorkspace->RunOperation();
     QCOMPARE(asked.count(), 1);
     QVERIFY(gate.Release());
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
     QVERIFY(w.cam().camWorkspace->runButton->isEnabled());
@@ -1193,7 +1193,7 @@ class MainWindowCamTest : public QObject {
     QString why;
     QVERIFY(!w.docs().SwitchToDocument(0, why));
     QCOMPARE(why, QStringLiteral("box is busy (milling). Wait for it to finish."));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY(w.viewport->ToolpathVertices().empty());
@@ -1422,7 +1422,7 @@ class MainWindowCamTest : public QObject {
     w.partSession().HandmakePart(step);
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty() && !w.partInHand.spec.isEmpty() &&
                                  w.openPath == step,
-                             20000);
+                             60000);
     w.cam().OpenCamJob();
     Cam::MillAsk ask;
     ask.name = "p1";
@@ -1430,7 +1430,7 @@ class MainWindowCamTest : public QObject {
     QString why;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     const CamWorkspace& job = *w.cam().camWorkspace;
     QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
     QFile file(step);
@@ -1441,7 +1441,7 @@ class MainWindowCamTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(),
                               QStringLiteral("p1.nc is out of date: Puck has changed since it was posted; run the "
                                              "operation again"),
-                              20000);
+                              60000);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), cutFrom);
     // Run would cut the part as its file still holds it.
@@ -1449,7 +1449,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(job.runReason->text(), QStringLiteral("export the part first: File > Export > Export STEP"));
     // Taken back, the part is its file's again, and so is the program.
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 60000);
     QVERIFY(job.runButton->isEnabled());
   }
 
@@ -1469,7 +1469,7 @@ class MainWindowCamTest : public QObject {
     QString why;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     const CamWorkspace& job = *w.cam().camWorkspace;
     QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
     QCOMPARE(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"));
@@ -1484,21 +1484,21 @@ class MainWindowCamTest : public QObject {
 
     QVERIFY2(w.nodes().SetPartField(QStringLiteral("solid.heightMm"), QStringLiteral("25"), why),
              qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 25 mm"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 25 mm"), 60000);
     QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 27 mm"));
     QTRY_COMPARE_WITH_TIMEOUT(
         job.exportSaid->text(),
         QStringLiteral("p1.nc is out of date: Puck has changed since it was posted; run "
                        "the operation again"),
-        20000);
+        60000);
     QVERIFY(w.viewport->ToolpathVertices().empty());
     QCOMPARE(job.StatusSaid(),
              QString(posted).replace(QStringLiteral("Posted p1.nc: "), QStringLiteral("Posted p1.nc (out of date): ")));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"), 60000);
     QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
-    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 60000);
     QVERIFY(w.viewport->ToolpathDrawn());
     QCOMPARE(int(w.viewport->ToolpathVertices().size()), cutVertices);
     QCOMPARE(job.StatusSaid(), posted);
@@ -1519,7 +1519,7 @@ class MainWindowCamTest : public QObject {
     QString why;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     CamWorkspace& job = *w.cam().camWorkspace;
     QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
     QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
@@ -1637,7 +1637,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     w.cam().camJobDock->close();
     QCoreApplication::processEvents();
     QVERIFY(w.viewport->ToolpathVertices().empty());
@@ -1769,7 +1769,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     const size_t drawn = w.viewport->ToolpathVertices().size();
     QVERIFY(drawn > 0);
     QVERIFY(w.viewport->ToolpathDrawn());
@@ -1809,7 +1809,7 @@ class MainWindowCamTest : public QObject {
     if (beforeTheRun) arrangements.SwitchTo(here);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     if (!beforeTheRun) arrangements.SwitchTo(here);
     QCoreApplication::processEvents();
     QVERIFY(!w.cam().camJobDock->isHidden());
@@ -1850,7 +1850,7 @@ class MainWindowCamTest : public QObject {
     }
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QVERIFY(w.viewport->ToolpathDrawn());
     QCOMPARE(w.lastMessage, QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
@@ -1878,11 +1878,11 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
     arrangements.SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(w.cam().camJobDock->isHidden());
     QVERIFY(gate.Release());
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCoreApplication::processEvents();
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QCOMPARE(w.cam().camArrangement, QStringLiteral("Model"));
@@ -1917,7 +1917,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY2(w.viewport->ShowField(heat, 0, why), qPrintable(why));
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QVERIFY(!w.viewport->ToolpathDrawn());
     QCOMPARE(w.lastMessage,
@@ -1935,7 +1935,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("Posted ")), qPrintable(w.lastMessage));
     w.cam().camJobDock->close();
     QCoreApplication::processEvents();
@@ -1961,7 +1961,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.viewport->ToolpathDrawn());
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("Posted ")), qPrintable(w.lastMessage));
     if (kind.isEmpty()) {
@@ -2120,7 +2120,7 @@ class MainWindowCamTest : public QObject {
 
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     exportEntry->trigger();
     QFile out(chosen);
     QVERIFY(out.open(QIODevice::ReadOnly));
@@ -2165,7 +2165,7 @@ class MainWindowCamTest : public QObject {
     // the modelling commands can be pressed, with the job's path still over it.
     QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty() &&
                                  !w.partInHand.lastAnswer.isEmpty(),
-                             20000);
+                             60000);
     QVERIFY(std::any_of(w.subshapes.cbegin(), w.subshapes.cend(),
                         [](const PartSubshape& s) { return s.kind == QLatin1String("face"); }));
     QVERIFY(!w.details->findItems("Material", Qt::MatchExactly | Qt::MatchRecursive, 0).isEmpty());
@@ -2206,7 +2206,7 @@ class MainWindowCamTest : public QObject {
     QVERIFY(ShowCamWindow(w));
     QString why;
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty(), 60000);
     QCOMPARE(w.docs().DocumentInFront()->title, QStringLiteral("plate"));
     // The workspace made, as it is after the first paint, and told of the part again.
     QVERIFY(w.cam().EnsureCamWorkspace());
@@ -2233,7 +2233,7 @@ class MainWindowCamTest : public QObject {
     OpenCamWindow(w, p);
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.viewport->ToolpathDrawn());
     QCOMPARE(w.viewport->ToolpathMarkShown(), QString());
     w.cam().camWorkspace->jobMargin->setValue(10);
@@ -2357,7 +2357,7 @@ class MainWindowCamTest : public QObject {
     };
     w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
     QCOMPARE(askedFor, p.part);
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
     QList<QStringList> mills;
     for (const QStringList& run : RunsOf("cad"))

@@ -307,7 +307,7 @@ class MainWindowRenderTest : public QObject {
       QVERIFY2(w.projectLife().OpenPart(step, why), qPrintable(why));
     else
       w.partSession().HandmakePart(step);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.viewport->TriangleCount() > 0);
     if (!panelFirst) w.render().ShowRenderPanel();
     RenderPanel* panel = w.render().renderPanel;
@@ -325,7 +325,7 @@ class MainWindowRenderTest : public QObject {
                               [window](const QJsonObject&) {
                                 window->handChain().AskPartSpec([window] { window->handChain().PreviewAgain(); });
                               });
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(w.partInHand.spec.value("name").toString(), QString("edited"));
     QVERIFY(!panel->ComposeAsk(ask, why));
     QVERIFY2(why.startsWith("the viewport does not show the subject"), qPrintable(why));

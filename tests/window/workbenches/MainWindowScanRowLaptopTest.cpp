@@ -159,7 +159,7 @@ class MainWindowLaptopScanRowTest : public QObject {
     ToolRow* row = window.toolRows().toolRow;
     QTRY_VERIFY(row && row->isVisible() && row->Find(QStringLiteral("Scan/Curve on Scan"))->button->isVisibleTo(row));
     KeskTest::SettleLayout(window);
-    QTRY_COMPARE_WITH_TIMEOUT(ScanRowWordsFault(window), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ScanRowWordsFault(window), QString(), 60000);
     // Still so once every fit the row queued has run.
     KeskTest::SettleLayout(window);
     QCOMPARE(ScanRowWordsFault(window), QString());

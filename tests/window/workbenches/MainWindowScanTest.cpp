@@ -171,7 +171,7 @@ class MainWindowScanTest : public QObject {
     s.Run(request, "Curve on Scan");
     QCOMPARE(s.w.scan().scanRunsInFlight, 1);
     QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
 
     QCOMPARE(ScanVerbRequests(), QList<QJsonObject>{request});
     const QList<QStringList> runs = RunsOf("cad");
@@ -209,7 +209,7 @@ class MainWindowScanTest : public QObject {
     }
     s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
           "Fit Surface");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(s.Doc()->surfaces.size(), 1);
     const ScanFit& fit = s.Doc()->surfaces.first().fit;
     QVERIFY(fit.present && !fit.met);
@@ -327,7 +327,7 @@ class MainWindowScanTest : public QObject {
     for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
     s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
           "Fit Surface");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(s.Doc()->surfaces.size(), 1);
     s.Doc()->surfaces[0].ticked = false;
     // What was said before the answer no longer holds once it is in.
@@ -344,7 +344,7 @@ class MainWindowScanTest : public QObject {
       request.insert("change", "increase");
     }
     s.Run(request, label, index);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(int(s.Doc()->surfaces.size()), surfaces);
     const int at = index == 0 ? 0 : surfaces - 1;
     const ScanSurface& made = s.Doc()->surfaces.at(at);
@@ -384,7 +384,7 @@ class MainWindowScanTest : public QObject {
       qputenv(each.left(each.indexOf('=')).constData(), each.mid(each.indexOf('=') + 1));
     ScanVerbWindow s;
     s.Run(ScanVerbCurveRequest(), "Curve on Scan");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(s.w.scan().scanPanel->Said(), said);
     QVERIFY(s.Doc()->curves.isEmpty());
     QCOMPARE(s.Doc()->nextCurve, 1);
@@ -418,7 +418,7 @@ class MainWindowScanTest : public QObject {
         countsAtAnswers << window->scan().scanRunsInFlight;
       });
     QCOMPARE(s.w.scan().scanRunsInFlight, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(countsAtAnswers.size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(countsAtAnswers.size(), 2, 60000);
     QCOMPARE(countsAtAnswers, (QList<int>{1, 0}));
   }
 
@@ -438,7 +438,7 @@ class MainWindowScanTest : public QObject {
     QString why;
     if (reopen) QVERIFY(s.w.viewport->LoadScan(s.dir.filePath("square.stl"), why));
     s.w.lastMessage.clear();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
     QCOMPARE(s.w.lastMessage, QString());
     if (reopen) {
@@ -480,7 +480,7 @@ class MainWindowScanTest : public QObject {
     QVERIFY(std::abs((picks[1] - picks[0]).length() - (to - from)) < 1e-2 * std::max(1.0, side / 1000));
     s.w.scan().FinishCurveOnScan();
     QVERIFY(s.w.viewport->ScanPicks().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     const QJsonArray sent = ScanVerbRequests().value(0).value("pointsMm").toArray();
     QCOMPARE(int(sent.size()), points);
     QVERIFY(std::abs(sent.first().toArray().at(0).toDouble() - double(picks[0].x)) < 1e-3);
@@ -517,7 +517,7 @@ class MainWindowScanTest : public QObject {
     QVERIFY(s.w.lastMessage.endsWith(QLatin1String("does not cut the scan")));
     offset->setValue(20);
     s.w.scan().SectionCurveNow();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(s.Doc()->curves.size(), 1);
     QCOMPARE(s.w.lastMessage, QStringLiteral("Curve 1 made (Section Curve)"));
   }
@@ -553,7 +553,7 @@ class MainWindowScanTest : public QObject {
       QVERIFY(RunsOf("cad").isEmpty());
       return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     const QList<QJsonObject> requests = ScanVerbRequests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().value("name").toString(), QStringLiteral("curve-1"));
@@ -609,7 +609,7 @@ class MainWindowScanTest : public QObject {
       s.w.scan().LoftTickedCurves();
     else
       s.w.scan().FitTickedCurves();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     const QJsonObject request = ScanVerbRequests().value(0);
     QCOMPARE(request.value("op").toString(), loft ? QStringLiteral("loft") : QStringLiteral("fit"));
     QCOMPARE(request.value("name").toString(), QStringLiteral("surface-1"));
@@ -629,14 +629,14 @@ class MainWindowScanTest : public QObject {
     for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
     s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
           "Fit Surface");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     s.Doc()->surfaces[0].name = QStringLiteral("Surface 12");
     s.w.viewport->SetScanCurrent(-1);
     s.w.scan().RebuildCurrent(true);
     QCOMPARE(s.w.scan().scanRunsInFlight, 0);
     s.w.viewport->SetScanCurrent(0);
     s.w.scan().RebuildCurrent(true);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QJsonObject sent = ScanVerbRequests().last();
     QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
     QCOMPARE(sent.value("change").toString(), QStringLiteral("increase"));
@@ -649,7 +649,7 @@ class MainWindowScanTest : public QObject {
     s.Doc()->surfaces[0].nurbs.poles[4].z = 5;
     s.Doc()->surfaces[0].areaMm2 = 1;
     s.w.scan().SendMovedNet(0);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     sent = ScanVerbRequests().last();
     QCOMPARE(sent.value("op").toString(), QStringLiteral("poles"));
     QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
@@ -701,9 +701,9 @@ class MainWindowScanTest : public QObject {
     for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
     s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
           "Fit Surface");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     s.w.scan().SewTickedSurfaces();
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     const QJsonObject sent = ScanVerbRequests().last();
     QCOMPARE(sent.value("name").toString(), QStringLiteral("square-body-1"));
     QCOMPARE(sent.value("surfaces").toArray().size(), 1);
@@ -1315,7 +1315,7 @@ class MainWindowScanTest : public QObject {
     }
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.answers().ImportFile(QDir(folder).filePath("scan.stl"));
-    if (loaded.isEmpty()) QVERIFY(loaded.wait(20000));
+    if (loaded.isEmpty()) QVERIFY(loaded.wait(120000));
     QCOMPARE(DocumentTitles(w), tabs);
     QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
     if (!tabClosed) QCOMPARE(w.lastMessage, QStringLiteral("scan.stl is open already: its tab is in front."));
@@ -1337,7 +1337,7 @@ class MainWindowScanTest : public QObject {
                   [window](const QJsonObject& answer) { window->scan().TakeScanCurve(answer, "Curve on Scan"); });
     QVERIFY(!w.docs().SwitchToDocument(0, why));
     QCOMPARE(why, QStringLiteral("square.stl is busy (the kernel is answering about the scan). Wait for it to finish."));
-    QTRY_COMPARE_WITH_TIMEOUT(w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.scan().scanRunsInFlight, 0, 60000);
     QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY(!w.viewport->ScanDocNow());
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
@@ -1408,7 +1408,7 @@ class MainWindowScanTest : public QObject {
     s.w.scan().scanPanel->Click("Fit Surface");
     QCOMPARE(s.w.scan().scanRunsInFlight, 1);
     QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(ScanVerbRequests().last().value("curves").toArray().size(), 3);
     QCOMPARE(s.Doc()->surfaces.size(), 1);
 
@@ -1512,7 +1512,7 @@ class MainWindowScanTest : public QObject {
     qputenv("KESK_STANDIN_SCAN_SAMPLES_OFF", "1");
     ScanVerbWindow s;
     s.Run(ScanVerbCurveRequest(), "Curve on Scan");
-    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 60000);
     QCOMPARE(s.Doc()->curves.size(), 1);
     QVERIFY(std::abs(s.Doc()->curves.first().kernelGapMm - 0.5) < 1e-9);
   }

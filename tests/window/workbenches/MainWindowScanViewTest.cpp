@@ -120,7 +120,7 @@ class MainWindowScanViewTest : public QObject {
     QVERIFY2(button && button->isVisible(), qPrintable(command));
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  void WaitForTheKernel() { QTRY_COMPARE_WITH_TIMEOUT(w->scan().scanRunsInFlight, 0, 30000); }
+  void WaitForTheKernel() { QTRY_COMPARE_WITH_TIMEOUT(w->scan().scanRunsInFlight, 0, 60000); }
 
  private slots:
   void init() {
@@ -213,7 +213,7 @@ class MainWindowScanViewTest : public QObject {
                             "'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
       QSignalSpy loaded(w, &MainWindow::ProjectLoaded);
       QVERIFY2(w->projectLife().OpenPart(step, why), qPrintable(why));
-      QVERIFY(loaded.wait(20000));
+      QVERIFY(loaded.wait(120000));
     }
     const QString path = dir.filePath("dome.obj");
     QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), path));

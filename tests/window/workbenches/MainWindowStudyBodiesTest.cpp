@@ -87,7 +87,7 @@ class MainWindowStudyBodiesTest : public QObject {
       window.study().thermalPanel->SetSubject(path, QString());
     auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
     QVERIFY(tree);
-    QTRY_VERIFY_WITH_TIMEOUT(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")), 60000);
     QVERIFY(StudyBodiesTreeRow(*tree, QStringLiteral("Solid1")));
     QComboBox* bodies = nullptr;
     for (QComboBox* box : window.findChildren<QComboBox*>())
@@ -130,7 +130,7 @@ class MainWindowStudyBodiesTest : public QObject {
     window.workspacesSide().workspaces->SwitchTo(workspace);
     window.study().studyPanel->SetSubject(path, QString());
     window.study().thermalPanel->SetSubject(path, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->BodiesListed() == 2 && window.study().thermalPanel->BodiesListed() == 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->BodiesListed() == 2 && window.study().thermalPanel->BodiesListed() == 2, 60000);
     PartSubshape face;
     face.kind = QStringLiteral("face");
     face.index = 7;

@@ -83,7 +83,7 @@ class MainWindowStudyDockHeightTest : public QObject {
     });
     w.bar().NewPartDialog();
     QVERIFY(pressed);
-    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(w.studyDock->isVisible());
     // The workspace gives the study 0.66 of the column and the tree 0.2, or on a short

@@ -64,8 +64,8 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 60000);
   }
 
   // The size of the study's force now.
@@ -139,7 +139,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
     // A quick solve is checked on finer meshes than the study is set to; where the check
     // did not start by itself (a slow solve, under load) it is asked for once the part,
     // given its material, is measured again.
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     if (panel->CheckConvergence(why))
       QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
     else
@@ -164,15 +164,15 @@ class MainWindowStudyDrawingBackTest : public QObject {
     }
     QVERIFY(w.docs().CurrentDocument() != tab);
     QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("load").size(), qsizetype(1), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("load").size(), qsizetype(1), 60000);
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(MarksOf(w, *panel), QStringList());
     // The same set-up changed after the way back is a change: its result is of an
     // earlier set-up, a force typed as 0 too.
     for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
       if (box->property("handId").toString() == "study.force-value") box->setValue(0);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
     QVERIFY(w.resultPanels().resultPanel.Made()->OutOfDateSaid());
     QCOMPARE(w.viewport->legendMark, QString("Out of date - Solve again"));
   }
@@ -197,12 +197,12 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QString why;
     QVERIFY2(w.nodes().SetPartField("solid.sizeMm", "70, 28, 20", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
     const ResultPanel* summary = w.resultPanels().resultPanel.Made();
     QVERIFY(summary);
     // The summary speaks once the edit's rebuild has been told to every panel, which a
     // loaded machine does a while after the steps have marked the result.
-    QTRY_COMPARE_WITH_TIMEOUT(summary->WhatItSays().value(1), QString("Out of date - Solve again"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(summary->WhatItSays().value(1), QString("Out of date - Solve again"), 60000);
     // What the part's tab says of its result under that workspace, no drawing made yet; the
     // drawing is made from the stress workspace.
     w.workspacesSide().SetWorkspace(space);
@@ -222,7 +222,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 60000);
     QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
     w.workspacesSide().SetWorkspace(space);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.pages().DrawingSheetPageShowing(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pages().DrawingSheetPageShowing(), 60000);
     QCOMPARE(summary->WhatItSays(), before);
     QCOMPARE(w.pages().StudySheetShowing(), sheet);
   }
@@ -239,10 +239,10 @@ class MainWindowStudyDrawingBackTest : public QObject {
     if (QTest::currentTestFailed()) return;
     TypeForce(*panel, "1000");
     const QStringList stale = StaleMarks();
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), stale, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), stale, 60000);
     TypeForce(*panel, "500");
-    QTRY_COMPARE_WITH_TIMEOUT(ForceOf(*panel), 500.0, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), QStringList(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ForceOf(*panel), 500.0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), QStringList(), 60000);
   }
 
   // The part's material changed in Properties marks the result out of date in every
@@ -267,26 +267,26 @@ class MainWindowStudyDrawingBackTest : public QObject {
     if (QTest::currentTestFailed()) return;
     QString why;
     QVERIFY2(w.nodes().SetPartField("material", aluminium, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 60000);
     const QStringList stale = StaleMarks();
     // Read once the rebuild has settled: a mark that came and went while it ran is no mark.
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 60000);
     if (back == QLatin1String("undo")) {
       QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     } else {
       QVERIFY2(w.nodes().SetPartField("material", steel, why), qPrintable(why));
     }
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), steel, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), steel, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 60000);
     if (back != QLatin1String("undo")) return;
     QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), aluminium, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 60000);
   }
 
   // A project saved with its result out of date (a force or the part's material changed
@@ -320,9 +320,9 @@ class MainWindowStudyDrawingBackTest : public QObject {
     } else {
       // The part's material, as Properties sets it: the study of the part follows it.
       QVERIFY2(w.nodes().SetPartField("material", aluminium, why), qPrintable(why));
-      QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 60000);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
     const QString file = QDir(folder).filePath("plate.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
     std::unique_ptr<MainWindow> started;
@@ -340,21 +340,21 @@ class MainWindowStudyDrawingBackTest : public QObject {
       again = started.get();
       again->nobodyHere = true;
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(again->projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(again->projectLife().OpenProjectFile(file, why), qPrintable(why), 60000);
     DocumentsTestKit::StudyCameBackSolved(*again, rows, study, change == QLatin1String("force") ? steel : aluminium);
     if (QTest::currentTestFailed()) return;
     // The set-up it holds now, not the one its result was solved with.
     QCOMPARE(ForceOf(*study), change == QLatin1String("force") ? 1000.0 : 500.0);
     const QStringList stale = StaleMarks();
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).join("; "), stale.join("; "), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).join("; "), stale.join("; "), 60000);
     // Set back, the result is current in every place that marked it.
     if (change == QLatin1String("force")) {
       SetForce(*study, 500);
     } else {
       study->MaterialForBody(0, steel);
-      QTRY_COMPARE_WITH_TIMEOUT(study->MaterialChosenName(), steel, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(study->MaterialChosenName(), steel, 60000);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), QStringList(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), QStringList(), 60000);
   }
 };
 

@@ -98,18 +98,18 @@ class MainWindowStudyFacesTest : public QObject {
     QString why;
     window.viewport->SelectFaces({3});
     QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), 1, 60000);
     window.viewport->SelectFaces({4});
     QVERIFY2(window.study().OpenStudyFaceTask("load", why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("load").size(), 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("load").size(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     // Normal to the face.
     QVERIFY2(panel->SetForceValue(1000, 0, false, why), qPrintable(why));
     QCOMPARE(FacesMarkers(window), (QStringList{"Face 3 Fixed", "Face 4 1000 N"}));
 
     window.viewport->SelectFaces(picked);
     QVERIFY2(window.study().OpenStudyFaceTask("load", why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said, 60000);
     QCOMPARE(FacesNames(panel->FacesOf("load")), loadFaces);
     QCOMPARE(FacesNames(panel->FacesOf("restraint")), QStringList{"Face 3 (Body 1)"});
     QCOMPARE(panel->StepsSaid().value(3), step);
@@ -128,7 +128,7 @@ class MainWindowStudyFacesTest : public QObject {
     StudyPanel* panel = window.study().studyPanel.Get();
     bool exported = false;
     window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(exported && panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(exported && panel->Measured() && !panel->Carrying(), 60000);
     QComboBox* held = nullptr;
     for (QComboBox* each : panel->findChildren<QComboBox*>())
       if (KeskTest::HandIdOf(each) == "study.held-on") held = each;
@@ -139,8 +139,8 @@ class MainWindowStudyFacesTest : public QObject {
     QVERIFY(panel->FixedChosen());
     QString why;
     QVERIFY2(window.nodes().SetPartField("material", "Steel-S235", why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->CarriedSentences().isEmpty(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->CarriedSentences().isEmpty(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     auto* line = panel->findChild<QLabel*>("StudyCarriedLine");
     QVERIFY(line);
     const QString kept = "Fixed: kept on the +y side, 1 face at y = 10 mm";

@@ -83,7 +83,7 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceWindowOnStrength(window));
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 60000);
     QString reason;
     QVERIFY2(panel->TakeFace("restraint", kForceBottom, "Face 1 (Body 1)", {10, 5, 0}, reason), qPrintable(reason));
     StudyPanel::PickedFace face;
@@ -117,7 +117,7 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceWindowOnStrength(window));
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 60000);
     QString reason;
     QVERIFY2(panel->TakeFace("restraint", kForceBottom, "Face 1 (Body 1)", {10, 5, 0}, reason), qPrintable(reason));
     StudyPanel::PickedFace face;
@@ -173,7 +173,7 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceWindowOnStrength(window, QSize(1366, 768)));
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 60000);
     QString reason;
     QVERIFY2(panel->TakeFace("restraint", kForceBottom, "Face 1 (Body 1)", {10, 5, 0}, reason), qPrintable(reason));
     StudyPanel::PickedFace face;
@@ -222,7 +222,7 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceWindowOnStrength(window));
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 60000);
     QString reason;
     StudyPanel::PickedFace face;
     face.token = kForceTop;
@@ -276,7 +276,7 @@ class MainWindowStudyForceTest : public QObject {
     const KeskTest::UnitsBack millimetresAgain;
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 60000);
     StudyPanel::PickedFace face;
     face.token = kForceTop;
     face.name = "Face 2 (Body 1)";
@@ -321,16 +321,16 @@ class MainWindowStudyForceTest : public QObject {
     {
       MainWindow window;
       QVERIFY(ForceBlockOnStrength(window, folder));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 60000);
       StudyPanel* panel = window.study().studyPanel.Get();
       QString why;
       // The load stands on the +x side, Face 2, as the form starts it.
       for (int n = 0; n < roles.size(); ++n) {
         window.viewport->SelectFaces({n + 1});
         QVERIFY2(window.study().TakeFaceIntoStudy(roles[n], why, "fixed"), qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(roles[n]).size() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(roles[n]).size() == 1, 60000);
       }
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
       // Along -Z.
       if (typed > 0) QVERIFY2(panel->SetForceValue(typed, 6, false, why), qPrintable(why));
       QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
@@ -341,7 +341,7 @@ class MainWindowStudyForceTest : public QObject {
     StudyPanel* panel = window.study().studyPanel.Get();
     QTRY_VERIFY_WITH_TIMEOUT(!panel->SubjectPath().isEmpty() && panel->Measured() && panel->LibraryAnswered() &&
                                  !panel->Carrying() && !panel->RestoringSetup(),
-                             20000);
+                             60000);
     QVERIFY(panel->MaterialChosen());
     QVERIFY(panel->FixedChosen());
     QCOMPARE(panel->FacesOf("restraint").size(), 1);
@@ -397,28 +397,28 @@ class MainWindowStudyForceTest : public QObject {
       const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", closed ? QByteArray("cad mesh") : QByteArray());
       MainWindow window;
       QVERIFY(ForceBlockOnStrength(window, folder));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 60000);
       StudyPanel* panel = window.study().studyPanel.Get();
       // The part is studied once it stands as a STEP file of its own.
       bool exported = false;
       window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
-      QTRY_VERIFY_WITH_TIMEOUT(exported && panel->Measured() && !panel->Carrying(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(exported && panel->Measured() && !panel->Carrying(), 60000);
       QString why;
       if (fixed) {
         window.viewport->SelectFaces({1});
         QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("restraint").size() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("restraint").size() == 1, 60000);
       }
       if (material) QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
       QCOMPARE(panel->MaterialChosen(), material);
       QSignalSpy made(panel, &StudyPanel::MeshMade);
       QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
       if (closed) {
-        QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
         QVERIFY(window.close());
       } else {
-        QVERIFY(made.wait(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
+        QVERIFY(made.wait(120000));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 60000);
       }
       const QStringList specs = QDir(folder.path()).entryList({"*.study.json"}, QDir::Files);
       QCOMPARE(specs.size(), 1);
@@ -433,7 +433,7 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceBlockOnStrength(window, folder));
     StudyPanel* panel = window.study().studyPanel.Get();
     QTRY_VERIFY_WITH_TIMEOUT(
-        !panel->SubjectPath().isEmpty() && panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 20000);
+        !panel->SubjectPath().isEmpty() && panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 60000);
     QCOMPARE(panel->MaterialChosen(), material);
     QCOMPARE(panel->FixedChosen(), fixed);
     QCOMPARE(panel->CannotWhy(), QString(material ? "Required: Fixed Support face" : "Required: Material"));

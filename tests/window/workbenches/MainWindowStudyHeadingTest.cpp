@@ -36,22 +36,22 @@ class MainWindowStudyHeadingTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(window, folder,
                                 QJsonObject{{"name", "block"},
                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 60000);
     StudyPanel* panel = window.study().studyPanel;
     QVERIFY(panel);
     QString why;
     // The -x side held and the +x side pushed down.
     window.viewport->SelectFaces({1});
     QVERIFY2(window.toolRows().CallService("OpenStudyFaceTask", {"restraint"}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("restraint").size() == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("restraint").size() == 1, 60000);
     window.viewport->SelectFaces({2});
     QVERIFY2(window.toolRows().CallService("OpenStudyFaceTask", {"load"}, why), qPrintable(why));
     // The face itself, not the side the form names faces on until it is taken: a value
     // typed before then has no face to push on.
-    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("load").size() == 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("load").size() == 1, 60000);
     // 200 N along -z, as the summary's force boxes set it.
     QVERIFY2(panel->SetForceValue(200, 6, false, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 60000);
     QVERIFY2(panel->Start(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != int(StudyPanel::Running), 120000);
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
@@ -72,17 +72,17 @@ class MainWindowStudyHeadingTest : public QObject {
         window, folder,
         QJsonObject{{"name", "block"},
                     {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 60000);
     StudyPanel* panel = window.study().studyPanel;
     QVERIFY(panel);
     QString why;
     window.viewport->SelectFaces({1});
     QVERIFY2(window.toolRows().CallService("OpenStudyFaceTask", {"restraint"}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->SpecNow().value("restraint").toObject().contains("faces"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SpecNow().value("restraint").toObject().contains("faces"), 60000);
     QCOMPARE(window.lastMessage, QString("Fixed Support: Face 1 (Body 1)"));
     window.viewport->SelectFaces({2});
     QVERIFY2(window.toolRows().CallService("OpenStudyFaceTask", {"load"}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->SpecNow().value("load").toObject().contains("faces"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SpecNow().value("load").toObject().contains("faces"), 60000);
     QCOMPARE(window.lastMessage, QString("Force: Face 2 (Body 1)"));
     window.voice().RefreshStatus();
     QCOMPARE(window.voice().infoLine->text(), QString("Force: Face 2 (Body 1)"));

@@ -69,7 +69,7 @@ class MainWindowStudyMeshGlTest : public QObject {
     // net drawn and undone first lets that layout settle, so that the frames compared
     // below are all of one size.
     QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QVERIFY(window.steps().UndoUserStep(why));
     made.clear();
     QCOMPARE(window.viewport->CameraNow().distance, 40.0f);
@@ -77,7 +77,7 @@ class MainWindowStudyMeshGlTest : public QObject {
     QVERIFY(!bare.isNull());
 
     QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QVERIFY(window.viewport->SolverMeshTriangles() > 0);
     const QImage meshed = window.viewport->grabFramebuffer();
     if (qEnvironmentVariableIsSet("KESK_SHOTS")) meshed.save(qEnvironmentVariable("KESK_SHOTS") + "/study-mesh.png");

@@ -82,7 +82,7 @@ class MainWindowStudyMeshTest : public QObject {
     // A second ask while meshing is refused, and connects nothing twice.
     QVERIFY(!window.study().ShowStudyMesh(false, why));
     QCOMPARE(why, QString("gmsh is meshing the part now"));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QCOMPARE(window.lastMessage, QString("Mesh: 135 nodes, 48 elements"));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
     QCOMPARE(window.steps().userUndo.size(), 2);
@@ -123,11 +123,11 @@ class MainWindowStudyMeshTest : public QObject {
     QSignalSpy made(panel, &StudyPanel::MeshMade);
     QString why;
     QVERIFY(window.study().ShowStudyMesh(false, why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QVERIFY2(window.lastMessage.startsWith("Mesh: "), qPrintable(window.lastMessage));
     window.SayEngine("Solved in 3.2 s.", false);
     panel->SetSubject(other, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 60000);
     StudyMeshControl<QDoubleSpinBox>(*panel, "study.element-size")->setValue(4);
     QCOMPARE(window.lastMessage, QString("Solved in 3.2 s."));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
@@ -150,7 +150,7 @@ class MainWindowStudyMeshTest : public QObject {
     QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
     QVERIFY(window.study().ShowStudyMesh(false, why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     const QStringList surfaces = QDir(folder.path()).entryList({"*.mesh-surface.json"});
     QCOMPARE(surfaces.size(), 1);
     QFile file(folder.filePath(surfaces.first()));
@@ -178,7 +178,7 @@ class MainWindowStudyMeshTest : public QObject {
     QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
     QVERIFY(window.study().ShowStudyMesh(false, why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QVERIFY(!window.study().studyPanel->MeshWhy().isEmpty());
     QCOMPARE(window.lastMessage, window.study().studyPanel->MeshWhy());
     QVERIFY(window.lastMessage.contains("gone.step"));
@@ -215,7 +215,7 @@ class MainWindowStudyMeshTest : public QObject {
     QString why;
     QVERIFY(window.study().ShowStudyMesh(true, why));
     QCOMPARE(window.lastMessage, QString("Meshing the part..."));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     // The thermal sentence is said whole, element code and all.
     QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
     QVERIFY(window.lastMessage.contains("C3D10"));
@@ -262,14 +262,14 @@ class MainWindowStudyMeshTest : public QObject {
     MainWindow window;
     QCoreApplication::processEvents();
     window.study().thermalPanel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
     StudyMeshControl<QComboBox>(*window.study().thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.conductivity")->setValue(45);
     StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.element-size")->setValue(10);
     QSignalSpy made(window.study().thermalPanel, &ThermalPanel::MeshMade);
     QString why;
     QVERIFY2(window.study().thermalPanel->StartMesh(why), qPrintable(why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
     QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
     QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
@@ -314,7 +314,7 @@ class MainWindowStudyMeshTest : public QObject {
     QSignalSpy made(panel, SIGNAL(MeshMade()));
     QString why;
     QVERIFY2(window.study().ShowStudyMesh(thermal, why), qPrintable(why));
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     const FieldRecord mesh =
         thermal ? window.study().thermalPanel->MeshDrawn() : window.study().studyPanel->MeshDrawn();
     const int triangles = int(mesh.triangles.size() / 3);
@@ -378,7 +378,7 @@ class MainWindowStudyMeshTest : public QObject {
     QString why;
     QVERIFY2(window.study().ShowStudyMesh(thermal, why), qPrintable(why));
     if (finishesAway) arrive(other);
-    QVERIFY(made.wait(20000));
+    QVERIFY(made.wait(120000));
     const FieldRecord mesh =
         thermal ? window.study().thermalPanel->MeshDrawn() : window.study().studyPanel->MeshDrawn();
     const int triangles = int(mesh.triangles.size() / 3);

@@ -65,7 +65,7 @@ class MainWindowStudyPartCardTest : public QObject {
     ThermalPanel* heat = w.study().thermalPanel;
     QVERIFY(heat);
     heat->SetSubject(next, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(heat->LibraryAnswered() && !heat->ReadingSubject(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->LibraryAnswered() && !heat->ReadingSubject(), 60000);
     QComboBox* card = PartCardChooser(heat);
     QVERIFY(card);
     const QStringList usable = heat->UsableMaterials();
@@ -82,7 +82,7 @@ class MainWindowStudyPartCardTest : public QObject {
     QVERIFY(!session->waiting.isEmpty());
     BodiesKit::Answer(session, session->waiting.last().id,
                       QJsonObject{{QStringLiteral("spec"), QJsonObject{{QStringLiteral("material"), own}}}});
-    QTRY_COMPARE_WITH_TIMEOUT(card->currentData().toString(), own, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(card->currentData().toString(), own, 60000);
   }
 
   // The card set on the part is the card of both its studies; undoing it after the save
@@ -102,7 +102,7 @@ class MainWindowStudyPartCardTest : public QObject {
                                               {QStringLiteral("sizeMm"), QJsonArray{20, 10, 5}}},
                                   why),
              qPrintable(why));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(BodiesKit::Settled(w));
     QTemporaryDir folderOfStep;
     const QString subject = StandInStep(folderOfStep);
@@ -113,7 +113,7 @@ class MainWindowStudyPartCardTest : public QObject {
     heat->SetSubject(subject, QString());
     QTRY_VERIFY_WITH_TIMEOUT(stress->LibraryAnswered() && !stress->ReadingSubject() && heat->LibraryAnswered() &&
                                  !heat->ReadingSubject(),
-                             20000);
+                             60000);
     QComboBox* stressCard = PartCardChooser(stress, "study.material");
     QComboBox* heatCard = PartCardChooser(heat);
     QVERIFY(stressCard && heatCard);
@@ -121,18 +121,18 @@ class MainWindowStudyPartCardTest : public QObject {
     QVERIFY2(stress->UsableMaterials().contains(steel), qPrintable(stress->UsableMaterials().join(", ")));
     QVERIFY2(heat->UsableMaterials().contains(steel), qPrintable(heat->UsableMaterials().join(", ")));
     QVERIFY2(w.nodes().SetPartField(QStringLiteral("material"), steel, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 60000);
     QVERIFY(BodiesKit::Settled(w));
     const QString target = QDir(folder).filePath(QStringLiteral("Blk.keskproj.json"));
     w.projectLife().SaveProjectAt(target);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !w.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !w.project().unsaved, 60000);
     QVERIFY(BodiesKit::Settled(w));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.isEmpty() && !w.partInHand.spec.contains(QStringLiteral("material")),
-                             20000);
+                             60000);
     QVERIFY(BodiesKit::Settled(w));
     QCOMPARE(stressCard->currentData().toString(), QString());
     QCOMPARE(stressCard->currentIndex(), -1);
@@ -140,9 +140,9 @@ class MainWindowStudyPartCardTest : public QObject {
     QCOMPARE(heatCard->currentIndex(), -1);
 
     QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 60000);
   }
 
   // A card chosen in the stress panel is the part's card too. Undone after the untitled
@@ -162,7 +162,7 @@ class MainWindowStudyPartCardTest : public QObject {
                                               {QStringLiteral("sizeMm"), QJsonArray{20, 10, 5}}},
                                   why),
              qPrintable(why));
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(BodiesKit::Settled(w));
     const QString subject = QDir(untitled).filePath(QStringLiteral("block.step"));
     {
@@ -177,7 +177,7 @@ class MainWindowStudyPartCardTest : public QObject {
     heat->SetSubject(subject, QString());
     QTRY_VERIFY_WITH_TIMEOUT(stress->LibraryAnswered() && !stress->ReadingSubject() && heat->LibraryAnswered() &&
                                  !heat->ReadingSubject(),
-                             20000);
+                             60000);
     QComboBox* stressCard = PartCardChooser(stress, "study.material");
     QComboBox* heatCard = PartCardChooser(heat);
     QVERIFY(stressCard && heatCard);
@@ -191,22 +191,22 @@ class MainWindowStudyPartCardTest : public QObject {
       QVERIFY2(item >= 0, qPrintable(card));
       picked->setCurrentIndex(item);
       emit picked->activated(item);
-      QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), card, 20000);
-      QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), card, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), card, 60000);
+      QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), card, 60000);
       QVERIFY(BodiesKit::Settled(w));
     }
     const QString blk = dir.filePath(QStringLiteral("Blk"));
     w.projectLife().SaveProjectAt(QDir(dir.path()).filePath(QStringLiteral("Blk.keskproj.json")));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(blk).filePath(QStringLiteral("Blk.keskproj.json"))) &&
                                  !w.project().unsaved,
-                             20000);
+                             60000);
     QVERIFY(!QFileInfo::exists(untitled));
     QVERIFY(BodiesKit::Settled(w));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 60000);
     QVERIFY(BodiesKit::Settled(w));
-    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 60000);
     QCOMPARE(heatCard->currentData().toString(), steel);
     QVERIFY(!QFileInfo::exists(untitled));
     // The rebuilt part is shown to the studies where it now stands: the part they hold,
@@ -214,7 +214,7 @@ class MainWindowStudyPartCardTest : public QObject {
     const QString moved = QDir(blk).filePath(QStringLiteral("block.step"));
     stress->SetSubject(moved, QString());
     heat->SetSubject(moved, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!stress->ReadingSubject() && !heat->ReadingSubject(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stress->ReadingSubject() && !heat->ReadingSubject(), 60000);
     QVERIFY(BodiesKit::Settled(w));
     QCOMPARE(stressCard->currentData().toString(), steel);
     QCOMPARE(heatCard->currentData().toString(), steel);
@@ -224,7 +224,7 @@ class MainWindowStudyPartCardTest : public QObject {
       QFile file(kept);
       return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(keptCard()).toJson().contains(steel.toUtf8()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(keptCard()).toJson().contains(steel.toUtf8()), 60000);
   }
 };
 

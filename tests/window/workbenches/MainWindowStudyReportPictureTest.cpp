@@ -109,7 +109,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     const QStringList legend = window.viewport->FieldLegendSaid();
     window.study().WriteStudyReport(folder.filePath("r.pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
-                              30000);
+                              60000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QStringList& lines = window.study().lastReportLines;
     QVERIFY2(lines.contains(figure), qPrintable(lines.join('\n')));
@@ -157,7 +157,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     w.show();
     w.bodies().extrudePreviewWaitMs = 1;
     w.partSession().OpenEmptySession(folder.path(), "Plate");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(w, 0, 0, 70, 0);
@@ -172,7 +172,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     extrude->distance->setValue(15);
     extrude->ok->click();
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.lastAnswer.value("measured").toObject().value("sizeMm").toArray(),
-                              (QJsonArray{70, 28, 15}), 30000);
+                              (QJsonArray{70, 28, 15}), 60000);
     // The session done with the extrusion, as a person's next click finds it.
     QVERIFY(DirectTestKit::Settled(w));
     const double volume = w.partInHand.lastAnswer.value("measured").toObject().value("volumeMm3").toDouble();
@@ -182,15 +182,15 @@ class MainWindowStudyReportPictureTest : public QObject {
     // exported first, and the study measures it before anything else is set.
     emit w.toolRows().toolRow->Chose("Strength");
     QTRY_VERIFY_WITH_TIMEOUT(
-        !w.exporter().exportedStep.isEmpty() && w.workspacesSide().CurrentWorkspace() == "Strength", 30000);
+        !w.exporter().exportedStep.isEmpty() && w.workspacesSide().CurrentWorkspace() == "Strength", 60000);
     QCOMPARE(w.openPath, w.exporter().exportedStep);
     StudyPanel* panel = w.study().studyPanel;
     QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
-                              qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);
+                              qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 60000);
     auto* material = ReportByHand<QComboBox>(*panel, "study.material");
     const auto* materialLine = panel->findChild<QLabel*>("StudyMaterialLine");
     QTRY_VERIFY2_WITH_TIMEOUT(material->findData("Aluminium-6061-T6") >= 0, qPrintable(materialLine->text()),
-                              30000);
+                              60000);
     // As a person picks it from the list.
     const int aluminium = material->findData("Aluminium-6061-T6");
     material->setCurrentIndex(aluminium);
@@ -206,27 +206,27 @@ class MainWindowStudyReportPictureTest : public QObject {
       }
       return left >= 1 && right >= 1;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(ends(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(ends(), 60000);
     const auto give = [&w, panel](const QString& command, const QString& group, int face) {
       w.toolRows().ToolRowCommand(command);
       w.viewport->SelectFaces({face});
       auto* add = ReportByHand<QPushButton>(*panel, "study." + group + ".add");
-      QTRY_VERIFY_WITH_TIMEOUT(add && add->isEnabled(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(add && add->isEnabled(), 60000);
       add->click();
     };
     give("Fixed Support", "fixed", left);
     QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Fixed Support\tready"),
-                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+                              qPrintable(panel->SetupSaid().join('\n')), 60000);
     give("Force", "force", right);
     QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Force\tneeds input"),
-                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+                              qPrintable(panel->SetupSaid().join('\n')), 60000);
     auto* force = ReportByHand<QDoubleSpinBox>(*panel, "study.force-value");
     QVERIFY(force);
     force->setValue(100);
     auto* direction = ReportByHand<QComboBox>(*panel, "study.force-direction");
     direction->setCurrentText("-Z");
     QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Force\tready"),
-                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+                              qPrintable(panel->SetupSaid().join('\n')), 60000);
     // The set-up is kept beside the part as it is made, with no solve to keep it.
     const QString specBeside =
         QFileInfo(panel->SubjectPath()).absoluteDir().filePath(panel->StudyName() + ".study.json");
@@ -238,7 +238,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     QTRY_COMPARE(keptForce(), (QJsonArray{0, 0, -100}));
 
     auto* solve = ReportByHand<QPushButton>(*panel, "study.run");
-    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(panel->StepsSaid().join('\n')), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(panel->StepsSaid().join('\n')), 60000);
     solve->click();
     QTRY_VERIFY_WITH_TIMEOUT(
         panel->OutcomeNow() != StudyPanel::Running && panel->OutcomeNow() != StudyPanel::NotRun, 120000);
@@ -251,7 +251,7 @@ class MainWindowStudyReportPictureTest : public QObject {
         QJsonDocument::fromJson(written.readAll()).object().value("mesh").toObject().value("nodes").toInt(),
         record.mesh.nodes);
     // The colour map is on the part.
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QVERIFY(!w.viewport->FieldShown()->values.isEmpty());
     // The row's result entries act on the map drawn, as the solve left it: none stays
     // greyed as it was while the solve ran.

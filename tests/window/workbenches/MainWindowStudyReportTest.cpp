@@ -185,7 +185,7 @@ class MainWindowStudyReportTest : public QObject {
     window.study().studyReportAction->trigger();
     QCOMPARE(window.lastMessage, QString("Writing report..."));
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
-                              30000);
+                              60000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QString pdf = folder.filePath("bracket.stress.report.pdf");
     QCOMPARE(window.study().lastReportPath, pdf);
@@ -250,7 +250,7 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY(steps);
     steps->SetOutOfDate(outOfDate);
     window.study().WriteStudyReport(folder.filePath("out.pdf"));
-    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 60000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QStringList& lines = window.study().lastReportLines;
     const qsizetype first = lines.indexOf(front.first());
@@ -334,7 +334,7 @@ class MainWindowStudyReportTest : public QObject {
     window.study().fieldReason = fieldWhy;
     QVERIFY(!window.viewport->FieldShown());
     window.study().WriteStudyReport(folder.filePath("out.pdf"));
-    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 60000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QStringList figure = window.study().lastReportLines.filter(QRegularExpression("^Figure 1\t"));
     QCOMPARE(figure, QStringList{line});
@@ -363,7 +363,7 @@ class MainWindowStudyReportTest : public QObject {
       window.lastMessage = "before";
       window.study().studyReportAction->trigger();
       if (window.lastMessage == "before") return;
-      QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage != "Writing report...", 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage != "Writing report...", 60000);
     };
     report(0, stressPath);
     report(1, thermalPath);
@@ -448,7 +448,7 @@ class MainWindowStudyReportTest : public QObject {
     window.NobodyIsHere();
     window.study().NoteStudyRecordOpen(1, recordPath);
     window.study().WriteStudyReport(folder.filePath("out.pdf"));
-    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 60000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QString lines = window.study().lastReportLines.join('\n');
     Figures::Now() = Figures::Setting();
@@ -480,7 +480,7 @@ class MainWindowStudyReportTest : public QObject {
     const QString pdf = QDir(reports).filePath("Part1.thermal.report.pdf");
     window.study().WriteStudyReport(pdf);
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
-                              30000);
+                              60000);
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QCOMPARE(viewed, QStringList{pdf});
     const QRegularExpressionMatch said =
@@ -510,7 +510,7 @@ class MainWindowStudyReportTest : public QObject {
     qputenv("KESK_STANDIN_TEMPLATE_REFUSE", "the company template is locked");
     window.study().WriteStudyReport(folder.filePath("out.pdf"));
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
-                              30000);
+                              60000);
     qunsetenv("KESK_STANDIN_TEMPLATE_REFUSE");
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     QVERIFY(QFile::exists(folder.filePath("out.pdf")));

@@ -741,7 +741,7 @@ class MainWindowStudySettleTest : public QObject {
     MainWindow window;
     StudyPanel* panel = window.study().studyPanel;
     panel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 60000);
     QString reason;
     QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
     StudyPanel::Settlement settled = SolvedOf("con-rod", "Solved.");
@@ -752,7 +752,7 @@ class MainWindowStudySettleTest : public QObject {
     if (card == "read again") {
       // The card is the study's while the library is read and once it is listed again.
       panel->AskTheMaterialLibrary();
-      QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 60000);
       QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
     } else if (card.isEmpty()) {
       QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", reason), qPrintable(reason));

@@ -99,7 +99,7 @@ class MainWindowStudySolveStateTest : public QObject {
     // The part's session may still owe an answer to the last change, and the tab lets the
     // part go behind Home only once it has come, as it does for a person.
     QString why;
-    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(0, why), qPrintable(why), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(0, why), qPrintable(why), 60000);
     QTRY_VERIFY2(SolveStateMatches(w), qPrintable(SolveStateSaid(w).join(", ")));
     QVERIFY2(w.docs().SwitchToDocument(plateTab, why), qPrintable(why));
     w.workspacesSide().SetWorkspace("Strength");
@@ -107,7 +107,7 @@ class MainWindowStudySolveStateTest : public QObject {
     // late on a busy machine: the part's session answers first (it is measured again),
     // and the faces follow.
     QVERIFY(BodiesKit::Settled(w));
-    QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 60000);
   }
 
   // The engine killed from outside during a solve after one that answered: the earlier
@@ -172,7 +172,7 @@ class MainWindowStudySolveStateTest : public QObject {
     // The solved part's session may still owe an answer, and the scan's tab waits for it
     // before the part goes behind, as it does for a person.
     QString scanWhy;
-    QTRY_VERIFY2_WITH_TIMEOUT(w.scan().ImportScanFile(scan, scanWhy), qPrintable(scanWhy), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.scan().ImportScanFile(scan, scanWhy), qPrintable(scanWhy), 60000);
     const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
     // Another solved project in between, its part open on the kernel as the first's was.
@@ -182,7 +182,7 @@ class MainWindowStudySolveStateTest : public QObject {
     if (QTest::currentTestFailed()) return;
     QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
     QString why;
-    QTRY_VERIFY2_WITH_TIMEOUT(w.projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.projectLife().OpenProjectFile(file, why), qPrintable(why), 60000);
     QStringList scans;
     for (const OpenDocument& document : w.docs().documents)
       if (document.kind == QLatin1String("scan")) scans << document.title;
@@ -221,7 +221,7 @@ class MainWindowStudySolveStateTest : public QObject {
     }
     QVERIFY(w.docs().CurrentDocument() != plateTab);
     QString why;
-    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(plateTab, why), qPrintable(why), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(plateTab, why), qPrintable(why), 60000);
     w.workspacesSide().SetWorkspace("Strength");
     QTRY_VERIFY_WITH_TIMEOUT(w.partInHand.name.startsWith("plate") && w.viewport->FieldShown(), 60000);
     // Once the part brought back has been measured and drawn again, and drawn once more

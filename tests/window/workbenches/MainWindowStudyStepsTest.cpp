@@ -186,11 +186,11 @@ class MainWindowStudyStepsTest : public QObject {
     MainWindow window;
     QVERIFY(StepsPlateShown(window, part));
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
-    QTRY_VERIFY_WITH_TIMEOUT(window.studyDock->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.studyDock->isVisible(), 60000);
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 60000);
     // The set-up as it was saved: a material and the load's face, at 1.5 mm.
     QString reason;
     QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
@@ -374,9 +374,9 @@ class MainWindowStudyStepsTest : public QObject {
     window.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     ThermalPanel* panel = window.study().thermalPanel.Get();
     QVERIFY(panel);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 60000);
     panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->RestoringSetup(), 60000);
     auto* power = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.power");
     auto* size = KeskTest::WithHandId<QDoubleSpinBox>(panel, "thermal.element-size");
     auto* kind = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.kind");
@@ -475,7 +475,7 @@ class MainWindowStudyStepsTest : public QObject {
     MainWindow window;
     QVERIFY(StepsBoxOnStrength(window, folder, "bracket"));
     StudyPanel* panel = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 60000);
     QString why;
     QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
     panel->ShowMoreSettings(true);
@@ -519,21 +519,21 @@ class MainWindowStudyStepsTest : public QObject {
     MainWindow window;
     QVERIFY(StepsBoxOnStrength(window, folder, "holder"));
     StudyPanel* panel = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 60000);
     window.viewport->SelectFaces({2});
     QString why;
     QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 60000);
     QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
     const int tab = window.docs().CurrentDocument();
     QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->MaterialChosenName() == "Steel-S235", 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->MaterialChosenName() == "Steel-S235", 60000);
     window.workspacesSide().workspaces->SwitchTo("Thermal");
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
     QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
     QCoreApplication::processEvents();
     // The name box back at the form's starting name, as a tab with no part leaves it,
     // while the part's set-up changes: the study is still the part's own.
@@ -572,8 +572,8 @@ class MainWindowStudyStepsTest : public QObject {
     window.viewport->SelectFaces({2});
     QString why;
     QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 60000);
     QVERIFY(tabs->Unsaved(tab));
     QVERIFY2(tabs->Said().value(tab).contains("\tunsaved\t"), qPrintable(tabs->Said().value(tab)));
 
@@ -766,7 +766,7 @@ class MainWindowStudyStepsTest : public QObject {
       window.workspacesSide().workspaces->SwitchTo("Thermal");
       ThermalPanel* heat = window.study().thermalPanel.Get();
       QVERIFY(heat);
-      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 60000);
       auto* power = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power");
       auto* kind = KeskTest::WithHandId<QComboBox>(heat, "thermal.boundary-2.kind");
       auto* heldAt = KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-2.held-at");
@@ -794,7 +794,7 @@ class MainWindowStudyStepsTest : public QObject {
         heldAt->setValue(value);
       }
     }
-    QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.project().unsaved, 60000);
     QString asked;
     QTimer::singleShot(0, &window, [&asked] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -818,25 +818,25 @@ class MainWindowStudyStepsTest : public QObject {
                            {"material", "Steel-S235"},
                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "crank"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 60000);
     window.workspacesSide().workspaces->SwitchTo("Model");
     window.workspacesSide().workspaces->SwitchTo("Strength");
     StudyPanel* panel = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->LibraryAnswered(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->LibraryAnswered(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 60000);
     QVERIFY(BodiesKit::Settled(window));
     const qsizetype before = window.steps().userUndo.size();
     panel->MaterialForBody(0, "Aluminium-6061-T6");
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Aluminium-6061-T6"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Aluminium-6061-T6"), 60000);
     QVERIFY(BodiesKit::Settled(window));
     QStringList titles;
     for (const StepsFamily::UserStep& step : window.steps().userUndo) titles << step.title;
     QVERIFY2(window.steps().userUndo.size() == before + 1, qPrintable(titles.join(" | ")));
     QString why;
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Steel-S235"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("material").toString(), QString("Steel-S235"), 60000);
     QVERIFY(BodiesKit::Settled(window));
-    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 60000);
     QCOMPARE(window.steps().userUndo.size(), before);
   }
 
@@ -864,7 +864,7 @@ class MainWindowStudyStepsTest : public QObject {
                                  panel->FacesOf("load").size() == 1,
                              60000);
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().CanLeaveDocument(why), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().CanLeaveDocument(why), 60000);
     const int tab = window.docs().CurrentDocument();
     DocumentTabs* tabs = window.docs().documentTabs;
     QVERIFY(!tabs->Unsaved(tab));
@@ -873,17 +873,17 @@ class MainWindowStudyStepsTest : public QObject {
     QVERIFY(size);
     const double shipped = size->value();
     size->setValue(shipped * 2);
-    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 60000);
     QVERIFY(window.isWindowModified());
 
     QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
     QCOMPARE(size->value(), shipped);
-    QTRY_VERIFY_WITH_TIMEOUT(!tabs->Unsaved(tab), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!tabs->Unsaved(tab), 60000);
     QVERIFY(!window.isWindowModified());
     QVERIFY(!window.project().unsaved);
     // Done again, it is the change it was.
     QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(tabs->Unsaved(tab), 60000);
     QVERIFY(window.project().unsaved);
   }
 

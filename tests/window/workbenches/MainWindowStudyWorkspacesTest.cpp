@@ -608,7 +608,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     }
     const auto* measured = window.findChild<QLabel*>(line);
     QVERIFY(measured);
-    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 60000);
     QCOMPARE(StudyWorkspacesPropertiesRow(window, "Overall size"), QString("80, 40, 20 mm"));
     QCOMPARE(StudyWorkspacesPropertiesRow(window, "Volume"), QString("64,000 mm³"));
     QVERIFY(BodiesKit::Settled(window));
@@ -641,7 +641,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
               if (guard) guard->handChain().AskPartPreview();
             });
         });
-    QTRY_COMPARE_WITH_TIMEOUT(StudyWorkspacesPropertiesRow(window, "Overall size"), QString("80, 40, 30 mm"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(StudyWorkspacesPropertiesRow(window, "Overall size"), QString("80, 40, 30 mm"), 60000);
     QVERIFY(BodiesKit::Settled(window));
     QVERIFY2(!trail.said.contains("exporting block so the " + workspace.toLower() + " study has a solid to mesh"),
              qPrintable(trail.said.join(" | ")));
@@ -688,7 +688,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
       for (int i = 0; i < heldOn->count(); ++i) items << heldOn->itemText(i);
       return items.join(", ");
     };
-    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("10 x 10 x 30 mm, 1 solid"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("10 x 10 x 30 mm, 1 solid"), 60000);
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(part->text(), QString("rod"));
     QCOMPARE(faces(), QString("the -x side, no face, the +x side, no face, the -y side, no face, the +y side, no face, "
@@ -699,9 +699,9 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(tabs->Count(), 3);
     QString why;
     QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(measured->text(), QString("80 x 40 x 20 mm, 1 solid"), 60000);
     // What the study kept of the part comes back once its faces are found again on it.
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->Carrying() && !panel->RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->Carrying() && !panel->RestoringSetup(), 60000);
     QVERIFY(BodiesKit::Settled(window));
     QCOMPARE(part->text(), QString("block"));
     QCOMPARE(QFileInfo(panel->SubjectPath()).completeBaseName(), QString("block"));

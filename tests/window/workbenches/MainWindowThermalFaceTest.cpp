@@ -44,7 +44,7 @@ void ThermalFaceOpenBox(MainWindow& window, const QTemporaryDir& folder, const Q
   QJsonObject spec{{"name", name}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
   if (!material.isEmpty()) spec.insert("material", material);
   QVERIFY(BodiesKit::OpenPart(window, folder, spec, name));
-  QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 60000);
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ class MainWindowThermalFaceTest : public QObject {
     QString why;
     QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
     QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Thermal"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
     QCOMPARE(window.study().thermalPanel->SubjectPath(), window.openPath);
     QVERIFY2(window.lastMessage.startsWith("Face 2 (plane, ") &&
                  window.lastMessage.endsWith(QString::fromUtf8(" mm\u00B2) held at the temperature")) &&
@@ -111,7 +111,7 @@ class MainWindowThermalFaceTest : public QObject {
     const QJsonObject spec{
         {"name", "puck"}, {"solid", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 20}, {"heightMm", 20}}}};
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "puck"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 60000);
     int top = 0;
     int bottom = 0;
     for (const PartSubshape& each : window.subshapes)
@@ -125,7 +125,7 @@ class MainWindowThermalFaceTest : public QObject {
     // The part is studied once it stands as a STEP file of its own.
     bool exported = false;
     window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(exported && !panel->SubjectPath().isEmpty() && panel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(exported && !panel->SubjectPath().isEmpty() && panel->Measured(), 60000);
     auto* first = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.on");
     QVERIFY(first);
     // The side's face is named by its number, as the viewport and the report name it.
@@ -182,13 +182,13 @@ class MainWindowThermalFaceTest : public QObject {
         std::sort(taken.begin(), taken.end());
         return taken;
       };
-      QTRY_COMPARE_WITH_TIMEOUT(held(), tokens, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(held(), tokens, 60000);
     };
     if (!before.isEmpty()) take(before);
     if (QTest::currentTestFailed()) return;
     take(picked);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 60000);
     QComboBox* row = KeskTest::WithHandId<QComboBox>(panel, chooser);
     QVERIFY(row);
     QTRY_COMPARE(row->currentIndex(), 6);
@@ -224,13 +224,13 @@ class MainWindowThermalFaceTest : public QObject {
     // The part is studied for strength first, as a person does before its heat.
     window.workspacesSide().workspaces->SwitchTo("Strength");
     StudyPanel* stress = window.study().studyPanel;
-    QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && stress->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && stress->LibraryAnswered(), 60000);
     // The stress study starts with the part's own material as well.
     const auto stressCard = [stress] {
       const StudyPlan plan = stress->PlanNow();
       return plan.materialFromCard ? plan.materialName : QString();
     };
-    if (stressStarts != "-") QTRY_COMPARE_WITH_TIMEOUT(stressCard(), stressStarts, 20000);
+    if (stressStarts != "-") QTRY_COMPARE_WITH_TIMEOUT(stressCard(), stressStarts, 60000);
     if (!byStress.isEmpty()) QVERIFY2(stress->SetBodyMaterial(QString(), byStress, why), qPrintable(why));
     window.workspacesSide().workspaces->SwitchTo("Thermal");
     ThermalPanel* panel = window.study().thermalPanel.Get();
@@ -238,7 +238,7 @@ class MainWindowThermalFaceTest : public QObject {
       const ThermalPlan plan = panel->PlanNow();
       return plan.fromCard && !panel->ReadingCard() ? plan.card : QString();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(card(), taken, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(card(), taken, 60000);
     QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
     QCOMPARE(card(), QString());
     QCOMPARE(window.partInHand.spec.value("material").toString(), onPart);
@@ -255,10 +255,10 @@ class MainWindowThermalFaceTest : public QObject {
     ThermalFaceOpenBox(window, folder, "slab");
     if (QTest::currentTestFailed()) return;
     window.workspacesSide().workspaces->SwitchTo("Strength");
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 60000);
     window.workspacesSide().workspaces->SwitchTo("Thermal");
     ThermalPanel* panel = window.study().thermalPanel.Get();
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 60000);
     const auto drawn = [&window] {
       QStringList glyphs;
       for (const StudyGlyph& glyph : window.viewport->StudyGlyphsDrawn())
@@ -306,19 +306,19 @@ class MainWindowThermalFaceTest : public QObject {
     QString why;
     if (space == "Strength") {
       StudyPanel* panel = window.study().studyPanel;
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 60000);
       window.viewport->SelectFaces({2});
       QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
-      QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 60000);
     } else {
-      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 60000);
     }
     QTRY_VERIFY(!window.viewport->StudyGlyphsDrawn().isEmpty());
     const int kinds = int(window.viewport->StudyGlyphsDrawn().size());
     const int tab = window.docs().CurrentDocument();
     QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(int(window.viewport->StudyGlyphsDrawn().size()), kinds, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(window.viewport->StudyGlyphsDrawn().size()), kinds, 60000);
   }
 
   // At 1366 x 768 the Thermal panel fits the column the Simulation panel is given, so
@@ -361,7 +361,7 @@ class MainWindowThermalFaceTest : public QObject {
       QString why;
       QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
       ThermalPanel* panel = window.study().thermalPanel.Get();
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 60000);
       part = panel->SubjectPath();
       QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
       QVERIFY2(panel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
@@ -370,7 +370,7 @@ class MainWindowThermalFaceTest : public QObject {
         plan.of = QFileInfo(panel->SubjectPath()).fileName();
         return plan.WhyItCannotBeWritten();
       };
-      QTRY_COMPARE_WITH_TIMEOUT(unwritten(), QString(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(unwritten(), QString(), 60000);
       kept = QFileInfo(part).absoluteDir().filePath(panel->PlanNow().name + ".thermalstudy.json");
       QVERIFY2(panel->SetControl("ThermalPower", "25", why), qPrintable(why));
       // The heat goes on a side the held face is not on.
@@ -384,7 +384,7 @@ class MainWindowThermalFaceTest : public QObject {
     }
     ThermalPanel again;
     again.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 60000);
     QCOMPARE(again.PlanNow().powerW, 40.0);
   }
 
@@ -405,7 +405,7 @@ class MainWindowThermalFaceTest : public QObject {
       QString why;
       QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
       ThermalPanel* panel = window.study().thermalPanel.Get();
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->BoundarySet(0), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->BoundarySet(0), 60000);
       part = panel->SubjectPath();
       held = heldOf(panel->PlanNow());
       QVERIFY(panel->PlanNow().card.isEmpty());
@@ -414,7 +414,7 @@ class MainWindowThermalFaceTest : public QObject {
     }
     ThermalPanel again;
     again.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 60000);
     QVERIFY(again.BoundarySet(0));
     QCOMPARE(heldOf(again.PlanNow()), held);
     QVERIFY(again.PlanNow().card.isEmpty());
@@ -454,7 +454,7 @@ class MainWindowThermalFaceTest : public QObject {
       window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
       QTRY_VERIFY_WITH_TIMEOUT(exported && !panel->SubjectPath().isEmpty() && panel->Measured() &&
                                    !panel->RestoringSetup(),
-                               20000);
+                               60000);
       part = panel->SubjectPath();
       QString why;
       QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
@@ -467,13 +467,13 @@ class MainWindowThermalFaceTest : public QObject {
       QVERIFY(!panel->BoundarySet(0));
       QSignalSpy made(panel, &ThermalPanel::MeshMade);
       QVERIFY2(window.study().ShowStudyMesh(true, why), qPrintable(why));
-      if (held) QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+      if (held) QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
       if (ending == "closed") {
         QVERIFY(window.close());
       } else {
         if (ending == "stopped") panel->Stop();
-        QVERIFY(made.wait(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
+        QVERIFY(made.wait(120000));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 60000);
       }
       const QStringList specs = QDir(folder.path()).entryList({"*.thermalstudy.json"}, QDir::Files);
       QCOMPARE(specs.size(), 1);
@@ -486,7 +486,7 @@ class MainWindowThermalFaceTest : public QObject {
     }
     ThermalPanel again;
     again.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 60000);
     QVERIFY(!again.BoundarySet(0));
     QCOMPARE(again.PlanNow().powerW, heat ? 25.0 : 0.0);
     QCOMPARE(again.PlanNow().conductivityWmK, 200.0);

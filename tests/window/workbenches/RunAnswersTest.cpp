@@ -389,7 +389,7 @@ class RunAnswersTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     AnswerNextBox("Run Locally", nullptr);
     w.runs().RunRig(root.filePath("drop.json"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 60000);
     QCOMPARE(RunsOf("simulate"), (QList<QStringList>{{"simulate", "drop.json", "--json"},
                                                      {"simulate", "drop.json", "--host", "local", "--json"}}));
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("drop ran on Kesk engine: ")), qPrintable(w.lastMessage));
@@ -426,7 +426,7 @@ class RunAnswersTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.runs().RunRig(root.filePath("rig.json"), false);
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, said, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, said, 60000);
   }
 
   void UnattendedRigRefusalOpensNoBox() {

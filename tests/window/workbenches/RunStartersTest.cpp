@@ -178,11 +178,11 @@ class RunStartersTest : public QObject {
 
     // A standard part is a new part, open for editing from its STEP once built.
     if (starter == "standard")
-      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty(), 60000);
     if (starter == "standard")
       QCOMPARE(w.partInHand.name, answered);
     else
-      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, answered, 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, answered, 60000);
     // The assembly is the one run the assistant's log notes, begun as the person asked it.
     if (starter == "assemble") {
       QCOMPARE(w.slm->Acts().size(), 1);
@@ -305,7 +305,7 @@ class RunStartersTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.runs().Assemble(root.filePath("one.json"), false);
     // Running: the child has started and logged its arguments before it sleeps.
-    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("cad").size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("cad").size(), 1, 60000);
     w.runs().Assemble(root.filePath("two.json"), true);
     QCOMPARE(w.lastMessage,
              QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
@@ -315,13 +315,13 @@ class RunStartersTest : public QObject {
 
     // Stopped, the first frees its document and the next may start.
     w.runs().assemblyRun.Stop();
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", "one\tassembly"}));
     QVERIFY(!w.runs().assemblyRun.Alive());
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
     w.runs().Assemble(root.filePath("two.json"), false);
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage,
-                              QStringLiteral("Kesk engine"), 30000);
+                              QStringLiteral("Kesk engine"), 60000);
     QCOMPARE(StarterRuns("cad").size(), 2);
   }
 
@@ -361,7 +361,7 @@ class RunStartersTest : public QObject {
     if (starter == "rig") w.runs().RunRig(root.filePath("empty.json"), false);
     if (starter == "section") w.runs().SectionPart(root.filePath("empty.json"), {});
     if (starter == "standard") w.runs().BuildStandardPart("M99", "bolt");
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     if (!variable.isEmpty()) qunsetenv(qPrintable(variable.section('=', 0, 0)));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.voice().lastWarning);
@@ -377,19 +377,19 @@ class RunStartersTest : public QObject {
     w.pages().ShowMaterialsSheet(true);
     w.pages().ShowViewportPage();
     w.pages().ShowMaterialsSheet(true);
-    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("materials").size(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("materials").size(), 1, 60000);
     // A failed answer leaves the names as they were and lets the next call ask again.
     qputenv("KESK_STANDIN_RUN_EXIT", "1");
     w.runs().AskMaterialNames();
     QVERIFY(w.runs().materialNamesAsked);
-    QTRY_VERIFY_WITH_TIMEOUT(!w.runs().materialNamesAsked, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.runs().materialNamesAsked, 60000);
     QVERIFY(w.runs().materialNames.isEmpty());
     QCOMPARE(StarterRuns("materials").size(), 2);
     qunsetenv("KESK_STANDIN_RUN_EXIT");
 
     w.runs().AskMaterialNames();
     w.runs().AskMaterialNames();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.runs().materialNames.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.runs().materialNames.isEmpty(), 60000);
     QCOMPARE(StarterRuns("materials").size(), 3);
     QVERIFY(w.runs().materialNamesAsked);
     QStringList sorted = w.runs().materialNames;

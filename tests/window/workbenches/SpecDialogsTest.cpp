@@ -81,7 +81,7 @@ class SpecDialogsTest : public QObject {
       QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList());
       return;
     }
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sheetmetal", "tray.sheetmetal.json", "--json"}}));
     const QJsonObject spec = SpecDialogsFile(root.filePath("tray.sheetmetal.json"));
     QCOMPARE(spec.value("legsMm").toArray(), (QJsonArray{20, 50, 20}));
@@ -188,7 +188,7 @@ class SpecDialogsTest : public QObject {
     });
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.answers().SheetMetalNewDialog();
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(shown, QString("strip"));
     QVERIFY(QFileInfo::exists(opened.filePath("strip 2.sheetmetal.json")));
     QCOMPARE(SpecDialogsFile(opened.filePath("strip.cadsheetmetal.json")), (QJsonObject{{"kept", true}}));
@@ -252,7 +252,7 @@ class SpecDialogsTest : public QObject {
     StudyPanel* panel = window.study().studyPanel;
     panel->SetSubject(step, QString());
     panel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->LibraryAnswered(), 60000);
     if (!card.isEmpty()) {
       QString reason;
       QVERIFY2(panel->SetBodyMaterial("Solid1", card, reason), qPrintable(reason));

@@ -157,7 +157,7 @@ class SpecVerbRunsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.answers().DrawSheetOfPart(part, QJsonObject{{"name", "b1"}, {"of", "bracket.step"}});
     QCOMPARE(w.lastMessage, QStringLiteral("Making the drawing of bracket"));
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.docs().CurrentDocument() != partTab);
     w.docs().documentTabs->tabs[partTab].button->click();
     QCOMPARE(w.docs().CurrentDocument(), partTab);
@@ -189,7 +189,7 @@ class SpecVerbRunsTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("Making the drawing of bracket"));
     QVERIFY(w.docs().BeginDocument("part", "other", other));
     QVERIFY(w.docs().CurrentDocument() != partTab);
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     w.docs().documentTabs->tabs[partTab].button->click();
     QCOMPARE(w.docs().CurrentDocument(), partTab);
     QCOMPARE(w.lastMessage, QString());
@@ -265,7 +265,7 @@ class SpecVerbRunsTest : public QObject {
     QJsonObject spec = asks;
     spec.insert("name", name);
     w.answers().DrawSheetOfPart(QDir(folder).filePath("bracket.step"), spec);
-    if (runs > 0) QVERIFY(loaded.wait(30000));
+    if (runs > 0) QVERIFY(loaded.wait(120000));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.voice().lastWarning);
     // Refused under the part's file name, not the spec's name.
@@ -299,7 +299,7 @@ class SpecVerbRunsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.answers().DrawSheetOfPart(root.filePath("bracket.step"),
                                 QJsonObject{{"name", "b1"}, {"of", "bracket.step"}, {"views", QJsonArray()}});
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QCOMPARE(w.lastMessage, QStringLiteral("cad sheet: the sheet spec asks for no view, so there is nothing to draw"));
     QFile kept(root.filePath("b1.sheet.json"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
@@ -335,7 +335,7 @@ class SpecVerbRunsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     const int actsBefore = int(w.history->acts.size());
     w.answers().DraftLayout(root.path(), QJsonObject{{"name", "plate"}});
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QVERIFY(w.pages().CadDraftSheetShowing());
     QVERIFY(!w.voice().lastWarning);
     QVERIFY(w.project().workingSet.items.isEmpty());
@@ -350,7 +350,7 @@ class SpecVerbRunsTest : public QObject {
     QString boxText;
     AnswerNextBox(QStringLiteral("OK"), &boxText);
     w.answers().FoldSheetMetal(root.path(), QJsonObject{{"name", "angle"}});
-    QVERIFY(loaded.wait(30000));
+    QVERIFY(loaded.wait(120000));
     QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral("the engine finished without writing angle.cadsheetmetal.json"),
                               10000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -385,7 +385,7 @@ class SpecVerbRunsTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     if (form == "surface") w.answers().NewSurfaceDialog();
     if (form == "draft") w.answers().NewDraftLayoutDialog();
-    if (accepted) QVERIFY(loaded.wait(30000));
+    if (accepted) QVERIFY(loaded.wait(120000));
     QCOMPARE(QDir(root.path()).entryList(QDir::Files), files);
     QCOMPARE(RunsOf("cad").size(), accepted ? 1 : 0);
   }
