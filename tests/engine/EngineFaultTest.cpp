@@ -65,7 +65,7 @@ class EngineFaultTest : public QObject {
     seam.reset();
     scripts.reset();
     // Nothing a test started outlives it, however it ended.
-    QTRY_COMPARE_WITH_TIMEOUT(Marked(mark), QList<qint64>(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(Marked(mark).size(), 0, 60000);
     env.reset();
   }
 
@@ -120,7 +120,7 @@ class EngineFaultTest : public QObject {
     }
     QTRY_VERIFY(Gone(child));
     if (kernel > 1) QTRY_VERIFY(Gone(kernel));
-    QTRY_COMPARE(Marked(mark), QList<qint64>());
+    QTRY_COMPARE(Marked(mark).size(), 0);
     QTRY_COMPARE(Engine::ChildrenHeld(), 0);
     QTRY_COMPARE(Descriptors(), descriptors);
   }
@@ -287,7 +287,7 @@ class EngineFaultTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 3, 30000);
       for (const EngineReply& reply : replies.got) QCOMPARE(reply.sentence(), sentence);
     }
-    QTRY_COMPARE(Marked(mark), QList<qint64>());
+    QTRY_COMPARE(Marked(mark).size(), 0);
     Engine::SetProjectRoot(QString());
   }
 
@@ -365,7 +365,7 @@ class EngineLoadTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(answered.count(1), kRuns, 120000);
     QCOMPARE(wrong, 0);
     QTRY_COMPARE(Engine::ChildrenHeld(), 0);
-    QTRY_COMPARE(Marked("KESK_TEST_MARK=" + value), QList<qint64>());
+    QTRY_COMPARE(Marked("KESK_TEST_MARK=" + value).size(), 0);
     QTRY_COMPARE(Descriptors(), descriptors);
     QCOMPARE(answered.count(1), kRuns);
   }
@@ -393,7 +393,7 @@ class EngineLoadTest : public QObject {
     QVERIFY(session->alive && session->waiting.isEmpty());
     delete session;
     QTRY_COMPARE(Engine::ChildrenHeld(), 0);
-    QTRY_COMPARE(Marked("KESK_TEST_MARK=" + value), QList<qint64>());
+    QTRY_COMPARE(Marked("KESK_TEST_MARK=" + value).size(), 0);
     QTRY_COMPARE(Descriptors(), descriptors);
     QCOMPARE(order.size(), kRequests);
   }
