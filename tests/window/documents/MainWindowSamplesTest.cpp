@@ -133,6 +133,14 @@ QPushButton* SamplesWinDockSolve(MainWindow& w, QString* beside = nullptr) {
   return nullptr;
 }
 
+// How many times the words the Sample dock shows over its README say it answered.
+int SamplesWinAnsweredSaid(MainWindow& w) {
+  int said = 0;
+  for (const QLabel* label : w.samples().sampleDock->findChildren<QLabel*>())
+    if (label->isVisibleTo(w.samples().sampleDock)) said += label->text().count(QStringLiteral("answered"), Qt::CaseInsensitive);
+  return said;
+}
+
 // A record cut off while it was written.
 const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solved": tr)";
 
@@ -486,7 +494,7 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     // The dock says the answer itself: the load, that it holds, and by what factor.
     QVERIFY2(w.samples().sampleDock->WhatItSays().contains(
-                 "said  Answered: at 2000 N it holds, with a factor of safety of "),
+                 "said  At 2000 N it holds, with a factor of safety of "),
              qPrintable(w.samples().sampleDock->WhatItSays()));
     QVERIFY2(w.samples().sampleDock->WhatItSays().contains("answer  Read Answer  enabled"),
              qPrintable(w.samples().sampleDock->WhatItSays()));
@@ -1011,10 +1019,12 @@ class MainWindowShippedSamplesTest : public QObject {
         if (line.startsWith("said  ")) return line;
       return QString("no said line");
     };
-    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
+    QVERIFY2(dockSaid().startsWith("said  At 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
     QString beside;
     QVERIFY(SamplesWinDockSolve(w, &beside));
     QCOMPARE(beside, QString("Answered"));
+    // Said once, beside Solve: the answer's sentence under the rows says what it is.
+    QCOMPARE(SamplesWinAnsweredSaid(w), 1);
     if (direction >= 0) {
       QVERIFY2(panel->SetForceValue(force, direction, reversed, why), qPrintable(why));
     } else {
@@ -1035,9 +1045,10 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(beside, QString());
     QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
     QVERIFY(!panel->StepsView()->OutOfDate());
-    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
+    QVERIFY2(dockSaid().startsWith("said  At 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
     QVERIFY(SamplesWinDockSolve(w, &beside));
     QCOMPARE(beside, QString("Answered"));
+    QCOMPARE(SamplesWinAnsweredSaid(w), 1);
   }
 
   // The rod solved, then its pull set to another figure and reversed in the study panel:
@@ -1057,7 +1068,7 @@ class MainWindowShippedSamplesTest : public QObject {
         if (line.startsWith("said  ")) return line;
       return QString("no said line");
     };
-    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "),
+    QVERIFY2(dockSaid().startsWith("said  At 2000 N it holds, with a factor of safety of "),
              qPrintable(dockSaid()));
     QPushButton* solve = SamplesWinDockSolve(w);
     QVERIFY(solve);
@@ -1099,7 +1110,7 @@ class MainWindowShippedSamplesTest : public QObject {
     QVERIFY2(!w.readouts().ResultPanelSaid().join('\n').contains("No result open"),
              qPrintable(w.readouts().ResultPanelSaid().join('\n')));
     QVERIFY(w.viewport->FieldShown());
-    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Reopened con-rod. Answered: at 2000 N it holds"),
+    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Reopened con-rod. At 2000 N it holds"),
              qPrintable(w.samples().sampleDock->WhatItSays()));
   }
 
