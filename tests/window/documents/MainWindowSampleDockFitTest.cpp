@@ -71,7 +71,8 @@ class MainWindowLaptopSampleDockTest : public QObject {
     QPushButton* solve = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((solve = SampleFitSolve(*dock)) && solve->isEnabled(), 60000);
     solve->click();
-    QTRY_VERIFY_WITH_TIMEOUT(window.samples().sampleRunning, 30000);
+    // The run begins on the press: a wait on its end alone would pass before it.
+    QVERIFY2(window.samples().sampleRunning, qPrintable(window.lastMessage));
     QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 180000);
     QCOMPARE(window.samples().sampleSaid, QStringLiteral("Answered"));
     KeskTest::SettleLayout(window);

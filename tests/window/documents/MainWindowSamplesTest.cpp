@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "DocumentsTestKit.h"
 #include "common/MaterialsRecord.h"
 
 #include <QComboBox>
@@ -457,8 +458,8 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     // Nothing of it is saved with the project yet.
@@ -484,8 +485,8 @@ class MainWindowSamplesTest : public QObject {
     if (QTest::currentTestFailed()) return;
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     // The panel solves the same study again, the dock still on what opening said.
     w.samples().sampleSaid = QStringLiteral("Built the part con-rod");
@@ -844,8 +845,8 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(panel->CannotWhy(), QString());
 
     // Solved from the sample's dock, the study stays as it was set up: solvable again.
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
@@ -913,8 +914,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     // The height the panel settles at beside the result, once the summary has taken its own.
     KeskTest::SettleLayout(w);
@@ -949,8 +950,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     // Read Answer is pressed once the answer is on the part, as a person sees it there.
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
@@ -997,8 +998,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     QString why;
@@ -1059,8 +1060,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     const auto dockSaid = [&w] {
@@ -1101,8 +1102,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     w.samples().OpenSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying(), 60000);
