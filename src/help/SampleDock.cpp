@@ -4,9 +4,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -20,6 +30,12 @@ const QString kSampleDockDim = QStringLiteral("#8a8f98");
 const QString kSampleDockBright = QStringLiteral("#c0c0c0");
 const QString kSampleDockFocus = QStringLiteral("#0070e0");
 constexpr int kSampleDockMostHeight = 280;
+constexpr int kSampleReadmeLeast = 120;
+// The dock's least height with the README's question whole is kept where it is at most
+// this share of the screen's height: on a desktop's screen the question then reads whole
+// beside the study's panel, while on a laptop's the panel keeps the height its set-up
+// reads at, and the question scrolls with the dock.
+constexpr double kSampleDockScreenShare = 0.25;
 
 }  // namespace
 
@@ -86,7 +102,9 @@ void SampleDock::MakeBody() {
   // It takes the room the dock has below the rows, however long the README is, and asks
   // for no more than a few lines of it: the rows above must not scroll away for it.
   readme->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  readme->setMinimumHeight(120);
+  readme->setMinimumHeight(kSampleReadmeLeast);
+  // Laid out at another width, the question takes another number of lines.
+  readme->installEventFilter(this);
   layout->addWidget(readme, 1);
 
   info = new QLabel(content);
@@ -216,6 +234,35 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
   saidLines << QStringLiteral("readme  %1 lines").arg(text.count(QLatin1Char('\n')));
 
   info->clear();
+  KeepLeastHeight();
+}
+
+bool SampleDock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == readme && event->type() == QEvent::Resize && readme->width() != leastAtWidth) KeepLeastHeight();
+  return QDockWidget::eventFilter(watched, event);
+}
+
+int SampleDock::QuestionHeight() const {
+  // Laid out in a copy, at the width the README's text has beside its scroll bar (the
+  // rest of a README is longer than the dock): the README itself keeps where it is
+  // scrolled to.
+  const QTextDocument* shown = readme->document();
+  std::unique_ptr<QTextDocument> laid(shown->clone());
+  laid->setDefaultFont(shown->defaultFont());
+  laid->setDocumentMargin(shown->documentMargin());
+  const int width = readme->width() - 2 * readme->frameWidth() - readme->verticalScrollBar()->sizeHint().width();
+  laid->setTextWidth(std::max(1, width));
+  // The question is the first paragraph that says something.
+  QTextBlock block = laid->firstBlock();
+  while (block.isValid() && block.text().trimmed().isEmpty()) block = block.next();
+  if (!block.isValid()) return 0;
+  const QRectF placed = laid->documentLayout()->blockBoundingRect(block);
+  return int(std::ceil(placed.bottom() + laid->documentMargin())) + 2 * readme->frameWidth();
+}
+
+void SampleDock::KeepLeastHeight() {
+  if (!scroll) return;
+  leastAtWidth = readme->width();
   // The note counts as its held row alone: an answer's sentence, or "Reopened" before it
   // at a start, wraps to more lines than the note said when the layout was kept, and a
   // least height raised by them would push the panels beside it off the heights they were
@@ -225,7 +272,18 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
   saidLabel->setText(QStringLiteral("-"));
   const int least = content->sizeHint().height();
   saidLabel->setText(note);
-  scroll->setMinimumHeight(qMin(least, kSampleDockMostHeight));
+  const int over = content->sizeHint().height();
+  // The README asks for none of the height (its policy ignores it), so the question read
+  // whole is what stands over it, the note as it reads now among it, and the question's
+  // own lines. The README is never shorter
+  // than its question: where the dock is shorter than that, the dock scrolls to the rest of
+  // it rather than the README cutting it off.
+  const int question = QuestionHeight();
+  readme->setMinimumHeight(std::max(kSampleReadmeLeast, question));
+  const int whole = over + question;
+  const QScreen* on = screen();
+  const int room = on ? on->availableGeometry().height() : 0;
+  scroll->setMinimumHeight(whole <= room * kSampleDockScreenShare ? whole : qMin(least, kSampleDockMostHeight));
 }
 
 QString SampleDock::WhatItSays() const { return saidLines.join(QLatin1Char('\n')); }
