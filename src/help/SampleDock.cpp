@@ -1,11 +1,11 @@
 #include "help/SampleDock.h"
 
 #include <QDir>
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QAbstractTextDocumentLayout>
-#include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,11 +31,10 @@ const QString kSampleDockBright = QStringLiteral("#c0c0c0");
 const QString kSampleDockFocus = QStringLiteral("#0070e0");
 constexpr int kSampleDockMostHeight = 280;
 constexpr int kSampleReadmeLeast = 120;
-// The dock's least height with the README's question whole is kept where it is at most
-// this share of the screen's height: on a desktop's screen the question then reads whole
-// beside the study's panel, while on a laptop's the panel keeps the height its set-up
-// reads at, and the question scrolls with the dock.
-constexpr double kSampleDockScreenShare = 0.25;
+// A screen at least this tall (a desktop's) gives the dock the least height that shows
+// the README's question whole beside the study's panel; on a laptop's the panel keeps the
+// height its set-up reads at, and the question scrolls with the dock.
+constexpr int kSampleDockRoomyScreen = 900;
 
 }  // namespace
 
@@ -271,19 +270,22 @@ void SampleDock::KeepLeastHeight() {
   const QString note = saidLabel->text();
   saidLabel->setText(QStringLiteral("-"));
   const int least = content->sizeHint().height();
-  saidLabel->setText(note);
+  // With the question counted, the note is held at the two lines an answer's sentence
+  // takes, whatever it says now: a layout left with the answer said comes back at the same
+  // height when the dock says it reopened.
+  saidLabel->setText(QStringLiteral("-\n-"));
   const int over = content->sizeHint().height();
+  saidLabel->setText(note);
   // The README asks for none of the height (its policy ignores it), so the question read
-  // whole is what stands over it, the note as it reads now among it, and the question's
-  // own lines. The README is never shorter
-  // than its question: where the dock is shorter than that, the dock scrolls to the rest of
-  // it rather than the README cutting it off.
+  // whole is what stands over it and the question's own lines. The README is never shorter
+  // than its question: where the dock is shorter than that, the dock scrolls to the rest
+  // of it rather than the README cutting it off.
   const int question = QuestionHeight();
   readme->setMinimumHeight(std::max(kSampleReadmeLeast, question));
-  const int whole = over + question;
   const QScreen* on = screen();
   const int room = on ? on->availableGeometry().height() : 0;
-  scroll->setMinimumHeight(whole <= room * kSampleDockScreenShare ? whole : qMin(least, kSampleDockMostHeight));
+  scroll->setMinimumHeight(room >= kSampleDockRoomyScreen ? std::min(over + question, room / 3)
+                                                          : std::min(least, kSampleDockMostHeight));
 }
 
 QString SampleDock::WhatItSays() const { return saidLines.join(QLatin1Char('\n')); }
