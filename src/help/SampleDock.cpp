@@ -1,12 +1,22 @@
 #include "help/SampleDock.h"
 
 #include <QDir>
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -20,6 +30,11 @@ const QString kSampleDockDim = QStringLiteral("#8a8f98");
 const QString kSampleDockBright = QStringLiteral("#c0c0c0");
 const QString kSampleDockFocus = QStringLiteral("#0070e0");
 constexpr int kSampleDockMostHeight = 280;
+constexpr int kSampleReadmeLeast = 120;
+// A screen at least this tall (a desktop's) gives the dock the least height that shows
+// the README's question whole beside the study's panel; on a laptop's the panel keeps the
+// height its set-up reads at, and the question scrolls with the dock.
+constexpr int kSampleDockRoomyScreen = 900;
 
 }  // namespace
 
@@ -86,7 +101,9 @@ void SampleDock::MakeBody() {
   // It takes the room the dock has below the rows, however long the README is, and asks
   // for no more than a few lines of it: the rows above must not scroll away for it.
   readme->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-  readme->setMinimumHeight(120);
+  readme->setMinimumHeight(kSampleReadmeLeast);
+  // Laid out at another width, the question takes another number of lines.
+  readme->installEventFilter(this);
   layout->addWidget(readme, 1);
 
   info = new QLabel(content);
@@ -216,6 +233,35 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
   saidLines << QStringLiteral("readme  %1 lines").arg(text.count(QLatin1Char('\n')));
 
   info->clear();
+  KeepLeastHeight();
+}
+
+bool SampleDock::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == readme && event->type() == QEvent::Resize && readme->width() != leastAtWidth) KeepLeastHeight();
+  return QDockWidget::eventFilter(watched, event);
+}
+
+int SampleDock::QuestionHeight() const {
+  // Laid out in a copy, at the width the README's text has beside its scroll bar (the
+  // rest of a README is longer than the dock): the README itself keeps where it is
+  // scrolled to.
+  const QTextDocument* shown = readme->document();
+  std::unique_ptr<QTextDocument> laid(shown->clone());
+  laid->setDefaultFont(shown->defaultFont());
+  laid->setDocumentMargin(shown->documentMargin());
+  const int width = readme->width() - 2 * readme->frameWidth() - readme->verticalScrollBar()->sizeHint().width();
+  laid->setTextWidth(std::max(1, width));
+  // The question is the first paragraph that says something.
+  QTextBlock block = laid->firstBlock();
+  while (block.isValid() && block.text().trimmed().isEmpty()) block = block.next();
+  if (!block.isValid()) return 0;
+  const QRectF placed = laid->documentLayout()->blockBoundingRect(block);
+  return int(std::ceil(placed.bottom() + laid->documentMargin())) + 2 * readme->frameWidth();
+}
+
+void SampleDock::KeepLeastHeight() {
+  if (!scroll) return;
+  leastAtWidth = readme->width();
   // The note counts as its held row alone: an answer's sentence, or "Reopened" before it
   // at a start, wraps to more lines than the note said when the layout was kept, and a
   // least height raised by them would push the panels beside it off the heights they were
@@ -224,8 +270,22 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
   const QString note = saidLabel->text();
   saidLabel->setText(QStringLiteral("-"));
   const int least = content->sizeHint().height();
+  // With the question counted, the note is held at the two lines an answer's sentence
+  // takes, whatever it says now: a layout left with the answer said comes back at the same
+  // height when the dock says it reopened.
+  saidLabel->setText(QStringLiteral("-\n-"));
+  const int over = content->sizeHint().height();
   saidLabel->setText(note);
-  scroll->setMinimumHeight(qMin(least, kSampleDockMostHeight));
+  // The README asks for none of the height (its policy ignores it), so the question read
+  // whole is what stands over it and the question's own lines. The README is never shorter
+  // than its question: where the dock is shorter than that, the dock scrolls to the rest
+  // of it rather than the README cutting it off.
+  const int question = QuestionHeight();
+  readme->setMinimumHeight(std::max(kSampleReadmeLeast, question));
+  const QScreen* on = screen();
+  const int room = on ? on->availableGeometry().height() : 0;
+  scroll->setMinimumHeight(room >= kSampleDockRoomyScreen ? std::min(over + question, room / 3)
+                                                          : std::min(least, kSampleDockMostHeight));
 }
 
 QString SampleDock::WhatItSays() const { return saidLines.join(QLatin1Char('\n')); }

@@ -12,6 +12,7 @@
 #include "help/FirstRunRows.h"
 #include "common/Samples.h"
 
+class QEvent;
 class QLabel;
 class QScrollArea;
 class QTextBrowser;
@@ -38,11 +39,18 @@ class SampleDock : public QDockWidget {
   // What the dock shows, one line each, for the model's hand.
   QString WhatItSays() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   void Pressed(const QString& id);
 
  private:
   void RemoveRows();
+  // The height the README's question takes, whole, at the width the README stands at.
+  int QuestionHeight() const;
+  // The README held at least as tall as its question, and the dock's least height from it.
+  void KeepLeastHeight();
 
   QScrollArea* scroll = nullptr;
   QWidget* content = nullptr;
@@ -53,4 +61,5 @@ class SampleDock : public QDockWidget {
   QTextBrowser* readme = nullptr;
   QLabel* info = nullptr;
   QStringList saidLines;
+  int leastAtWidth = -1;
 };

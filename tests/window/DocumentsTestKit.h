@@ -53,6 +53,26 @@ inline void UseShippedSamples() {
   Samples::Internal::SetProgramFolder(QString());
 }
 
+// Solves the open sample from its dock, once a build in hand has ended (a sample still
+// building refuses the run), and waits for that run to end: false with the reason when it
+// does not begin or end. A wait on a run's end alone passes at once while it has not begun.
+inline bool RunSampleToItsEnd(MainWindow& w, const QString& id, QString& why, int endMs = 180000) {
+  if (!QTest::qWaitFor([&w] { return !w.samples().sampleRunning; }, 120000)) {
+    why = QStringLiteral("The sample's build did not end.");
+    return false;
+  }
+  w.samples().RunSample(id);
+  if (!w.samples().sampleRunning) {
+    why = QStringLiteral("The sample's run did not begin: %1").arg(w.lastMessage);
+    return false;
+  }
+  if (!QTest::qWaitFor([&w] { return !w.samples().sampleRunning; }, endMs)) {
+    why = QStringLiteral("The sample's run did not end.");
+    return false;
+  }
+  return true;
+}
+
 // The shipped connecting rod opened from Home > Samples and solved under Strength as it
 // ships: its study panel, or null with the reason.
 inline StudyPanel* SolveShippedRod(MainWindow& w, QString& why) {

@@ -3,6 +3,7 @@
 #include "BodiesTestKit.h"
 #include "ResultsTestKit.h"
 #include "DirectTestKit.h"
+#include "DocumentsTestKit.h"
 #include "SketchTestKit.h"
 
 #include "commands/ToolRow.h"
@@ -222,9 +223,8 @@ bool ScreenFitConRodAnswered(MainWindow& window, QString& why) {
           },
           60000))
     return failed(QStringLiteral("the rod's study did not take its load face"));
-  window.samples().RunSample("con-rod");
-  if (!QTest::qWaitFor([&window] { return !window.samples().sampleRunning; }, 120000))
-    return failed(QStringLiteral("the rod's run did not end"));
+  QString notRun;
+  if (!DocumentsTestKit::RunSampleToItsEnd(window, "con-rod", notRun)) return failed(notRun);
   window.samples().ReadSampleAnswer("con-rod");
   if (!QTest::qWaitFor([&window] { return window.resultsDock->isVisible(); }, 20000))
     return failed(QStringLiteral("the rod's answer did not show the Results dock"));
@@ -1471,8 +1471,8 @@ class MainWindowLaptopStudyTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
                                    window.study().studyPanel->FacesOf("load").size() == 1,
                                60000);
-      window.samples().RunSample("con-rod");
-      QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 120000);
+      QString notRun;
+      QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(window, "con-rod", notRun), qPrintable(notRun));
       window.samples().ReadSampleAnswer("con-rod");
       // The answer's record is read and its tab built after the run's end: a loaded
       // machine has taken longer than 20 s for it.

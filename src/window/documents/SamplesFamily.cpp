@@ -68,8 +68,9 @@ bool AnswerSolvedAnotherLoad(const Sample& sample, const QString& folder) {
 
 // The answer to a stress sample's question, read from its record in folder: the load it
 // was solved at, whether the part holds it and by what factor; empty when the record
-// gives no factor of safety (no yield stress, or not a stress record).
-QString StressAnswerSaid(const Sample& sample, const QString& folder, bool anotherLoad) {
+// gives no factor of safety (no yield stress, or not a stress record). Where the word
+// beside Solve already says it answered, the sentence says only what the answer is.
+QString StressAnswerSaid(const Sample& sample, const QString& folder, bool anotherLoad, bool answeredBeside) {
   QJsonObject record;
   QString why;
   if (folder.isEmpty() || !Sidecar::OpenObject(QDir(folder).filePath(sample.answer), record, why)) return QString();
@@ -88,6 +89,11 @@ QString StressAnswerSaid(const Sample& sample, const QString& folder, bool anoth
                                     : QStringLiteral("it does not hold: it yields, with a factor of safety of %1")
                                           .arg(StudyFactorSaid(factor));
   const QString at = asked >= 0 ? FigureSignificant(asked, QStringLiteral("N")) : QString();
+  if (!anotherLoad && answeredBeside) {
+    QString bare = at.isEmpty() ? holds : QStringLiteral("at %1 %2").arg(at, holds);
+    bare[0] = bare.at(0).toUpper();
+    return bare + QLatin1Char('.');
+  }
   if (!anotherLoad)
     return at.isEmpty() ? QStringLiteral("Answered: %1.").arg(holds) : QStringLiteral("Answered: at %1 %2.").arg(at, holds);
   // Named as what it is: the answer of the study's own load, which the sample's question
@@ -184,7 +190,10 @@ void SamplesFamily::NoteSampleState() {
     warned = false;
   } else if (!sampleWarned && !sampleRunning && QFileInfo(QDir(folder).filePath(sample->answer)).isFile()) {
     // The answer itself, not only that there is one: the load, whether it holds, the factor.
-    const QString answer = StressAnswerSaid(*sample, folder, anotherLoad);
+    const bool answeredBeside = std::any_of(rows.cbegin(), rows.cend(), [](const FirstRunRow& row) {
+      return row.tone == FirstRunRow::Done && row.doneWord == QLatin1String("Answered");
+    });
+    const QString answer = StressAnswerSaid(*sample, folder, anotherLoad, answeredBeside);
     if (!answer.isEmpty() && (sampleSaid.isEmpty() || sampleSaid == QLatin1String("Answered")))
       said = answer;
     else if (!answer.isEmpty() && sampleSaid.startsWith(QLatin1String("Reopened ")))

@@ -142,6 +142,8 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
         QPushButton* solve = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((solve = DockSolveOf(w)) && solve->isEnabled(), 60000);
         solve->click();
+        // The run begins on the press: a wait on its end alone would pass before it.
+        QVERIFY2(w.samples().sampleRunning, qPrintable(w.lastMessage));
         QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 180000);
         QVERIFY2(w.samples().sampleSaid == QLatin1String("Answered"), qPrintable(w.samples().sampleSaid));
       } else {

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "DocumentsTestKit.h"
 #include "common/MaterialsRecord.h"
 
 #include <QComboBox>
@@ -131,6 +132,14 @@ QPushButton* SamplesWinDockSolve(MainWindow& w, QString* beside = nullptr) {
     return button;
   }
   return nullptr;
+}
+
+// How many times the words the Sample dock shows over its README say it answered.
+int SamplesWinAnsweredSaid(MainWindow& w) {
+  int said = 0;
+  for (const QLabel* label : w.samples().sampleDock->findChildren<QLabel*>())
+    if (label->isVisibleTo(w.samples().sampleDock)) said += label->text().count(QStringLiteral("answered"), Qt::CaseInsensitive);
+  return said;
 }
 
 // A record cut off while it was written.
@@ -449,8 +458,8 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     // Nothing of it is saved with the project yet.
@@ -476,8 +485,8 @@ class MainWindowSamplesTest : public QObject {
     if (QTest::currentTestFailed()) return;
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     // The panel solves the same study again, the dock still on what opening said.
     w.samples().sampleSaid = QStringLiteral("Built the part con-rod");
@@ -486,7 +495,7 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     // The dock says the answer itself: the load, that it holds, and by what factor.
     QVERIFY2(w.samples().sampleDock->WhatItSays().contains(
-                 "said  Answered: at 2000 N it holds, with a factor of safety of "),
+                 "said  At 2000 N it holds, with a factor of safety of "),
              qPrintable(w.samples().sampleDock->WhatItSays()));
     QVERIFY2(w.samples().sampleDock->WhatItSays().contains("answer  Read Answer  enabled"),
              qPrintable(w.samples().sampleDock->WhatItSays()));
@@ -836,8 +845,8 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(panel->CannotWhy(), QString());
 
     // Solved from the sample's dock, the study stays as it was set up: solvable again.
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
@@ -905,8 +914,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     // The height the panel settles at beside the result, once the summary has taken its own.
     KeskTest::SettleLayout(w);
@@ -941,8 +950,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     // Read Answer is pressed once the answer is on the part, as a person sees it there.
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
@@ -989,8 +998,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     QString why;
@@ -1011,10 +1020,12 @@ class MainWindowShippedSamplesTest : public QObject {
         if (line.startsWith("said  ")) return line;
       return QString("no said line");
     };
-    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
+    QVERIFY2(dockSaid().startsWith("said  At 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
     QString beside;
     QVERIFY(SamplesWinDockSolve(w, &beside));
     QCOMPARE(beside, QString("Answered"));
+    // Said once, beside Solve: the answer's sentence under the rows says what it is.
+    QCOMPARE(SamplesWinAnsweredSaid(w), 1);
     if (direction >= 0) {
       QVERIFY2(panel->SetForceValue(force, direction, reversed, why), qPrintable(why));
     } else {
@@ -1035,9 +1046,10 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(beside, QString());
     QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
     QVERIFY(!panel->StepsView()->OutOfDate());
-    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
+    QVERIFY2(dockSaid().startsWith("said  At 2000 N it holds, with a factor of safety of "), qPrintable(dockSaid()));
     QVERIFY(SamplesWinDockSolve(w, &beside));
     QCOMPARE(beside, QString("Answered"));
+    QCOMPARE(SamplesWinAnsweredSaid(w), 1);
   }
 
   // The rod solved, then its pull set to another figure and reversed in the study panel:
@@ -1048,8 +1060,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
     const auto dockSaid = [&w] {
@@ -1057,7 +1069,7 @@ class MainWindowShippedSamplesTest : public QObject {
         if (line.startsWith("said  ")) return line;
       return QString("no said line");
     };
-    QVERIFY2(dockSaid().startsWith("said  Answered: at 2000 N it holds, with a factor of safety of "),
+    QVERIFY2(dockSaid().startsWith("said  At 2000 N it holds, with a factor of safety of "),
              qPrintable(dockSaid()));
     QPushButton* solve = SamplesWinDockSolve(w);
     QVERIFY(solve);
@@ -1090,8 +1102,8 @@ class MainWindowShippedSamplesTest : public QObject {
     MainWindow w;
     StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    w.samples().RunSample("con-rod");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QString notRun;
+    QVERIFY2(DocumentsTestKit::RunSampleToItsEnd(w, "con-rod", notRun), qPrintable(notRun));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
     w.samples().OpenSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning && panel->Measured() && !panel->Carrying(), 60000);
@@ -1099,7 +1111,7 @@ class MainWindowShippedSamplesTest : public QObject {
     QVERIFY2(!w.readouts().ResultPanelSaid().join('\n').contains("No result open"),
              qPrintable(w.readouts().ResultPanelSaid().join('\n')));
     QVERIFY(w.viewport->FieldShown());
-    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Reopened con-rod. Answered: at 2000 N it holds"),
+    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Reopened con-rod. At 2000 N it holds"),
              qPrintable(w.samples().sampleDock->WhatItSays()));
   }
 
