@@ -48,6 +48,15 @@ QString MillRate(double mmPerMin) {
   return FigureOfRecord(mmPerMin, QStringLiteral("mm/min"), 0, Figures::Zeros::Trim);
 }
 
+// A surface speed reads in the system the feeds beside it read in: a machinist in inches
+// reads feet a minute ("742.1 ft/min"), as the tool page does; in metres, the tenth.
+QString MillSurfaceSpeed(double mPerMin) {
+  const QString unit = QStringLiteral("m/min");
+  if (Figures::InSystem(mPerMin, unit, Figures::Now().system).unit == unit)
+    return QStringLiteral("%1 m/min").arg(SheetRows::Trimmed(mPerMin, 1));
+  return FigureSignificant(mPerMin, unit);
+}
+
 // Times read as the program page reads them; the record keeps every digit.
 QString MillSeconds(double seconds) {
   return CamTimeText(seconds);
@@ -156,14 +165,14 @@ void CadCamSheet::DrawTool(const CadCamRecord& r) {
               QStringLiteral("half the diameter above, and the distance an outside profile has to keep its centre "
                              "clear of the part. It is what the clearance below is measured against."),
               kInkValue);
-  // Spindle figures stay in the engine's own units whatever the preferred system.
+  // The spindle turns in rpm whatever the preferred system.
   ReasonedRow(QStringLiteral("CadCamRpm"), QStringLiteral("Spindle speed"),
               QStringLiteral("%1 rpm").arg(SheetRows::Trimmed(r.rpm, 6)),
               QStringLiteral("what the spec asked the spindle to turn at. Nothing here knows the material, so no "
                              "figure on this page says whether it is the right speed for one."),
               kInkValue);
   ReasonedRow(QStringLiteral("CadCamSurfaceSpeed"), QStringLiteral("Surface speed"),
-              QStringLiteral("%1 m/min").arg(SheetRows::Trimmed(r.surfaceSpeedMPerMin, 1)),
+              MillSurfaceSpeed(r.surfaceSpeedMPerMin),
               QStringLiteral("how fast the edge of the cutter travels, computed by the engine off the diameter "
                              "and the rpm above"),
               kInkValue);

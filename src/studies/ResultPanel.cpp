@@ -704,6 +704,49 @@ void ResultPanel::DrawMark() {
   staleLine->setText(text);
   staleLine->setToolTip(text);
   staleLine->setVisible(!text.isEmpty());
+  FollowMark();
+}
+
+void ResultPanel::HoldMarkOver(WholeRowsScroll* area) {
+  if (markArea || !area) return;
+  markArea = area;
+  // The mark's own look, on the area's ground, so that the rows sliding under it do not
+  // show through.
+  markHeld = new QLabel(area);
+  markHeld->setObjectName(QStringLiteral("ResultOutOfDateHeld"));
+  HandId(markHeld, QStringLiteral("result-panel.out-of-date-held"));
+  markHeld->setTextFormat(Qt::PlainText);
+  markHeld->setWordWrap(true);
+  markHeld->setAutoFillBackground(true);
+  markHeld->setContentsMargins(8, 2, 8, 4);
+  markHeld->setStyleSheet(staleLine->styleSheet());
+  markHeld->hide();
+  area->SetHead(markHeld);
+  connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowMark(); });
+  connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FollowMark(); });
+  // The mark goes with the panel it speaks for.
+  connect(this, &QObject::destroyed, markHeld, &QObject::deleteLater);
+  FollowMark();
+}
+
+void ResultPanel::FollowMark() {
+  if (!markArea || !markHeld) return;
+  // Out of view once the view begins below the line's top: the line half cut reads no
+  // better than none.
+  const bool out = staleLine->isVisibleTo(this) && !staleLine->text().isEmpty() &&
+                   markArea->verticalScrollBar()->value() > staleLine->mapTo(this, QPoint(0, 0)).y();
+  if (out) {
+    if (markHeld->text() != staleLine->text()) markHeld->setText(staleLine->text());
+    markHeld->setToolTip(staleLine->text());
+    const int wide = std::max(markArea->viewport()->width(), 1);
+    const int high = markHeld->heightForWidth(wide);
+    if (high > 0 && markHeld->minimumHeight() != high) markHeld->setFixedHeight(high);
+  }
+  if (markHeld->isHidden() == out) markHeld->setVisible(out);
+}
+
+QString ResultPanel::MarkHeldSaid() const {
+  return markHeld && !markHeld->isHidden() ? markHeld->text() : QString();
 }
 
 bool ResultPanel::OutOfDateSaid() const { return !staleLine->isHidden() && StaleShown(); }

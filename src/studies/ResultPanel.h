@@ -6,6 +6,7 @@
 // controls, and the values under the viewport's probe. It picks, formats and words
 // members of the record and computes nothing of its own.
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -14,7 +15,9 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
+class WholeRowsScroll;
 struct StudyRecord;
 struct ThermalRecord;
 
@@ -70,6 +73,11 @@ class ResultPanel : public QWidget {
   // takes the line away.
   void SetEarlierResult(const QString& words);
   QString MarkSaid() const;
+  // The mark is held over area, the scroll this panel's rows move in, while its own line
+  // has scrolled out of the view: the figures under it never read as current.
+  void HoldMarkOver(WholeRowsScroll* area);
+  // The mark as it stands over the area, empty while its line is in view itself.
+  QString MarkHeldSaid() const;
   void SetPlaying(bool playing);
   // Each text shows in its probe row, "-" when empty.
   void SetProbe(const QString& node, const QString& position, const QString& value);
@@ -110,6 +118,11 @@ class ResultPanel : public QWidget {
   bool StaleShown() const;
   QString earlierWords;  // of the stress result, when a later solve gave none
   void DrawMark();
+  // Shows the held mark exactly while the mark's line is above the area's view.
+  void FollowMark();
+  QPointer<QScrollArea> markArea;
+  // A child of the area, which may outlive this panel or go before it.
+  QPointer<QLabel> markHeld;
   QLabel* emptyState = nullptr;
   QVBoxLayout* figures = nullptr;
   QPushButton* notesButton = nullptr;

@@ -288,7 +288,7 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, "CadCamUnshown")->styleSheet(), SheetRows::Ink(kInkSoft));
   }
 
-  void InchesConvertLengthsButNotTheSpindle() {
+  void InchesConvertLengthsAndSpeedsButNotTheSpindle() {
     Figures::Now().system = Figures::System::Inches;
     CadCamSheet page(nullptr);
     page.Show(ReadCam(Plate()));
@@ -296,7 +296,8 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, "CadCamTool")->text(), QString("0.2362 in"));
     QCOMPARE(ValueOf(page, "CadCamFeed")->text(), QString("23.62 in/min"));
     QCOMPARE(ValueOf(page, "CadCamRpm")->text(), QString("12000 rpm"));
-    QCOMPARE(ValueOf(page, "CadCamSurfaceSpeed")->text(), QString("226.2 m/min"));
+    // The cutter's edge travels in feet a minute, as the feeds beside it turned to inches.
+    QCOMPARE(ValueOf(page, "CadCamSurfaceSpeed")->text(), QString("742.1 ft/min"));
     QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("1 min 35 s"));
     QCOMPARE(ValueOf(page, "CadCamCut")->text(), QString("37.32 in"));
     QCOMPARE(ValueOf(page, "CadCamStepAsked")->text(), QString("0.1969 in"));

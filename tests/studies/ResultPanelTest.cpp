@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 #include "records/StudyRecord.h"
 #include "records/ThermalRecord.h"
+#include "render/WholeRowsScroll.h"
 #include "studies/ResultPanel.h"
 
 #include <QLabel>
@@ -558,6 +559,65 @@ class ResultPanelTest : public QObject {
     for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
     QCOMPARE(scroll.verticalScrollBar()->value(), 0);
+  }
+
+  // A short dock scrolled down to the figures keeps the word that they are out of date
+  // over them, and only while its own line is out of view and the figures are stale.
+  void TheMarkStaysInViewOverStaleFigures_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::newRow("stress") << false;
+    QTest::newRow("heat") << true;
+  }
+  void TheMarkStaysInViewOverStaleFigures() {
+    QFETCH(bool, thermal);
+    WholeRowsScroll scroll;
+    scroll.setWidgetResizable(true);
+    auto* panel = new ResultPanel(nullptr);
+    scroll.setWidget(panel);
+    panel->HoldMarkOver(&scroll);
+    scroll.resize(300, 160);
+    if (thermal)
+      panel->ShowThermal(ResultPlate());
+    else
+      panel->ShowStudy(ResultBracket(), 0);
+    const auto stale = [&](bool on) {
+      if (thermal)
+        panel->SetThermalOutOfDate(on);
+      else
+        panel->SetOutOfDate(on);
+    };
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QScrollBar* bar = scroll.verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    auto* held = scroll.findChild<QLabel*>(QStringLiteral("ResultOutOfDateHeld"));
+    QVERIFY(held);
+    const QString mark = QStringLiteral("Out of date - Solve again");
+
+    // Current figures scrolled to need no word.
+    bar->setValue(bar->maximum());
+    QCOMPARE(panel->MarkHeldSaid(), QString());
+    // Stale, at the top the line says it itself.
+    bar->setValue(0);
+    stale(true);
+    QCOMPARE(panel->MarkHeldSaid(), QString());
+    // Scrolled to the figures, the word stands over them, inside the area and over none
+    // of the rows.
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(panel->MarkHeldSaid(), mark);
+    QVERIFY(held->isVisible());
+    QVERIFY(scroll.rect().contains(held->geometry()));
+    QVERIFY(held->geometry().bottom() < scroll.viewport()->geometry().top());
+    QVERIFY(held->height() >= held->fontMetrics().height());
+    // Back at the top, the line is in view again; scrolled down once more and set up to
+    // date, nothing is held.
+    bar->setValue(0);
+    QCOMPARE(panel->MarkHeldSaid(), QString());
+    bar->setValue(bar->maximum());
+    QTRY_COMPARE(panel->MarkHeldSaid(), mark);
+    stale(false);
+    QCOMPARE(panel->MarkHeldSaid(), QString());
+    QVERIFY(held->isHidden());
   }
 
   // Each show heads the panel with what its own record studied: a context set for one

@@ -2,6 +2,7 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 #include "ResultsTestKit.h"
+#include "DocumentsTestKit.h"
 #include "DirectTestKit.h"
 #include "DocumentsTestKit.h"
 #include "SketchTestKit.h"
@@ -48,6 +49,7 @@
 
 #include <QAbstractButton>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -1732,6 +1734,72 @@ void ScreenFitSummaryLeavesTheSetUpItsRows(bool behind) {
 
 }  // namespace
 
+// A result out of date on a laptop's screen, in a program of its own: the project it
+// is solved in is left open for the window of the next case.
+class MainWindowLaptopStaleResultTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // The force changed after a solve on a laptop: the summary scrolled down to its figures
+  // keeps the word that they are out of date in view over them, and the legend's set-up
+  // line says the force the field was solved with, beside the load's label of the new one.
+  void AResultOutOfDateSaysSoScrolledToItsFigures() {
+    QTemporaryDir folder;
+    MainWindow window;
+    StudyPanel* study = nullptr;
+    // Held on one side and pushed on the other with 500 N, as a person sets it up.
+    DocumentsTestKit::SolvePlateInSteel(window, folder.path(), study);
+    if (QTest::currentTestFailed()) return;
+    window.FitToScreen();
+    QDockWidget* dock = window.resultPanels().resultDock;
+    QTRY_VERIFY(dock->isVisible());
+    dock->raise();
+    ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QVERIFY(panel);
+    auto* scroll = dock->findChild<QScrollArea*>(QStringLiteral("ResultScroll"));
+    QVERIFY(scroll);
+    QTRY_VERIFY_WITH_TIMEOUT(window.viewport->legendContext.startsWith("500 N"), 60000);
+    const QString solvedWith = window.viewport->legendContext;
+
+    // The force box set as a person types in it.
+    const auto setForce = [study](double newtons) {
+      for (QDoubleSpinBox* box : study->findChildren<QDoubleSpinBox*>())
+        if (KeskTest::HandIdOf(box) == "study.force-value") box->setValue(newtons);
+    };
+    setForce(800);
+    QTRY_VERIFY_WITH_TIMEOUT(study->StepsView()->OutOfDate() && panel->OutOfDateSaid(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.viewport->legendContext, "Solved with " + solvedWith, 60000);
+    QCOMPARE(window.viewport->legendMark, QString("Out of date - Solve again"));
+
+    // The summary is taller than the dock on a laptop: scrolled to its foot, where the
+    // figures' last lines are, its own line is out of view and the word is held over it.
+    KeskTest::SettleLayout(window);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QTRY_VERIFY2(bar->maximum() > 0,
+                 qPrintable(QStringLiteral("the summary fits its dock of %1 px").arg(scroll->height())));
+    bar->setValue(bar->maximum());
+    auto* held = scroll->findChild<QLabel*>(QStringLiteral("ResultOutOfDateHeld"));
+    QVERIFY(held);
+    QTRY_COMPARE(panel->MarkHeldSaid(), QString("Out of date - Solve again"));
+    QVERIFY(held->isVisible());
+    const QRect shown(held->mapTo(dock, QPoint(0, 0)), held->size());
+    QVERIFY2(dock->visibleRegion().boundingRect().contains(shown),
+             qPrintable(QStringLiteral("the word stands at %1, %2 in a dock %3 high")
+                            .arg(shown.top())
+                            .arg(shown.bottom())
+                            .arg(dock->height())));
+    // The force set back to the one solved with, nothing is out of date and nothing is
+    // held, wherever the summary is scrolled.
+    setForce(500);
+    QTRY_VERIFY_WITH_TIMEOUT(!study->StepsView()->OutOfDate() && !panel->OutOfDateSaid(), 60000);
+    QCOMPARE(panel->MarkHeldSaid(), QString());
+    QVERIFY(held->isHidden());
+    QTRY_COMPARE_WITH_TIMEOUT(window.viewport->legendContext, solvedWith, 60000);
+  }
+};
+
 // The force box on a laptop's screen, in a program of its own: the cases before it in
 // another class leave the column's docks at other heights for the next window.
 class MainWindowLaptopForceBoxTest : public QObject {
@@ -2321,6 +2389,7 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyGroupTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopForceBoxTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopStaleResultTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSampleTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopThermalGroupTest)

@@ -46,7 +46,7 @@ void ResultPanelFamily::BuildResultPanel() {
   resultDock->setWidget(scroll);
   host.addDockWidget(Qt::LeftDockWidgetArea, resultDock);
   resultDock->hide();
-  resultPanel.make = [this, scroll = QPointer<QScrollArea>(scroll)] {
+  resultPanel.make = [this, scroll = QPointer<WholeRowsScroll>(scroll)] {
     if (!resultDock || !scroll) return;
     // Made where it is shown: a moved panel is styled again with all it holds.
     auto* panel = new ResultPanel(scroll->viewport());
@@ -54,6 +54,8 @@ void ResultPanelFamily::BuildResultPanel() {
     // Its least width beside the scroll bar, as every scrolling panel takes: the panel's
     // own least width alone left the scroll bar standing over the ends of its lines.
     PanelInDockScroll(resultDock, scroll, panel);
+    // The figures scrolled up to in a short dock keep the word that they are out of date.
+    panel->HoldMarkOver(scroll);
     // In the Tab order where it would have stood, made with the dock.
     TabOrderAsMadeAfter(scroll, panel);
     TabAfterContent(scroll);

@@ -1146,9 +1146,14 @@ void StudyFamily::NoteResultContext() {
   if (const ToolRow* row = window.ToolRowMade();
       row && row->ResultAway() != (viewport->FieldShown() ? QString() : WhyResultLeftOff()))
     window.NoteResultStrip();
-  viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
   viewport->fieldOutOfDate = (stale && shownStudyKind == QLatin1String("Strength")) ||
                              (heatStale && shownStudyKind == QLatin1String("Thermal"));
+  // The context names the set-up the field was solved with. Out of date, it stood
+  // beside the load's label of the set-up now ("500 N at Face 1" by "800 N") as if it
+  // were that set-up's: it says whose figures these are.
+  viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
+  if (viewport->fieldOutOfDate && !viewport->legendContext.isEmpty())
+    viewport->legendContext = QStringLiteral("Solved with %1").arg(viewport->legendContext);
   viewport->legendMark = viewport->fieldOutOfDate ? QStringLiteral("Out of date - Solve again") : QString();
   if (!earlier.isEmpty())
     viewport->legendMark =

@@ -447,6 +447,11 @@ class MainWindowStudySettleTest : public QObject {
     const ResultPanel* summary = window.resultPanels().resultPanel.Made();
     QVERIFY(summary);
     QCOMPARE(summary->OutOfDateSaid(), stale);
+    // The legend's set-up line names the load the field was solved with, not the one the
+    // load's label beside it reads now.
+    const QString solvedWith = summary->ContextSaid();
+    QVERIFY(solvedWith.startsWith("1000 N"));
+    QCOMPARE(window.viewport->legendContext, stale ? "Solved with " + solvedWith : solvedWith);
     QCOMPARE(panel->WhatItSays().split(u'\n').contains("outcome: Out of date - Solve again"), stale);
     // The last word on the info line is the one that holds: a stale result is never
     // left named as the last solve's with nothing after it.
@@ -454,6 +459,7 @@ class MainWindowStudySettleTest : public QObject {
                                        : QString("Results of the last solve, saved with the project."));
     QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
     QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(window.viewport->legendContext, solvedWith);
   }
 
   // A project reopened after its part was rebuilt and saved reads back the result of the
