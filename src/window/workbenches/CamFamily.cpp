@@ -413,9 +413,12 @@ void CamFamily::OpenJobLeftOpen() {
     camLeftOpenIn.clear();
     return;
   }
-  // Over Home it waits for the project's tabs.
+  // Over Home it waits for the project's tabs. Only the window start-up made gives back
+  // the session left: another window's layout names a dock of some other window's job.
   const Workspaces* workspaces = window.TheWorkspaces();
-  if (!workspaces || workspaces->current != camLeftOpenIn || window.DocumentInFrontKind().isEmpty()) return;
+  if (!workspaces || workspaces->current != camLeftOpenIn || window.DocumentInFrontKind().isEmpty() ||
+      !window.RemembersLast())
+    return;
   camLeftOpenIn.clear();
   camBackAsLeft = true;
   OpenCamJob();
