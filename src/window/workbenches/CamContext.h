@@ -56,6 +56,8 @@ class CamContext {
   // A produced file kept in the project as an undoable item; not while the project's
   // items are being reopened.
   virtual bool ReopeningItems() const = 0;
+  // The window start-up made its main window, which gives back the last session.
+  virtual bool RemembersLast() const = 0;
   virtual void RememberProduced(const QString& name, const QString& kind, const QString& path,
                                 const QString& spec, const QString& record, const QString& solid,
                                 const QString& producedBy, const QString& engine, const QString& wrote,

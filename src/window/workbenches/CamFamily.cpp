@@ -149,6 +149,9 @@ void CamFamily::BuildCamDock(QMenu* menu) {
     // this one, or Home giving back the panels it put away, stands over no job of its own
     // and would draw a program's path the person has not asked for: it waits, closed,
     // until the job is asked for.
+    // The layout given back at the start is the one the person quit with: a job left open
+    // then opens again once the project left open is back (OpenJobLeftOpen).
+    if (visible && !camJobOpened && arranging && !camStartSeen) camLeftOpenIn = workspaces->current;
     if (visible && !camJobOpened)
       QTimer::singleShot(0, this, [this] {
         if (camJobDock && !camJobOpened && camJobDock->isVisible()) camJobDock->hide();
@@ -274,7 +277,9 @@ void CamFamily::OpenCamJob() {
       placed = true;
     }
   }
-  if (!wasVisible || placed) {
+  // Back as the person left it at the quit, the dock stands where the kept layout put it,
+  // at the width it was left at.
+  if (placed || (!wasVisible && !camBackAsLeft)) {
     QDockWidget* planDock = window.PlanDockWidget();
     if (planDock && !planDock->isFloating()) host.splitDockWidget(camJobDock, planDock, Qt::Horizontal);
     int wanted = std::min(workspace ? workspace->WidthWanted() : host.width() / 2, host.width() / 2);
@@ -345,11 +350,15 @@ void CamFamily::FollowCamArrangement() {
   if (ViewportWidget* viewport = window.Viewport())
     viewport->SetToolpathShown(camArrangement.isEmpty() || workspaces->current == camArrangement);
   if (workspaces->current != camArrangement) ForgetCamSaid();
+  const bool atStart = !std::exchange(camStartSeen, true);
   if (camArrangement.isEmpty()) {
     // No job was opened in this run: an arrangement's kept state that shows the dock
-    // (kept while a job was open, before a restart) brings it over no part of its own.
-    // The dock opens when the job is asked for.
+    // brings it over no part of its own, and waits closed; the job left open at the quit
+    // waits for its own arrangement only while that one stands. Any other arrangement
+    // brings the dock only when the job is asked for.
+    if (!atStart && workspaces->current != camLeftOpenIn) camLeftOpenIn.clear();
     if (camJobDock->isVisible()) camJobDock->hide();
+    if (!camLeftOpenIn.isEmpty()) QTimer::singleShot(0, this, &CamFamily::OpenJobLeftOpen);
     return;
   }
   if (workspaces->current == camArrangement) {
@@ -379,6 +388,9 @@ void CamFamily::FollowTabInFront() {
   // kept, and comes back with its part's tab.
   const bool partless =
       kind == QLatin1String("scan") || kind == QLatin1String("drawing") || window.OpenPath().isEmpty();
+  // The tabs of a project being reopened come forward one after another: the job left
+  // open comes back once they are all there, over the tab left in front.
+  if (!camLeftOpenIn.isEmpty() && !camJobOpened) QTimer::singleShot(0, this, &CamFamily::OpenJobLeftOpen);
   if (partless) {
     ForgetCamSaid();
     if (!camJobDock->isVisible()) return;
@@ -394,6 +406,23 @@ void CamFamily::FollowTabInFront() {
   // Under another workspace the job waits for its own, which brings it back.
   if (workspaces && !camArrangement.isEmpty() && workspaces->current != camArrangement) return;
   OpenCamJob();
+}
+
+void CamFamily::OpenJobLeftOpen() {
+  if (camLeftOpenIn.isEmpty() || camJobOpened || !camJobDock) {
+    camLeftOpenIn.clear();
+    return;
+  }
+  // Over Home it waits for the project's tabs. Only the window start-up made gives back
+  // the session left: another window's layout names a dock of some other window's job.
+  const Workspaces* workspaces = window.TheWorkspaces();
+  if (!workspaces || workspaces->current != camLeftOpenIn || window.DocumentInFrontKind().isEmpty() ||
+      !window.RemembersLast())
+    return;
+  camLeftOpenIn.clear();
+  camBackAsLeft = true;
+  OpenCamJob();
+  camBackAsLeft = false;
 }
 
 void CamFamily::KeepSavedProgram(const QString& record) {

@@ -44,6 +44,9 @@ class CamFamily : public QObject {
   void FollowCamArrangement();
   // A tab without a part in front puts the job away; the job's part's tab brings it back.
   void FollowTabInFront();
+  // The job the layout given back at the start left open (camLeftOpenIn), opened again
+  // once a tab of the project is in front under that arrangement.
+  void OpenJobLeftOpen();
   // Whether the program's toolpath stays drawn: the dock is open, or was put away by
   // another arrangement and comes back with its own.
   bool PathKept() const;
@@ -71,6 +74,12 @@ class CamFamily : public QObject {
   bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
   bool camHiddenByTab = false;  // a tab without a part came in front of the open job
   bool camJobOpened = false;    // the job has been opened in this run
+  // The arrangement whose layout, given back at the start, left the dock open: the person
+  // quit with the job open. Empty once it has opened again, once another arrangement is
+  // put in place, or when the start's layout had the dock closed.
+  QString camLeftOpenIn;
+  bool camStartSeen = false;  // the first arrangement of this window has been put in place
+  bool camBackAsLeft = false;  // the job is being opened again as the start's layout left it
   // The part the job was last opened on: the dock comes back with its arrangement only
   // over that part, never by itself over another tab.
   QString camPart;

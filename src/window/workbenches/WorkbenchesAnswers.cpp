@@ -372,6 +372,7 @@ QString WorkbenchesAnswers::RevisionSaid(const QString& stepSha256) const { retu
 RecordDock* WorkbenchesAnswers::ResultsDock() const { return shared.ResultsDock(); }
 ResultPanel* WorkbenchesAnswers::TheResultPanel() { return shared.TheResultPanel(); }
 void WorkbenchesAnswers::ShowResultPanel(bool raise) { shared.ShowResultPanel(raise); }
+bool WorkbenchesAnswers::RemembersLast() const { return window.remembersLast; }
 QDockWidget* WorkbenchesAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }
 QWidget* WorkbenchesAnswers::StudyPanelOf(bool thermal) const { return shared.StudyPanelOf(thermal); }
 QList<QDockWidget*> WorkbenchesAnswers::Panels() const { return shared.Panels(); }

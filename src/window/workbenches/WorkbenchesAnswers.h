@@ -30,6 +30,8 @@ class WorkbenchesAnswers final : public AnswersContext,
  public:
   WorkbenchesAnswers(MainWindow& window, WindowAnswers& shared);
 
+  bool RemembersLast() const override;
+
   QMainWindow& Host() override;
   void SayEngine(const QString& text, bool warning) override;
   void SayRefused(const QString& what, const QString& reason) override;

@@ -13,6 +13,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/SamplesFamily.h"
+#include "window/workbenches/CamFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QAbstractButton>
@@ -100,7 +101,7 @@ QString SampleTabInFront(MainWindow& window) {
 // question about unsaved work: started again on the same home, the docks stand as they
 // were left. Solved from the study's panel with the part's tab brought back, or on the
 // sample's own road: the dock's Solve and Read Answer, the answer's tab left in front and
-// the Sample tab in front of the column.
+// the Sample tab in front of the column; and so with the CAM job open on the right.
 class MainWindowSampleQuitAsLeftTest : public QObject {
   Q_OBJECT
 
@@ -110,15 +111,20 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
   void quitThroughSaveComesBackAsLeft_data() {
     QTest::addColumn<bool>("sampleRoad");
     QTest::addColumn<bool>("sampleOverStudy");
-    QTest::newRow("solved from the panel, the part's tab in front") << false << false;
+    QTest::addColumn<bool>("camOpen");  // the CAM dock opened through Window > CAM
+    QTest::newRow("solved from the panel, the part's tab in front") << false << false << false;
     // The study's panel behind a tab keeps the height it last stood at: its group was once
     // lifted by that stale height at the start, taking the room of the docks in front.
-    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true;
-    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false;
+    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false;
+    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false << false;
+    // The CAM dock and the Sample dock are shown only once their content is known: the
+    // layout given back at the start put both away, and neither came back as it was left.
+    QTest::newRow("the sample's road, the Sample tab in front and the CAM dock open") << true << false << true;
   }
   void quitThroughSaveComesBackAsLeft() {
     QFETCH(bool, sampleRoad);
     QFETCH(bool, sampleOverStudy);
+    QFETCH(bool, camOpen);
     const QString file = QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"));
     DocksSeen left;
     QString frontLeft;
@@ -171,6 +177,13 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
       QTRY_VERIFY(w.resultsDock->isVisible());
       if (sampleRoad) {
         QVERIFY(w.samples().sampleDock && !w.samples().sampleDock->isHidden());
+        if (camOpen) {
+          QDockWidget* cam = w.cam().camJobDock;
+          QVERIFY(cam && cam->isHidden());
+          cam->toggleViewAction()->trigger();
+          QTRY_VERIFY(cam->isVisible() && cam->toggleViewAction()->isChecked());
+          KeskTest::SettleLayout(w);
+        }
         w.samples().sampleDock->raise();
         KeskTest::SettleLayout(w);
         QCOMPARE(SampleTabInFront(w), QStringLiteral("SampleDock"));
@@ -232,6 +245,8 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
                                              .arg(left.Said(), frontLeft, SeenOf(again).Said(), SampleTabInFront(again))),
                               60000);
     QVERIFY(again.resultsDock->isVisible());
+    // Window > CAM says what the window shows.
+    QCOMPARE(again.cam().camJobDock->toggleViewAction()->isChecked(), camOpen);
     if (sampleRoad) {
       // The answer's tab came back in front, the tab it was left on.
       QCOMPARE(again.docs().CurrentDocument(), 2);
