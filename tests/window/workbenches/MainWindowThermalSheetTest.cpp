@@ -241,7 +241,10 @@ class MainWindowThermalSheetTest : public QObject {
       else
         window.openers().OpenStudyRecordFile(path);
       QCOMPARE(result->ContextSaid(), said);
-      QCOMPARE(window.viewport->legendContext, said);
+      // A record of another set-up than the panel's is out of date there, and its legend
+      // says it was solved with its own.
+      QCOMPARE(window.viewport->legendContext,
+               window.viewport->fieldOutOfDate ? QStringLiteral("Solved with %1").arg(said) : said);
     }
   }
 
