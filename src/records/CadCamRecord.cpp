@@ -242,29 +242,30 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
 QStringList CadCamQualifications(const CadCamRecord& record) {
   QStringList lines;
   if (!record.hasClearance)
-    lines << Line(QStringLiteral("path"), QStringLiteral("null"), "Against the solid",
-                  "the record carries no clearance, so nothing on this page says this path clears the part; it was "
-                  "not measured against the solid");
+    lines << Line(QStringLiteral("Clearance"), QStringLiteral("not measured"), "Against the solid",
+                  "the path was not measured against the solid, so nothing on this page says it clears the part");
   else if (record.unslicedLevels > 0)
-    lines << Line(QStringLiteral("path"), QStringLiteral("%1 unsliced").arg(record.unslicedLevels),
+    lines << Line(QStringLiteral("Clearance"),
+                  record.unslicedLevels == 1 ? QStringLiteral("1 level unchecked")
+                                             : QStringLiteral("%1 levels unchecked").arg(record.unslicedLevels),
                   "Levels not measured",
-                  "that many cutting levels are at heights where the part has no cross-section. Passes there were "
-                  "measured against nothing");
+                  "that many cutting levels are at heights where the part has no cross-section, so the passes "
+                  "there were measured against nothing");
   if (record.stepDownAskedMm > 0)
-    lines << Line(QStringLiteral("depth of cut"), QStringLiteral("asked and cut"),
-                  "Step down, Deepest step",
-                  "asked and cut are two fields: the descent between the levels the file really cuts at is the "
-                  "second of them");
+    lines << Line(QStringLiteral("Depth of cut"), QStringLiteral("asked and as cut"), "Step down, Deepest step",
+                  "the step down is what the job asked for; the deepest step is the largest descent between the "
+                  "levels the G-code really cuts at, and it is the one checked against the ask");
   if (!record.gcodeSha256.isEmpty())
-    lines << Line(QStringLiteral("digests"), QStringLiteral("as recorded"), "Part checksum, G-code checksum",
-                  "these are the digests the run recorded. A STEP and a G-code file may have changed since");
+    lines << Line(QStringLiteral("Checksums"), QStringLiteral("as at the run"), "Part checksum, G-code checksum",
+                  "these are the checksums taken when the program was posted. The part and its G-code file may "
+                  "have changed since");
   if (record.totalSeconds > 0)
-    lines << Line(QStringLiteral("time"), QStringLiteral("length over feed"), "Cutting, Rapids",
-                  "it ignores acceleration, lookahead and tool changes, so a machine takes at least this long");
+    lines << Line(QStringLiteral("Machining time"), QStringLiteral("at least this long"), "Cutting, Rapids",
+                  "each time is the length over its feed rate. Acceleration, look-ahead and tool changes add to it "
+                  "on a machine");
   if (!record.hasKernelSeconds)
-    lines << Line(QStringLiteral("FreeCAD estimate"), QStringLiteral("null"), "FreeCAD's own estimate",
-                  "the kernel gave none, so the dash is a field written as null and not an estimate of nought "
-                  "seconds");
+    lines << Line(QStringLiteral("FreeCAD estimate"), QStringLiteral("none given"), "FreeCAD's own estimate",
+                  "FreeCAD gave no estimate of its own, so its row shows a dash and not nought seconds");
   return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "common/RecordFields.h"
 #include "records/CamJob.h"
 
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,18 +29,22 @@ QString MillTravel(double mm) {
   return FigureSignificant(mm, QStringLiteral("mm"));
 }
 
-// A drift or a tolerance, a check figure that is small by nature: four significant
-// figures written plainly however small, so that a drift of a few ten-thousandths never
-// reads as nought, nor in exponent form. Under a millionth of a millimetre a figure is
-// the round-off of the arithmetic that measured it (1.8e-15 mm off a radius of 3), and
-// reads as the nought it is.
+// A drift or a tolerance, a check figure that is small by nature: to the places the job's
+// pages give a length, as every other length here reads. A figure too small to reach the
+// last place reads as under it ("under 0.001 mm"), never as the nought it is not. Under
+// a millionth of a millimetre a figure is the round-off of the arithmetic that measured
+// it (1.8e-15 mm off a radius of 3), and reads as the nought it is.
 QString MillFine(double mm) {
+  if (!std::isfinite(mm)) return Cam::LengthText(mm);
   if (std::fabs(mm) < 1e-6) mm = 0;
+  const Figures::Setting& now = Figures::Now();
   const QString unit = QStringLiteral("mm");
-  const double shown = Figures::InSystem(mm, unit, Figures::Now().system).value;
-  if (Figures::Now().decimals >= 0 || !std::isfinite(shown) || shown == 0 || std::fabs(shown) >= 0.0001)
-    return FigureSignificant(mm, unit);
-  return FigurePlain(mm, unit, 4);
+  const bool converted = Figures::InSystem(0, unit, now.system).unit != unit;
+  const int places = now.decimals >= 0 ? now.decimals : (converted ? FigureLengthPlaces() : Cam::LengthPlaces());
+  const double step = std::pow(10.0, -places);
+  const double shown = Figures::InSystem(mm, unit, now.system).value;
+  if (mm == 0 || std::fabs(shown) >= step / 2) return Cam::LengthText(mm);
+  return QStringLiteral("under %1").arg(Cam::LengthText(Figures::FromSystem(step, unit, now.system)));
 }
 
 // A feed as the tool table's feed boxes read it: whole millimetres a minute; converted,
@@ -55,6 +60,14 @@ QString MillSurfaceSpeed(double mPerMin) {
   if (Figures::InSystem(mPerMin, unit, Figures::Now().system).unit == unit)
     return QStringLiteral("%1 m/min").arg(SheetRows::Trimmed(mPerMin, 1));
   return FigureSignificant(mPerMin, unit);
+}
+
+// The moment the program was posted as the window writes a moment elsewhere, on this
+// machine's clock; a stamp that does not read as one is shown as it stands.
+QString MillMoment(const QString& stamp) {
+  QDateTime at = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+  if (!at.isValid()) at = QDateTime::fromString(stamp, Qt::ISODate);
+  return at.isValid() ? at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : OrNone(stamp);
 }
 
 // Times read as the program page reads them; the record keeps every digit.
@@ -96,11 +109,11 @@ void CadCamSheet::DrawJob(const CadCamRecord& r) {
               QStringLiteral("the name the spec gave this job, which is what the G-code file beside it is called"),
               kInkBright);
   ReasonedRow(QStringLiteral("CadCamOperation"), QStringLiteral("Operation"), r.operation,
-              QStringLiteral("the engine's own sentence, unchanged. It is the one operation this seam drives, and "
-                             "the record carries no other."),
+              QStringLiteral("the kind of cut this job makes. A profile follows the outline of the part, level by "
+                             "level down to the final depth."),
               kInkValue);
   Row(QStringLiteral("Engine"), r.engine, kInkSoft);
-  Row(QStringLiteral("Recorded"), OrNone(r.recordedAt), kInkDim);
+  Row(QStringLiteral("Recorded"), MillMoment(r.recordedAt), kInkDim);
 }
 
 void CadCamSheet::DrawQualifications(const CadCamRecord& r) {
@@ -150,8 +163,8 @@ void CadCamSheet::DrawFiles(const CadCamRecord& r) {
   ReasonedRow(QStringLiteral("CadCamLines"), QStringLiteral("Lines"), QString::number(r.gcodeLines),
               QStringLiteral("how many lines the posted file holds, counted by the run that wrote it"), kInkValue);
   ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("Post processor"), Cam::PostLabel(r.gcodePost),
-              QStringLiteral("which post processor wrote it. The seam drives two, and the dialect decides what the "
-                             "file's own words mean."),
+              QStringLiteral("which post processor wrote it. Each writes G-code for its own controller, and that "
+                             "dialect decides what the file's words mean."),
               kInkSoft);
 }
 
@@ -273,16 +286,16 @@ void CadCamSheet::DrawLengths(const CadCamRecord& r) {
               kInkValue);
   ReasonedRow(QStringLiteral("CadCamRapid"), QStringLiteral("Rapids"), MillTravel(r.rapidMm),
               QStringLiteral("how far the tool travels not cutting"), kInkValue);
-  Heading(QStringLiteral("Lengths, the kernel's own"));
+  Heading(QStringLiteral("Lengths, before and after posting"));
   ReasonedRow(QStringLiteral("CadCamPlanned"), QStringLiteral("Planned"), MillTravel(r.plannedByKernelMm),
-              QStringLiteral("what the kernel's Path object came to before anything was posted"), kInkValue);
+              QStringLiteral("the length of the tool path FreeCAD planned, before anything was posted"), kInkValue);
   ReasonedRow(QStringLiteral("CadCamReadBack"), QStringLiteral("Read back"), MillTravel(r.readBackByKernelMm),
-              QStringLiteral("what the kernel makes of the posted file when it reads it again"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamPostDrift"), QStringLiteral("Moved by posting"), MillFine(r.postDriftMm),
+              QStringLiteral("the length FreeCAD makes of the posted file when it reads it again"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamPostDrift"), QStringLiteral("Changed by posting"), MillFine(r.postDriftMm),
               QStringLiteral("the gap between the two figures above, which is what the post processor and its "
                              "rounding did to the path"),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamArcDrift"), QStringLiteral("Arc radius drift"), MillFine(r.arcRadiusDriftMm),
+  ReasonedRow(QStringLiteral("CadCamArcDrift"), QStringLiteral("Arc radius error"), MillFine(r.arcRadiusDriftMm),
               QStringLiteral("the largest difference between an arc's start and end radius. It shows how far the "
                              "written coordinates fall from a circle"),
               kInkValue);
@@ -313,7 +326,7 @@ void CadCamSheet::DrawTime(const CadCamRecord& r) {
                                    "field written as null and not an estimate of nought seconds"),
               r.hasKernelSeconds ? kInkValue : kInkDim);
   ReasonedRow(QStringLiteral("CadCamToolChanges"), QStringLiteral("Tool changes"), QString::number(r.toolChanges),
-              QStringLiteral("how many tool changes the file carries, counted off its own words. This seam posts "
+              QStringLiteral("how many tool changes the file carries, counted off its own words. A job here posts "
                              "one tool, and the time above puts no seconds on a change."),
               kInkValue);
 }
@@ -344,7 +357,7 @@ void CadCamSheet::DrawClearance(const CadCamRecord& r) {
   ReasonedRow(QStringLiteral("CadCamClearanceWorst"), QStringLiteral("Worst error"), MillFine(r.worstErrorMm),
               QStringLiteral("the largest distance any measured point fell from the tool radius, either way. It is "
                              "the figure the band above is applied to, and the engine's verdict on it is under "
-                             "Engine says."),
+                             "Method."),
               kInkBright);
   ReasonedRow(QStringLiteral("CadCamClearanceMin"), QStringLiteral("Closest"), MillLength(r.minMm),
               QStringLiteral("the nearest any measured point came to the part. More than the band under the wanted "
@@ -371,8 +384,8 @@ void CadCamSheet::DrawRelations(const CadCamRecord& r) {
   Heading(QStringLiteral("Relations"));
   if (r.relations.isEmpty()) {
     ReasonedRow(QStringLiteral("CadCamRelations"), QStringLiteral("Relations"), kNone,
-                QStringLiteral("the record names no relation between the files it read and wrote. Every cadcam.ts "
-                               "record carries two"),
+                QStringLiteral("the record names no relation between the files it read and wrote. A milling job "
+                               "names two: the part it cut around and the G-code it posted"),
                 kInkDim);
     return;
   }

@@ -173,6 +173,13 @@ Page BuildPage(QWidget* page, const char* infoName) {
 
   auto* strip = new QWidget(page);
   FillBackground(strip, kStrip);
+  // The window's style sheet paints every widget in the page's colour over any palette,
+  // and the strip then read as a line over the rows, a row cut at the scroll's edge
+  // seeming to run under it. Its own rule keeps it a room of its own below the rows.
+  strip->setObjectName(QStringLiteral("SheetRowsStrip"));
+  strip->setAttribute(Qt::WA_StyledBackground, true);
+  strip->setStyleSheet(QStringLiteral("#SheetRowsStrip { background: %1; border-top: 1px solid %2; }")
+                           .arg(kStrip.name(), kBar.name()));
   auto* stripLayout = new QVBoxLayout(strip);
   stripLayout->setContentsMargins(18, 5, 18, 5);
   parts.info = new QLabel(strip);

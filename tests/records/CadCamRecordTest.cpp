@@ -32,24 +32,27 @@ const QString kNoGcode = QStringLiteral(
 const QString kNoLevel =
     QStringLiteral("the milling record names no cutting level, and a job that descends to no height cut nothing");
 
+// The topics and short answers are a designer's words, and the rows they qualify are named
+// by their labels on the milling sheet.
 const QString kNoClearance = QStringLiteral(
-    "path\tnull\tAgainst the solid\nthe record carries no clearance, so nothing on this page says this path clears "
-    "the part; it was not measured against the solid");
+    "Clearance\tnot measured\tAgainst the solid\nthe path was not measured against the solid, so nothing on this "
+    "page says it clears the part");
 const QString kUnsliced = QStringLiteral(
-    "path\t%1 unsliced\tLevels not measured\nthat many cutting levels are at heights where the part has no "
-    "cross-section. Passes there were measured against nothing");
+    "Clearance\t%1\tLevels not measured\nthat many cutting levels are at heights where the part has no "
+    "cross-section, so the passes there were measured against nothing");
 const QString kDepth = QStringLiteral(
-    "depth of cut\tasked and cut\tStep down, Deepest step\nasked and cut are two fields: the "
-    "descent between the levels the file really cuts at is the second of them");
+    "Depth of cut\tasked and as cut\tStep down, Deepest step\nthe step down is what the job asked for; the deepest "
+    "step is the largest descent between the levels the G-code really cuts at, and it is the one checked against "
+    "the ask");
 const QString kCadCamDigests = QStringLiteral(
-    "digests\tas recorded\tPart checksum, G-code checksum\nthese are the digests the run recorded. A STEP and a G-code "
-    "file may have changed since");
+    "Checksums\tas at the run\tPart checksum, G-code checksum\nthese are the checksums taken when the program was "
+    "posted. The part and its G-code file may have changed since");
 const QString kTime = QStringLiteral(
-    "time\tlength over feed\tCutting, Rapids\nit ignores acceleration, lookahead and tool changes, "
-    "so a machine takes at least this long");
+    "Machining time\tat least this long\tCutting, Rapids\neach time is the length over its feed rate. Acceleration, "
+    "look-ahead and tool changes add to it on a machine");
 const QString kEstimate = QStringLiteral(
-    "FreeCAD estimate\tnull\tFreeCAD's own estimate\nthe kernel gave none, so the dash is a field written as null and "
-    "not an estimate of nought seconds");
+    "FreeCAD estimate\tnone given\tFreeCAD's own estimate\nFreeCAD gave no estimate of its own, so its row shows a "
+    "dash and not nought seconds");
 
 void CompareDefaults(const CadCamRecord& r) {
   QCOMPARE(r.opKind, QStringLiteral("profile"));
@@ -218,7 +221,9 @@ class CadCamRecordTest : public QObject {
     QTest::newRow("clearance null") << With(CadCamPlate(), "clearance", QJsonValue())
                                     << QStringList{kNoClearance, kDepth, kCadCamDigests, kTime};
     QTest::newRow("unsliced") << With(CadCamPlate(), "clearance.unslicedLevels", 2)
-                              << QStringList{kUnsliced.arg(2), kDepth, kCadCamDigests, kTime};
+                              << QStringList{kUnsliced.arg("2 levels unchecked"), kDepth, kCadCamDigests, kTime};
+    QTest::newRow("one unsliced") << With(CadCamPlate(), "clearance.unslicedLevels", 1)
+                                  << QStringList{kUnsliced.arg("1 level unchecked"), kDepth, kCadCamDigests, kTime};
     QJsonObject quiet = With(CadCamPlate(), "depths.stepDownAskedMm", 0);
     quiet = Without(quiet, "gcode.sha256");
     quiet = With(quiet, "time.totalSeconds", 0);

@@ -5,13 +5,18 @@
 #include "../records/RecordTestKit.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "common/Style.h"
 #include "records/CadCamRecord.h"
 #include "sheets/CadCamSheet.h"
 
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QJsonArray>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -35,6 +40,11 @@ QJsonObject SparsePlate() {
   return With(json, "recordedAt", QString());
 }
 
+// The moment the plate's program was posted, as the window writes a moment on this machine.
+QString PlateMoment() {
+  return QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm");
+}
+
 CadCamRecord ReadCam(const QJsonObject& json) {
   CadCamRecord record;
   QString why;
@@ -51,7 +61,7 @@ const QStringList kCamHeadings{"Job",
                                "Depths, asked",
                                "Depths, measured off the G-code",
                                "Lengths, measured off the G-code",
-                               "Lengths, the kernel's own",
+                               "Lengths, before and after posting",
                                "Time",
                                "Against the solid",
                                "Relations",
@@ -75,7 +85,7 @@ class CadCamSheetTest : public QObject {
     page.Show(ReadCam(Plate()));
     const QStringList lines = page.WhatItSays().split('\n');
     const QStringList opening{"Job", "Job name  plate-profile", "Operation  profile",
-                              "Engine  kesk cad mill 0.9: Path.Profile", "Recorded  2026-12-01T10:00:00Z",
+                              "Engine  kesk cad mill 0.9: Path.Profile", "Recorded  " + PlateMoment(),
                               "This window adds"};
     QCOMPARE(lines.mid(0, opening.size()), opening);
     const qsizetype method = lines.indexOf("Method");
@@ -115,11 +125,11 @@ class CadCamSheetTest : public QObject {
         "Cutting  948 mm",
         "Of which arc  56.5 mm",
         "Rapids  120 mm",
-        "Lengths, the kernel's own",
+        "Lengths, before and after posting",
         "Planned  948.1 mm",
         "Read back  948 mm",
-        "Moved by posting  0.1 mm",
-        "Arc radius drift  0.001 mm",
+        "Changed by posting  0.1 mm",
+        "Arc radius error  0.001 mm",
         "Time",
         "Feed  600 mm/min",
         "Plunge  200 mm/min",
@@ -179,8 +189,8 @@ class CadCamSheetTest : public QObject {
         << "the kernel gave no estimate, so the record carries none; a dash here is a field written as null and "
            "not an estimate of nought seconds";
     QTest::newRow("no relation") << "CadCamRelations" << "-" << kInkDim
-                                 << "the record names no relation between the files it read and wrote. Every "
-                                    "cadcam.ts record carries two";
+                                 << "the record names no relation between the files it read and wrote. A "
+                                    "milling job names two: the part it cut around and the G-code it posted";
   }
   void SparseRecordShowsDashesWithTheirReasons() {
     QFETCH(QString, row);
@@ -301,6 +311,11 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("1 min 35 s"));
     QCOMPARE(ValueOf(page, "CadCamCut")->text(), QString("37.32 in"));
     QCOMPARE(ValueOf(page, "CadCamStepAsked")->text(), QString("0.1969 in"));
+    // A check figure to the four figures a converted length reads to; under a ten-thousandth of
+    // an inch, said so.
+    QCOMPARE(ValueOf(page, "CadCamClearanceTolerance")->text(), QString("0.0003937 in"));
+    page.Show(ReadCam(With(Plate(), "lengths.postDriftMm", 0.0005645)));
+    QCOMPARE(ValueOf(page, "CadCamPostDrift")->text(), QString("under 0.0001 in"));
   }
 
   // Times and the surface speed read to a tenth, however many digits the engine wrote;
@@ -325,8 +340,15 @@ class CadCamSheetTest : public QObject {
     QTest::newRow("deepest cut") << "depths.deepestCutMm" << -0.0000003 << "CadCamDeepest" << "0 mm";
     QTest::newRow("tool") << "tool.diameterMm" << 6.35 << "CadCamTool" << "6.35 mm";
     QTest::newRow("closest") << "clearance.minMm" << 2.99912345 << "CadCamClearanceMin" << "2.999 mm";
-    QTest::newRow("posting moved it") << "lengths.postDriftMm" << 0.00004321 << "CadCamPostDrift" << "0.00004321 mm";
-    QTest::newRow("arc radius drift") << "lengths.arcRadiusDriftMm" << 0.00123456 << "CadCamArcDrift" << "0.001235 mm";
+    // A check figure reads to the job's thousandth as every length here does, and one too small
+    // to reach it says so rather than read as nought.
+    QTest::newRow("changed by posting") << "lengths.postDriftMm" << 0.0005645 << "CadCamPostDrift" << "0.001 mm";
+    QTest::newRow("changed by posting, a little") << "lengths.postDriftMm" << 0.0004 << "CadCamPostDrift"
+                                                  << "under 0.001 mm";
+    QTest::newRow("changed by posting, less") << "lengths.postDriftMm" << -0.00004321 << "CadCamPostDrift"
+                                              << "under 0.001 mm";
+    QTest::newRow("arc radius error") << "lengths.arcRadiusDriftMm" << 0.00123456 << "CadCamArcDrift" << "0.001 mm";
+    QTest::newRow("tolerance band") << "clearance.toleranceMm" << 0.0126 << "CadCamClearanceTolerance" << "0.013 mm";
     QTest::newRow("no drift") << "lengths.postDriftMm" << 0.0 << "CadCamPostDrift" << "0 mm";
     QTest::newRow("worst error, round-off") << "clearance.worstErrorMm" << 1.7763568394002505e-15
                                             << "CadCamClearanceWorst" << "0 mm";
@@ -348,20 +370,20 @@ class CadCamSheetTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("adds");
     QTest::newRow("full") << Plate()
-                          << QStringList{"depth of cut  asked and cut  Step down, Deepest step",
-                                         "digests  as recorded  Part checksum, G-code checksum",
-                                         "time  length over feed  Cutting, Rapids"};
+                          << QStringList{"Depth of cut  asked and as cut  Step down, Deepest step",
+                                         "Checksums  as at the run  Part checksum, G-code checksum",
+                                         "Machining time  at least this long  Cutting, Rapids"};
     QTest::newRow("sparse") << SparsePlate()
-                            << QStringList{"path  null  Against the solid",
-                                           "depth of cut  asked and cut  Step down, Deepest step",
-                                           "digests  as recorded  Part checksum, G-code checksum",
-                                           "time  length over feed  Cutting, Rapids",
-                                           "FreeCAD estimate  null  FreeCAD's own estimate"};
+                            << QStringList{"Clearance  not measured  Against the solid",
+                                           "Depth of cut  asked and as cut  Step down, Deepest step",
+                                           "Checksums  as at the run  Part checksum, G-code checksum",
+                                           "Machining time  at least this long  Cutting, Rapids",
+                                           "FreeCAD estimate  none given  FreeCAD's own estimate"};
     QTest::newRow("unsliced") << With(Plate(), "clearance.unslicedLevels", 2)
-                              << QStringList{"path  2 unsliced  Levels not measured",
-                                             "depth of cut  asked and cut  Step down, Deepest step",
-                                             "digests  as recorded  Part checksum, G-code checksum",
-                                             "time  length over feed  Cutting, Rapids"};
+                              << QStringList{"Clearance  2 levels unchecked  Levels not measured",
+                                             "Depth of cut  asked and as cut  Step down, Deepest step",
+                                             "Checksums  as at the run  Part checksum, G-code checksum",
+                                             "Machining time  at least this long  Cutting, Rapids"};
   }
   void SaysRowsInWordsNotKeys() {
     QFETCH(QJsonObject, json);
@@ -386,8 +408,60 @@ class CadCamSheetTest : public QObject {
     const QRegularExpression key(QStringLiteral("\\b[a-z]+\\.[a-z]+[A-Z0-9][A-Za-z0-9]*\\b"));
     QVERIFY2(!key.match(shown).hasMatch(), qPrintable(key.match(shown).captured()));
     QVERIFY2(!shown.contains(QStringLiteral("g-code")), qPrintable(shown));
+    // Nor does it talk of how the engine is built: its seams, its scripts, the kernel's objects,
+    // a block this page has no heading for.
+    for (const char* word : {"seam", ".ts ", "Path object", "kernel's own", "Engine says"})
+      QVERIFY2(!shown.contains(QLatin1String(word)), word);
     // The reader still names the member no row draws.
     QCOMPARE(CamBlock(page, "Not shown on this page"), QStringList{"Not Shown  odd"});
+  }
+
+  // The moment the program was posted reads as the window writes a moment elsewhere, on
+  // this machine's clock; a stamp that is no moment is shown as it stands, none as the dash.
+  void RecordedReadsAsAMoment_data() {
+    QTest::addColumn<QString>("stamp");
+    QTest::addColumn<QString>("shown");
+    const auto local = [](int hour, int minute) {
+      return QDateTime(QDate(2027, 1, 4), QTime(hour, minute), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm");
+    };
+    QTest::newRow("to the second") << "2027-01-04T12:31:24Z" << local(12, 31);
+    QTest::newRow("to the millisecond") << "2027-01-04T12:31:24.512Z" << local(12, 31);
+    QTest::newRow("with its offset") << "2027-01-04T13:31:24+01:00" << local(12, 31);
+    QTest::newRow("no moment") << "after lunch" << "after lunch";
+    QTest::newRow("none") << "" << "-";
+  }
+  void RecordedReadsAsAMoment() {
+    QFETCH(QString, stamp);
+    QFETCH(QString, shown);
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(With(Plate(), "recordedAt", stamp)));
+    QCOMPARE(CamBlock(page, "Job").last(), "Recorded  " + shown);
+  }
+
+  // Under the window's own style the foot line is a strip of its own below the rows, in
+  // its own colour with a rule over it, so that a row cut at the scroll's edge reads as
+  // scrolled under it and never as a row the line is written over.
+  void FootLineKeepsARoomOfItsOwn() {
+    qApp->setStyleSheet(Style::Sheet());
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    CadCamSheet page(nullptr);
+    page.resize(900, 360);
+    page.Show(ReadCam(Plate()));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* scroll = page.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    QWidget* strip = page.findChild<QLabel*>("CadCamSheetInfo")->parentWidget();
+    const QRect rows(scroll->viewport()->mapTo(&page, QPoint()), scroll->viewport()->size());
+    const QRect foot(strip->mapTo(&page, QPoint()), strip->size());
+    QVERIFY2(rows.bottom() < foot.top(), qPrintable(QString("%1 over %2").arg(rows.bottom()).arg(foot.top())));
+    // The page's rows run on past the room the page gives them, so the last one seen is cut.
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    const QImage shot = page.grab().toImage();
+    const QColor rowsInk = shot.pixelColor(rows.left() + 4, rows.bottom() - 2);
+    QCOMPARE(shot.pixelColor(foot.left() + 4, foot.center().y()), SheetRows::kStrip);
+    QVERIFY2(rowsInk != SheetRows::kStrip, qPrintable(rowsInk.name()));
+    QCOMPARE(shot.pixelColor(foot.left() + 4, foot.top()), SheetRows::kBar);
   }
 
   void RecordTextStaysPlain() {

@@ -100,8 +100,11 @@ QStringList RecordOpenersFamily::OpenRecordFilters() {
 void RecordOpenersFamily::OpenAnyRecordDialog() {
   const QStringList filters = OpenRecordFilters();
   QString selected = filters.first();
+  // The box names the kinds; their patterns, twenty for all records and the engine's own
+  // suffixes, still choose the files but are not a designer's words.
   const QString chosen = QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Open Record"), window.ProjectRoot(),
-                                                      filters.join(QStringLiteral(";;")), &selected);
+                                                      filters.join(QStringLiteral(";;")), &selected,
+                                                      QFileDialog::HideNameFilterDetails);
   if (!chosen.isEmpty()) OpenChosenRecord(chosen);
 }
 

@@ -14,9 +14,11 @@
 #include "window/documents/RecordKinds.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -197,6 +199,8 @@ class RecordOpenersTest : public QObject {
     w.projectRoot = project.path();
     w.lastMessage = QStringLiteral("before");
     QStringList filters;
+    QStringList kinds;
+    QStringList patterns;
     QString selected;
     QString title;
     QString folder;
@@ -206,6 +210,9 @@ class RecordOpenersTest : public QObject {
       if (!dialog) return;
       poll.stop();
       filters = dialog->nameFilters();
+      if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < box->count(); ++i) kinds << box->itemText(i);
+      if (auto* files = dialog->findChild<QFileSystemModel*>()) patterns = files->nameFilters();
       selected = dialog->selectedNameFilter();
       title = dialog->windowTitle();
       folder = dialog->directory().absolutePath();
@@ -220,7 +227,16 @@ class RecordOpenersTest : public QObject {
     QCOMPARE(title, QStringLiteral("Open Record"));
     QCOMPARE(folder, QDir(project.path()).absolutePath());
     QCOMPARE(filters, RecordOpenersFamily::OpenRecordFilters());
-    QCOMPARE(selected, filters.value(0));
+    // The box names each kind in words and leaves the patterns, the engine's suffixes among
+    // them, to the filtering: the first entry is chosen and lists the files of every kind.
+    QCOMPARE(selected, QStringLiteral("All records"));
+    QCOMPARE(patterns.size(), 20);
+    QVERIFY(patterns.contains(QStringLiteral("*.ruzezidora.json")));
+    QCOMPARE(kinds.size(), filters.size());
+    QCOMPARE(kinds.value(0), QStringLiteral("All records"));
+    QCOMPARE(kinds.value(1), QStringLiteral("Study results"));
+    QCOMPARE(kinds.value(6), QStringLiteral("Measure record"));
+    for (const QString& kind : kinds) QVERIFY2(!kind.contains(u'*') && !kind.contains(u'('), qPrintable(kind));
     if (choose.endsWith(QLatin1String(".cadthermal.json")))
       QCOMPARE(w.study().thermalSheet->WhatItSays(), said);
     else
