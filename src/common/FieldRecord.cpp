@@ -340,13 +340,6 @@ QString FieldDisplayTitle(const FieldColumn& column) {
   return name + QStringLiteral("  ") + DisplayNames::Of(column.caseName);
 }
 
-QString FieldProbeText(const FieldColumn& column, int vertex) {
-  if (vertex < 0 || vertex >= column.values.size()) return QString();
-  return QStringLiteral("%1  %2  node %3")
-      .arg(FieldDisplayName(column.name), Figure(column.values[vertex], column.unit, 4),
-           QString::number(vertex));
-}
-
 namespace {
 
 // A field's figure at the setting's four significant figures however large, its whole
@@ -364,6 +357,17 @@ QString FieldFigure(double value, const QString& unit) {
 
 }  // namespace
 
+QString FieldValueFigure(const FieldColumn& column, double value) {
+  if (column.name == QLatin1String("factorOfSafety")) return Figures::Significant(value, 3);
+  return FieldFigure(value, column.unit);
+}
+
+QString FieldProbeText(const FieldColumn& column, int vertex) {
+  if (vertex < 0 || vertex >= column.values.size()) return QString();
+  return QStringLiteral("%1  %2  node %3")
+      .arg(FieldDisplayName(column.name), FieldValueFigure(column, column.values[vertex]), QString::number(vertex));
+}
+
 QString FieldRowText(const FieldColumn& column) {
   // The field holds only the surface's corner nodes, while the record's peaks stand over
   // every node of the mesh (0.0008301 in here beside 0.0008302 in there): the row names
@@ -371,15 +375,14 @@ QString FieldRowText(const FieldColumn& column) {
   const QString over = QStringLiteral("  at the surface's corner nodes");
   if (column.name == QLatin1String("factorOfSafety") && !column.hasCase) {
     // Taken node by node off the nodal stress, its least value is not the study's factor
-    // of safety off the element peak (51.3 beside 47.8): the row says which it is, and
-    // writes its figures as a factor of safety reads everywhere, to three figures.
-    const auto factor = [](double value) { return Figures::TrimZeros(Figures::Significant(value, 3)); };
+    // of safety off the element peak (51.3 beside 47.8): the row says which it is.
     return QStringLiteral("%1  min %2  max %3%4")
-        .arg(FieldDisplayName(column.name), factor(column.min), factor(column.max), over);
+        .arg(FieldDisplayName(column.name), FieldValueFigure(column, column.min),
+             FieldValueFigure(column, column.max), over);
   }
   return QStringLiteral("%1  min %2  max %3%4")
-      .arg(FieldDisplayTitle(column), FieldFigure(column.min, column.unit),
-           FieldFigure(column.max, column.unit), over);
+      .arg(FieldDisplayTitle(column), FieldValueFigure(column, column.min), FieldValueFigure(column, column.max),
+           over);
 }
 
 QStringList FieldLegendLines(const FieldColumn& column) {
@@ -392,9 +395,9 @@ QStringList FieldLegendLines(const FieldColumn& column) {
     const QString label = n == 5   ? QStringLiteral("max")
                           : n == 0 ? QStringLiteral("min")
                                    : QStringLiteral("%1 per cent").arg(n * 20);
-    lines << QStringLiteral("%1\t%2").arg(label, FieldFigure(value, column.unit));
+    lines << QStringLiteral("%1\t%2").arg(label, FieldValueFigure(column, value));
   }
-  lines << QStringLiteral("mean\t%1").arg(FieldFigure(column.mean, column.unit));
+  lines << QStringLiteral("mean\t%1").arg(FieldValueFigure(column, column.mean));
   return lines;
 }
 

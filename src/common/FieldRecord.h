@@ -73,6 +73,12 @@ QString FieldWhyNoComponents();
 QString FieldWhyNotDeformed(const FieldRecord& record);
 QString FieldDisplayName(const QString& name);
 QString FieldDisplayTitle(const FieldColumn& column);
+// A value of the column as every line that shows it writes it: the legend, the sheet's row,
+// the figures at the smallest and largest value and the probe. Four significant figures
+// in the person's units, whole digits past them written as zeros and small ones in plain
+// decimals (or the fixed places chosen); a factor of safety to the three figures a factor
+// reads to everywhere, 2.00 and 51.3.
+QString FieldValueFigure(const FieldColumn& column, double value);
 QString FieldProbeText(const FieldColumn& column, int vertex);
 QString FieldRowText(const FieldColumn& column);
 // field, unit, six scale lines from max down to min, mean; tab-separated.

@@ -40,9 +40,16 @@ QJsonObject SectionObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
-QString Line(const char* topic, const char* answer, const char* fields, const char* why) {
-  return QStringLiteral("%1\t%2\t%3\n%4")
-      .arg(QLatin1String(topic), QLatin1String(answer), QLatin1String(fields), QLatin1String(why));
+QString Line(const char* topic, const char* answer, const QString& rows, const char* why) {
+  return QStringLiteral("%1\t%2\t%3\n%4").arg(QLatin1String(topic), QLatin1String(answer), rows, QLatin1String(why));
+}
+
+// The rows of the loops table by their labels: one, or the first and the last of several.
+QString SectionLoopRows(const CadSectionRecord& record) {
+  const qsizetype n = record.loops.size();
+  if (n == 0) return QStringLiteral("loops");
+  if (n == 1) return QStringLiteral("loop 1");
+  return QStringLiteral("loop 1 to loop %1").arg(n);
 }
 
 QString SectionFig(double value, const char* unit) {
@@ -131,30 +138,32 @@ bool ReadCadSectionRecord(const QJsonObject& json, CadSectionRecord& record, QSt
   return true;
 }
 
+// Each line names the rows of the section page it qualifies by their labels there, which
+// a designer finds on the page; the record's own member names are the reader's business.
 QStringList CadSectionQualifications(const CadSectionRecord& record) {
   QStringList lines;
   if (record.onTheBoundary)
-    lines << Line("the plane", "on a face of the solid", "onTheBoundary",
+    lines << Line("the plane", "on a face of the solid", QStringLiteral("on a face"),
                   "the plane lies on a face, so the outline below is that face, not a cut through material; the seam "
                   "records it because the two are indistinguishable in the picture");
   if (record.outlineDeflectionMm > 0)
-    lines << Line("the drawing", "discretised", "outlineDeflectionMm, loops[].outlinePoints",
+    lines << Line("the drawing", "discretised", QStringLiteral("drawn to, %1").arg(SectionLoopRows(record)),
                   "an SVG has no B-spline, so the outline in it is the wires drawn to that deflection; the area, the "
                   "perimeter and the loop count were read off the exact geometry before anything was discretised");
   if (record.hasArea)
-    lines << Line("the area", "the kernel's own", "areaMm2, perimeterMm",
+    lines << Line("the area", "the kernel's own", QStringLiteral("area, perimeter"),
                   "the closed wires became one face, with a wire inside another read as a hole. Area and perimeter "
                   "come from that face, not the drawing's points");
   else
-    lines << Line("the area", "the outline did not close", "areaMm2",
+    lines << Line("the area", "the outline did not close", QStringLiteral("area"),
                   "the field is written as null because an open outline bounds no area, and this seam does not "
                   "invent one; a nought there would be a cut of no material");
   if (record.hasReach)
-    lines << Line("the plane's place", "on the solid's own axis", "plane.offsetMm, reachMm",
+    lines << Line("the plane's place", "on the solid's own axis", QStringLiteral("sits at"),
                   "the plane's offset along its normal, and where the solid's box starts and ends on that normal. It "
                   "shows the cut is inside the part");
   if (!record.svgSha256.isEmpty())
-    lines << Line("the digests", "as recorded", "svg.sha256, of.sha256",
+    lines << Line("the digests", "as recorded", QStringLiteral("drawing sha256, Part checksum"),
                   "both are the ones the run recorded, so each may be of a file that has since changed; the row "
                   "under the drawing says only whether a file of that name is beside the record now");
   return lines;

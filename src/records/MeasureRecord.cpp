@@ -117,19 +117,21 @@ QString MeasureValueText(const RuzEzidoraRecord& record) {
   return FigureList({record.value}, QStringLiteral(", "), record.unit, 6, Figures::Zeros::Trim);
 }
 
+// Each line names the rows of the measurement sheet it qualifies by their labels there;
+// the record's own member names are the reader's business.
 QStringList MeasureQualifications(const RuzEzidoraRecord& record) {
   QStringList lines;
-  lines << MeasureDigestLine("digest", "as recorded", "of.sha256",
+  lines << MeasureDigestLine("digest", "as recorded", "part sha256",
                 "the digest is the one the run recorded, so it may be of a shape that has since changed; "
                 "this page opened the record and no other file");
   if (!record.subshapes.isEmpty())
-    lines << MeasureDigestLine("token", "geometry and place", "subshapes[].token",
+    lines << MeasureDigestLine("token", "geometry and place", "name it again with",
                   "the token names a feature by its geometry and its place, so moving the part invalidates it");
   if (record.relocated)
     lines << MeasureDigestLine("feature", "found by scanning", "relocated",
                   "it was found by scanning rather than at the index it was taken at");
   if (record.what == QLatin1String("distance") && !record.hasAlongNormal)
-    lines << MeasureDigestLine("distance", "shortest", "alongNormalMm",
+    lines << MeasureDigestLine("distance", "shortest", "perpendicular",
                   "it is the shortest distance between the two, which is their separation only where they "
                   "overlap across it; the perpendicular figure is a field written as null");
   return lines;

@@ -91,10 +91,6 @@ QString Four(double value, const QString& unit) {
                   unit);
 }
 
-QString FourTrimmed(double value, const QString& unit) {
-  return WithUnit(Figures::TrimZeros(Figures::Significant(InReport(value, unit).value, 4)), unit);
-}
-
 QString Title(const QString& pattern, const QString& name) {
   return pattern.arg(name).left(64);
 }
@@ -107,10 +103,6 @@ int ReportPlaces(const QString& unit) {
   const Figures::Setting& now = Figures::Now();
   if (now.decimals >= 0) return now.decimals;
   return 3 + InReport(0, unit).extraPlaces;
-}
-
-QString ReportFigure(double value, const QString& unit, int places) {
-  return WithUnit(Figures::Places(InReport(value, unit).value, places, Figures::Zeros::Trim), unit);
 }
 
 // Three coordinates at one count of places, so that a point reads as one figure
@@ -820,36 +812,16 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
   // The figure alone says nothing of whether it is small: it is judged against the
-  // tolerance the results sheet holds it to.
-  QString balance, unbalanced, unsettledWhy;
-  if (record.hasBalanceOffW) {
-    const double tolerance = ThermalBalanceToleranceW(record);
-    // Said as the balance it is, at the places of the loads' figures or at a tenth of the
-    // tolerance where that is finer: the solver's rounding below it is heat in equal to
-    // heat out.
-    int places = ReportPlaces(QStringLiteral("W"));
-    if (Figures::Now().decimals < 0 && tolerance > 0 && std::isfinite(tolerance))
-      places = std::max(places, 1 - int(std::floor(std::log10(tolerance))));
-    const QString off = ReportFigure(std::fabs(record.balanceOffW), QStringLiteral("W"), places);
-    // An error that reads as zero is said as the error it is: beside "in equals out" a
-    // bare "0 W" read as if no heat flowed at all.
-    const bool within = tolerance > 0 && std::isfinite(record.balanceOffW) && std::abs(record.balanceOffW) < tolerance;
-    const QString allowed = FourTrimmed(tolerance, QStringLiteral("W"));
-    if (within && off == ReportFigure(0.0, QStringLiteral("W"), places))
-      balance = QStringLiteral("%1 within tolerance: heat in equals heat out within the %2 allowed")
-                    .arg(ReportFigure(0.0, QStringLiteral("W"), 0), allowed);
-    else if (within)
-      balance = QStringLiteral("in and out differ by %1, within the %2 allowed").arg(off, allowed);
-    else if (tolerance > 0 && std::isfinite(record.balanceOffW))
-      balance = QStringLiteral("in and out differ by %1, more than the %2 allowed").arg(off, allowed);
-    else
-      balance = QStringLiteral("in and out differ by %1").arg(off);
-    if (tolerance > 0 && std::isfinite(record.balanceOffW) && !within) {
-      unbalanced = QStringLiteral("heat balance: in and out differ by %1, more than the %2 allowed, so these "
-                                  "temperatures are not a settled solution")
-                       .arg(off, allowed);
-      unsettledWhy = QStringLiteral("heat in and out differ by %1, more than the %2 allowed").arg(off, allowed);
-    }
+  // tolerance the results sheet holds it to, in the words every other place gives it in.
+  const QString balance = ThermalBalanceSaid(record);
+  QString unbalanced, unsettledWhy;
+  if (ThermalOutOfBalance(record)) {
+    const QString off = ThermalBalanceOffSaid(record);
+    const QString allowed = ThermalBalanceAllowedSaid(record);
+    unbalanced = QStringLiteral("heat balance: in and out differ by %1, more than the %2 allowed, so these "
+                                "temperatures are not a settled solution")
+                     .arg(off, allowed);
+    unsettledWhy = QStringLiteral("heat in and out differ by %1, more than the %2 allowed").arg(off, allowed);
   }
   Add(results, QStringLiteral("Heat balance"),
       record.hasBalanceOffW ? balance

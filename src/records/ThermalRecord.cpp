@@ -543,16 +543,69 @@ bool ThermalOutOfBalance(const ThermalRecord& record) {
          !(std::fabs(record.balanceOffW) < tolerance);
 }
 
+namespace {
+
+// The places a balance is written to: the loads' figures' own, or a tenth of the tolerance
+// where that is finer; the preferred decimals, when set, win.
+int ThermalBalancePlaces(double tolerance) {
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals >= 0) return now.decimals;
+  const int places = 3 + Figures::InSystem(0, QStringLiteral("W"), now.system).extraPlaces;
+  if (tolerance > 0 && std::isfinite(tolerance)) return std::max(places, 1 - int(std::floor(std::log10(tolerance))));
+  return places;
+}
+
+QString ThermalWatts(const QString& number) {
+  const QString unit = Figures::UnitWord(QStringLiteral("W"));
+  return unit.isEmpty() ? number : QStringLiteral("%1 %2").arg(number, unit);
+}
+
+QString ThermalWattsFour(double w) {
+  return ThermalWatts(Figures::TrimZeros(Figures::Significant(Figures::InSystem(w, QStringLiteral("W"),
+                                                                                Figures::Now().system).value,
+                                                              4)));
+}
+
+}  // namespace
+
+QString ThermalBalanceOffSaid(const ThermalRecord& record) {
+  const double tolerance = ThermalBalanceToleranceW(record);
+  const double off = std::fabs(record.balanceOffW);
+  if (!(tolerance > 0) && Figures::Now().decimals < 0) return ThermalWattsFour(off);
+  const double shown = Figures::InSystem(off, QStringLiteral("W"), Figures::Now().system).value;
+  return ThermalWatts(Figures::Places(shown, ThermalBalancePlaces(tolerance), Figures::Zeros::Trim));
+}
+
+QString ThermalBalanceAllowedSaid(const ThermalRecord& record) {
+  return ThermalWattsFour(ThermalBalanceToleranceW(record));
+}
+
+QString ThermalBalanceSaid(const ThermalRecord& record) {
+  if (!record.hasBalanceOffW) return QString();
+  const double tolerance = ThermalBalanceToleranceW(record);
+  const bool judged = tolerance > 0 && std::isfinite(record.balanceOffW);
+  const QString off = ThermalBalanceOffSaid(record);
+  if (!judged) return QStringLiteral("in and out differ by %1").arg(off);
+  const QString allowed = ThermalBalanceAllowedSaid(record);
+  const bool within = std::fabs(record.balanceOffW) < tolerance;
+  // An error the places make nought is said as the balance it is: beside "in equals out"
+  // a bare "0 W" read as if no heat flowed at all.
+  const QString nought = ThermalWatts(QStringLiteral("0"));
+  if (within && off == nought)
+    return QStringLiteral("%1 within tolerance: heat in equals heat out within the %2 allowed").arg(nought, allowed);
+  if (within) return QStringLiteral("in and out differ by %1, within the %2 allowed").arg(off, allowed);
+  return QStringLiteral("in and out differ by %1, more than the %2 allowed").arg(off, allowed);
+}
+
 QString ThermalNotSettledSaid(const ThermalRecord& record) {
   if (!record.solved || !ThermalOutOfBalance(record)) return QString();
-  return QStringLiteral("Not settled: heat in and out differ by %1")
-      .arg(Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4));
+  return QStringLiteral("Not settled: heat in and out differ by %1").arg(ThermalBalanceOffSaid(record));
 }
 
 QString ThermalNotSettledWhy(const ThermalRecord& record) {
   return QStringLiteral("Heat in and out differ by more than the %1 allowed, so these temperatures are not a "
                         "settled solution.")
-      .arg(Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4));
+      .arg(ThermalBalanceAllowedSaid(record));
 }
 
 QString ThermalMeltingValue() {

@@ -222,6 +222,19 @@ double ThermalBalanceToleranceW(const ThermalRecord& record);
 // Whether a steady record's heat in and out miss balance by the tolerance or more: its
 // temperatures are then no settled solution, however the solver ended.
 bool ThermalOutOfBalance(const ThermalRecord& record);
+// How far heat in and out differ, with its unit, as every line that gives the balance
+// writes it: at the places of the loads' figures or at a tenth of the tolerance where that
+// is finer, so that the solver's rounding below it reads 0; with no tolerance (a study in
+// time) to four significant figures, never a bare 0 for heat that did flow.
+QString ThermalBalanceOffSaid(const ThermalRecord& record);
+// The tolerance the balance is held to, to four significant figures with its unit.
+QString ThermalBalanceAllowedSaid(const ThermalRecord& record);
+// The balance in words, one sentence wherever the window or its report gives it: "0 W
+// within tolerance: heat in equals heat out within the 0.001 W allowed" for an error that
+// reads as 0; "in and out differ by 0.0009 W, within the 0.001 W allowed"; "... more than
+// the 0.001 W allowed"; or "in and out differ by 0.2 W" with no tolerance. Empty when the
+// record states no balance.
+QString ThermalBalanceSaid(const ThermalRecord& record);
 // One short line that says a solved record's temperatures are no settled solution, with
 // how far its heat is out; empty for a record that balances or was not solved.
 QString ThermalNotSettledSaid(const ThermalRecord& record);

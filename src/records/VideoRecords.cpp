@@ -152,34 +152,36 @@ bool ReadVideoCutRecord(const QJsonObject& json, VideoCutRecord& record, QString
   return true;
 }
 
+// Each line names the rows of its sheet it qualifies by their labels there; the record's
+// own member names are the reader's business.
 QStringList VideoStillQualifications(const VideoStillRecord& record) {
   QStringList lines;
-  lines << VideoLine("digest", "as recorded", "of.sha256", kVideoDigestWhy);
-  lines << VideoLine("moment", "asked for", "atSeconds",
+  lines << VideoLine("digest", "as recorded", "video sha256", kVideoDigestWhy);
+  lines << VideoLine("moment", "asked for", "moment",
                      QStringLiteral("nothing in this record is a timestamp read back off the frame that landed"));
-  lines << VideoLine("picture", "measured off PNG", "output.width, output.height",
+  lines << VideoLine("picture", "measured off PNG", "width, height",
                      QStringLiteral("the still was decoded to a PNG and measured. The size below is from that file, "
                                     "not the video"));
   if (!record.hasWidth || !record.hasHeight)
-    lines << VideoLine("size", "null", "output.width, output.height",
+    lines << VideoLine("size", "null", "width, height",
                        QStringLiteral("the byte reader did not size this picture, so the dash is a field the seam "
                                       "wrote as null"));
   if (record.mismatches.isEmpty())
     lines << VideoLine("check", "no ask recorded", "mismatches",
                        QStringLiteral("the still seam records no mismatch on any run, so an empty list is not an ask "
                                       "that was met"));
-  if (!record.argv.isEmpty()) lines << VideoLine("command", "paths replaced", "argv", kVideoCommandWhy);
+  if (!record.argv.isEmpty()) lines << VideoLine("command", "paths replaced", "command", kVideoCommandWhy);
   return lines;
 }
 
 QStringList VideoCutQualifications(const VideoCutRecord& record) {
   QStringList lines;
-  lines << VideoLine("digest", "as recorded", "of.sha256", kVideoDigestWhy);
+  lines << VideoLine("digest", "as recorded", "video sha256", kVideoDigestWhy);
   if (record.hasMeasured)
-    lines << VideoLine("length", "read off the clip", "measuredSeconds",
+    lines << VideoLine("length", "read off the clip", "measured length",
                        QStringLiteral("it is what the byte reader made of the clip that landed, and not the length "
                                       "that was asked for"));
-  if (!record.argv.isEmpty()) lines << VideoLine("command", "paths replaced", "argv", kVideoCommandWhy);
+  if (!record.argv.isEmpty()) lines << VideoLine("command", "paths replaced", "command", kVideoCommandWhy);
   return lines;
 }
 

@@ -29,16 +29,6 @@ const QColor kThermalHeadline{255, 255, 255};
 
 }  // namespace
 
-QString FigureWithin(double value, const QString& unit, double tolerance, int significant) {
-  if (std::isfinite(value) && tolerance > 0 && std::fabs(value) < tolerance) {
-    const QString zeroUnit =
-        Figures::DisplayUnit(Figures::InSystem(0, unit, Figures::Now().system).unit);
-    return zeroUnit.isEmpty() ? QStringLiteral("0 within tolerance")
-                              : QStringLiteral("0 %1 within tolerance").arg(zeroUnit);
-  }
-  return Figure(value, unit, significant);
-}
-
 ThermalSheet::ThermalSheet(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ThermalSheet"));
   fieldPick = new SheetRows::FieldPick(this);
@@ -300,18 +290,19 @@ void ThermalSheet::DrawBalance(const ThermalRecord& record) {
   QString reason;
   bool normal = false;
   if (limit > 0) {
-    reason = QStringLiteral("Heat in through all loads plus heat out through fixed temperatures, against the %1 W "
+    reason = QStringLiteral("Heat in through all loads plus heat out through fixed temperatures, against the %1 "
                             "balance limit.")
-                 .arg(QString::number(limit, 'g', QLocale::FloatingPointShortest));
+                 .arg(ThermalBalanceAllowedSaid(record));
     normal = limit > std::fabs(off);
   } else {
     reason = QStringLiteral("Heat in through all loads plus heat out through fixed temperatures. A transient study "
                             "stores heat, so this is not a balance.");
     normal = std::fabs(off) < 1e-9;
   }
-  ReasonedRow(QStringLiteral("ThermalBalance"), QStringLiteral("Heat Balance Error"),
-              QStringLiteral("%1   %2").arg(In(off, "W"), FigureWithin(off, QStringLiteral("W"), limit, 4)), reason,
-              normal ? kThermalNormal : kThermalMuted);
+  // In the words of the Result Summary and the report: a figure beside "0 W within
+  // tolerance" read as two answers, and a bare "0 W" as if no heat flowed.
+  ReasonedRow(QStringLiteral("ThermalBalance"), QStringLiteral("Heat Balance Error"), ThermalBalanceSaid(record),
+              reason, normal ? kThermalNormal : kThermalMuted);
 }
 
 void ThermalSheet::DrawBodies(const ThermalRecord& record) {
@@ -519,7 +510,7 @@ void ThermalSheet::DrawDetails(const ThermalRecord& record) {
   const QString solvedSaid = timed ? record.recordedAt : record.solved ? QStringLiteral("yes") : QStringLiteral("no");
   ReasonedRow(QStringLiteral("ThermalSolved"), QStringLiteral("Solved"),
               unsettled ? QStringLiteral("%1, not settled: heat in and out differ by %2")
-                              .arg(solvedSaid, Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4))
+                              .arg(solvedSaid, ThermalBalanceOffSaid(record))
                         : solvedSaid,
               unsettled       ? ThermalNotSettledWhy(record)
               : timed         ? QStringLiteral("Date and time of the solve.")

@@ -21,11 +21,6 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
-// A figure that reads "0 W within tolerance" while its magnitude is under the
-// tolerance, else the value in the preferred unit system with that many significant
-// digits (or the preferred decimals) and its unit in print form.
-QString FigureWithin(double value, const QString& unit, double tolerance, int significant);
-
 class ThermalSheet : public QWidget {
   Q_OBJECT
 

@@ -226,11 +226,15 @@ void ResultPanel::AddMutedLine(const QString& text, const QString& style, const 
   said << text;
 }
 
-void ResultPanel::Figure(const QString& value, const QString& label, const QString& tooltip) {
+void ResultPanel::Figure(const QString& value, const QString& label, const QString& tooltip, bool sentence) {
   auto* valueLabel = new QLabel(value, this);
   valueLabel->setTextFormat(Qt::PlainText);
-  // In the theme's own text colour: a fixed white vanished on a light theme's ground.
-  valueLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
+  // In the theme's own text colour: a fixed white vanished on a light theme's ground. A
+  // figure said in words reads at the size of text and is broken at the dock's width
+  // rather than widening the dock.
+  valueLabel->setWordWrap(sentence);
+  valueLabel->setStyleSheet(sentence ? QStringLiteral("font-size: 13px; font-weight: 500;")
+                                     : QStringLiteral("font-size: 18px; font-weight: 500;"));
   valueLabel->setToolTip(tooltip);
   // A figure and the words under it are one line to a view that ends under whole lines:
   // a bare number at a short dock's foot does not say what it measures.
@@ -557,22 +561,15 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
 
   const QString watts = QStringLiteral("W");
   const double tolerance = ThermalBalanceToleranceW(record);
-  QString balance;
-  if (!record.hasBalanceOffW) {
-    balance = RecordFields::kNone;
-  } else if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
-    const QString unit =
-        Figures::DisplayUnit(Figures::InSystem(0, watts, Figures::Now().system).unit);
-    balance = unit.isEmpty() ? QStringLiteral("0 within tolerance")
-                             : QStringLiteral("0 %1 within tolerance").arg(unit);
-  } else {
-    balance = ::Figure(record.balanceOffW, watts, 4);
-  }
+  // Said as the Results dock and the report say it: a bare "0 W" beside the sentences of
+  // heat in and out read as if no heat flowed, and a bare figure beyond the tolerance did
+  // not say what differed.
+  const QString balance = record.hasBalanceOffW ? ThermalBalanceSaid(record) : RecordFields::kNone;
   QString balanceTip = record.hasBalanceOffW ? FigureWhole(record.balanceOffW, watts)
                                              : QStringLiteral("The record states no heat balance");
   if (tolerance > 0 && record.hasBalanceOffW)
     balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
-  Figure(balance, QStringLiteral("Heat Balance Error"), balanceTip);
+  Figure(balance, QStringLiteral("Heat Balance Error"), balanceTip, true);
 
   Summary(QStringLiteral("load case"), ThermalLoadCaseSaid(record), QString());
   Summary(QStringLiteral("model"), ThermalModelSaid(record), QString());

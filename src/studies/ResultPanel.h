@@ -88,7 +88,8 @@ class ResultPanel : public QWidget {
 
   void Clear();
   void Summary(const QString& topic, const QString& sentence, const QString& replacement);
-  void Figure(const QString& value, const QString& label, const QString& tooltip);
+  // sentence: the value is words, broken at the panel's width.
+  void Figure(const QString& value, const QString& label, const QString& tooltip, bool sentence = false);
   void Instead(const QString& sentence);
   void SayNotSolved(const QStringList& why);
   void StudyTitle(const StudyRecord& record);

@@ -1238,8 +1238,7 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
     if (unbalanced)
       said += QStringLiteral("; heat in and out differ by %1, more than the %2 allowed, so these temperatures are not "
                              "a settled solution")
-                  .arg(Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4),
-                       Figure(ThermalBalanceToleranceW(record), QStringLiteral("W"), 4));
+                  .arg(ThermalBalanceOffSaid(record), ThermalBalanceAllowedSaid(record));
     Settle(Solved, said);
     return;
   }

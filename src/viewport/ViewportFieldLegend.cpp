@@ -104,8 +104,8 @@ QString ViewportWidget::FieldMarkersSaid() const {
   FieldExtremes(*shown, low, high);
   if (low < 0 || high < 0) return QString();
   return QStringLiteral("min %1 at node %2, max %3 at node %4")
-      .arg(Figure(shown->values[low], shown->unit, 4), QString::number(low), Figure(shown->values[high], shown->unit, 4),
-           QString::number(high));
+      .arg(FieldValueFigure(*shown, shown->values[low]), QString::number(low),
+           FieldValueFigure(*shown, shown->values[high]), QString::number(high));
 }
 
 bool ViewportWidget::FieldVertexPixel(int node, QPointF& pixel) const {
@@ -398,7 +398,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       const double value =
           animationKind == 0 ? (largest ? shown->max : shown->min) : LegendValueOf(*shown, node);
       mark.text = QStringLiteral("%1 %2").arg(largest ? QStringLiteral("max") : QStringLiteral("min"),
-                                              Figure(value, shown->unit, 4));
+                                              FieldValueFigure(*shown, value));
       mark.w = std::max(metrics.horizontalAdvance(mark.text), metrics.horizontalAdvance(earlier)) + 4;
       mark.shown = true;
     }

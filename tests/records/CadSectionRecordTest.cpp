@@ -29,23 +29,23 @@ const QString kCadSectionNoDrawing = QStringLiteral(
     "the section record names no drawing on disk, and a cut this seam took always writes one beside the record");
 
 const QString kBoundary = QStringLiteral(
-    "the plane\ton a face of the solid\tonTheBoundary\nthe plane lies on a face, so the outline below is that face, "
+    "the plane\ton a face of the solid\ton a face\nthe plane lies on a face, so the outline below is that face, "
     "not a cut through material; the seam records it because the two are indistinguishable in the picture");
 const QString kDiscretised = QStringLiteral(
-    "the drawing\tdiscretised\toutlineDeflectionMm, loops[].outlinePoints\nan SVG has no B-spline, so the outline in "
+    "the drawing\tdiscretised\tdrawn to, loop 1\nan SVG has no B-spline, so the outline in "
     "it is the wires drawn to that deflection; the area, the perimeter and the loop count were read off the exact "
     "geometry before anything was discretised");
 const QString kArea = QStringLiteral(
-    "the area\tthe kernel's own\tareaMm2, perimeterMm\nthe closed wires became one face, with a wire inside another "
+    "the area\tthe kernel's own\tarea, perimeter\nthe closed wires became one face, with a wire inside another "
     "read as a hole. Area and perimeter come from that face, not the drawing's points");
 const QString kOpen = QStringLiteral(
-    "the area\tthe outline did not close\tareaMm2\nthe field is written as null because an open outline bounds no "
+    "the area\tthe outline did not close\tarea\nthe field is written as null because an open outline bounds no "
     "area, and this seam does not invent one; a nought there would be a cut of no material");
 const QString kPlace = QStringLiteral(
-    "the plane's place\ton the solid's own axis\tplane.offsetMm, reachMm\nthe plane's offset along its normal, and "
+    "the plane's place\ton the solid's own axis\tsits at\nthe plane's offset along its normal, and "
     "where the solid's box starts and ends on that normal. It shows the cut is inside the part");
 const QString kCadSectionDigests = QStringLiteral(
-    "the digests\tas recorded\tsvg.sha256, of.sha256\nboth are the ones the run recorded, so each may be of a file "
+    "the digests\tas recorded\tdrawing sha256, Part checksum\nboth are the ones the run recorded, so each may be of a file "
     "that has since changed; the row under the drawing says only whether a file of that name is beside the record "
     "now");
 

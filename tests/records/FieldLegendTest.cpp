@@ -237,7 +237,7 @@ class FieldLegendTest : public QObject {
                           "min\t10.00 °C", "mean\t14.50 °C"}));
     const QStringList plain = FieldLegendLines(Column("factorOfSafety", "", {1, 6}));
     QCOMPARE(plain[1], QStringLiteral("unit\t"));
-    QCOMPARE(plain[2], QStringLiteral("max\t6.000"));
+    QCOMPARE(plain[2], QStringLiteral("max\t6.00"));
   }
 
   // The legend's unit is the one its figures are written in, in every unit system.

@@ -155,15 +155,15 @@ class MeasureRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("lines");
     const QString digest = QStringLiteral(
-        "digest\tas recorded\tof.sha256\nthe digest is the one the run recorded, so it may be of a shape that has "
+        "digest\tas recorded\tpart sha256\nthe digest is the one the run recorded, so it may be of a shape that has "
         "since changed; this page opened the record and no other file");
     const QString token = QStringLiteral(
-        "token\tgeometry and place\tsubshapes[].token\nthe token names a feature by its geometry and its place, so "
+        "token\tgeometry and place\tname it again with\nthe token names a feature by its geometry and its place, so "
         "moving the part invalidates it");
     const QString feature = QStringLiteral(
         "feature\tfound by scanning\trelocated\nit was found by scanning rather than at the index it was taken at");
     const QString distance = QStringLiteral(
-        "distance\tshortest\talongNormalMm\nit is the shortest distance between the two, which is their separation "
+        "distance\tshortest\tperpendicular\nit is the shortest distance between the two, which is their separation "
         "only where they overlap across it; the perpendicular figure is a field written as null");
     QTest::newRow("distance with null normal") << MeasureBracket() << QStringList{digest, token, distance};
     QTest::newRow("normal absent") << Without(MeasureBracket(), "alongNormalMm") << QStringList{digest, token, distance};

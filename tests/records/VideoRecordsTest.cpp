@@ -139,10 +139,10 @@ class VideoRecordsTest : public QObject {
     const QStringList lines = VideoStillQualifications(r);
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0],
-             QStringLiteral("digest\tas recorded\tof.sha256\nthe digest is the one the run recorded, so it may be of a "
+             QStringLiteral("digest\tas recorded\tvideo sha256\nthe digest is the one the run recorded, so it may be of a "
                             "video that has since changed; this page opened the record and no other file"));
     QCOMPARE(lines[3].section('\n', 0, 0), QStringLiteral("check\tno ask recorded\tmismatches"));
-    QCOMPARE(lines[4].section('\n', 0, 0), QStringLiteral("command\tpaths replaced\targv"));
+    QCOMPARE(lines[4].section('\n', 0, 0), QStringLiteral("command\tpaths replaced\tcommand"));
 
     QVERIFY(ReadVideoStillRecord(With(With(VideoPumpStill(), "argv", QJsonArray{}), "mismatches", QJsonArray{"late"}), r,
                                  reason));

@@ -55,10 +55,10 @@ class CadSectionPageTest : public QObject {
         "engine  kesk section 0.9: Part.Shape.slice",
         "recorded  2026-12-01T10:00:00Z",
         "This window adds",
-        "the drawing  discretised  outlineDeflectionMm, loops[].outlinePoints",
-        "the area  the kernel's own  areaMm2, perimeterMm",
-        "the plane's place  on the solid's own axis  plane.offsetMm, reachMm",
-        "the digests  as recorded  svg.sha256, of.sha256",
+        "the drawing  discretised  drawn to, loop 1",
+        "the area  the kernel's own  area, perimeter",
+        "the plane's place  on the solid's own axis  sits at",
+        "the digests  as recorded  drawing sha256, Part checksum",
         "Method",
         "asked for  a cut half way up",
         "mismatches  No problems",
@@ -160,9 +160,9 @@ class CadSectionPageTest : public QObject {
     page.Show(ReadSection(json), QString());
     const QStringList lines = page.WhatItSays().split('\n');
     const qsizetype at = lines.indexOf("This window adds");
-    QCOMPARE(lines.mid(at + 1, 2), (QStringList{"the plane  on a face of the solid  onTheBoundary",
-                                                "the area  the outline did not close  areaMm2"}));
-    QVERIFY(!lines.contains("the drawing  discretised  outlineDeflectionMm, loops[].outlinePoints"));
+    QCOMPARE(lines.mid(at + 1, 2), (QStringList{"the plane  on a face of the solid  on a face",
+                                                "the area  the outline did not close  area"}));
+    QVERIFY(!lines.contains("the drawing  discretised  drawn to, loop 1"));
     QCOMPARE(
         page.findChild<QWidget*>("CadSectionArea")->toolTip(),
         QString("the field is written as null because an open outline bounds no area, and this seam does not "

@@ -109,7 +109,7 @@ class ThermalSheetTest : public QObject {
         "Mean  51.25 \u00B0C",
         "Heat Source  10 W over 1 node, 10 W each",
         "Heat Source Mean  -",
-        "Heat Balance Error  0.00012 W   0 W within tolerance",
+        "Heat Balance Error  in and out differ by 0.0001 W, within the 0.001012 W allowed",
         "Mesh and Bodies",
         "Mesh  1500 nodes, 800 elements (DC3D10), 1.5 mm, order 2",
         "field  -",
@@ -157,7 +157,8 @@ class ThermalSheetTest : public QObject {
     sheet.Show(ThermalRead(ThermalSteadyBlock()), FieldRecord(), QString());
     QCOMPARE(ThermalBlockOf(sheet, "Temperature", "Mesh and Bodies"),
              QStringList({"Max  95.50 \u00B0C   interior, solved for", "Min  20.00 \u00B0C", "Mean  51.25 \u00B0C",
-                          "Heat Source  None", "Heat Balance Error  0.00012 W   0.0001200 W"}));
+                          "Heat Source  None",
+                          "Heat Balance Error  in and out differ by 0.00012 W, more than the 0.0001 W allowed"}));
     QCOMPARE(ThermalBlockOf(sheet, "Mesh and Bodies", "Fixed Temperatures").mid(3),
              QStringList({"Body 1  Al 6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 "
                           "\u00B0C, mean -   density 2700 kg/m\u00B3, specific heat 896 J/kg/K",
@@ -203,7 +204,7 @@ class ThermalSheetTest : public QObject {
                           "Time Stepping  60.0000 s, 0.5000 s steps, from 20 \u00B0C",
                           "t=30.0000 s  Max 61.50 \u00B0C   interior, solved for, mean 40.00 \u00B0C",
                           "t=60.0000 s  Max 80.00 \u00B0C   held, not solved for, mean -", "Heat Source  None",
-                          "Heat Balance Error  0.00012 W   0.0001200 W"}));
+                          "Heat Balance Error  in and out differ by 0.00012 W"}));
     QCOMPARE(ThermalValueCell(sheet, "ThermalTransientPoint1")->styleSheet(), SheetRows::Ink(kThermalTestNormal));
     QCOMPARE(ThermalValueCell(sheet, "ThermalTransientPoint2")->styleSheet(), SheetRows::Ink(kThermalTestMuted));
     QCOMPARE(ThermalValueCell(sheet, "ThermalTransientQualification")->styleSheet(),
@@ -427,50 +428,6 @@ class ThermalSheetTest : public QObject {
     QVERIFY(std::none_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith("field not shown"); }));
   }
 
-  // One table in both unit systems: the figure under its tolerance and the balance row
-  // that carries it.
-  void FigureWithin_data() {
-    QTest::addColumn<int>("system");
-    QTest::addColumn<int>("decimals");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<double>("tolerance");
-    QTest::addColumn<QString>("expected");
-    const int mm = int(Figures::System::Millimetres);
-    const int in = int(Figures::System::Inches);
-    const double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("grouped") << mm << -1 << 12345.678 << "W" << 0.0 << "12,346 W";
-    QTest::newRow("four digits ungrouped") << mm << -1 << 1234.4 << "W" << 0.0 << "1234 W";
-    QTest::newRow("exponent below 1e-4") << mm << -1 << 0.00002 << "W" << 0.0 << "2.000e-5 W";
-    QTest::newRow("not finite") << mm << -1 << inf << "W" << 1.0 << "- W";
-    QTest::newRow("not a number") << mm << -1 << std::nan("") << "W" << 1.0 << "- W";
-    QTest::newRow("within tolerance") << mm << -1 << 2e-6 << "W" << 1e-4 << "0 W within tolerance";
-    QTest::newRow("negative within tolerance") << mm << -1 << -2e-6 << "W" << 1e-4 << "0 W within tolerance";
-    QTest::newRow("equal to tolerance is out") << mm << -1 << 1e-4 << "W" << 1e-4 << "0.0001000 W";
-    QTest::newRow("no tolerance") << mm << -1 << 0.0 << "W" << 0.0 << "0 W";
-    QTest::newRow("no unit within") << mm << -1 << 0.5 << "" << 1.0 << "0 within tolerance";
-    QTest::newRow("no unit") << mm << -1 << 7.0 << "" << 0.0 << "7.000";
-    QTest::newRow("a lone degree sign") << mm << -1 << 45.0 << "\u00B0" << 0.0 << "45.00\u00B0";
-    QTest::newRow("area in print form") << mm << -1 << 12.0 << "mm\u00B2" << 0.0 << "12.00 mm\u00B2";
-    QTest::newRow("preferred decimals, no grouping") << mm << 2 << 12345.678 << "W" << 0.0 << "12345.68 W";
-    QTest::newRow("preferred decimals within") << mm << 2 << 2e-6 << "W" << 1e-4 << "0 W within tolerance";
-    QTest::newRow("inches: watts stay") << in << -1 << 1234.4 << "W" << 0.0 << "1234 W";
-    QTest::newRow("inches: degrees F") << in << -1 << 20.0 << "C" << 0.0 << "68.00 \u00B0F";
-    QTest::newRow("inches: within, in F") << in << -1 << 0.5 << "C" << 1.0 << "0 \u00B0F within tolerance";
-    QTest::newRow("inches: length") << in << -1 << 25.4 << "mm" << 0.0 << "1.000 in";
-  }
-  void FigureWithin() {
-    QFETCH(int, system);
-    QFETCH(int, decimals);
-    QFETCH(double, value);
-    QFETCH(QString, unit);
-    QFETCH(double, tolerance);
-    QFETCH(QString, expected);
-    Figures::Now().system = Figures::System(system);
-    Figures::Now().decimals = decimals;
-    QCOMPARE(::FigureWithin(value, unit, tolerance, 4), expected);
-  }
-
   void BalanceRow_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<bool>("transient");
@@ -480,20 +437,23 @@ class ThermalSheetTest : public QObject {
     QTest::addColumn<QString>("reason");
     const int mm = int(Figures::System::Millimetres);
     const int in = int(Figures::System::Inches);
-    const QString steady = "Heat in through all loads plus heat out through fixed temperatures, against the 1e-04 W "
+    const QString steady = "Heat in through all loads plus heat out through fixed temperatures, against the 0.0001 W "
                            "balance limit.";
     const QString stores = "Heat in through all loads plus heat out through fixed temperatures. A transient study "
                            "stores heat, so this is not a balance.";
-    QTest::newRow("within the limit") << mm << false << 2e-6 << "2e-6 W   0 W within tolerance" << kThermalTestNormal
+    QTest::newRow("within the limit") << mm << false << 2e-6 << "0 W within tolerance: heat in equals heat out within the 0.0001 W allowed"
+                                      << kThermalTestNormal
                                       << steady;
     QTest::newRow("within the limit, inches")
-        << in << false << -2e-6 << "-2e-6 W   0 W within tolerance" << kThermalTestNormal << steady;
-    QTest::newRow("at the limit") << mm << false << 1e-4 << "0.0001 W   0.0001000 W" << kThermalTestMuted << steady;
-    QTest::newRow("beyond the limit") << in << false << -0.5 << "-0.5 W   -0.5000 W" << kThermalTestMuted << steady;
-    QTest::newRow("transient, under 1e-9") << mm << true << 5e-10 << "5e-10 W   5.000e-10 W" << kThermalTestNormal
+        << in << false << -2e-6 << "0 W within tolerance: heat in equals heat out within the 0.0001 W allowed" << kThermalTestNormal << steady;
+    QTest::newRow("at the limit") << mm << false << 1e-4 << "in and out differ by 0.0001 W, more than the 0.0001 W allowed"
+                                  << kThermalTestMuted << steady;
+    QTest::newRow("beyond the limit") << in << false << -0.5 << "in and out differ by 0.5 W, more than the 0.0001 W allowed"
+                                     << kThermalTestMuted << steady;
+    QTest::newRow("transient, under 1e-9") << mm << true << 5e-10 << "in and out differ by 5e-10 W" << kThermalTestNormal
                                            << stores;
-    QTest::newRow("transient, at 1e-9") << in << true << 1e-9 << "1e-9 W   1.000e-9 W" << kThermalTestMuted << stores;
-    QTest::newRow("transient, stored heat") << mm << true << 3.5 << "3.5 W   3.500 W" << kThermalTestMuted << stores;
+    QTest::newRow("transient, at 1e-9") << in << true << 1e-9 << "in and out differ by 1e-9 W" << kThermalTestMuted << stores;
+    QTest::newRow("transient, stored heat") << mm << true << 3.5 << "in and out differ by 3.5 W" << kThermalTestMuted << stores;
   }
   void BalanceRow() {
     QFETCH(int, system);

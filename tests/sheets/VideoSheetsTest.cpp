@@ -57,9 +57,9 @@ class VideoSheetsTest : public QObject {
         "video sha256  9f86d0",
         "recorded  2026-12-02T09:31:00Z",
         "This window adds",
-        "digest  as recorded  of.sha256",
-        "length  read off the clip  measuredSeconds",
-        "command  paths replaced  argv",
+        "digest  as recorded  video sha256",
+        "length  read off the clip  measured length",
+        "command  paths replaced  command",
         "Method",
         "mismatches  the clip starts on the keyframe at 0.8 s, 0.2 s before the ask",
         "asked for  the span from 1 s to 4 s",
@@ -86,7 +86,7 @@ class VideoSheetsTest : public QObject {
     QCOMPARE(page.findChild<QWidget*>("VideoCutQualification2")->toolTip(),
              QStringLiteral("It is what the byte reader made of the clip that landed, and not the length that was "
                             "asked for. This window's own, not the engine's, and read off the record's own field "
-                            "(measuredSeconds)."));
+                            "(measured length)."));
   }
 
   void CutWithoutLengthsShowsDashesWithTheirReasons() {
@@ -153,12 +153,12 @@ class VideoSheetsTest : public QObject {
         "video sha256  9f86d0",
         "recorded  2026-12-02T09:30:00Z",
         "This window adds",
-        "digest  as recorded  of.sha256",
-        "moment  asked for  atSeconds",
-        "picture  measured off PNG  output.width, output.height",
-        "size  null  output.width, output.height",
+        "digest  as recorded  video sha256",
+        "moment  asked for  moment",
+        "picture  measured off PNG  width, height",
+        "size  null  width, height",
         "check  no ask recorded  mismatches",
-        "command  paths replaced  argv",
+        "command  paths replaced  command",
         "Method",
         "mismatches  none",
         "asked for  one frame at 2.5 s",

@@ -298,11 +298,13 @@ class ResultPanelTest : public QObject {
     QTest::newRow("within tolerance")
         << ResultPlate() << mm
         << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C", "Mean Temperature  -",
-                       "Heat Balance Error  0 W within tolerance", "Load  5000 W", solver, single}
+                       "Heat Balance Error  in and out differ by 0.3 W, within the 0.5 W allowed", "Load  5000 W", solver,
+                       single}
         << "-0.3 W\nLimit: 0.5 W";
     QTest::newRow("inches") << ResultPlate() << int(Figures::System::Inches)
                             << QStringList{"Max Temperature  185.9 \u00B0F", "Min Temperature  68.00 \u00B0F",
-                                           "Mean Temperature  -", "Heat Balance Error  0 W within tolerance",
+                                           "Mean Temperature  -",
+                                           "Heat Balance Error  in and out differ by 0.3 W, within the 0.5 W allowed",
                                            "Load  5000 W", solver, single}
                             << "-0.3 W\nLimit: 0.5 W";
     ThermalRecord small = ResultPlate();
@@ -312,8 +314,9 @@ class ResultPanelTest : public QObject {
     small.temperature.meanC = 40;
     QTest::newRow("beyond tolerance")
         << small << mm
-        << QStringList{"Not settled: heat in and out differ by 0.3000 W", "Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C",
-                       "Mean Temperature  40.00 \u00B0C", "Heat Balance Error  -0.3000 W",
+        << QStringList{"Not settled: heat in and out differ by 0.3 W", "Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C",
+                       "Mean Temperature  40.00 \u00B0C",
+                       "Heat Balance Error  in and out differ by 0.3 W, more than the 0.00125 W allowed",
                        "Load  12.5 W, 1 fixed temperature", solver, single}
         << "-0.3 W\nLimit: 0.00125 W";
     ThermalRecord transient = ResultPlate();
@@ -321,7 +324,8 @@ class ResultPanelTest : public QObject {
     QTest::newRow("transient has no limit")
         << transient << mm
         << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C", "Mean Temperature  -",
-                       "Heat Balance Error  -0.3000 W", "Load  5000 W", "Solver  Transient conduction", single}
+                       "Heat Balance Error  in and out differ by 0.3 W", "Load  5000 W", "Solver  Transient conduction",
+                       single}
         << "-0.3 W";
     ThermalRecord unbalanced = ResultPlate();
     unbalanced.hasBalanceOffW = false;

@@ -105,7 +105,7 @@ class ThermalPanelSolveTest : public QObject {
     // not as a plain success, and so does the line that says how long it took.
     QTest::newRow("solved, out of balance")
         << QByteArray("unbalanced") << QByteArray() << int(ThermalPanel::Solved)
-        << "^Solved, out of balance: max \\S+ \\S*C, 125 nodes, 2.4 s; heat in and out differ by 2.500 W, more "
+        << "^Solved, out of balance: max \\S+ \\S*C, 125 nodes, 2.4 s; heat in and out differ by 2.5 W, more "
            "than the \\S+ W allowed, so these temperatures are not a settled solution$"
         << QString() << light << "^Solved, out of balance, in 2.4 s$" << false;
     QTest::newRow("not solved") << QByteArray("unsolved") << QByteArray() << int(ThermalPanel::Failed)

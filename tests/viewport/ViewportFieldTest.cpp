@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "UnitsBack.h"
 
 #include "common/FieldRecord.h"
 #include "viewport/ViewportWidget.h"
@@ -318,6 +319,47 @@ class ViewportFieldTest : public QObject {
     QCOMPARE(view.FieldProbeTextAt(7), QString());
     QCOMPARE(view.FieldValueAt(7), 0.0);
     QCOMPARE(view.FieldLegendSaid(), FieldLegendLines(r.columns[0]));
+  }
+
+  // One figure, one rounding: the figures at the smallest and largest value and the probe
+  // write a value as the legend and the Results dock's row of the field write it.
+  void markersAndProbeReadAsTheLegend_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("highSaid");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("a factor of safety, three figures") << "factorOfSafety" << "" << mm << 2.0 << 12.345 << "12.3";
+    QTest::newRow("psi past four figures") << "vonMisesMPa" << "MPa" << in << 1.0 << 100.0 << "14,500 psi";
+    QTest::newRow("a small move in plain decimals")
+        << "displacementYMm" << "mm" << in << -0.000447 << 0.001 << "0.00003937 in";
+    QTest::newRow("megapascals") << "vonMisesMPa" << "MPa" << mm << 1.0 << 12.345 << "12.35 MPa";
+  }
+  void markersAndProbeReadAsTheLegend() {
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(int, system);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    const KeskTest::UnitsBack back(Figures::System(system), -1);
+    ViewportWidget view;
+    FieldRecord r = Square();
+    r.columns[0] = Column(name, unit, {low, low, high, low});
+    QString why;
+    QVERIFY(view.ShowField(r, 0, why));
+    const QStringList legend = view.FieldLegendSaid();
+    QVERIFY(legend.value(2).startsWith(QStringLiteral("max\t")) && legend.value(7).startsWith(QStringLiteral("min\t")));
+    const QString highShown = legend.value(2).section(u'\t', 1);
+    const QString lowShown = legend.value(7).section(u'\t', 1);
+    QTEST(highShown, "highSaid");
+    QCOMPARE(view.FieldMarkersSaid(),
+             QStringLiteral("min %1 at node 0, max %2 at node 2").arg(lowShown, highShown));
+    QCOMPARE(view.FieldProbeTextAt(2), QStringLiteral("%1  %2  node 2").arg(FieldDisplayName(name), highShown));
+    const QString row = FieldRowText(r.columns[0]);
+    QVERIFY2(row.contains(QStringLiteral("min %1  max %2  ").arg(lowShown, highShown)), qPrintable(row));
   }
 
   void probeOffSaysOnlyWhenANodeWasProbed() {

@@ -302,8 +302,8 @@ class ViewportOverlayDrawTest : public QObject {
     view.fieldOutOfDate = outOfDate;
     Keep(view.grabFramebuffer(), QStringLiteral("marks-%1").arg(outOfDate));
     const FieldColumn& column = *view.FieldShown();
-    QCOMPARE(view.fieldMarkTexts[0], QStringLiteral("min %1").arg(Figure(column.min, column.unit, 4)) + under);
-    QCOMPARE(view.fieldMarkTexts[1], QStringLiteral("max %1").arg(Figure(column.max, column.unit, 4)) + under);
+    QCOMPARE(view.fieldMarkTexts[0], QStringLiteral("min %1").arg(FieldValueFigure(column, column.min)) + under);
+    QCOMPARE(view.fieldMarkTexts[1], QStringLiteral("max %1").arg(FieldValueFigure(column, column.max)) + under);
     QFont font = view.font();
     font.setPixelSize(11);
     const int h = QFontMetrics(font).height();

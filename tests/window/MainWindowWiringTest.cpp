@@ -310,6 +310,42 @@ class MainWindowWiringTest : public QObject {
              over ? sentence : QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm"));
   }
 
+  // The probe writes a value as the field's legend and its row on the Results dock do:
+  // a factor of safety to three figures, a converted stress to its four.
+  void ProbeReadsAsTheLegend_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("a factor of safety") << "factorOfSafety" << "" << 12.345 << int(Figures::System::Millimetres)
+                                        << "12.3";
+    QTest::newRow("psi") << "vonMisesMPa" << "MPa" << 100.0 << int(Figures::System::Inches) << "14,500 psi";
+  }
+  void ProbeReadsAsTheLegend() {
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(double, value);
+    QFETCH(int, system);
+    QFETCH(QString, figure);
+    const KeskTest::UnitsBack back(Figures::System(system), -1);
+    MainWindow w;
+    w.resultPanels().resultPanel = new ResultPanel(&w);
+    FieldRecord field = TwoVertexField();
+    field.columns[0].name = name;
+    field.columns[0].unit = unit;
+    field.columns[0].values = {value};
+    field.columns[0].min = field.columns[0].max = field.columns[0].mean = value;
+    w.fieldRecord = field;
+    w.fieldColumnShown = 0;
+    w.docks().TookFieldProbe(true, 0);
+    QCOMPARE(FieldLegendLines(field.columns[0]).value(2), QStringLiteral("max\t") + figure);
+    QVERIFY2(w.voice().probeText.startsWith(QStringLiteral("%1 %2 at ").arg(FieldDisplayName(name), figure)),
+             qPrintable(w.voice().probeText));
+    QVERIFY2(w.resultPanels().resultPanel->WhatItSays().last().endsWith(QStringLiteral("  value ") + figure),
+             qPrintable(w.resultPanels().resultPanel->WhatItSays().last()));
+  }
+
   // A unit change reads the probe again where the pointer stands: the status bar and
   // the result panel say it in the new units before the pointer moves.
   void ProbeReadAgainInNewUnits() {

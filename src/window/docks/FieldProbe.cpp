@@ -23,7 +23,8 @@ ProbeReading ReadProbe(bool over, int vertex, const FieldRecord& field, int colu
   bool safety = false;
   if (hasValue) {
     const double value = shown->values.at(vertex);
-    reading.value = Figure(value, shown->unit, 4);
+    // Written as the legend and the Results dock write the same field's values.
+    reading.value = FieldValueFigure(*shown, value);
     const QString figure = QStringLiteral("%1 %2").arg(what, reading.value);
     said = ProbeWithSafety(figure, shown->name, value, yield);
     safety = said != figure;
