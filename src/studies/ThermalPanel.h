@@ -272,6 +272,7 @@ class ThermalPanel : public QWidget {
   // Why a condition cannot stand where it is (a side without faces), or empty.
   QString SideNotNamed() const;
   static QString HeldAndPoweredSentence(int held, int powered, const double* corner, const double* size);
+  static QString HeldAndFluxSentence(int held, int fluxed, const double* corner, const double* size);
   // Shortens the window's own time limit for a solve, for tests that outwait it.
   void SetGivesUpAfterForTest(int seconds);
 

@@ -781,6 +781,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   });
   connect(flux, &QDoubleSpinBox::valueChanged, this, [this] {
     DefaultOntoAFreeFace(2);
+    NoteTheFaces();
     Refresh();
   });
   // A load's face moved decides afresh what the study may run and what its steps say,
@@ -793,6 +794,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   });
   connect(fluxFace, &QComboBox::currentIndexChanged, this, [this](int index) {
     TakeOfferedFace(2, index);
+    NoteTheFaces();
     Refresh();
     if (index >= 0) PersonSetRole(2);
   });

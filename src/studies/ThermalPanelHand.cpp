@@ -470,31 +470,61 @@ void ThermalPanel::PersonSetRole(int role) {
   NoteWhatCanBeRun();
 }
 
-QString ThermalPanel::HeldAndPoweredSentence(int held, int powered, const double* corner, const double* size) {
+namespace {
+
+// The held face against the face one heat load goes in at. A flow and a flux are both
+// put on nodes, and a held temperature discards what lands on its own nodes either way;
+// only the flow is refused there by the heat study, which the flux's sentences do not say.
+QString HeldAndHeatedSentence(int held, int heated, bool flux, const double* corner, const double* size) {
   const auto sideAt = [corner, size](int i) {
     const int axis = i / 2;
     const double at = corner[axis] + (i % 2 == 1 ? size[axis] : 0);
-    return QStringLiteral("%1 = %2").arg(QLatin1String(kSides[i]).mid(1),
-                                         FigureLength(at));
+    return QStringLiteral("%1 = %2").arg(QLatin1String(kSides[i]).mid(1), FigureLength(at));
   };
-  if (powered < 0) return QStringLiteral("no heat is put in, so no heated face can meet a face held at a temperature");
+  if (heated < 0) return QStringLiteral("no power is put in, so there is no heat flow face for a held one to meet");
   if (held < 0)
-    return QStringLiteral(
-        "no boundary holds a temperature, so no powered node is a held one and the engine has nothing to refuse");
-  if (held > 5 || powered > 5)
-    return QStringLiteral("%1, whose edges this panel does not know from the box, so the mesh is what counts the "
-                          "nodes: the heat study refuses the study and says how many of them were both, and nothing "
-                          "is drawn")
-        .arg(held > 5 && powered > 5 ? QStringLiteral("both faces are picked faces")
-             : held > 5              ? QStringLiteral("the temperature boundary face is a picked face")
-                                     : QStringLiteral("the heat flow face is a picked face"));
-  if (held == powered)
-    return QStringLiteral("Fixed temperature and heat source faces are the same face (%1).").arg(sideAt(powered));
-  if (held / 2 == powered / 2)
-    return QStringLiteral("Fixed temperature face (%1) and heat source face (%2) are opposite.")
-        .arg(sideAt(held), sideAt(powered));
-  return QStringLiteral("Fixed temperature face (%1) and heat source face (%2) share an edge (%1, %2).")
-      .arg(sideAt(held), sideAt(powered));
+    return flux ? QStringLiteral("no boundary holds a temperature, so no node the heat flux enters is a held one")
+                : QStringLiteral("no boundary holds a temperature, so no powered node is a held one and the engine "
+                                 "has nothing to refuse");
+  if (held > 5 || heated > 5) {
+    const QString which = held > 5 && heated > 5 ? QStringLiteral("both faces are picked faces")
+                          : held > 5             ? QStringLiteral("the temperature boundary face is a picked face")
+                          : flux                 ? QStringLiteral("the heat flux face is a picked face")
+                                                 : QStringLiteral("the heat flow face is a picked face");
+    return flux ? QStringLiteral("%1, whose edges this panel does not know from the box, so the mesh is what counts "
+                                 "the nodes: the heat flux put on a held node leaves through the hold at once")
+                      .arg(which)
+                : QStringLiteral("%1, whose edges this panel does not know from the box, so the mesh is what counts "
+                                 "the nodes: the heat study refuses the study and says how many of them were both, "
+                                 "and nothing is drawn")
+                      .arg(which);
+  }
+  if (held == heated)
+    return flux ? QStringLiteral("Fixed temperature and heat flux faces are the same face (%1).").arg(sideAt(heated))
+                : QStringLiteral("Fixed temperature and heat source faces are the same face (%1).").arg(sideAt(heated));
+  if (held / 2 == heated / 2)
+    return (flux ? QStringLiteral("Fixed temperature face (%1) and heat flux face (%2) are opposite.")
+                 : QStringLiteral("Fixed temperature face (%1) and heat source face (%2) are opposite."))
+        .arg(sideAt(held), sideAt(heated));
+  return (flux ? QStringLiteral("Fixed temperature face (%1) and heat flux face (%2) share an edge (%1, %2).")
+               : QStringLiteral("Fixed temperature face (%1) and heat source face (%2) share an edge (%1, %2)."))
+      .arg(sideAt(held), sideAt(heated));
+}
+
+// Whether the held face and a heated one meet: the same side, sides across an edge, or a
+// picked face whose edges the box cannot tell.
+bool HeldMeetsHeated(int held, int heated) {
+  return held >= 0 && heated >= 0 && !(held <= 5 && heated <= 5 && held / 2 == heated / 2 && held != heated);
+}
+
+}  // namespace
+
+QString ThermalPanel::HeldAndPoweredSentence(int held, int powered, const double* corner, const double* size) {
+  return HeldAndHeatedSentence(held, powered, false, corner, size);
+}
+
+QString ThermalPanel::HeldAndFluxSentence(int held, int fluxed, const double* corner, const double* size) {
+  return HeldAndHeatedSentence(held, fluxed, true, corner, size);
 }
 
 void ThermalPanel::NoteTheFaces() {
@@ -515,8 +545,15 @@ void ThermalPanel::NoteTheFaces() {
     }
   }
   const int powered = power && power->value() != 0 ? powerFace->currentIndex() : -1;
-  facesLine->setText(HeldAndPoweredSentence(held, powered, boxCorner.data(), boxSize.data()));
-  const bool plain = held < 0 || powered < 0 || (held <= 5 && powered <= 5 && held / 2 == powered / 2 && held != powered);
+  const int fluxed = flux && fluxFace && flux->value() != 0 ? fluxFace->currentIndex() : -1;
+  // Each heat load on a face is weighed against the held face, one line each; with no
+  // temperature held one line says so for both.
+  QStringList lines;
+  if (powered >= 0 || fluxed < 0) lines << HeldAndPoweredSentence(held, powered, boxCorner.data(), boxSize.data());
+  if (fluxed >= 0 && (held >= 0 || powered < 0))
+    lines << HeldAndFluxSentence(held, fluxed, boxCorner.data(), boxSize.data());
+  facesLine->setText(lines.join(QLatin1Char('\n')));
+  const bool plain = !HeldMeetsHeated(held, powered) && !HeldMeetsHeated(held, fluxed);
   facesLine->setStyleSheet(plain ? Style::Ink(light, false) : Style::Barred(QColor(138, 143, 152)));
 }
 

@@ -43,13 +43,12 @@ bool FieldLegendArrowCrosses(const QLineF& arrow, const QRectF& rect) {
   return false;
 }
 
-// A legend line broken at its blanks into lines no wider than width, at most most of
-// them; what does not fit on the last is cut with an ellipsis.
-QStringList LegendWrapped(const QString& text, const QFontMetrics& metrics, int width, int most) {
-  if (text.isEmpty()) return {};
-  QStringList lines;
+// Words filled into lines no wider than width, at most most of them; what does not fit
+// on the last is cut with an ellipsis. Says whether all of it fitted.
+bool LegendFilled(const QStringList& words, const QFontMetrics& metrics, int width, int most, QStringList& lines) {
+  lines.clear();
   QString line;
-  const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+  bool whole = true;
   for (qsizetype i = 0; i < words.size(); ++i) {
     const QString tried = line.isEmpty() ? words[i] : line + u' ' + words[i];
     if (line.isEmpty() || metrics.horizontalAdvance(tried) <= width) {
@@ -65,7 +64,34 @@ QStringList LegendWrapped(const QString& text, const QFontMetrics& metrics, int 
     line = words[i];
   }
   lines << line;
-  for (QString& each : lines) each = metrics.elidedText(each, Qt::ElideRight, width);
+  for (QString& each : lines) {
+    const QString cut = metrics.elidedText(each, Qt::ElideRight, width);
+    if (cut != each) whole = false;
+    each = cut;
+  }
+  return whole;
+}
+
+// A legend line broken at its blanks into lines no wider than width, at most most of
+// them. A set-up line is a few clauses joined by "; " (the load, the support, the
+// material): a clause that fits on a line is kept whole, so that a material's name does
+// not leave its grade alone on a line, unless keeping them whole would cut the text.
+QStringList LegendWrapped(const QString& text, const QFontMetrics& metrics, int width, int most) {
+  if (text.isEmpty()) return {};
+  const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+  QStringList clauses;
+  const QStringList parts = text.split(QStringLiteral("; "));
+  for (qsizetype c = 0; c < parts.size(); ++c) {
+    const QString clause = (c + 1 < parts.size() ? parts[c] + u';' : parts[c]).simplified();
+    if (clause.isEmpty()) continue;
+    if (metrics.horizontalAdvance(clause) <= width)
+      clauses << clause;
+    else
+      clauses << clause.split(u' ', Qt::SkipEmptyParts);
+  }
+  QStringList lines;
+  if (clauses != words && LegendFilled(clauses, metrics, width, most, lines)) return lines;
+  LegendFilled(words, metrics, width, most, lines);
   return lines;
 }
 

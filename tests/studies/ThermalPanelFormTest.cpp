@@ -1090,7 +1090,7 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(plan.boundaries[1].faces, QStringList{"face:f6"});
     QCOMPARE(plan.boundaries[1].kind, 2);
     auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
-    QCOMPARE(line->text(), QString("no heat is put in, so no heated face can meet a face held at a temperature"));
+    QCOMPARE(line->text(), QString("no power is put in, so there is no heat flow face for a held one to meet"));
     // The heat goes in on the +x side only while no boundary stands there.
     StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind")->setCurrentIndex(0);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
@@ -1493,41 +1493,103 @@ class ThermalPanelFormTest : public QObject {
     }
   }
 
-  void theHeldAndPoweredSentence_data() {
+  // The held face against the face a heat flow or a heat flux goes in at: each load's
+  // own sentence, the flow's alone saying that the heat study refuses the study.
+  void theHeldAndHeatedSentence_data() {
+    QTest::addColumn<bool>("flux");
     QTest::addColumn<int>("held");
-    QTest::addColumn<int>("powered");
+    QTest::addColumn<int>("heated");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<bool>("inches");
-    QTest::newRow("no power") << 0 << -1 << "no heat is put in, so no heated face can meet a face held at a temperature" << false;
-    QTest::newRow("nothing held") << -1 << 1
+    QTest::newRow("no power") << false << 0 << -1
+                              << "no power is put in, so there is no heat flow face for a held one to meet" << false;
+    QTest::newRow("nothing held") << false << -1 << 1
                                   << "no boundary holds a temperature, so no powered node is a held one and the engine "
                                      "has nothing to refuse" << false;
-    QTest::newRow("the same side") << 1 << 1 << "Fixed temperature and heat source faces are the same face (x = 20 mm)." << false;
-    QTest::newRow("opposite") << 0 << 1 << "Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite." << false;
-    QTest::newRow("an edge") << 0 << 5
+    QTest::newRow("the same side") << false << 1 << 1
+                                   << "Fixed temperature and heat source faces are the same face (x = 20 mm)." << false;
+    QTest::newRow("opposite") << false << 0 << 1
+                              << "Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite."
+                              << false;
+    QTest::newRow("an edge") << false << 0 << 5
                              << "Fixed temperature face (x = 0 mm) and heat source face (z = 5 mm) share an edge (x = 0 "
                                 "mm, z = 5 mm)." << false;
-    QTest::newRow("a picked face") << 6 << 2
+    QTest::newRow("a picked face") << false << 6 << 2
                                    << "the temperature boundary face is a picked face, whose edges this panel does not "
                                       "know from the box, so the mesh is what counts the nodes: the heat study refuses "
                                       "the study and says how many of them were both, and nothing is drawn" << false;
     // A side's place reads as the part's size does: four places of inches, not six.
     QTest::newRow("opposite, in inches")
-        << 0 << 1 << "Fixed temperature face (x = 0 in) and heat source face (x = 0.7874 in) are opposite." << true;
+        << false << 0 << 1 << "Fixed temperature face (x = 0 in) and heat source face (x = 0.7874 in) are opposite."
+        << true;
+    QTest::newRow("flux, nothing held") << true << -1 << 1
+                                        << "no boundary holds a temperature, so no node the heat flux enters is a "
+                                           "held one" << false;
+    QTest::newRow("flux, the same side") << true << 1 << 1
+                                         << "Fixed temperature and heat flux faces are the same face (x = 20 mm)."
+                                         << false;
+    QTest::newRow("flux, opposite") << true << 0 << 1
+                                    << "Fixed temperature face (x = 0 mm) and heat flux face (x = 20 mm) are opposite."
+                                    << false;
+    QTest::newRow("flux, an edge") << true << 3 << 1
+                                   << "Fixed temperature face (y = 10 mm) and heat flux face (x = 20 mm) share an edge "
+                                      "(y = 10 mm, x = 20 mm)." << false;
+    QTest::newRow("flux, a picked face") << true << 0 << 6
+                                         << "the heat flux face is a picked face, whose edges this panel does not know "
+                                            "from the box, so the mesh is what counts the nodes: the heat flux put on a "
+                                            "held node leaves through the hold at once" << false;
+    QTest::newRow("flux, opposite, in inches")
+        << true << 0 << 1 << "Fixed temperature face (x = 0 in) and heat flux face (x = 0.7874 in) are opposite."
+        << true;
   }
 
-  void theHeldAndPoweredSentence() {
+  void theHeldAndHeatedSentence() {
+    QFETCH(bool, flux);
     QFETCH(int, held);
-    QFETCH(int, powered);
+    QFETCH(int, heated);
     QFETCH(QString, sentence);
     QFETCH(bool, inches);
     const double corner[3] = {0, 0, 0};
     const double size[3] = {20, 10, 5};
     const Figures::System before = Figures::Now().system;
     if (inches) Figures::Now().system = Figures::System::Inches;
-    const QString said = ThermalPanel::HeldAndPoweredSentence(held, powered, corner, size);
+    const QString said = flux ? ThermalPanel::HeldAndFluxSentence(held, heated, corner, size)
+                              : ThermalPanel::HeldAndPoweredSentence(held, heated, corner, size);
     Figures::Now().system = before;
     QCOMPARE(said, sentence);
+  }
+
+  // The faces line reads what the study holds now: a flux set, moved or taken off is
+  // weighed against the held face as a heat flow is, each heat load on a line of its own.
+  void theFacesLineFollowsEachHeatLoad() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
+    QVERIFY(line);
+    const QString none = "no power is put in, so there is no heat flow face for a held one to meet";
+    QCOMPARE(line->text(), none);
+    auto* flux = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.flux");
+    auto* fluxOn = StudiesKit::ByHand<QComboBox>(panel, "thermal.flux-on");
+    flux->setValue(5000);
+    QCOMPARE(fluxOn->currentIndex(), 1);
+    const QString fluxOpposite = "Fixed temperature face (x = 0 mm) and heat flux face (x = 20 mm) are opposite.";
+    QCOMPARE(line->text(), fluxOpposite);
+    QVERIFY(!line->styleSheet().contains("border-left"));
+    fluxOn->setCurrentIndex(2);
+    QCOMPARE(line->text(),
+             QString("Fixed temperature face (x = 0 mm) and heat flux face (y = 0 mm) share an edge (x = 0 mm, y = 0 mm)."));
+    QVERIFY(line->styleSheet().contains("border-left"));
+    fluxOn->setCurrentIndex(1);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->setCurrentIndex(1);
+    QCOMPARE(line->text(),
+             "Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite.\n" + fluxOpposite);
+    QVERIFY(!line->styleSheet().contains("border-left"));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(0);
+    QCOMPARE(line->text(), fluxOpposite);
+    flux->setValue(0);
+    QCOMPARE(line->text(), none);
   }
 };
 

@@ -12,6 +12,7 @@
 #include <QSurfaceFormat>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -279,6 +280,49 @@ class ViewportOverlayDrawTest : public QObject {
                                .arg(x)
                                .arg(y)
                                .arg(legend.left())));
+  }
+
+  // A set-up line is broken between its clauses where a clause fits on a line: the
+  // material's name stays whole ("Aluminium 6061-T6"), whatever width the legend has,
+  // while every word is still kept.
+  void aClauseOfTheSetUpLineStaysWhole_data() {
+    QTest::addColumn<QString>("context");
+    QTest::newRow("a heat set-up") << QStringLiteral("held at 20 \u00B0C; flux 5000 W/m\u00B2; Aluminium 6061-T6");
+    QTest::newRow("a heat set-up in inches")
+        << QStringLiteral("held at 68 \u00B0F; flux 3.226 W/in\u00B2; Aluminium 6061-T6");
+    QTest::newRow("a stress set-up") << QStringLiteral("1200 N at Face 5; fixed at Face 3; Steel S275JR (EN 10025-2)");
+  }
+  void aClauseOfTheSetUpLineStaysWhole() {
+    QFETCH(QString, context);
+    ViewportWidget view;
+    view.resize(400, 420);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    view.SetFieldMarkers(false);
+    QString why;
+    QVERIFY(view.ShowField(OverlaySquare(), 0, why));
+    LookDown(view, {30, 40, 0}, 120);
+    view.legendContext = context;
+    QFont font = view.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(500));
+    const QFontMetrics metrics(font);
+    QStringList clauses = context.split(QStringLiteral("; "));
+    for (qsizetype c = 0; c + 1 < clauses.size(); ++c) clauses[c] += u';';
+    // From the narrowest legend to the broadest, each width breaking the line elsewhere.
+    for (int width = 360; width <= 1300; width += 20) {
+      view.resize(width, 420);
+      view.grabFramebuffer();
+      const QStringList lines = view.legendLinesDrawn.mid(1);
+      const QString at = QStringLiteral("%1 px: %2").arg(width).arg(lines.join(" | "));
+      QVERIFY2(lines.join(u' ').simplified() == context.simplified(), qPrintable(at));
+      for (const QString& clause : clauses) {
+        if (metrics.horizontalAdvance(clause) > view.LegendRect().width() - 2) continue;
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&clause](const QString& line) { return line.contains(clause); }),
+                 qPrintable(clause + " broken at " + at));
+      }
+    }
   }
 
   // A field of an earlier set-up says so under its smallest and largest figures, beside

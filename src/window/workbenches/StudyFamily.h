@@ -165,8 +165,9 @@ class StudyFamily : public QObject {
   // The thermal result's judgement: read back from beside its part, it is out of date once
   // the part measures as another shape than its record's bodies and field give.
   bool MarkThermalOutOfDate();
-  // That word as it holds now, of the study whose result is beside the part in hand;
-  // empty when the result is current or of another part. A word on the info line that no
+  // That word as it holds now, of the study looked at (its workspace's, elsewhere the
+  // last study workspace's) whose result is beside the part in hand; empty when that
+  // result is current or of another part. A word on the info line that no
   // longer holds (the mark lifted, another tab in front) gives way to this one.
   QString OutOfDateLineNow();
   void NoteOutOfDateLine();

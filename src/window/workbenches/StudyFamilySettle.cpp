@@ -933,10 +933,19 @@ void StudyFamily::NoteCarriedStudyOutOfDate() {
 }
 
 QString StudyFamily::OutOfDateLineNow() {
-  if (shownStudyKind == QLatin1String("Thermal")) {
+  // The line is of the study the person is looking at: its workspace's own, and outside
+  // both study workspaces the one whose workspace was last in front. The other study's
+  // stale result said there reads as if the result in front were stale.
+  const QString here = Workspace();
+  const QString thermal = QStringLiteral("Thermal");
+  const QString strength = QStringLiteral("Strength");
+  QString looked = here == thermal || here == strength ? here : studyArrivedAt;
+  if (looked.isEmpty()) looked = shownStudyKind;
+  if (looked == thermal) {
     const ThermalPanel* heat = thermalPanel.Made();
     if (heat && heat->StepsView() && heat->StepsView()->OutOfDate() && heat->SubjectPath() == thermalShownPart)
       return QStringLiteral("%1: Out of date - Solve again").arg(heat->StepsView()->StudyNameShown());
+    return QString();
   }
   if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return QString();
   if (ShownResultPartNow() != shownResultPart || studyPanel->PartLeftBehind()) return QString();
@@ -950,7 +959,11 @@ void StudyFamily::SayStudyOutOfDate() {
 
 void StudyFamily::NoteOutOfDateLine() {
   QString& said = window.LastMessage();
-  if (said.endsWith(QLatin1String(": Out of date - Solve again"))) said = OutOfDateLineNow();
+  if (!said.endsWith(QLatin1String(": Out of date - Solve again"))) return;
+  const QString now = OutOfDateLineNow();
+  if (now == said) return;
+  said = now;
+  window.ShowOnInfoLine(said);
 }
 
 bool StudyFamily::MarkStudyOutOfDate() {

@@ -38,6 +38,7 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
       lineSetAside = std::exchange(last, QString());
       window.ShowOnInfoLine(QString());
     }
+    NoteOutOfDateLine();
     return;
   }
   studyArrivedAt = own;
@@ -192,6 +193,9 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   }
 
   NoteResultContext();
+  // A study's word that its result is stale, said while the other study was in front,
+  // gives way to this study's own state.
+  NoteOutOfDateLine();
   window.NoteResultStrip();
   window.NoteToolRow();
   NoteStudyReport();

@@ -690,6 +690,67 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(!window.lastMessage.contains("Out of date"), qPrintable(window.lastMessage));
   }
 
+  // The word that a result is out of date is of the study the person looks at: the
+  // stress study's stale result is not said over the Thermal workspace, whose current
+  // heat result is in front, however the word comes back (the workspace entered, a
+  // rebuild judging the studies again, a tab in front); outside both study workspaces
+  // the line follows the study whose workspace was last in front.
+  void theOutOfDateWordIsOfTheStudyInFront_data() {
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("said");
+    const QString thermalSaid = "Solved: max 24.57 \u00B0C, 1780 nodes, under a second";
+    QTest::newRow("the Thermal workspace entered") << "enter" << QString();
+    QTest::newRow("a rebuild in Thermal") << "rebuild" << thermalSaid;
+    QTest::newRow("a tab in front in Thermal") << "tab" << QString();
+    QTest::newRow("a rebuild in Part after Thermal") << "part after thermal" << QString();
+    QTest::newRow("a rebuild in Part after Strength") << "part after strength"
+                                                      << "plate: Out of date - Solve again";
+  }
+  void theOutOfDateWordIsOfTheStudyInFront() {
+    QFETCH(QString, route);
+    QFETCH(QString, said);
+    MainWindow window;
+    Workspaces* spaces = window.workspacesSide().workspaces;
+    spaces->SwitchTo("Strength");
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    StudyPanel::Settlement stress = SolvedOf("plate", "Solved.");
+    stress.mesh = panel->MeshNow();
+    stress.setup = panel->SetupNow();
+    stress.record.stress.vonMisesMaxMPa = 100;
+    panel->Settle(stress);
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
+    const QString stale = "plate: Out of date - Solve again";
+    QCOMPARE(window.lastMessage, stale);
+    spaces->SwitchTo("Thermal");
+    if (route != "enter") {
+      ThermalPanel::Settlement thermal;
+      thermal.outcome = ThermalPanel::Solved;
+      thermal.said = "Solved: max 24.57 \u00B0C, 1780 nodes, under a second";
+      thermal.runFolder = "/runs/7";
+      thermal.record.name = "plate";
+      thermal.record.solved = true;
+      thermal.record.temperature.peakC = 24.57;
+      thermal.record.temperature.minC = 20;
+      window.study().thermalPanel->Settle(thermal);
+      QCOMPARE(window.lastMessage, thermal.said);
+    }
+    if (route == "rebuild") {
+      window.study().NoteCarriedStudyOutOfDate();
+    } else if (route == "tab") {
+      // The part's tab comes back with the word said while the stress study was in front.
+      window.lastMessage = stale;
+      FollowTheTabInFront(window);
+    } else if (route.startsWith("part")) {
+      if (route == "part after strength") spaces->SwitchTo("Strength");
+      spaces->SwitchTo("Model");
+      window.study().NoteCarriedStudyOutOfDate();
+    }
+    QVERIFY(panel->StepsView()->OutOfDate());
+    QCOMPARE(window.lastMessage, said);
+  }
+
   // While another tab is in front of the part (a drawing of it) the panel has put the
   // part's set-up away with it and reads the form's bare side, a side with no force: no
   // change to call its result out of date for. A force typed as 0, or set on a side,
