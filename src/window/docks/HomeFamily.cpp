@@ -448,6 +448,8 @@ void HomeFamily::GiveBackLengths(const QList<LengthBeforeHome>& kept) {
   for (const LengthBeforeHome& each : kept) {
     QDockWidget* dock = each.dock;
     if (!dock || dock->isHidden() || dock->isFloating() || int(host.dockWidgetArea(dock)) != each.area) continue;
+    // Come back behind another tab: its group's length is the one in front's.
+    if (!host.tabifiedDockWidgets(dock).isEmpty() && dock->visibleRegion().isEmpty()) continue;
     docks[each.area] << dock;
     lengths[each.area] << each.length;
   }
