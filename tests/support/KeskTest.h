@@ -9,6 +9,7 @@
 //   KESK_GL_ALONE_TEST(HoverTest)   as KESK_GL_TEST, on an X server of its own
 //   KESK_GL_LAPTOP_TEST(FitTest)    as KESK_GL_ALONE_TEST, on a laptop's 1366 x 768 screen
 //   KESK_GL_FRAMED_TEST(FrameTest)  as KESK_GL_LAPTOP_TEST, under a window manager (openbox)
+//   KESK_GL_FRAMED_WIDE_TEST(Wide)  as KESK_GL_FRAMED_TEST, on a desktop's 1920 x 1080 screen
 //   KESK_KEYRING_TEST(KeyStoreTest) inside a private D-Bus session with gnome-keyring
 //
 // Every class runs in a fresh temporary home: HOME, KESK_HOME, KESK_SETTINGS_DIR,
@@ -169,6 +170,9 @@ class RunGate {
 // For a window test that needs that screen under a window manager that frames its
 // windows; KESK_WINDOW_MANAGER_PID names the manager (tests/support/own-display.sh).
 #define KESK_GL_FRAMED_TEST(Class) KESK_GL_TEST(Class)
+// As KESK_GL_FRAMED_TEST on a desktop's 1920 x 1080 screen, where a window keeps the
+// size it starts at and is not fitted to the screen again.
+#define KESK_GL_FRAMED_WIDE_TEST(Class) KESK_GL_TEST(Class)
 
 // Qt's own QTRY_* wait at most 5 s, which a loaded machine or the sanitizer build (many
 // times slower) overruns on an engine round trip. Every test waits up to 30 s instead: a

@@ -175,10 +175,7 @@ QString ChromeAnswers::NoPartSaid() const {
              : QStringLiteral("No part");
 }
 QLabel* ChromeAnswers::WorkspaceLabel() const { return window.voice().workspaceLabel; }
-void ChromeAnswers::ForgetWhatHomeHid() {
-  window.home().hiddenByHome.clear();
-  window.home().inFrontWhenHidden.clear();
-}
+void ChromeAnswers::ForgetWhatHomeHid() { window.home().ForgetWhatHomeHid(); }
 TryStripFamily& ChromeAnswers::tryStrip() { return window.tryStrip(); }
 
 // Asked by other rooms too; answered once in WindowAnswers.

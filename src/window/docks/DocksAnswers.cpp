@@ -177,6 +177,7 @@ bool DocksAnswers::DrawingInFront() const {
 OffersFamily& DocksAnswers::offers() { return shared.offers(); }
 void DocksAnswers::ForgetEdgePick() { shared.ForgetEdgePick(); }
 void DocksAnswers::LeaveSlmHub() { shared.LeaveSlmHub(); }
+void DocksAnswers::HoldAsideForHome(QDockWidget* dock, bool inFront) { window.home().HoldAside(dock, inFront); }
 MacroRecorder* DocksAnswers::Recorder() const { return shared.Recorder(); }
 void DocksAnswers::NoteSubjectNow() { shared.NoteSubjectNow(); }
 bool DocksAnswers::EditSpecFile(const QString& path, const QString& why, QString& reason) {

@@ -19,13 +19,16 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -355,6 +358,13 @@ bool HomeFamily::HomeProjectOpen(const QString& /*what*/) {
   return true;
 }
 
+void HomeFamily::HoldAside(QDockWidget* dock, bool inFront) {
+  if (!dock) return;
+  dock->hide();
+  if (!hiddenByHome.contains(dock)) hiddenByHome.append(dock);
+  if (inFront && !inFrontWhenHidden.contains(dock)) inFrontWhenHidden.append(dock);
+}
+
 void HomeFamily::NoteHomeChrome() {
   const bool home = window.OnHomePage();
   // A setup answered since the page was made is offered no more.
@@ -369,18 +379,22 @@ void HomeFamily::NoteHomeChrome() {
     const bool treeStays = window.DocumentCount() <= 1 || treeHasRows;
     // The panels are the window's own children; a search of the whole window finds no more.
     QMainWindow& host = window.Host();
-    for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QList<QDockWidget*> docks = host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
+    QList<QDockWidget*> goingAway;
+    for (QDockWidget* dock : docks) {
       // Before the first show nothing is visible on screen yet: what counts is whether
       // the dock would show with the window.
       if (!dock->isVisibleTo(&host)) continue;
       const QString name = dock->objectName();
       if (name == QLatin1String("AssistDock")) continue;
       if ((name == QLatin1String("OutlinerDock") || name == QLatin1String("DetailsDock")) && treeStays) continue;
+      goingAway << dock;
+    }
+    if (!goingAway.isEmpty()) MeasureBeforeHome(docks);
+    for (QDockWidget* dock : std::as_const(goingAway)) {
       const bool inFront =
           dock->isVisible() && !host.tabifiedDockWidgets(dock).isEmpty() && !dock->visibleRegion().isEmpty();
-      dock->hide();
-      if (!hiddenByHome.contains(dock)) hiddenByHome.append(dock);
-      if (inFront && !inFrontWhenHidden.contains(dock)) inFrontWhenHidden.append(dock);
+      HoldAside(dock, inFront);
     }
     return;
   }
@@ -391,5 +405,91 @@ void HomeFamily::NoteHomeChrome() {
   }
   for (const QPointer<QDockWidget>& dock : fronts) {
     if (dock && dock->isVisible()) dock->raise();
+  }
+  // Laid once what else the tab brings is shown too, the Sample dock a reopened sample
+  // shows say, which the column makes room for out of every dock in it.
+  if (!hidden.isEmpty() && !lengthsBeforeHome.isEmpty())
+    QTimer::singleShot(0, this, [this, lengths = std::exchange(lengthsBeforeHome, {})] {
+      if (!window.OnHomePage()) GiveBackLengths(lengths);
+    });
+  lengthsBeforeHome.clear();
+}
+
+void HomeFamily::ForgetWhatHomeHid() {
+  hiddenByHome.clear();
+  inFrontWhenHidden.clear();
+  lengthsBeforeHome.clear();
+}
+
+// Measured once per dock, before the first of the docks goes: a dock measured after
+// others went stands in their room too.
+void HomeFamily::MeasureBeforeHome(const QList<QDockWidget*>& docks) {
+  QMainWindow& host = window.Host();
+  // Not laid out first: the rows Home hides would take their room from the docks already.
+  if (!host.isVisible()) return;
+  for (QDockWidget* dock : docks) {
+    if (!dock->isVisible() || dock->isFloating()) continue;
+    // A tab behind another is put aside out of the window at the size it last had.
+    if (!host.tabifiedDockWidgets(dock).isEmpty() && dock->visibleRegion().isEmpty()) continue;
+    const bool known = std::any_of(lengthsBeforeHome.cbegin(), lengthsBeforeHome.cend(),
+                                   [dock](const LengthBeforeHome& each) { return each.dock == dock; });
+    if (known) continue;
+    const Qt::DockWidgetArea area = host.dockWidgetArea(dock);
+    const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    lengthsBeforeHome.append({dock, int(area), across ? dock->width() : dock->height()});
+  }
+}
+
+void HomeFamily::GiveBackLengths(const QList<LengthBeforeHome>& kept) {
+  QMainWindow& host = window.Host();
+  if (host.layout()) host.layout()->activate();
+  QHash<int, QList<QDockWidget*>> docks;
+  QHash<int, QList<int>> lengths;
+  for (const LengthBeforeHome& each : kept) {
+    QDockWidget* dock = each.dock;
+    if (!dock || dock->isHidden() || dock->isFloating() || int(host.dockWidgetArea(dock)) != each.area) continue;
+    // Come back behind another tab: its group's length is the one in front's.
+    if (!host.tabifiedDockWidgets(dock).isEmpty() && dock->visibleRegion().isEmpty()) continue;
+    docks[each.area] << dock;
+    lengths[each.area] << each.length;
+  }
+  // A dock of the column that was not measured, shown since, keeps the length it stands
+  // at: a column asked for some of its docks' lengths alone shares out the rest anew.
+  for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    const int area = int(host.dockWidgetArea(dock));
+    if (!docks.contains(area) || docks[area].contains(dock) || !dock->isVisible() || dock->isFloating()) continue;
+    if (!host.tabifiedDockWidgets(dock).isEmpty() && dock->visibleRegion().isEmpty()) continue;
+    const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    docks[area] << dock;
+    lengths[area] << (across ? dock->width() : dock->height());
+  }
+  for (auto area = docks.cbegin(); area != docks.cend(); ++area) {
+    // A dock alone in its area has its whole length, whatever it had.
+    if (area.value().size() < 2) continue;
+    const bool across = area.key() == Qt::TopDockWidgetArea || area.key() == Qt::BottomDockWidgetArea;
+    const Qt::Orientation along = across ? Qt::Horizontal : Qt::Vertical;
+    const QList<int>& wanted = lengths[area.key()];
+    // A column of another length than Home found, the window fitted to its screen since
+    // say, has no room for the lengths it had: the layout the workspace kept is laid again
+    // once the column stands as it was kept.
+    int standing = 0;
+    int asked = 0;
+    for (int i = 0; i < area.value().size(); ++i) {
+      standing += across ? area.value()[i]->width() : area.value()[i]->height();
+      asked += wanted[i];
+    }
+    if (standing != asked) continue;
+    host.resizeDocks(area.value(), wanted, along);
+    // A length asked of a dock in a tab group is the group's, its tabs' row included: the
+    // dock comes out that much short, and is asked again for the difference.
+    if (host.layout()) host.layout()->activate();
+    QList<int> again;
+    bool missed = false;
+    for (int i = 0; i < area.value().size(); ++i) {
+      const int got = across ? area.value()[i]->width() : area.value()[i]->height();
+      again << wanted[i] + (wanted[i] - got);
+      missed = missed || got != wanted[i];
+    }
+    if (missed) host.resizeDocks(area.value(), again, along);
   }
 }

@@ -39,6 +39,8 @@ class HomeFamily : public QObject {
   bool HomeProjectOpen(const QString& what);
   // The workspace bar, the grid readout and the docks fitted to whether Home is in front.
   void NoteHomeChrome();
+  // Puts a dock away as Home puts the others, to be shown again when Home is left.
+  void HoldAside(QDockWidget* dock, bool inFront);
 
   LazyPanel<QLabel> homeTitle;
   // The offer of the AI setup under the title, shown while the setup is not answered.
@@ -49,7 +51,21 @@ class HomeFamily : public QObject {
   // Those of them that stood in front of a tab group: shown again, they are brought to
   // the front again, where showing a tab leaves whichever tab took its place in front.
   QList<QPointer<QDockWidget>> inFrontWhenHidden;
+  // The length along its column of each dock that stood docked as Home began to put
+  // docks away. A column that loses docks gives their room to those that stay, and gets
+  // them back in other proportions: the lengths are laid again when they come back.
+  struct LengthBeforeHome {
+    QPointer<QDockWidget> dock;
+    int area = 0;
+    int length = 0;
+  };
+  QList<LengthBeforeHome> lengthsBeforeHome;
+  // What Home put away and what it measured, forgotten: a workspace applied says anew.
+  void ForgetWhatHomeHid();
 
  private:
+  void MeasureBeforeHome(const QList<QDockWidget*>& docks);
+  void GiveBackLengths(const QList<LengthBeforeHome>& kept);
+
   HomeContext& window;
 };

@@ -13,6 +13,7 @@ class CentreStack;
 class MeasureFamily;
 class MediaSheet;
 class ProjectFamily;
+class QDockWidget;
 class QMainWindow;
 class QVBoxLayout;
 class QWidget;
@@ -45,6 +46,9 @@ class PagesContext {
   virtual QString ProjectRoot() const = 0;
   virtual QString CurrentWorkspace() const = 0;
   virtual void LeaveSlmHub() = 0;
+  // A dock asked for while Home is in front waits with those Home put away, and comes
+  // back with them when a document's tab comes forward; in front of its tabs when asked so.
+  virtual void HoldAsideForHome(QDockWidget* dock, bool inFront) = 0;
 
   // ---- The record pages' doors and the sheets kept by other families ----
   virtual RecordDoorList& PageDoors() = 0;

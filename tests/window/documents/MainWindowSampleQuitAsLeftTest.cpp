@@ -105,22 +105,26 @@ QString SampleTabInFront(MainWindow& window) {
 class MainWindowSampleQuitAsLeftTest : public QObject {
   Q_OBJECT
 
- private slots:
-  void init() { DocumentsTestKit::UseShippedSamples(); }
-  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
-  void quitThroughSaveComesBackAsLeft_data() {
+ protected:
+  static void Roads(bool sampleOverStudy) {
     QTest::addColumn<bool>("sampleRoad");
     QTest::addColumn<bool>("sampleOverStudy");
     QTest::addColumn<bool>("camOpen");  // the CAM dock opened through Window > CAM
     QTest::newRow("solved from the panel, the part's tab in front") << false << false << false;
     // The study's panel behind a tab keeps the height it last stood at: its group was once
     // lifted by that stale height at the start, taking the room of the docks in front.
-    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false;
+    if (sampleOverStudy)
+      QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false;
     QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false << false;
     // The CAM dock and the Sample dock are shown only once their content is known: the
     // layout given back at the start put both away, and neither came back as it was left.
     QTest::newRow("the sample's road, the Sample tab in front and the CAM dock open") << true << false << true;
   }
+
+ private slots:
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
+  void quitThroughSaveComesBackAsLeft_data() { Roads(true); }
   void quitThroughSaveComesBackAsLeft() {
     QFETCH(bool, sampleRoad);
     QFETCH(bool, sampleOverStudy);
@@ -263,8 +267,68 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     // Open on the part's own result, not on a sheet emptied when the record's tab went behind.
     QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
   }
+
+  // A project left with Home in front opens again with Home in front: the Result Summary
+  // of its solved study, read back meanwhile, waits behind Home with the document's other
+  // docks, and comes back with them when the part's tab comes forward.
+  void theResultSummaryWaitsBehindHomeAfterAReopen() {
+    QString why;
+    {
+      MainWindow w;
+      ShowWithPlainSurface(w);
+      w.FitToScreen();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      KeskTest::SettleLayout(w);
+      w.remembersLast = true;
+      StudyPanel* panel = DocumentsTestKit::SolveShippedRod(w, why);
+      QVERIFY2(panel, qPrintable(why));
+      // Work no file holds, so that the quit asks about it and saves the set-up solved.
+      ChangeTheForce(*panel);
+      QVERIFY2(panel->Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 180000);
+      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      KeskTest::SettleLayout(w);
+      QDockWidget* summary = w.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+      QVERIFY(summary);
+      QTRY_VERIFY(summary->isVisible());
+      QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+      QTRY_VERIFY(w.pages().OnHomePage() && summary->isHidden());
+      DocumentsTestKit::QuitAnsweringSave(w);
+      if (QTest::currentTestFailed()) return;
+    }
+    MainWindow again;
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    ShowWithPlainSurface(again);
+    again.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.remembersLast = true;
+    again.projectLife().ReopenLastProject();
+    QTRY_VERIFY2_WITH_TIMEOUT(!again.docs().documents.isEmpty(), qPrintable(again.lastMessage), 60000);
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
+    KeskTest::SettleLayout(again);
+    QVERIFY2(again.pages().OnHomePage(), qPrintable(again.pages().CentreSaid()));
+    QDockWidget* summary = again.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+    QVERIFY(summary);
+    QVERIFY2(summary->isHidden(), "the Result Summary stands beside Home, which shows no document");
+    QVERIFY2(again.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY(summary->isVisible());
+  }
+};
+
+// The same roads on a desktop's screen, where the window keeps the size it starts at and
+// the layout it kept stands at once, under Home: Home puts the document's docks away and
+// gives them back as the project's tab comes forward.
+class MainWindowSampleQuitAsLeftWideTest : public MainWindowSampleQuitAsLeftTest {
+  Q_OBJECT
+
+ private slots:
+  void quitThroughSaveComesBackAsLeft_data() { Roads(false); }
 };
 
 KESK_GL_FRAMED_TEST(MainWindowSampleQuitAsLeftTest)
+KESK_GL_FRAMED_WIDE_TEST(MainWindowSampleQuitAsLeftWideTest)
 
 #include "MainWindowSampleQuitAsLeftTest.moc"
