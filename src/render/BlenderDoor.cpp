@@ -145,7 +145,7 @@ Footer BuildFooter(QWidget* page, QLabel* info, const QString& prefix, const QSt
   footer.layout->setContentsMargins(10, 6, 10, 6);
   footer.layout->setSpacing(3);
 
-  footer.outcome = new QLabel(QStringLiteral("nothing has been run"), strip);
+  footer.outcome = new QLabel(QStringLiteral("Nothing has been run"), strip);
   footer.outcome->setObjectName(prefix + QStringLiteral("OutcomeLine"));
   footer.outcome->setTextFormat(Qt::PlainText);
   footer.outcome->setWordWrap(true);

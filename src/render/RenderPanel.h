@@ -155,5 +155,10 @@ class RenderPanel : public QWidget {
  private:
   void Build();
   void Ended(int outcome, const QJsonObject& reply, const QString& text, const QString& recordPath);
+  // The render of the subject an earlier session left beside it, taken into shown and
+  // said on the outcome line; the line a subject without one had before, put back.
+  void TakeEarlierRender();
   bool runHereBusy = false;
+  bool earlierOnLine = false;
+  QString lineBeforeEarlier;
 };

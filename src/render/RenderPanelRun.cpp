@@ -170,6 +170,8 @@ void RenderPanel::Stop() {
 
 void RenderPanel::Settle(int outcome, const QString& text) {
   lastOutcome = outcome;
+  // What a run settles is said over the earlier render's line, which is not put back.
+  earlierOnLine = false;
   if (runHereButton) {
     const bool blamesServer = RunHere::FromTheServer(shown.reason) || RunHere::FromTheServer(text);
     runHereButton->setVisible(outcome == 3 && OnServer() && blamesServer);

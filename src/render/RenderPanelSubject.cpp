@@ -4,9 +4,14 @@
 #include "render/RenderPanel.h"
 
 #include "render/BlenderState.h"
+#include "render/RenderSheet.h"
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -58,6 +63,45 @@ QString RenderStepOfSpec(const QString& path) {
   return QString();
 }
 
+// What is read of a folder for an earlier render: a folder of thousands of records is
+// no project's, and a record larger than this is none the engine wrote.
+constexpr int kRenderEarlierRecordsRead = 64;
+constexpr qint64 kRenderEarlierRecordCap = qint64(16) << 20;
+constexpr qint64 kRenderEarlierHashCap = qint64(512) << 20;
+
+// Whether the file holds the bytes a record's checksum names; a file too large to
+// hash here is taken as changed, so that its old picture is never said to be of it.
+bool RenderSameBytes(const QString& path, const QString& sha256) {
+  QFile file(path);
+  if (sha256.isEmpty() || file.size() > kRenderEarlierHashCap || !file.open(QIODevice::ReadOnly)) return false;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return false;
+  return QString::fromLatin1(hash.result().toHex()).compare(sha256, Qt::CaseInsensitive) == 0;
+}
+
+// The newest render record beside the subject that is of it and whose picture is still
+// there: read strictly, as an opened record is, and named path.
+bool RenderEarlierOf(const QFileInfo& subject, RenderFacts& facts, QString& path) {
+  const QDir folder = subject.absoluteDir();
+  const QFileInfoList records = folder.entryInfoList({QStringLiteral("*.render.json")}, QDir::Files, QDir::Time);
+  const QString wanted = subject.canonicalFilePath();
+  for (qsizetype i = 0; i < records.size() && i < kRenderEarlierRecordsRead; ++i) {
+    const QFileInfo& record = records.at(i);
+    QFile file(record.absoluteFilePath());
+    if (!record.isFile() || record.size() > kRenderEarlierRecordCap || !file.open(QIODevice::ReadOnly)) continue;
+    RenderFacts read;
+    QString why;
+    if (!ReadRenderRecord(QJsonDocument::fromJson(file.readAll()).object(), read, why)) continue;
+    const QString of = read.ofGiven ? read.ofPath : read.parts.isEmpty() ? QString() : read.parts.first().path;
+    if (of.isEmpty() || QFileInfo(folder, of).canonicalFilePath() != wanted) continue;
+    if (RenderSheet::PicturePath(folder.absolutePath(), read.imagePath).isEmpty()) continue;
+    facts = read;
+    path = record.absoluteFilePath();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QString RenderPanel::Kind(const QString& path) {
@@ -99,10 +143,37 @@ bool RenderPanel::Choose(const QString& path, QString& why) {
     const QSignalBlocker quiet(nameBox);
     nameBox->setText(RenderProposedName(file.fileName()));
   }
+  TakeEarlierRender();
   ReadCardsOfSubject();
   Note();
   emit Changed();
   return true;
+}
+
+void RenderPanel::TakeEarlierRender() {
+  // A project opened again shows the picture its part was last rendered to, as its
+  // studies show their saved results: the panel's record of it is the record file.
+  RenderFacts facts;
+  QString record;
+  if (!RenderEarlierOf(QFileInfo(shown.subject), facts, record)) {
+    if (earlierOnLine) outcomeLine->setText(lineBeforeEarlier);
+    earlierOnLine = false;
+    return;
+  }
+  shown.facts = facts;
+  shown.recordPath = record;
+  if (!earlierOnLine) lineBeforeEarlier = outcomeLine->text();
+  earlierOnLine = true;
+  // The picture is of the part as it was when it was rendered: a part changed since is
+  // not what it shows.
+  const bool same = facts.ofGiven ? RenderSameBytes(shown.subject, facts.ofSha256)
+                                  : !facts.parts.isEmpty() && RenderSameBytes(shown.subject, facts.parts.first().sha256);
+  const QString picture = QFileInfo(facts.imagePath).fileName();
+  const QString size = QStringLiteral("%1 x %2").arg(QString::number(facts.width), QString::number(facts.height));
+  outcomeLine->setText(same ? QStringLiteral("Last render: %1, %2").arg(picture, size)
+                            : QStringLiteral("Last render: %1, %2, of the part before its last change; Render draws "
+                                             "it as it is now")
+                                  .arg(picture, size));
 }
 
 void RenderPanel::FollowFront(const QString& path) {

@@ -32,9 +32,19 @@ QString RenderSheetDevice(const QString& asked, const QString& cycles) {
   return QStringLiteral("%1, where %2 was asked for").arg(cycles, asked.toUpper());
 }
 
-// The picture's file, when the record names one this page may read: a regular file
-// under the cap, and, for a path relative to the folder, one that stays inside it.
-QString RenderSheetPicturePath(const QString& folder, const QString& recorded) {
+}  // namespace
+
+RenderSheet::RenderSheet(QWidget* parent) : QWidget(parent) {
+  const SheetRows::Page page = SheetRows::BuildPage(this, "RenderSheetInfo");
+  host = page.body;
+  rows = page.rows;
+  info = page.info;
+  Show(RenderShown());
+}
+
+RenderSheet::~RenderSheet() = default;
+
+QString RenderSheet::PicturePath(const QString& folder, const QString& recorded) {
   if (recorded.isEmpty()) return QString();
   const bool relative = QFileInfo(recorded).isRelative();
   const QString path = relative ? QDir(folder).absoluteFilePath(recorded) : recorded;
@@ -47,18 +57,6 @@ QString RenderSheetPicturePath(const QString& folder, const QString& recorded) {
   }
   return path;
 }
-
-}  // namespace
-
-RenderSheet::RenderSheet(QWidget* parent) : QWidget(parent) {
-  const SheetRows::Page page = SheetRows::BuildPage(this, "RenderSheetInfo");
-  host = page.body;
-  rows = page.rows;
-  info = page.info;
-  Show(RenderShown());
-}
-
-RenderSheet::~RenderSheet() = default;
 
 void RenderSheet::Row(const QString& objectName, const QString& name, const QString& value, const QColor& colour,
                       const QString& reason) {
@@ -79,7 +77,7 @@ void RenderSheet::Words(const QString& text, const QColor& colour) {
 
 void RenderSheet::Picture(const RenderShown& shown) {
   const RenderFacts& f = shown.facts;
-  const QString path = RenderSheetPicturePath(shown.folder, f.imagePath);
+  const QString path = PicturePath(shown.folder, f.imagePath);
   QPixmap pixmap;
   if (!path.isEmpty()) {
     QImageReader reader(path);

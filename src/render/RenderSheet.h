@@ -27,6 +27,11 @@ class RenderSheet : public QWidget {
   // A picture has been drawn on this page at least once.
   bool pictureShown = false;
 
+  // The picture file a record names, when it is one the window may read: a regular file
+  // under the cap, and, for a path relative to the folder, one that stays inside it;
+  // empty otherwise.
+  static QString PicturePath(const QString& folder, const QString& recorded);
+
  private:
   void Row(const QString& objectName, const QString& name, const QString& value, const QColor& colour,
            const QString& reason);

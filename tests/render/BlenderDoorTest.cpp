@@ -266,7 +266,7 @@ class BlenderDoorTest : public QObject {
     QCOMPARE(footer.outcome->objectName(), QString("DoorOutcomeLine"));
     QCOMPARE(footer.elapsed->objectName(), QString("DoorElapsedLine"));
     QCOMPARE(footer.progress->objectName(), QString("DoorProgressLines"));
-    QCOMPARE(footer.outcome->text(), QString("nothing has been run"));
+    QCOMPARE(footer.outcome->text(), QString("Nothing has been run"));
     // Before a run only the outcome line speaks; the clock and progress come with a run.
     QVERIFY(footer.elapsed->text().isEmpty() && footer.elapsed->isHidden());
     QVERIFY(footer.progress->text().isEmpty() && footer.progress->isHidden());

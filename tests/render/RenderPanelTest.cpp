@@ -11,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -148,7 +150,7 @@ class RenderPanelTest : public QObject {
                      "and the line under it says: Nothing to render.\n"
                      "and its reason box says: No part or assembly is open in front and none was chosen, so there "
                      "is nothing to render.\n"
-                     "outcome: nothing has been run\n"
+                     "outcome: Nothing has been run\n"
                      "clock: \n"
                      "progress: "));
     // A hidden panel's note line says nothing.
@@ -185,6 +187,62 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.subjectFact->text(), QString("%1 (%2)").arg(file, kind));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(edited.count(), 0);
+  }
+
+  // A subject rendered before, in an earlier session, comes with its last picture: the
+  // record the render left beside it, when it is of this file and its picture is there.
+  void ASubjectComesWithItsLastRender_data() {
+    QTest::addColumn<QString>("of");         // the record's subject
+    QTest::addColumn<bool>("sameBytes");     // its checksum is of the subject as it is
+    QTest::addColumn<bool>("picture");       // its picture is on disk
+    QTest::addColumn<bool>("readable");      // the record reads
+    QTest::addColumn<QString>("line");       // the outcome line; empty: no render taken
+    QTest::newRow("of the part as it is") << "bracket.step" << true << true << true
+                                          << "Last render: bracket.render.png, 64 x 32";
+    QTest::newRow("the part changed since")
+        << "bracket.step" << false << true << true
+        << "Last render: bracket.render.png, 64 x 32, of the part before its last change; Render draws it as it is "
+           "now";
+    QTest::newRow("its picture gone") << "bracket.step" << true << false << true << "";
+    QTest::newRow("of another part") << "other.step" << true << true << true << "";
+    QTest::newRow("a record that does not read") << "bracket.step" << true << true << false << "";
+  }
+  void ASubjectComesWithItsLastRender() {
+    QFETCH(QString, of);
+    QFETCH(bool, sameBytes);
+    QFETCH(bool, picture);
+    QFETCH(bool, readable);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    const QByteArray step = "ISO-10303-21; bracket";
+    RenderPanelWrite(dir.filePath("bracket.step"), step);
+    RenderPanelWrite(dir.filePath("other.step"), "ISO-10303-21; other");
+    RenderPanelWrite(dir.filePath("plain.stl"), "solid");
+    QJsonObject record = RenderTestKit::GoodRecord();
+    const QString sha = QCryptographicHash::hash(sameBytes ? step : QByteArray("before"), QCryptographicHash::Sha256)
+                            .toHex();
+    record.insert("of", QJsonObject{{"path", of}, {"sha256", sha}});
+    if (!readable) record.insert("onlineAccess", true);
+    RenderPanelWrite(dir.filePath("bracket.render.json"), QJsonDocument(record).toJson());
+    if (picture) {
+      QImage image(64, 32, QImage::Format_RGB32);
+      image.fill(Qt::gray);
+      QVERIFY(image.save(dir.filePath("bracket.render.png")));
+    }
+    RenderPanel panel(nullptr);
+    QString why;
+    QVERIFY2(panel.Choose(dir.filePath("bracket.step"), why), qPrintable(why));
+    QCOMPARE(panel.outcomeLine->text(), line.isEmpty() ? QString("Nothing has been run") : line);
+    QCOMPARE(panel.shown.facts.read, !line.isEmpty());
+    QCOMPARE(panel.shown.recordPath, line.isEmpty() ? QString() : dir.filePath("bracket.render.json"));
+    // The render page draws the picture the panel took.
+    RenderSheet sheet(nullptr);
+    sheet.Show(panel.shown);
+    QCOMPARE(sheet.said.contains("picture drawn: 64 x 32 px"), !line.isEmpty());
+    // Nothing stays said of it once another subject, never rendered, is taken.
+    QVERIFY2(panel.Choose(dir.filePath("plain.stl"), why), qPrintable(why));
+    QCOMPARE(panel.outcomeLine->text(), QString("Nothing has been run"));
+    QVERIFY(!panel.shown.facts.read);
   }
 
   void ChoosingRefusesWhatARenderCannotDraw() {

@@ -70,12 +70,19 @@ QString DocumentTabs::ShownText(const QString& title, const QString& kind) {
   // A scan is most often the part's own STL, so its name alone is the part tab's name
   // again: the word tells the two apart. A second scan of that file name was kept apart
   // by the kind, and counts on from the first.
+  // A file already named a scan ("scan.stl", "dome-scan.obj") says so itself: the word
+  // again would read "scan scan".
   if (kind == QLatin1String("scan")) {
     static const QRegularExpression keptApart(QStringLiteral("^(.+) scan(?: (\\d+))?$"));
+    static const QRegularExpression namedAScan(QStringLiteral("(?:^|[\\s_-])scan$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const auto scanned = [](const QString& own) {
+      return namedAScan.match(own).hasMatch() ? own : QStringLiteral("%1 scan").arg(own);
+    };
     const QRegularExpressionMatch apart = keptApart.match(title);
-    if (!apart.hasMatch()) return QStringLiteral("%1 scan").arg(DisplayNames::Own(title));
+    if (!apart.hasMatch()) return scanned(DisplayNames::Own(title));
     const int after = apart.captured(2).isEmpty() ? 1 : apart.captured(2).toInt();
-    return QStringLiteral("%1 scan %2").arg(DisplayNames::Own(apart.captured(1))).arg(after + 1);
+    return QStringLiteral("%1 %2").arg(scanned(DisplayNames::Own(apart.captured(1))), QString::number(after + 1));
   }
   // A result opened from its record is most often the part's own, whose tab stands
   // beside it: the study word tells the two apart.

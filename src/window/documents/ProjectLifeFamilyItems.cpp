@@ -346,6 +346,14 @@ void ProjectLifeFamily::OpenShownPartOnKernel() {
   if (window.toolbar().LivePartInHand() || window.project().workingSet.path.isEmpty()) return;
   const QString projectFile = QDir::cleanPath(QFileInfo(window.project().workingSet.path).absoluteFilePath());
   if (projectFile == kernelOpenedFor) return;
+  // The tab left in front may have taken its part onto the session already, its answer
+  // still on the way (TakeUpTabInFront): opening it a second time would be refused for
+  // the first one's wait, and that wait said as a warning of a run nobody started.
+  if (const OpenDocument* front = window.docs().DocumentInFront();
+      front && front->kind == QLatin1String("part on the kernel") && window.Session()) {
+    kernelOpenedFor = projectFile;
+    return;
+  }
   const ProjectItem* candidate = window.project().workingSet.Find(window.project().workingSet.open);
   // A record's tab the project came back with in front, as it was left, keeps the front.
   if (const OpenDocument* front = window.docs().DocumentInFront();

@@ -89,6 +89,11 @@ class DocumentTabsTest : public QObject {
     QTest::newRow("scan of the part's file") << "Part1.stl" << "scan" << "Part1 scan";
     QTest::newRow("second scan of that name") << "Part1.stl scan" << "scan" << "Part1 scan 2";
     QTest::newRow("third scan of that name") << "Part1.stl scan 2" << "scan" << "Part1 scan 3";
+    // A file that is named a scan already is not called a scan twice.
+    QTest::newRow("scan named scan") << "scan.stl" << "scan" << "scan";
+    QTest::newRow("second scan named scan") << "scan.stl scan" << "scan" << "scan 2";
+    QTest::newRow("scan word at the end") << "dome-Scan.stl" << "scan" << "dome-Scan";
+    QTest::newRow("scan inside a word") << "postscan.stl" << "scan" << "postscan scan";
   }
   void theShownTextOfATitle() {
     QFETCH(QString, title);

@@ -702,6 +702,61 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
   }
 
+  // A part left in front beside its drawing, quit and started again: the start reopens
+  // the part on its session once, and says nothing of runs that nobody began.
+  void aRestartSaysNoRunOfItsOwnOpening() {
+    QTemporaryDir folder;
+    const QDir at(folder.path());
+    // A box part with its spec and its mesh, and a drawing of it, as a project lists them.
+    WriteItemsFile(at.filePath("plate.cadspec.json"),
+                   QJsonDocument(QJsonObject{{"name", "plate"},
+                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                       .toJson());
+    WriteItemsMesh(at.filePath("plate.stl"));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"),
+                        at.filePath("plate-sheet.caddrawsheet.json")));
+    ProjectItem part = ItemsItem("plate", "part", "plate.stl");
+    part.spec = QStringLiteral("plate.cadspec.json");
+    WriteItemsProject(folder.path(), {ItemsItem("plate-sheet", "caddrawsheet", "plate-sheet.caddrawsheet.json"), part},
+                      "part:plate");
+    {
+      MainWindow w;
+      // As the window start-up made: only it keeps the tabs left for the next start.
+      w.remembersLast = true;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().documents.size() == 2 && w.docs().CanLeaveDocument(why), 60000);
+      QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("part on the kernel"));
+      // The drawing opened again after the part, and the part, its first tab, left in
+      // front: the start brings it forward over the drawing put up after it.
+      QVERIFY2(w.docs().CloseDocument(1, why, true), qPrintable(why));
+      w.openers().OpenDrawingSheetRecordFile(at.filePath("plate-sheet.caddrawsheet.json"));
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().documents.size() == 2 && w.docs().CurrentDocument() == 2, 60000);
+      QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      w.projectLife().NoteTabsAsLeft();
+    }
+    MainWindow again;
+    again.remembersLast = true;
+    QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
+    const auto said = [&again] {
+      QStringList lines = DocumentsTestKit::SaidShort(again);
+      for (const Feedback::Entry& entry : Feedback::For(&again)->entries) lines << entry.text;
+      return lines.join('\n');
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), qPrintable(said()), 60000);
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(again.docs().documents.size(), 2, 60000);
+    QCOMPARE(again.docs().CurrentDocument(), 1);
+    QCOMPARE(again.docs().DocumentInFront()->kind, QStringLiteral("part on the kernel"));
+    QStringList warnings;
+    for (const Feedback::Entry& entry : Feedback::For(&again)->entries)
+      if (entry.level != Feedback::Info && entry.level != Feedback::Done) warnings << entry.text;
+    QCOMPARE(warnings.join(QLatin1Char('\n')), QString());
+  }
+
   // A drawing the project brought back under the study it was left in shows its sheet in
   // the design workspace when its tab comes forward, as a drawing made in the window does:
   // the whole sheet in the room the page has there, its zoom row in sight below it.
