@@ -20,10 +20,10 @@ const PartSubshape* FaceReferred(const QList<PartSubshape>& subshapes, const QSt
   return match.hasMatch() ? FaceByIndex(subshapes, match.captured(1).toInt()) : nullptr;
 }
 
-void AddOn(const QList<StudyNamedFace>& named, const QList<PartSubshape>& subshapes, StudyGlyph shape,
+void AddOn(const QStringList& refs, const QList<PartSubshape>& subshapes, StudyGlyph shape,
            QList<StudyGlyph>& glyphs) {
-  for (const StudyNamedFace& each : named) {
-    const PartSubshape* face = FaceReferred(subshapes, each.ref);
+  for (const QString& ref : refs) {
+    const PartSubshape* face = FaceReferred(subshapes, ref);
     if (!face) continue;
     shape.face = face->index;
     for (size_t i = 0; i < 3; ++i) shape.centreMm[i] = face->centreMm[i];
@@ -32,14 +32,25 @@ void AddOn(const QList<StudyNamedFace>& named, const QList<PartSubshape>& subsha
   }
 }
 
+QStringList RefsOf(const QList<StudyNamedFace>& named) {
+  QStringList refs;
+  for (const StudyNamedFace& face : named) refs << face.ref;
+  return refs;
+}
+
+StudyGlyph Labelled(int kind, const QString& label) {
+  StudyGlyph glyph;
+  glyph.kind = kind;
+  glyph.label = label;
+  return glyph;
+}
+
 }  // namespace
 
 QList<StudyGlyph> StudySolvedGlyphs(const StudyRecord& record, const QList<PartSubshape>& subshapes) {
   QList<StudyGlyph> glyphs;
-  StudyGlyph support;
-  support.kind = 0;
-  support.label = QStringLiteral("Fixed");
-  for (const StudyRestraintRegion& region : record.restraint.regions) AddOn(region.named, subshapes, support, glyphs);
+  for (const StudyRestraintRegion& region : record.restraint.regions)
+    AddOn(RefsOf(region.named), subshapes, Labelled(0, QStringLiteral("Fixed")), glyphs);
   // The force the legend's "Solved with" line names: the largest of the record's cases.
   StudyTriple force = record.hasLoad ? record.load.askedForceN : StudyTriple{};
   for (const StudyCaseRow& row : record.cases)
@@ -48,19 +59,41 @@ QList<StudyGlyph> StudySolvedGlyphs(const StudyRecord& record, const QList<PartS
   // A pressure is the study's one load when it has one: its force is what the pressure
   // came to, not a load of its own.
   if (!record.load.hasPressure && size > 0 && std::isfinite(size)) {
-    StudyGlyph pushed;
-    pushed.kind = 1;
+    StudyGlyph pushed = Labelled(1, FigureSignificant(size, QStringLiteral("N")));
     pushed.hasDirection = true;
     for (size_t i = 0; i < 3; ++i) pushed.direction[i] = force[i] / size;
-    pushed.label = FigureSignificant(size, QStringLiteral("N"));
-    AddOn(record.load.named, subshapes, pushed, glyphs);
+    AddOn(RefsOf(record.load.named), subshapes, pushed, glyphs);
   }
   if (record.load.hasPressure) {
-    StudyGlyph pressed;
-    pressed.kind = 2;
-    if (record.load.pressure.pressureMPa > 0)
-      pressed.label = FigureAt(record.load.pressure.pressureMPa, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
-    AddOn(record.load.pressure.named, subshapes, pressed, glyphs);
+    const double pressing = record.load.pressure.pressureMPa;
+    AddOn(RefsOf(record.load.pressure.named), subshapes,
+          Labelled(2, pressing > 0 ? FigureAt(pressing, QStringLiteral("MPa"), 3, Figures::Zeros::Trim) : QString()),
+          glyphs);
   }
+  return glyphs;
+}
+
+QList<StudyGlyph> ThermalSolvedGlyphs(const ThermalRecord& record, const QList<PartSubshape>& subshapes) {
+  QList<StudyGlyph> glyphs;
+  for (const ThermalHold& hold : record.holds)
+    AddOn(hold.faceRefs, subshapes, Labelled(10, FigureSignificant(hold.temperatureC, QStringLiteral("C"))), glyphs);
+  for (const ThermalFilm& film : record.films)
+    AddOn(film.faceRefs, subshapes,
+          Labelled(13, QStringLiteral("%1, %2").arg(FigureSignificant(film.filmWm2K, QStringLiteral("W/m2/K")),
+                                                    FigureSignificant(film.ambientC, QStringLiteral("C")))),
+          glyphs);
+  // A heat load of zero is none, and is drawn as none.
+  if (record.hasPower && record.askedW != 0)
+    AddOn(record.powerFaceRefs, subshapes, Labelled(11, FigureSignificant(record.askedW, QStringLiteral("W"))), glyphs);
+  for (const ThermalFlux& flux : record.fluxes)
+    if (flux.fluxWm2 != 0)
+      AddOn(flux.faceRefs, subshapes, Labelled(12, FigureSignificant(flux.fluxWm2, QStringLiteral("W/m2"))), glyphs);
+  for (const ThermalRadiation& radiation : record.radiations)
+    if (radiation.emissivity > 0)
+      AddOn(radiation.faceRefs, subshapes,
+            Labelled(14, QStringLiteral("\u03B5 %1, %2")
+                             .arg(Figures::TrimZeros(Figures::Number(radiation.emissivity, 3)),
+                                  FigureSignificant(radiation.surroundC, QStringLiteral("C")))),
+            glyphs);
   return glyphs;
 }

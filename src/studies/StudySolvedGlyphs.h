@@ -1,8 +1,10 @@
 #pragma once
 
-// The supports and loads a stress result was solved with, as the viewport marks them.
+// The supports and loads a stress result, or the conditions a heat result, was solved
+// with, as the viewport marks them.
 
 #include "records/StudyRecord.h"
+#include "records/ThermalRecord.h"
 
 #include <QList>
 
@@ -16,3 +18,7 @@ struct StudyGlyph;
 // part in hand does not list, or a support or load the record knows only by its nodes,
 // gets no glyph: nothing else says where it stood.
 QList<StudyGlyph> StudySolvedGlyphs(const StudyRecord& record, const QList<PartSubshape>& subshapes);
+
+// The same of a heat record: its held temperatures, films, heat source, fluxes and
+// radiating faces, labelled as the thermal panel labels its own.
+QList<StudyGlyph> ThermalSolvedGlyphs(const ThermalRecord& record, const QList<PartSubshape>& subshapes);

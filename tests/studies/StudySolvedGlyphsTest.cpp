@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 #include "partfacts/PartSession.h"
 #include "records/StudyRecord.h"
+#include "records/ThermalRecord.h"
 #include "studies/StudySolvedGlyphs.h"
 #include "viewport/ViewportWidget.h"
 
@@ -109,6 +110,41 @@ class StudySolvedGlyphsTest : public QObject {
       record.load = StudyRecord::Load();
     }
     QCOMPARE(Said(StudySolvedGlyphs(record, part)), glyphs);
+  }
+
+  // A heat record's conditions each on the faces they name, labelled as the thermal panel
+  // labels its own; a heat load of nothing is no symbol, and a face the part does not
+  // list is left off.
+  void TheHeatRecordsConditionsOnThePartsFaces() {
+    const QList<PartSubshape> part{SolvedFace(1, 0, 50), SolvedFace(2, 20, 60), SolvedFace(3, 30, 70)};
+    ThermalRecord record;
+    ThermalHold held;
+    held.faceRefs = {QStringLiteral("Face 1"), QStringLiteral("Face 9")};
+    held.temperatureC = 20;
+    record.holds = {held};
+    ThermalFilm film;
+    film.faceRefs = {QStringLiteral("Face 2")};
+    film.filmWm2K = 500;
+    film.ambientC = 25;
+    record.films = {film};
+    record.hasPower = true;
+    record.askedW = 25;
+    record.powerFaceRefs = {QStringLiteral("Face 3")};
+    ThermalFlux flux;
+    flux.faceRefs = {QStringLiteral("Face 2")};
+    flux.fluxWm2 = 2000;
+    ThermalFlux none;
+    none.faceRefs = {QStringLiteral("Face 3")};
+    record.fluxes = {flux, none};
+    ThermalRadiation radiation;
+    radiation.faceRefs = {QStringLiteral("Face 3")};
+    radiation.emissivity = 0.85;
+    radiation.surroundC = 20;
+    record.radiations = {radiation};
+    QCOMPARE(Said(ThermalSolvedGlyphs(record, part)),
+             (QStringList{"10 on face 1 at 0, 50 mm2: 20 \u00B0C", "13 on face 2 at 20, 60 mm2: 500 W/m\u00B2/K, 25 \u00B0C",
+                          "11 on face 3 at 30, 70 mm2: 25 W", "12 on face 2 at 20, 60 mm2: 2000 W/m\u00B2",
+                          "14 on face 3 at 30, 70 mm2: \u03B5 0.85, 20 \u00B0C"}));
   }
 };
 

@@ -7,6 +7,7 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "records/StudyRecord.h"
+#include "records/ThermalRecord.h"
 #include "records/StudySentences.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyResultFigures.h"
@@ -254,14 +255,17 @@ void StudyFamily::WriteStudyReport(const QString& path) {
                                            : (heatPanel ? heatPanel->StepsView() : nullptr);
   run.outOfDate = steps && steps->OutOfDate();
   run.reshaped = run.outOfDate && ResultOfAnotherShape(word);
-  // The set-up a stress record studied, whatever the panel holds now; a record that does
-  // not read is refused by the report itself below.
+  // The set-up the record studied, whatever the panel holds now; a record that does not
+  // read is refused by the report itself below.
   StudyRecord reported;
+  ThermalRecord heatReported;
   bool readable = false;
-  if (run.stress) {
+  {
     QJsonObject object;
     QString unread;
-    readable = Sidecar::OpenObject(run.record, object, unread) && ReadStudyRecord(object, reported, unread);
+    readable = Sidecar::OpenObject(run.record, object, unread) &&
+               (run.stress ? ReadStudyRecord(object, reported, unread)
+                           : ReadCadThermalRecord(object, heatReported, unread));
   }
   if (!viewport) {
     run.pictureNote = QStringLiteral("there is no viewport in this window");
@@ -281,15 +285,17 @@ void StudyFamily::WriteStudyReport(const QString& path) {
   } else if (viewport->FieldLegendSaid().isEmpty()) {
     run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
   } else {
-    // Drawn at the shape of the page's widest figure, full width and its tallest: the
-    // view as the docks leave it may be a strip the part is tiny in.
     // The colours of a result out of date are of the set-up it was solved with: drawn
     // beside the supports and loads being set now, a 1500 N arrow stood over the colours
     // of 1000 N. The picture carries the ones the record says it took, and the view gets
     // the set-up being made back at once.
     const QList<StudyGlyph> making = viewport->StudyGlyphsDrawn();
-    const bool solvedMarks = run.stress && run.outOfDate && readable && !making.isEmpty();
-    if (solvedMarks) viewport->SetStudyGlyphs(StudySolvedGlyphs(reported, window.Subshapes()));
+    const bool solvedMarks = run.outOfDate && readable && !making.isEmpty();
+    if (solvedMarks)
+      viewport->SetStudyGlyphs(run.stress ? StudySolvedGlyphs(reported, window.Subshapes())
+                                          : ThermalSolvedGlyphs(heatReported, window.Subshapes()));
+    // Drawn at the shape of the page's widest figure, full width and its tallest: the
+    // view as the docks leave it may be a strip the part is tiny in.
     run.picture = viewport->GrabWithoutSelectionShaped(QSize(172, 92));
     if (solvedMarks) viewport->SetStudyGlyphs(making);
     run.legend = viewport->FieldLegendSaid();
@@ -305,7 +311,7 @@ void StudyFamily::WriteStudyReport(const QString& path) {
     }
   }
   window.SayEngine(QStringLiteral("Writing report..."), false);
-  if (readable) {
+  if (readable && run.stress) {
     run.context = StudyContextSaid(reported);
     // The panel knows where its material came from only when it holds this record's material.
     const QString material =
