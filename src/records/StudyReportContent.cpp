@@ -334,10 +334,10 @@ void RecordSection(const QJsonObject& record, StudyReportSheet& sheet, const QSt
   // The fingerprint of the saved results lets a reader check that the results they hold
   // are the ones reported: results changed after the solve no longer match it. Its first
   // twelve characters tell two results apart as surely as a reader compares them by eye;
-  // the full 64 stay on the sheet for whoever checks it by program.
+  // the full 64 stay on the sheet for whoever checks it by program. Said as a code worked
+  // out from the file, which a designer reads without knowing what a digest is.
   Add(section, QStringLiteral("Results check"),
-      QStringLiteral("%1, the start of a fingerprint of the saved results; results changed since the solve give "
-                     "another")
+      QStringLiteral("%1, a code worked out from the saved results file; if that file changes, so does the code")
           .arg(ShownDigest(sheet.recordSha256)),
       QString());
   // A digest or a time the record does not carry has nothing to say: its row is left out.

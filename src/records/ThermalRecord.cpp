@@ -613,11 +613,12 @@ QString ThermalMeltingValue() {
 }
 
 // The cards of the library carry no melting point at all: the line says so of the
-// library, not of the part's material.
+// library, not of the part's material, in the words of the list a person picks a
+// material from.
 QString ThermalMeltingReason() {
   return QStringLiteral(
-      "no card in the material library states a melting point, so nothing here compares a solved temperature "
-      "against one; this is not a claim that the part stays under one");
+      "no material in the library gives a melting point, so no solved temperature is compared against one; this "
+      "does not say that the part stays below its melting point");
 }
 
 QString ThermalConductivityQualification(const ThermalRecord& record) {

@@ -230,7 +230,9 @@ bool StudySheet::DiagnosticsRows(const StudyRecord& record, const StudyConverge&
     const SheetRows::Qualification q = SheetRows::ReadQualification(qualifications[j]);
     // The record member a note is about is a key ("convergence" after "convergence"):
     // the row says the note in words, its explanation, and the member stays in its reason.
+    // Its topic is a row's name, with a capital as every other row's name has.
     SheetRows::Qualification inWords = q;
+    if (!inWords.topic.isEmpty()) inWords.topic[0] = inWords.topic[0].toUpper();
     inWords.fields = q.explanation;
     QLabel* row = SheetRows::QualificationRow(body, bodyLayout, said, inWords, width);
     SheetRows::MarkReasoned(row, info, QStringLiteral("StudyWindowCaveat%1").arg(j + 1),

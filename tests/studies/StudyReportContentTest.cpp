@@ -205,8 +205,8 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[5]), QStringList({
                                           "Study | Strength study bracket on part bracket | ",
                                           "Results check | " + sha.left(12) +
-                                              ", the start of a fingerprint of the saved results; results "
-                                              "changed since the solve give another | ",
+                                              ", a code worked out from the saved results file; if that file "
+                                              "changes, so does the code | ",
                                           "Study file check | 5a5a | specSha256",
                                           "Part file check | be01 | of.sha256",
                                           "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
@@ -605,9 +605,9 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(sheet.limits, QStringList({
                                "single mesh, not checked for convergence: 800 elements at 1.5 mm",
                                "peak temperature: on the heat source face",
-                               "melting point: not checked: no card in the material library states a melting "
-                               "point, so nothing here compares a solved temperature against one; this is not a "
-                               "claim that the part stays under one",
+                               "melting point: not checked: no material in the library gives a melting point, so "
+                               "no solved temperature is compared against one; this does not say that the part "
+                               "stays below its melting point",
                                "conductivity: " + ThermalConductivityQualification(record),
                                "time: " + ThermalTransientQualification(record),
                                "material: " + ThermalMaterialQualification(record),

@@ -58,13 +58,15 @@ QString StudySheetSlice(const QString& said, const QString& from, const QString&
   return lines.mid(first, last - first).join(u'\n');
 }
 
-// A row by its object name, else the first whose name cell reads the name.
+// A row by its object name, else the last whose name cell reads the name: a window's
+// note on the peak ("Peak") stands in Diagnostics above the convergence rows' own.
 const QWidget* StudySheetRowCalled(const StudySheet& sheet, const QString& name) {
   if (const QWidget* row = sheet.body->findChild<QWidget*>(name)) return row;
+  const QWidget* found = nullptr;
   for (const QLabel* cell : sheet.body->findChildren<QLabel*>())
     if (cell->property("sheetCell").toString() == QLatin1String("name") && cell->text() == name)
-      return cell->parentWidget();
-  return nullptr;
+      found = cell->parentWidget();
+  return found;
 }
 
 // The colour of a row's value cell, as its style sheet writes it.
@@ -544,9 +546,9 @@ class StudySheetTest : public QObject {
            "Diagnostics\n"
            "Solver Notes  None from the solver\n"
            "Kesk Notes  2\n"
-           "convergence  single mesh at 2.5 mm, not checked for convergence  nothing finer than that mesh was "
+           "Convergence  single mesh at 2.5 mm, not checked for convergence  nothing finer than that mesh was "
            "solved, so nothing shows that this result holds as the mesh gets finer\n"
-           "factor of safety  none computed  no material in this study stated a yield, so none was computed at "
+           "Factor of safety  none computed  no material in this study stated a yield, so none was computed at "
            "all\n"
            "Answer\n"
            "Peak Von Mises Stress (Element)  120.5 MPa   Location not available\n"
@@ -1119,7 +1121,7 @@ class StudySheetTest : public QObject {
            "Diagnostics\n"
            "Solver Notes  1 mismatch, from study and convergence results; 1 convergence notes below\n"
            "Kesk Notes  1\n"
-           "factor of safety  none computed  no material in this study stated a yield, so none was computed at "
+           "Factor of safety  none computed  no material in this study stated a yield, so none was computed at "
            "all"
         << QStringList{} << QStringList{"StudyEngineCaveats=Every convergence note is listed below."};
     QTest::newRow("a series whose notes each have their row: the series")

@@ -7,9 +7,11 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "records/StudyRecord.h"
+#include "records/ThermalRecord.h"
 #include "records/StudySentences.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyResultFigures.h"
+#include "studies/StudySolvedGlyphs.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "records/StudyReportContent.h"
@@ -48,14 +50,26 @@ struct StudyReportRun {
   QString materialSource;
   bool stress = false;
   bool outOfDate = false;
+  // Out of date because the part changed shape, not only its set-up.
+  bool reshaped = false;
   // The nodal peak the result summary leads with, when this result's field is open.
   bool nodalKnown = false;
   double nodalTopMPa = 0;
 };
 
 // A record out of date against the part or set-up open now still reports what it was
-// solved on, but says so before any figure is read as the part's.
-void StudyReportOutOfDate(StudyReportSheet& sheet, bool stress) {
+// solved on, but says so before any figure is read as the part's, and its trace does not
+// call it solved as if the solve answered the set-up open now.
+void StudyReportOutOfDate(StudyReportSheet& sheet, bool stress, bool reshaped) {
+  for (ReportSection& section : sheet.sections) {
+    if (section.title != QLatin1String("Traceability")) continue;
+    for (ReportRow& row : section.rows) {
+      if (row.label != QLatin1String("Solved") || !row.value.startsWith(QLatin1String("yes"))) continue;
+      row.value = (reshaped ? QStringLiteral("yes, on the part before it changed shape")
+                            : QStringLiteral("yes, with the set-up before its last change")) +
+                  row.value.mid(3).replace(QLatin1String(", not settled"), QLatin1String("; not settled"));
+    }
+  }
   const ReportRow row{QStringLiteral("Results"),
                       QStringLiteral("Out of date - Solve again: the part or its set-up changed after this solve, so "
                                      "the figures below are of the part as it was solved"),
@@ -235,9 +249,27 @@ void StudyFamily::WriteStudyReport(const QString& path) {
   // has no field open.
   const bool onItsWorkspace = Workspace() == word;
   const bool ours = shownStudyKind == word;
+  StudyPanel* stressPanel = studyPanel.Made();
+  ThermalPanel* heatPanel = thermalPanel.Made();
+  const StudyStepsView* steps = run.stress ? (stressPanel ? stressPanel->StepsView() : nullptr)
+                                           : (heatPanel ? heatPanel->StepsView() : nullptr);
+  run.outOfDate = steps && steps->OutOfDate();
+  run.reshaped = run.outOfDate && ResultOfAnotherShape(word);
+  // The set-up the record studied, whatever the panel holds now; a record that does not
+  // read is refused by the report itself below.
+  StudyRecord reported;
+  ThermalRecord heatReported;
+  bool readable = false;
+  {
+    QJsonObject object;
+    QString unread;
+    readable = Sidecar::OpenObject(run.record, object, unread) &&
+               (run.stress ? ReadStudyRecord(object, reported, unread)
+                           : ReadCadThermalRecord(object, heatReported, unread));
+  }
   if (!viewport) {
     run.pictureNote = QStringLiteral("there is no viewport in this window");
-  } else if (ResultOfAnotherShape(word)) {
+  } else if (run.reshaped) {
     run.pictureNote = QStringLiteral("the result was solved on the part before it changed shape, so it is not drawn "
                                      "on the part as it is");
   } else if (!ours && !onItsWorkspace) {
@@ -253,9 +285,19 @@ void StudyFamily::WriteStudyReport(const QString& path) {
   } else if (viewport->FieldLegendSaid().isEmpty()) {
     run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
   } else {
+    // The colours of a result out of date are of the set-up it was solved with: drawn
+    // beside the supports and loads being set now, a 1500 N arrow stood over the colours
+    // of 1000 N. The picture carries the ones the record says it took, and the view gets
+    // the set-up being made back at once.
+    const QList<StudyGlyph> making = viewport->StudyGlyphsDrawn();
+    const bool solvedMarks = run.outOfDate && readable && !making.isEmpty();
+    if (solvedMarks)
+      viewport->SetStudyGlyphs(run.stress ? StudySolvedGlyphs(reported, window.Subshapes())
+                                          : ThermalSolvedGlyphs(heatReported, window.Subshapes()));
     // Drawn at the shape of the page's widest figure, full width and its tallest: the
     // view as the docks leave it may be a strip the part is tiny in.
     run.picture = viewport->GrabWithoutSelectionShaped(QSize(172, 92));
+    if (solvedMarks) viewport->SetStudyGlyphs(making);
     run.legend = viewport->FieldLegendSaid();
     if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
   }
@@ -268,28 +310,16 @@ void StudyFamily::WriteStudyReport(const QString& path) {
       run.nodalTopMPa = field.columns.at(column).max;
     }
   }
-  StudyPanel* stressPanel = studyPanel.Made();
-  ThermalPanel* heatPanel = thermalPanel.Made();
-  const StudyStepsView* steps = run.stress ? (stressPanel ? stressPanel->StepsView() : nullptr)
-                                           : (heatPanel ? heatPanel->StepsView() : nullptr);
-  run.outOfDate = steps && steps->OutOfDate();
   window.SayEngine(QStringLiteral("Writing report..."), false);
-  if (run.stress) {
-    // The set-up row says what the record studied, whatever the panel holds now; a
-    // record that does not read is refused by the report itself below.
-    QJsonObject object;
-    QString unread;
-    StudyRecord reported;
-    if (Sidecar::OpenObject(run.record, object, unread) && ReadStudyRecord(object, reported, unread)) {
-      run.context = StudyContextSaid(reported);
-      // The panel knows where its material came from only when it holds this record's material.
-      const QString material =
-          reported.material.name.isEmpty() && !reported.materials.isEmpty() ? reported.materials.first().material.name
-                                                                            : reported.material.name;
-      const auto* source = studyPanel ? studyPanel->findChild<QLabel*>(QStringLiteral("StudyMaterialSource")) : nullptr;
-      if (source && !material.isEmpty() && studyPanel->MaterialChosenName() == material)
-        run.materialSource = source->toolTip();
-    }
+  if (readable && run.stress) {
+    run.context = StudyContextSaid(reported);
+    // The panel knows where its material came from only when it holds this record's material.
+    const QString material =
+        reported.material.name.isEmpty() && !reported.materials.isEmpty() ? reported.materials.first().material.name
+                                                                          : reported.material.name;
+    const auto* source = studyPanel ? studyPanel->findChild<QLabel*>(QStringLiteral("StudyMaterialSource")) : nullptr;
+    if (source && !material.isEmpty() && studyPanel->MaterialChosenName() == material)
+      run.materialSource = source->toolTip();
   }
   Engine::RunJsonAsync(
       this, {QStringLiteral("cad"), QStringLiteral("sheet"), QStringLiteral("--template")},
@@ -312,7 +342,7 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           StudyReportStressFront(sheet, run.context, run.materialSource);
         else
           StudyReportThermalMaterial(sheet, run.record);
-        if (run.outOfDate) StudyReportOutOfDate(sheet, run.stress);
+        if (run.outOfDate) StudyReportOutOfDate(sheet, run.stress, run.reshaped);
         ReportPicture(sheet, !run.picture.isNull(), StudyReportPictureLines(run.legend), run.pictureNote);
         int pages = 0;
         if (!WriteStudyReportPdf(sheet, run.picture, run.pdf, pages, why)) {
@@ -329,18 +359,13 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
         bool viewed = true;
         if (!window.NobodyHere()) viewed = window.ViewFile(run.pdf);
-        // When no viewer shows the report, the status line says so in few words with the
-        // folder last, where a cut takes least; the whole path and how the report comes up
-        // once this desktop has a viewer for PDF files follow on the next line, which
-        // Messages keeps.
+        // When no viewer shows the report, one sentence says so with the folder last, where
+        // a cut of the status line takes least; the file's name and its folder are the whole
+        // path, and Messages keeps the same sentence.
         const QFileInfo pdf(run.pdf);
         const QString folder = FolderForPerson(pdf.absolutePath());
-        const QString path = QDir(folder).filePath(pdf.fileName());
-        if (!viewed)
-          said += QStringLiteral("; no PDF viewer opened it; it is in %1\nNo PDF viewer on this desktop opened "
-                                 "the report: it is %2, and Study Report opens it once one is set up.")
-                      .arg(folder, path);
-        window.NameOnInfoLine(said, {folder, path, pdf.fileName()});
+        if (!viewed) said += QStringLiteral("; no PDF viewer opened it; it is in %1").arg(folder);
+        window.NameOnInfoLine(said, {folder, pdf.fileName()});
         window.SayEngine(said, !templateNote.isEmpty() || !viewed);
       },
       kStudyReportTemplateMs);

@@ -910,6 +910,8 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(lines.contains("Figure 1\tno picture: the result was solved on the part before it changed shape, so "
                             "it is not drawn on the part as it is"),
              qPrintable(lines.join('\n')));
+    // Nor does its trace call it solved as if of the part as it is.
+    QVERIFY2(lines.contains("Solved\tyes, on the part before it changed shape"), qPrintable(lines.join('\n')));
   }
 
   // A study solved again after its part changed shape is of the part as it is: its field

@@ -313,11 +313,39 @@ class MainWindowStudyReportPictureTest : public QObject {
     QVERIFY2(shape > 172.0 / 92 / 1.16 && shape < 172.0 / 92 * 1.16,
              qPrintable(QString("view %1 x %2; %3").arg(w.viewport->width()).arg(w.viewport->height()).arg(rows.join('\n'))));
 
+    // The supports and loads the view marked as the result was solved.
+    const auto marks = [&w] {
+      QStringList said;
+      for (const StudyGlyph& glyph : w.viewport->StudyGlyphsDrawn())
+        said << QString("%1 on face %2: %3").arg(glyph.kind).arg(glyph.face).arg(glyph.label);
+      return said;
+    };
+    const QStringList solvedMarks = marks();
+    QCOMPARE(solvedMarks, (QStringList{QString("0 on face %1: Fixed").arg(left), QString("1 on face %1: 100 N").arg(right)}));
+
     // A force changed after the solve and not solved again is in the file at once: the
     // window has nothing unsaved to show or ask about for it.
     force->setValue(200);
     QTRY_COMPARE(keptForce(), (QJsonArray{0, 0, -200}));
     QVERIFY(panel->OutcomeNow() == StudyPanel::Solved);
+
+    // Reported now, the result is of one set-up all through: the picture's arrows carry
+    // the 100 N its colours were solved at, not the 200 N being set, and its trace says
+    // the solve was of the set-up before. The view keeps marking the set-up being made.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(marks().join('\n').contains("200 N"), 60000);
+    QStringList pictured;
+    const QMetaObject::Connection frames =
+        connect(w.viewport, &ViewportWidget::FrameDrawn, &w, [&pictured, &marks] { pictured << marks(); });
+    w.study().reportWritten = false;
+    w.study().WriteStudyReport(folder.filePath("changed.pdf"));
+    disconnect(frames);
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().reportWritten, 60000);
+    pictured.removeDuplicates();
+    QCOMPARE(pictured, solvedMarks);
+    QVERIFY2(w.study().lastReportLines.contains("Solved\tyes, with the set-up before its last change"),
+             qPrintable(w.study().lastReportLines.join('\n')));
+    QCOMPARE(marks(), (QStringList{QString("0 on face %1: Fixed").arg(left), QString("1 on face %1: 200 N").arg(right)}));
   }
 };
 

@@ -218,28 +218,35 @@ class MainWindowStudyReportTest : public QObject {
   }
 
   // A result the window marks out of date is still reported as it was solved, but the
-  // report says so in its first section, before any figure; a current one does not.
+  // report says so in its first section, before any figure, and its trace says the solve
+  // was of an earlier set-up; a current one does neither.
   void aReportOfAResultOutOfDateSaysSo_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("outOfDate");
     QTest::addColumn<QStringList>("front");
+    QTest::addColumn<QString>("solved");
     const QString mark = "Results\tOut of date - Solve again: the part or its set-up changed after this solve, so "
                          "the figures below are of the part as it was solved";
     const QString setup = "Setup\t100 N on 12,345 nodes; 1.5 MPa at Face3, Face9; fixed on 41 nodes; Steel S235";
+    const QString earlier = "Solved\tyes, with the set-up before its last change";
     QTest::newRow("stress, out of date") << "bracket.cadstress.json" << true
                                          << QStringList{"1  Static Stress: bracket", "Study\tbracket (Static Stress)",
-                                                        setup, mark, "2  Part and material"};
+                                                        setup, mark, "2  Part and material"}
+                                         << earlier;
     QTest::newRow("stress, current") << "bracket.cadstress.json" << false
                                      << QStringList{"1  Static Stress: bracket", "Study\tbracket (Static Stress)",
-                                                    setup, "2  Part and material"};
+                                                    setup, "2  Part and material"}
+                                     << "Solved\tyes";
     QTest::newRow("heat, out of date") << "plate.cadthermal.json" << true
-                                       << QStringList{"1  Thermal: plate", mark, "2  Part and material"};
-    QTest::newRow("heat, current") << "plate.cadthermal.json" << false << QStringList{"1  Part and material"};
+                                       << QStringList{"1  Thermal: plate", mark, "2  Part and material"} << earlier;
+    QTest::newRow("heat, current") << "plate.cadthermal.json" << false << QStringList{"1  Part and material"}
+                                   << "Solved\tyes";
   }
   void aReportOfAResultOutOfDateSaysSo() {
     QFETCH(QString, fixture);
     QFETCH(bool, outOfDate);
     QFETCH(QStringList, front);
+    QFETCH(QString, solved);
     QTemporaryDir folder;
     const QString record = CopyStudyFixture(folder, fixture);
     const bool stress = fixture.endsWith(".cadstress.json");
@@ -257,6 +264,7 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY2(first >= 0, qPrintable(lines.join('\n')));
     QCOMPARE(lines.mid(first, front.size()), front);
     QCOMPARE(lines.join('\n').contains("Out of date"), outOfDate);
+    QCOMPARE(lines.filter(QRegularExpression("^Solved\t")), QStringList{solved});
   }
 
   // The figure's place gives the reason that holds for each report made without a
@@ -456,8 +464,8 @@ class MainWindowStudyReportTest : public QObject {
   }
 
   // With someone at the window the report is opened in the desktop's viewer; when no
-  // viewer opens it, the person is told it was saved and where it is, with the whole path
-  // on the line after it.
+  // viewer opens it, the person is told it was saved and where it is, in one sentence
+  // that says it once.
   void theViewerOpensTheReportOrItsPlaceIsSaid_data() {
     QTest::addColumn<bool>("opens");
     QTest::newRow("a viewer opens it") << true;
@@ -488,16 +496,12 @@ class MainWindowStudyReportTest : public QObject {
                            QRegularExpression::DotMatchesEverythingOption)
             .match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
-    QCOMPARE(said.captured(1), opens ? QString()
-                                     : QString("; no PDF viewer opened it; it is in %1\nNo PDF viewer on this desktop "
-                                               "opened the report: it is %2, and Study Report opens it once one is "
-                                               "set up.")
-                                           .arg(reports, pdf));
+    QCOMPARE(said.captured(1), opens ? QString() : QString("; no PDF viewer opened it; it is in %1").arg(reports));
     QCOMPARE(window.voice().lastWarning, !opens);
     // Messages keeps the whole of it.
     if (!opens) QCOMPARE(Feedback::For(&window)->entries.back().detail, window.lastMessage);
     // The line as the person reads it says where the report is.
-    QCOMPARE(window.voice().personText, window.lastMessage.section('\n', 0, 0));
+    QCOMPARE(window.voice().personText, window.lastMessage);
   }
 
   // A template run that fails still writes the report, and says why as a warning.

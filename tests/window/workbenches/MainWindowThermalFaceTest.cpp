@@ -388,6 +388,59 @@ class MainWindowThermalFaceTest : public QObject {
     QCOMPARE(again.PlanNow().powerW, 40.0);
   }
 
+  // A heat result reported after its heat load changed is of one set-up all through: the
+  // picture's symbols carry the 25 W its temperatures were solved with, not the 40 W
+  // being set, while the view goes on marking the set-up being made.
+  void aReportOfAnEarlierHeatLoadDrawsThatLoad() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    ThermalFaceOpenBox(window, folder, "block");
+    if (QTest::currentTestFailed()) return;
+    window.viewport->SelectFaces({2});
+    QString why;
+    QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 60000);
+    QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+    QVERIFY2(panel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    QVERIFY2(panel->SetControl("ThermalPower", "25", why), qPrintable(why));
+    for (QComboBox* chooser : panel->findChildren<QComboBox*>())
+      if (KeskTest::HandIdOf(chooser) == "thermal.power-on") chooser->setCurrentIndex(2);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingCard() && !panel->ReadingSubject(), 60000);
+    QVERIFY2(panel->Start(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != ThermalPanel::Solving, 120000);
+    QVERIFY2(panel->OutcomeNow() == ThermalPanel::Solved, qPrintable(panel->LastSettlement().said));
+    QTRY_VERIFY_WITH_TIMEOUT(window.viewport->FieldShown(), 60000);
+    const auto marks = [&window] {
+      QStringList said;
+      for (const StudyGlyph& glyph : window.viewport->StudyGlyphsDrawn())
+        said << QString("%1 on face %2: %3").arg(glyph.kind).arg(glyph.face).arg(glyph.label);
+      said.sort();
+      return said;
+    };
+    const QStringList solvedMarks = marks();
+    QVERIFY2(solvedMarks.join('\n').contains(": 25 W"), qPrintable(solvedMarks.join('\n')));
+
+    QVERIFY2(panel->SetControl("ThermalPower", "40", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(marks().join('\n').contains(": 40 W"), 60000);
+    QStringList pictured;
+    const QMetaObject::Connection frames =
+        connect(window.viewport, &ViewportWidget::FrameDrawn, &window, [&pictured, &marks] { pictured << marks(); });
+    window.study().WriteStudyReport(folder.filePath("changed.pdf"));
+    disconnect(frames);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 60000);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    QVERIFY2(window.study().lastReportLines.contains("Figure 1\tthe result as drawn in the viewport"),
+             qPrintable(window.study().lastReportLines.join('\n')));
+    pictured.removeDuplicates();
+    QCOMPARE(pictured, solvedMarks);
+    QVERIFY2(window.study().lastReportLines.contains("Solved\tyes, with the set-up before its last change"),
+             qPrintable(window.study().lastReportLines.join('\n')));
+    QVERIFY(marks().join('\n').contains(": 40 W"));
+  }
+
   // A face held before any material is chosen is kept beside the part too, so a window
   // started again finds the face held and the material still to choose.
   void aHoldWithNoMaterialIsKeptBesideThePart() {
