@@ -234,6 +234,8 @@ void WorkspacesFamily::ShowTheWorkspacesOwnPage() {
   // A workspace shows its own page: a render or a media page in the middle belongs to
   // Media, a drawing sheet or the milling record a part's tab was left on to Model, and
   // so on, so another workspace brings the view back rather than the other's record.
+  // Before the workspaces start none has been applied, and the middle is nobody's yet.
+  if (!workspaces || !workspaces->started) return;
   const QString name = CurrentWorkspace();
   PagesFamily& pages = window.pages();
   const QStringList owners =
