@@ -303,6 +303,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   if (kind == QLatin1String("drawing") && spaces && spaces->started &&
       workspacesSide().CurrentWorkspace() != QLatin1String("Model"))
     spaces->SwitchTo(QStringLiteral("Model"));
+  // A record page the tab was left on is its workspace's: under another the view comes
+  // back, as switching to that other workspace over the page would have brought it.
+  workspacesSide().ShowTheWorkspacesOwnPage();
 
   // 11 - 12.
   if (voice().infoLine) {

@@ -223,18 +223,24 @@ void WorkspacesFamily::NoteStudyView() {
     }
     parkedFieldColumn = -1;
   }
-  // A workspace shows its own page: a render or a media page in the middle belongs to
-  // Media, and a drawing sheet to Model, so another workspace brings the view back.
-  PagesFamily& pages = window.pages();
-  const bool mediaPage = pages.OnAMediaPage() || window.render().RenderSheetShowing();
-  const bool drawingPage = pages.PageShowing(pages.drawingSheetPage);
-  if (!name.isEmpty() && ((mediaPage && name != QLatin1String("Media")) ||
-                          (drawingPage && name != QLatin1String("Model"))))
-    pages.ShowViewportPage();
+  ShowTheWorkspacesOwnPage();
   QDockWidget* studyDock = window.StudyDock(false);
   QDockWidget* thermalDock = window.StudyDock(true);
   if (name == QLatin1String("Strength") && studyDock && studyDock->isVisible()) studyDock->raise();
   if (name == QLatin1String("Thermal") && thermalDock && thermalDock->isVisible()) thermalDock->raise();
+}
+
+void WorkspacesFamily::ShowTheWorkspacesOwnPage() {
+  // A workspace shows its own page: a render or a media page in the middle belongs to
+  // Media, a drawing sheet or the milling record a part's tab was left on to Model, and
+  // so on, so another workspace brings the view back rather than the other's record.
+  // Before the workspaces start none has been applied, and the middle is nobody's yet.
+  if (!workspaces || !workspaces->started) return;
+  const QString name = CurrentWorkspace();
+  PagesFamily& pages = window.pages();
+  const QStringList owners =
+      window.render().RenderSheetShowing() ? QStringList{QStringLiteral("Media")} : pages.WorkspacesOfThePageInFront();
+  if (!name.isEmpty() && !owners.isEmpty() && !owners.contains(name)) pages.ShowViewportPage();
 }
 
 void WorkspacesFamily::SetWorkspace(const QString& name) {

@@ -37,6 +37,9 @@ class WorkspacesFamily : public QObject {
   // Under the Part and Render workspaces, which show the part itself, the solver mesh
   // and a drawn field go, the field's column kept for the result's own workspace.
   void PutAwayWhatThePartItselfHides();
+  // A record page in the middle that is another workspace's own gives way to the view:
+  // what the middle shows is the work of the workspace in front.
+  void ShowTheWorkspacesOwnPage();
   // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
   void ResetAllLayouts();
   void BuildNavBar();

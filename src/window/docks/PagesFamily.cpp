@@ -485,6 +485,40 @@ bool PagesFamily::OnAMediaPage() const {
   return PageShowing(mediaPage) || PageShowing(videoStillPage) || PageShowing(videoCutPage);
 }
 
+QStringList PagesFamily::WorkspacesOfThePageInFront() const {
+  const QString model = QStringLiteral("Model");
+  const QString test = QStringLiteral("Test");
+  const QString media = QStringLiteral("Media");
+  const struct {
+    const CentrePage PagesFamily::*page;
+    QStringList workspaces;
+  } owned[] = {
+      {&PagesFamily::mediaPage, {media}},
+      {&PagesFamily::videoStillPage, {media}},
+      {&PagesFamily::videoCutPage, {media}},
+      {&PagesFamily::sectionPage, {model}},
+      {&PagesFamily::importPage, {model}},
+      {&PagesFamily::partBuildPage, {model}},
+      {&PagesFamily::cadCamPage, {model}},
+      {&PagesFamily::cadSurfacePage, {model}},
+      {&PagesFamily::cadDraftPage, {model}},
+      {&PagesFamily::drawingSheetPage, {model}},
+      {&PagesFamily::sheetMetalPage, {model}},
+      {&PagesFamily::cadBuildPage, {model}},
+      {&PagesFamily::cadSectionPage, {model}},
+      // Measuring has its menu in both the Part and the Assembly workspaces.
+      {&PagesFamily::measurePage, {model, QStringLiteral("Assemble")}},
+      {&PagesFamily::assemblyPage, {QStringLiteral("Assemble")}},
+      {&PagesFamily::physicsPage, {test}},
+      {&PagesFamily::routePage, {test}},
+      {&PagesFamily::sweepPage, {test}},
+      {&PagesFamily::sensitivityPage, {QStringLiteral("Strength")}},
+  };
+  for (const auto& each : owned)
+    if (PageShowing(this->*each.page)) return each.workspaces;
+  return {};
+}
+
 QString PagesFamily::CentreSaid() const {
   if (!window.Centre()) return QStringLiteral("nothing: this window has no middle");
   const int current = window.Centre()->currentIndex();

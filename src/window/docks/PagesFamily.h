@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -65,6 +66,11 @@ class PagesFamily : public QObject {
   void DocumentDialog();
   bool OnHomePage() const;
   bool OnAMediaPage() const;
+  // The workspaces whose own page the record page in the middle is, each record being
+  // the work of one (a film's of Media, a drawing's or a milling program's of Model, a
+  // rig run's of Motion); empty while the middle shows no such record: the view, Home, or
+  // a page of no one workspace's work (materials, connections, the assistant's pages).
+  QStringList WorkspacesOfThePageInFront() const;
   QString CentreSaid() const;
   void ShowMediaSheet(bool show);
   bool MediaSheetShowing() const;

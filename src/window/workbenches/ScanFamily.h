@@ -86,8 +86,8 @@ class ScanFamily : public QObject {
   int sewNumber = 0;
   bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
   bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
-  // The person opened the dock from its toggle (the Window menu) and has not closed it:
-  // it stays with no scan open.
+  // The person opened the dock from its toggle (the Window menu) with no scan in front
+  // and has not closed it: it stays with no scan open, until a scan comes in front in it.
   bool scanPanelAsked = false;
   QString footerScan;                   // the path of the scan the footer speaks of
   QHash<QString, QString> footerOfScan;  // the last line of each scan not in front

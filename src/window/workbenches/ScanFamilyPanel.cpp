@@ -136,13 +136,17 @@ void ScanFamily::BuildScanPanel() {
   scanDock = dock;
   // Brought up from the Window menu with no scan in front, it shows the panel all the
   // same: Import Scan is there, the other commands greyed with their reasons. It stays
-  // until the person closes it, whatever opens or closes meanwhile.
+  // until the person closes it, or until a scan comes in front in it, which it then
+  // follows. Brought up over a scan in front, it is that scan's already.
   connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!visible) return;
     if (ScanPanel* panel = scanPanel.Get()) panel->show();
     ShareTheCamColumn();
   });
-  connect(dock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) { scanPanelAsked = shown; });
+  connect(dock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    const ScanDoc* doc = OpenScan();
+    scanPanelAsked = shown && !(doc && !doc->mesh.vertices.empty());
+  });
   dock->installEventFilter(this);
   // A workspace's layout puts its docks as it kept them, the Scan dock among them: the
   // dock is then set again by whether a scan is in front.
@@ -304,6 +308,9 @@ void ScanFamily::NoteScanPanel() {
   // An open scan shows the panel, which is made for it then; so does the person's asking
   // for it with none, where it says there is none. Without either it is put away: a
   // scan closed, or a layout that kept the dock, brings up no empty panel by itself.
+  // Asked for to reach a scan, the panel has it once one is in front: from then on it is
+  // that scan's, and goes with it to its tab rather than standing greyed over every other.
+  if (open) scanPanelAsked = false;
   const bool shown = open || scanPanelAsked;
   ScanPanel* panel = shown ? scanPanel.Get() : scanPanel.Made();
   if (panel) panel->setVisible(shown);

@@ -9,6 +9,7 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/ScanFamily.h"
 
 #include <QApplication>
@@ -215,4 +216,66 @@ class MainWindowStudyRowBesideScanTest : public QObject {
 KESK_GL_LAPTOP_TEST(MainWindowLaptopScanRowTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyRowBesideScanTest)
 KESK_GL_TEST(MainWindowStudyRowBesideScanTest)
+
+// On a laptop's screen the study's row of a part takes the whole middle again once the
+// scan is behind its own tab: a Scan panel left standing beside the part, asked for from
+// the Window menu before the scan was imported into it, would take a third of the room and
+// leave the study's faces their glyphs alone.
+class MainWindowLaptopStudyRowAfterTheScanTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    qApp->setStyleSheet(Style::Sheet());
+  }
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void EveryWordComesBack() {
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.FitToScreen();
+    window.pages().ShowViewportPage();
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    const int part = window.docs().CurrentDocument();
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    ToolRow* row = window.toolRows().toolRow;
+    QTRY_VERIFY(row && row->isVisible());
+    QDockWidget* dock = window.scan().scanDock;
+    QVERIFY(dock);
+    dock->toggleViewAction()->trigger();
+    QTRY_VERIFY(dock->isVisible());
+    const QString scan = folder.filePath(QStringLiteral("dome.obj"));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), scan));
+    // The part's own run (its study export) is let finish before its tab is left.
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().CanLeaveDocument(why), 60000);
+    QVERIFY2(window.scan().ImportScanFile(scan, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(part, why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    // Why a face of the row is not drawn with its word, empty when every one is.
+    const auto bareFault = [&window, row] {
+      if (window.scan().scanDock->isVisible())
+        return QStringLiteral("the Scan dock stands beside the part, %1 wide").arg(window.scan().scanDock->width());
+      if (row->Overflowing())
+        return QStringLiteral("the row is %1 wide and wants %2").arg(row->width()).arg(row->sizeHint().width());
+      for (const ToolRowButton& entry : row->buttons)
+        if (entry.button && entry.panel >= 0 && !entry.box->isHidden() &&
+            entry.button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+          return QStringLiteral("%1 shows its glyph alone on a row %2 wide").arg(entry.label).arg(row->width());
+      return QString();
+    };
+    KeskTest::SettleLayout(window);
+    QTRY_COMPARE_WITH_TIMEOUT(bareFault(), QString(), 60000);
+    // Still so once every fit the row queued has run.
+    KeskTest::SettleLayout(window);
+    QCOMPARE(bareFault(), QString());
+  }
+};
+
+KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyRowAfterTheScanTest)
 #include "MainWindowScanRowLaptopTest.moc"

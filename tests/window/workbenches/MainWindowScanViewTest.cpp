@@ -397,7 +397,67 @@ class MainWindowScanDockTest : public QObject {
     QCOMPARE(ScanDockStaysFault(w), QString());
   }
 
-  // A scan opened and closed while the person has the panel up leaves it up with no scan.
+  // The dock is the scan's wherever it was brought up from: up while the scan's tab is in
+  // front, and away on the part's tab, on Home and once the scan's tab has closed. Asked
+  // for from the Window menu with no scan, it stays over the tabs without one.
+  void TheScansDockGoesWhereNoScanIs_data() {
+    QTest::addColumn<bool>("askedFirst");
+    QTest::newRow("a scan imported") << false;
+    QTest::newRow("a scan imported into the panel asked for") << true;
+  }
+  void TheScansDockGoesWhereNoScanIs() {
+    QFETCH(bool, askedFirst);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QDockWidget* dock = w.scan().scanDock;
+    QVERIFY(dock);
+    DocumentsFamily& docs = w.docs();
+    QVERIFY(docs.BeginDocument(QStringLiteral("part"), QStringLiteral("Part1"), QStringLiteral("/p/Part1.step")));
+    const int part = docs.CurrentDocument();
+    if (askedFirst) {
+      dock->toggleViewAction()->trigger();
+      QTRY_COMPARE(ScanDockNoScanFault(w), QString());
+    }
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), why), qPrintable(why));
+    const int scan = docs.CurrentDocument();
+    QVERIFY(scan != part);
+    QTRY_VERIFY(dock->isVisible());
+    // The dock is away and stays away over the turns that follow.
+    const auto awayFault = [dock](const QString& where) {
+      for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+        if (dock->isVisible()) return QStringLiteral("%1, turn %2: the Scan dock is up").arg(where).arg(turn);
+      }
+      return QString();
+    };
+    const auto toTab = [&docs, &why](int tab) { return docs.SwitchToDocument(tab, why); };
+    QVERIFY2(toTab(part), qPrintable(why));
+    QCOMPARE(awayFault(QStringLiteral("the part's tab")), QString());
+    QVERIFY2(toTab(scan), qPrintable(why));
+    QTRY_VERIFY(dock->isVisible());
+    QVERIFY2(toTab(0), qPrintable(why));
+    QCOMPARE(awayFault(QStringLiteral("Home")), QString());
+    QVERIFY2(toTab(scan), qPrintable(why));
+    QTRY_VERIFY(dock->isVisible());
+    QVERIFY2(docs.CloseDocument(scan, why, true), qPrintable(why));
+    QVERIFY(!w.viewport->ScanDocNow());
+    QCOMPARE(awayFault(QStringLiteral("the scan's tab closed")), QString());
+
+    // Asked for again with no scan, it stays on every tab until the person closes it.
+    dock->toggleViewAction()->trigger();
+    QTRY_COMPARE(ScanDockNoScanFault(w), QString());
+    QVERIFY2(toTab(part), qPrintable(why));
+    QCOMPARE(ScanDockStaysFault(w), QString());
+    QVERIFY2(toTab(0), qPrintable(why));
+    QCOMPARE(ScanDockStaysFault(w), QString());
+    dock->toggleViewAction()->trigger();
+    QVERIFY2(toTab(part), qPrintable(why));
+    QCOMPARE(awayFault(QStringLiteral("closed by the person")), QString());
+  }
+
   // Without the asking, the scan's panel goes with the scan, a dock shown by anything but
   // the person (a layout kept with it) is put away, and the panel closed by its toggle or
   // by its own cross does not come back by itself.
@@ -419,10 +479,6 @@ class MainWindowScanDockTest : public QObject {
 
     dock->toggleViewAction()->trigger();
     QTRY_COMPARE(ScanDockNoScanFault(w), QString());
-    openAndCloseAScan();
-    if (QTest::currentTestFailed()) return;
-    QCOMPARE(ScanDockStaysFault(w), QString());
-
     dock->toggleViewAction()->trigger();
     QVERIFY(dock->isHidden());
     w.scan().NoteScanPanel();

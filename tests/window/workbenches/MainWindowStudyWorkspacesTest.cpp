@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
@@ -48,6 +49,17 @@ namespace {
 void StudyWorkspacesArriveAt(MainWindow& window, const QString& name) {
   window.workspacesSide().workspaces->current = name;
   emit window.workspacesSide().workspaces->Applied(0);
+}
+
+// The record page of that word.
+CentrePage& StudyWorkspacesPage(PagesFamily& pages, const QString& word) {
+  const QHash<QString, CentrePage PagesFamily::*> pageOf{
+      {"media", &PagesFamily::mediaPage},       {"drawing", &PagesFamily::drawingSheetPage},
+      {"cam", &PagesFamily::cadCamPage},        {"measure", &PagesFamily::measurePage},
+      {"physics", &PagesFamily::physicsPage},   {"sensitivity", &PagesFamily::sensitivityPage},
+      {"relations", &PagesFamily::relationsPage}};
+  if (!pageOf.contains(word)) qFatal("no record page is called %s", qPrintable(word));
+  return pages.*pageOf.value(word);
 }
 
 // Reads the field fixture into the window as study's result, drawn at column, with its
@@ -438,37 +450,75 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.workspacesSide().parkedFieldColumn, -1);
   }
 
-  // A workspace shows its own page: a media page in the middle is Media's and a drawing
-  // sheet Model's, so arriving anywhere else brings the view back; their own workspace
-  // keeps them in front.
+  // A workspace shows its own page: each record page in the middle is the work of one
+  // workspace (a media page Media's, a drawing sheet or a milling record Model's, a rig
+  // run Motion's, measuring both Part's and Assembly's), so arriving anywhere else brings
+  // the view back; their own workspace keeps them in front, and so does every workspace a
+  // page of no one workspace's work.
   void aWorkspaceShowsItsOwnPage_data() {
-    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("media page, Strength") << false << "Strength" << false;
-    QTest::newRow("media page, Model") << false << "Model" << false;
-    QTest::newRow("media page, Media") << false << "Media" << true;
-    QTest::newRow("drawing sheet, Thermal") << true << "Thermal" << false;
-    QTest::newRow("drawing sheet, Media") << true << "Media" << false;
-    QTest::newRow("drawing sheet, Model") << true << "Model" << true;
+    QTest::newRow("media page, Strength") << "media" << "Strength" << false;
+    QTest::newRow("media page, Model") << "media" << "Model" << false;
+    QTest::newRow("media page, Media") << "media" << "Media" << true;
+    QTest::newRow("drawing sheet, Thermal") << "drawing" << "Thermal" << false;
+    QTest::newRow("drawing sheet, Media") << "drawing" << "Media" << false;
+    QTest::newRow("drawing sheet, Model") << "drawing" << "Model" << true;
+    QTest::newRow("milling record, Media") << "cam" << "Media" << false;
+    QTest::newRow("milling record, Strength") << "cam" << "Strength" << false;
+    QTest::newRow("milling record, Model") << "cam" << "Model" << true;
+    QTest::newRow("measurement, Assemble") << "measure" << "Assemble" << true;
+    QTest::newRow("measurement, Thermal") << "measure" << "Thermal" << false;
+    QTest::newRow("rig run, Test") << "physics" << "Test" << true;
+    QTest::newRow("rig run, Model") << "physics" << "Model" << false;
+    QTest::newRow("sensitivity, Strength") << "sensitivity" << "Strength" << true;
+    QTest::newRow("sensitivity, Thermal") << "sensitivity" << "Thermal" << false;
+    QTest::newRow("connections, Media") << "relations" << "Media" << true;
   }
   void aWorkspaceShowsItsOwnPage() {
-    QFETCH(bool, drawing);
+    QFETCH(QString, page);
     QFETCH(QString, workspace);
     QFETCH(bool, kept);
     MainWindow window;
     window.show();
     QVERIFY(window.workspacesSide().workspaces && window.viewport);
-    if (drawing)
-      window.pages().ShowDrawingSheetPage(true);
-    else
-      window.pages().ShowMediaSheet(true);
-    const auto showing = [&window, drawing] {
-      return drawing ? window.pages().DrawingSheetPageShowing() : window.pages().MediaSheetShowing();
-    };
-    QVERIFY(showing());
+    CentrePage& shown = StudyWorkspacesPage(window.pages(), page);
+    window.pages().ShowPage(shown, true, true);
+    QVERIFY(window.pages().PageShowing(shown));
     StudyWorkspacesArriveAt(window, workspace);
-    QCOMPARE(showing(), kept);
+    QCOMPARE(window.pages().PageShowing(shown), kept);
+    if (!kept) QCOMPARE(window.pages().CentreSaid(), QStringLiteral("the viewport"));
+  }
+
+  // A part's tab left on its milling record comes back on it under the Part workspace;
+  // brought back under another, it shows the view, as switching there would have.
+  void aTabLeftOnARecordComesBackOnItUnderItsWorkspace_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Model") << "Model" << true;
+    QTest::newRow("Media") << "Media" << false;
+  }
+  void aTabLeftOnARecordComesBackOnItUnderItsWorkspace() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, kept);
+    MainWindow window;
+    window.nobodyHere = true;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport);
+    StudyWorkspacesArriveAt(window, "Model");
+    DocumentsFamily& docs = window.docs();
+    QVERIFY(docs.BeginDocument("part", "a", "/p/a"));
+    const int first = docs.CurrentDocument();
+    window.pages().ShowCadCamSheet(true);
+    QVERIFY(window.pages().CadCamSheetShowing());
+    // The second part opens on its view.
+    QVERIFY(docs.BeginDocument("part", "b", "/p/b"));
+    window.pages().ShowViewportPage();
+    StudyWorkspacesArriveAt(window, workspace);
+    QString why;
+    QVERIFY2(docs.SwitchToDocument(first, why), qPrintable(why));
+    QCOMPARE(window.pages().CadCamSheetShowing(), kept);
     if (!kept) QCOMPARE(window.pages().CentreSaid(), QStringLiteral("the viewport"));
   }
 
