@@ -167,7 +167,7 @@ void CamFamily::BuildCamDock(QMenu* menu) {
   QAction* open = menu->addAction(QStringLiteral("Open CAM Job"));
   HandId(open, QStringLiteral("part.cam-job"));
   openCamJobAction = open;
-  connect(open, &QAction::triggered, this, &CamFamily::AskCamJob);
+  connect(open, &QAction::triggered, this, [this] { AskCamJob(true); });
   AfterFirstPaint(&host, [self = QPointer<CamFamily>(this)] {
     if (self) self->EnsureCamWorkspace();
   });
@@ -217,7 +217,7 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
   return workspace;
 }
 
-void CamFamily::AskCamJob() {
+void CamFamily::AskCamJob(bool sayOpen) {
   // The job is its part's: asked for over a drawing of the part, it opens over the part's
   // own tab, which comes forward, and stays with that tab as the person moves between them.
   if (window.DocumentInFrontKind() == QLatin1String("drawing")) {
@@ -246,6 +246,7 @@ void CamFamily::AskCamJob() {
            false);
     return;
   }
+  if (!sayOpen) return;
   // Asked for while it already stands open, the job changes nothing the eye catches: the
   // info line says which job is open and where, so that the entry is never a dead click.
   if (!camJobDock || camJobDock->isHidden()) {
