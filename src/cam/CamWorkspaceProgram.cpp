@@ -101,10 +101,10 @@ QString CamSize(double mm) {
 }
 
 // The job's margin, a round millimetre figure unless someone typed another: in another
-// system with the round figure it stands for, "0.03937 in (1 mm)", as the grid and a mesh
-// size say theirs.
+// system read as the depths beside it, with the round figure it stands for, "0.0394 in
+// (1 mm)".
 QString CamMarginSaid(double mm) {
-  return CamLengthsConverted() ? FigureLengthChosen(mm) : CamSize(mm);
+  return CamLengthsConverted() ? Cam::ChosenLengthText(mm) : CamSize(mm);
 }
 
 // The number of a figure whose unit the sentence names once elsewhere, to the places given.
@@ -294,7 +294,12 @@ QWidget* CamWorkspace::BuildProgram() {
   HandId(exportSaid, QStringLiteral("cam.export-said"));
   exportSaid->setTextFormat(Qt::PlainText);
   exportSaid->setWordWrap(true);
-  exportRow->addWidget(exportButton);
+  // The line keeps the room of its longest sentence at the dock's least width, three
+  // lines, whatever it says now: a sentence that grew from "ready to export" to what was
+  // written pushed the rows of figures above it up, and "Cut length" out of view.
+  exportSaid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  exportSaid->setMinimumHeight(3 * exportSaid->fontMetrics().lineSpacing());
+  exportRow->addWidget(exportButton, 0, Qt::AlignTop);
   exportRow->addWidget(exportSaid, 1);
   column->addLayout(exportRow);
 
@@ -471,12 +476,13 @@ bool CamWorkspace::StockAsPosted() const {
 QString CamWorkspace::PostedSaid() const {
   const CadCamRecord& record = program.record;
   // Out of date, the figures are those of a cut this part would not get.
-  QString said = (programStale.isEmpty() ? QStringLiteral("Posted %1: %2 %3, %4 passes, %5 cut")
-                                         : QStringLiteral("Posted %1 (out of date): %2 %3, %4 passes, %5 cut"))
+  QString said = (programStale.isEmpty() ? QStringLiteral("Posted %1: %2 %3, %4, %5 cut")
+                                         : QStringLiteral("Posted %1 (out of date): %2 %3, %4, %5 cut"))
                      .arg(QFileInfo(program.gcodePath).fileName(), Cam::ToolSizeName(record.toolDiameterMm),
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
-                          QString::number(record.passes), CamLengthRead(record.cutMm));
+                          Count(record.passes, QStringLiteral("pass"), QStringLiteral("passes")),
+                          CamLengthRead(record.cutMm));
   if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(CamTimesShown(record).whole));
   return said;
 }
@@ -638,6 +644,8 @@ void CamWorkspace::DrawPath() {
 }
 
 void CamWorkspace::FitProgramFigures() {
+  // The export line's room in the font the style sheet has given it by now.
+  exportSaid->setMinimumHeight(3 * exportSaid->fontMetrics().lineSpacing());
   QWidget* figures = programFiguresArea->widget();
   // Worked out from the workspace's own width: on its resize the page under it is laid
   // out only afterwards.
@@ -666,20 +674,18 @@ void CamWorkspace::ScrubTo(int move) {
   const double soFar = Gcode::SecondsThrough(scan, move, rapid);
   const double whole = Gcode::SecondsThrough(scan, count - 1, rapid);
   const QString kind = at.rapid ? QStringLiteral("rapid") : at.arc ? QStringLiteral("arc") : QStringLiteral("cut");
-  // The move is the window's sentence, so it follows the window's units as every other
-  // length the dock writes does, whatever unit the program is posted in: the listing
-  // beside it keeps the program's own words.
-  const QString xyz =
-      FigureOfRecordJoined3(at.to[0], at.to[1], at.to[2], QStringLiteral(" "), QStringLiteral("mm"), 4,
-                            Figures::Zeros::Trim);
-  const qsizetype unitAt = xyz.lastIndexOf(u' ');
-  const QStringList axes = xyz.left(unitAt).split(u' ');
-  const QString unit = xyz.mid(unitAt + 1);
-  const QString feed = FigureOfRecord(at.feedMmPerMin, QStringLiteral("mm/min"), 4, Figures::Zeros::Trim);
+  // The move stands beside its line of G-code and reads as that line does: in the
+  // program's own unit, whatever unit the window shows, so that X48.786 is found as
+  // X48.7860 in the listing and not as X1.921 in.
+  const bool inches = program.record.units == QLatin1String("inch");
+  const double per = inches ? 25.4 : 1.0;
+  const auto word = [per](double mm) { return Figures::Places(mm / per, 4, Figures::Zeros::Trim); };
+  const QString unit = inches ? QStringLiteral("in") : QStringLiteral("mm");
+  const QString feed = QStringLiteral("%1 %2/min").arg(word(at.feedMmPerMin), unit);
   scrubSaid->setText(
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
           .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind,
-               axes.value(0), axes.value(1), QStringLiteral("%1 %2").arg(axes.value(2), unit),
+               word(at.to[0]), word(at.to[1]), QStringLiteral("%1 %2").arg(word(at.to[2]), unit),
                at.rapid ? QString() : QStringLiteral(" at F%1").arg(feed), CamTimeHeld(soFar))
           .arg(CamTimeHeld(whole)));
 

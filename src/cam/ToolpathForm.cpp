@@ -94,9 +94,13 @@ ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {
   form->addRow(QStringLiteral("Post processor"), d.postChoice);
   layout->addLayout(form);
 
-  auto* reason = new QLabel(QStringLiteral("One outside profile around the whole part. Pocket, Drilling, Face, Adaptive "
-                                           "and the other CAM operations have no seam in this product."),
+  // Only what cannot be milled here is named as such: the other operations the milling
+  // runs are a page away in the CAM dock.
+  auto* reason = new QLabel(QStringLiteral("One outside profile around the whole part. Pocket Shape, Face and Drilling "
+                                           "are run from the CAM dock's Operations page; Adaptive, Helix, Slot and the "
+                                           "other operations greyed there cannot be run yet."),
                             dialog);
+  HandId(reason, QStringLiteral("toolpath.reason"));
   reason->setWordWrap(true);
   reason->setStyleSheet(Style::Barred(QColor(QStringLiteral("#8a8f98"))));
   layout->addWidget(reason);

@@ -1,5 +1,6 @@
 #include "records/CamJob.h"
 
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/Sidecar.h"
 
@@ -123,7 +124,8 @@ QString ToolSizeName(double mm) {
 }
 
 QString SizeText(double mm) {
-  if (CamSizeConverted()) return FigureLength(mm);
+  // Converted, a tool or a job reads as the depths beside it: one millimetre, one text.
+  if (CamSizeConverted()) return LengthText(mm);
   return FigureAt(mm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 
@@ -132,8 +134,22 @@ int LengthPlaces() {
 }
 
 QString LengthText(double mm) {
-  if (CamSizeConverted()) return FigureLength(mm);
-  return FigureAt(mm, QStringLiteral("mm"), LengthPlaces(), Figures::Zeros::Trim);
+  if (!CamSizeConverted()) return FigureAt(mm, QStringLiteral("mm"), LengthPlaces(), Figures::Zeros::Trim);
+  const Figures::Setting& now = Figures::Now();
+  const double shown = Figures::InSystem(mm, QStringLiteral("mm"), now.system).value;
+  // Four significant figures of a small length would go past the machine's last place.
+  if (now.decimals < 0 && std::isfinite(shown) && shown != 0 &&
+      3 - Figures::Internal::MagnitudeExponent(shown) > FigureLengthPlaces())
+    return FigureAt(mm, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+  return FigureLength(mm);
+}
+
+QString ChosenLengthText(double mm) {
+  const QString shown = LengthText(mm);
+  if (!CamSizeConverted() || Figures::Now().decimals >= 0) return shown;
+  const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system);
+  if (!Figures::Internal::TypedInUnit(c.value).isEmpty() || !Figures::Internal::RoundInMillimetres(mm)) return shown;
+  return QStringLiteral("%1 (%2 mm)").arg(shown, Figures::Shortest(mm));
 }
 
 QList<Tool> StarterTools() {
@@ -242,7 +258,7 @@ QString WhyKindCannotRun(ToolKind kind, OpKind op) {
     return QStringLiteral("a drill only plunges; the engine's %1 cuts sideways with an end mill").arg(OpName(op));
   }
   return QStringLiteral(
-      "the engine sets the diameter of FreeCAD's default end mill and takes no ball; a ball has no seam here");
+      "a ball end mill cannot be used yet: the milling cuts with a flat end mill, and Drilling with a drill");
 }
 
 QJsonObject MillSpec(const MillAsk& ask, QString& reason) {

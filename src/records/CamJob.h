@@ -47,17 +47,22 @@ int NextToolNumber(const QList<Tool>& tools);
 QString ToolLabel(const Tool& tool);
 // The diameter as a tool's name gives it: "6 mm", "3.175 mm", "1.23457 mm".
 QString ToolSizeName(double mm);
-// A size of a tool or a job in the chosen unit system with its unit, to six places of
-// that unit: "1.23457 mm", "0.23622 in".
+// A size of a tool or a job in the chosen unit system with its unit: in millimetres to six
+// places ("1.23457 mm"); converted, as LengthText gives a length ("0.2362 in").
 QString SizeText(double mm);
 
 // The places a length the job measured is given in millimetres before those its unit
 // adds: to the micrometre.
 int LengthPlaces();
 // Such a length with its unit, trailing zeros trimmed; converted, the four significant
-// figures the window gives every length in that system (0.1181 in, -0.03937 in), not
-// places that leave a small depth fewer figures than the margin beside it.
+// figures the window gives every length in that system (0.1181 in, 47.25 in), but never
+// finer than a machine in that unit is set by, a ten-thousandth of an inch (-0.0394 in,
+// not -0.03937 in): a depth or a step reads as the machinist would key it.
 QString LengthText(double mm);
+// A round millimetre figure the job chose or a person typed (a stock margin) read as
+// LengthText reads a length, with the millimetres it stands for after it where the
+// converted figure is not one anyone would type: "0.0394 in (1 mm)".
+QString ChosenLengthText(double mm);
 // What a part's folder offers while it holds no table.
 QList<Tool> StarterTools();
 QJsonObject ToolsToJson(const QList<Tool>& tools);

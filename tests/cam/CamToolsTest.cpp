@@ -180,7 +180,7 @@ class CamToolsTest : public QObject {
     QTest::newRow("millimetres") << int(Figures::System::Millimetres)
                                  << QStringList{"11 mm", "-1 mm", "1200.25 mm", "1 mm"};
     QTest::newRow("inches") << int(Figures::System::Inches)
-                            << QStringList{"0.4331 in", "-0.03937 in", "47.25 in", "0.03937 in"};
+                            << QStringList{"0.4331 in", "-0.0394 in", "47.25 in", "0.0394 in"};
     QTest::newRow("metres") << int(Figures::System::Metres)
                             << QStringList{"0.011 m", "-0.001 m", "1.200 m", "0.001 m"};
   }
@@ -192,6 +192,37 @@ class CamToolsTest : public QObject {
     const auto back = qScopeGuard([was] { Figures::Now() = was; });
     QCOMPARE((QStringList{Cam::LengthText(11), Cam::LengthText(-1), Cam::LengthText(1200.25), Cam::SizeText(1)}),
              texts);
+  }
+
+  // Converted, a length reads to four figures but never finer than the machine's last
+  // place in that unit, a ten-thousandth of an inch; a round millimetre figure the job
+  // chose says the millimetres it stands for.
+  void ALengthGoesNoFinerThanTheMachine_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("text");
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("a step") << in << 2.5 << false << "0.0984 in";
+    QTest::newRow("a depth under zero") << in << -1.0 << false << "-0.0394 in";
+    QTest::newRow("a level") << in << 11.0 << false << "0.4331 in";
+    QTest::newRow("a long travel") << in << 1200.25 << false << "47.25 in";
+    QTest::newRow("an inch") << in << 25.4 << false << "1 in";
+    QTest::newRow("a hundredth of a millimetre") << in << 0.01 << false << "0.0004 in";
+    QTest::newRow("past the last place") << in << 0.001 << false << "0 in";
+    QTest::newRow("a margin of 1 mm") << in << 1.0 << true << "0.0394 in (1 mm)";
+    QTest::newRow("a margin typed in inches") << in << 1.27 << true << "0.05 in";
+    QTest::newRow("a margin in millimetres") << int(Figures::System::Millimetres) << 1.0 << true << "1 mm";
+  }
+  void ALengthGoesNoFinerThanTheMachine() {
+    QFETCH(int, system);
+    QFETCH(double, mm);
+    QFETCH(bool, chosen);
+    QFETCH(QString, text);
+    const Figures::Setting was = Figures::Now();
+    Figures::Now().system = Figures::System(system);
+    const auto back = qScopeGuard([was] { Figures::Now() = was; });
+    QCOMPARE(chosen ? Cam::ChosenLengthText(mm) : Cam::LengthText(mm), text);
   }
 
   void LabelsAndFigures() {

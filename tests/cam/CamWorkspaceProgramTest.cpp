@@ -352,9 +352,9 @@ class CamWorkspaceProgramTest : public QObject {
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 0.2362 in end mill, 12000 rpm",
-                          "Job: 0.03937 in (1 mm) margin, zero at part origin, program in mm",
+                          "Job: 0.0394 in (1 mm) margin, zero at part origin, program in mm",
                           "Passes: 3 passes of at most 0.1969 in, from 0.3937 in down to 0 in",
-                          "Cleared: 7.44 of 7.596 in\u00B2 at -0.07874 in, within 7.75",
+                          "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
                           "Floor passes: 47.25 in; area / step over 48.23 in",
                           "Rows: 17, 18 by the stock's width",
                           "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
@@ -385,14 +385,14 @@ class CamWorkspaceProgramTest : public QObject {
                                                 "Clearance: 2.999 to 3.002 mm from the part, 3 mm wanted"};
     QTest::newRow("inches") << int(Figures::System::Inches) << -1
                             << QStringList{"Passes: 3 passes of at most 0.1969 in, from 0.3937 in down to 0 in",
-                                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.07879 in, within 7.75",
+                                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0788 in, within 7.75",
                                            "Floor passes: 47.25 in; area / step over 48.23 in",
                                            "Clearance: 0.1181 to 0.1182 in from the part, 0.1181 in wanted"};
     QTest::newRow("metres") << int(Figures::System::Metres) << -1
                             << QStringList{"Passes: 3 passes of at most 0.005 m, from 0.01 m down to 0 m",
-                                           "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002001 m, within 0.005",
+                                           "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002 m, within 0.005",
                                            "Floor passes: 1.200 m; area / step over 1.225 m",
-                                           "Clearance: 0.002999 to 0.003002 m from the part, 0.003 m wanted"};
+                                           "Clearance: 0.003 m from the part, 0.003 m wanted"};
     QTest::newRow("inches, two places fixed") << int(Figures::System::Inches) << 2
                                               << QStringList{"Passes: 3 passes of at most 0.2 in, from 0.39 in down to 0 in",
                                                              "Cleared: 7.44 of 7.6 in\u00B2 at -0.08 in, within 7.75",
@@ -552,39 +552,58 @@ class CamWorkspaceProgramTest : public QObject {
   }
 
   // The dock's own sentences on a program follow the window's units, whatever unit the
-  // program is written in, the move under the scrubber among them; the listing keeps the
-  // program's own.
+  // program is written in; the move under the scrubber stands beside its line of G-code
+  // and reads in the program's own unit, as that line does, in every unit system.
+  void TheProgramIsSaidInTheWindowsUnits_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("inchMove");
+    QTest::addColumn<QString>("mmMove");
+    QTest::addColumn<QString>("posted");
+    const QString inchMove = QStringLiteral("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 in at F8 in/min, ");
+    const QString mmMove = QStringLiteral("Move 3 of 5, line 5: cut to X20 Y0 Z-1 mm at F600 mm/min, ");
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres) << inchMove << mmMove
+                                 << "Posted part.nc: 6 mm end mill, 3 passes, ";
+    QTest::newRow("inches") << int(Figures::System::Inches) << inchMove << mmMove
+                            << "Posted part.nc: 0.2362 in end mill, 3 passes, 1.821 in cut";
+  }
   void TheProgramIsSaidInTheWindowsUnits() {
+    QFETCH(int, system);
+    QFETCH(QString, inchMove);
+    QFETCH(QString, mmMove);
+    QFETCH(QString, posted);
     const KeskTest::UnitsBack back;
     QTemporaryDir dir;
     CamWorkspace w;
     const QByteArray text = "G20 G90\nG0 X0 Y0 Z0.2\nG1 Z-0.04 F8\nG1 X1.5 Y0.5\nG0 Z0.2\n";
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", text, {{"job.units", "inch"}})));
     w.ScrubTo(2);
-    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X38.1 Y12.7 Z-1.016 mm at F203.2 mm/min, "),
-             qPrintable(w.scrubSaid->text()));
-    const QString posted = w.StatusSaid();
-    QVERIFY2(posted.startsWith("Posted part.nc: 6 mm end mill, 3 passes, "), qPrintable(posted));
-
-    Figures::Now().system = Figures::System::Inches;
+    Figures::Now().system = Figures::System(system);
     w.FollowUnits();
-    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 in at F8 in/min, "),
-             qPrintable(w.scrubSaid->text()));
+    QVERIFY2(w.scrubSaid->text().startsWith(inchMove), qPrintable(w.scrubSaid->text()));
+    QVERIFY2(w.StatusSaid().startsWith(posted), qPrintable(w.StatusSaid()));
+    QVERIFY(w.gcodeView->toPlainText().contains("G1 X1.5 Y0.5"));
     QDir(dir.path()).mkdir("mm");
     CamWorkspace inMm;
     QVERIFY(inMm.ShowProgram(WritePair(dir.filePath("mm"), "part", ProfileText())));
     inMm.ScrubTo(2);
-    QVERIFY2(inMm.scrubSaid->text().startsWith("Move 3 of 5, line 5: cut to X0.7874 Y0 Z-0.03937 in at F23.62 in/min, "),
-             qPrintable(inMm.scrubSaid->text()));
-    QVERIFY2(w.StatusSaid().startsWith("Posted part.nc: 0.2362 in end mill, 3 passes, 1.821 in cut"),
-             qPrintable(w.StatusSaid()));
-    QVERIFY(w.gcodeView->toPlainText().contains("G1 X1.5 Y0.5"));
+    QVERIFY2(inMm.scrubSaid->text().startsWith(mmMove), qPrintable(inMm.scrubSaid->text()));
 
     // A sentence that has taken the status line's place since stays there.
     w.Refused("later");
     Figures::Now() = Figures::Setting();
     w.FollowUnits();
     QVERIFY2(!w.StatusSaid().startsWith("Posted"), qPrintable(w.StatusSaid()));
+  }
+
+  // A program of one pass says "1 pass" on the status line, as the Passes row does.
+  void OnePassIsSaidInTheSingular() {
+    QTemporaryDir dir;
+    CamWorkspace w;
+    const QJsonObject one{{"depths", QJsonObject{{"startMm", 11}, {"deepestCutMm", -1}, {"passes", 1},
+                                                 {"levelsMm", QJsonArray{-1}}}}};
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(), one)));
+    QVERIFY2(w.StatusSaid().startsWith("Posted part.nc: 6 mm end mill, 1 pass, "), qPrintable(w.StatusSaid()));
+    QVERIFY2(w.PostedSaid().contains(", 1 pass, "), qPrintable(w.PostedSaid()));
   }
 
   // The slider moved as a person moves it scrubs; a one-move program has nowhere to go.
@@ -900,6 +919,45 @@ class CamWorkspaceProgramShownTest : public QObject {
       QVERIFY2(inked[0] == 0 || inked[1] == 0,
                qPrintable(QString("ink on both sides of the view's end at %1: %2 and %3").arg(last).arg(inked[0]).arg(inked[1])));
     }
+  }
+
+  // The line beside Export G-code grows from "ready to export" to what was written: the
+  // rows of figures and the listing stay where they stood ("Cut length" was pushed out of
+  // view).
+  void TheExportLineMovesNoRow_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("1366 x 768") << 560;
+    QTest::newRow("1920 x 1080") << 740;
+  }
+  void TheExportLineMovesNoRow() {
+    QFETCH(int, height);
+    QTemporaryDir dir;
+    const QString record = WritePair(dir.path(), "p", ProfileText());
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    w.ShowPage("program");
+    w.resize(w.minimumSizeHint().width(), height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    const QString ready = w.exportSaid->text();
+    const QRect figures = w.programFiguresArea->geometry();
+    const QRect listing = w.gcodeView->geometry();
+    const auto tall = [&w] {
+      return w.exportSaid->fontMetrics()
+          .boundingRect(QRect(0, 0, w.exportSaid->width(), 10000), Qt::TextWordWrap, w.exportSaid->text())
+          .height();
+    };
+    const int lines = tall();
+    QString why;
+    QVERIFY2(w.ExportTo(dir.filePath("plate-profile.nc"), why), qPrintable(why));
+    QVERIFY(w.exportSaid->text() != ready);
+    // The new sentence takes more lines than the one it replaced.
+    QVERIFY2(tall() > lines, qPrintable(QString("%1: %2 px, was %3 px").arg(w.exportSaid->text()).arg(tall()).arg(lines)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.programFiguresArea->geometry(), figures);
+    QCOMPARE(w.gcodeView->geometry(), listing);
   }
 
   // At the dock's least width no figure of the program takes more than two lines beside

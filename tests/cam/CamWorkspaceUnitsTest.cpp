@@ -152,7 +152,7 @@ class CamWorkspaceUnitsTest : public QObject {
     // cutter one way.
     QCOMPARE(w.opTool->itemText(0), QString("T1 0.2362 in end mill"));
     QVERIFY2(w.programFigures->text().contains("0.2362 in end mill") &&
-                 w.programFigures->text().contains("0.03937 in (1 mm) margin"),
+                 w.programFigures->text().contains("0.0394 in (1 mm) margin"),
              qPrintable(w.programFigures->text()));
     QCOMPARE(w.Scrubbed(), 1);
   }

@@ -40,7 +40,7 @@ const char* const kMillDrillCut =
     "{\"feedMmPerMin\":600,\"plungeMmPerMin\":200,\"spindleRpm\":12000,\"rapidMmPerMin\":3000}";
 
 const QString kMillBall = QStringLiteral(
-    "the engine sets the diameter of FreeCAD's default end mill and takes no ball; a ball has no seam here");
+    "a ball end mill cannot be used yet: the milling cuts with a flat end mill, and Drilling with a drill");
 const QString kMillDrill = QStringLiteral("a drill only plunges; the engine's %1 cuts sideways with an end mill");
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "cam/ToolpathForm.h"
 #include "common/HandId.h"
+#include "records/CamJob.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -69,6 +70,41 @@ class ToolpathFormTest : public QObject {
     QCOMPARE(ToolpathControl<QLineEdit>(dialog.get(), "toolpath.name")->text(), name);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Profile Toolpath"));
     QCOMPARE(KeskTest::HandIdOf(dialog.get()), QStringLiteral("toolpath"));
+  }
+
+  // The dialog's note says which operations run elsewhere and which cannot run, and each
+  // is so: an operation it says runs is one the milling takes, one it says cannot run is
+  // one the milling refuses.
+  void TheNoteNamesWhatRunsAndWhatCannot_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("pocket shape") << "Pocket Shape" << true;
+    QTest::newRow("face") << "Face" << true;
+    QTest::newRow("drilling") << "Drilling" << true;
+    QTest::newRow("adaptive") << "Adaptive" << false;
+    QTest::newRow("helix") << "Helix" << false;
+    QTest::newRow("slot") << "Slot" << false;
+  }
+  void TheNoteNamesWhatRunsAndWhatCannot() {
+    QFETCH(QString, operation);
+    QFETCH(bool, runs);
+    const std::unique_ptr<QDialog> dialog(ToolpathDialogForShot(nullptr, "box.step"));
+    auto* note = ToolpathControl<QLabel>(dialog.get(), "toolpath.reason");
+    QVERIFY(note);
+    const QString text = note->text();
+    QVERIFY2(!text.contains(QStringLiteral("seam")), qPrintable(text));
+    const qsizetype split = text.indexOf(QStringLiteral("cannot be run"));
+    QVERIFY2(split > 0, qPrintable(text));
+    const qsizetype runsAt = text.indexOf(QStringLiteral("are run from the CAM dock's Operations page"));
+    QVERIFY2(runsAt > 0 && runsAt < split, qPrintable(text));
+    const qsizetype at = text.indexOf(operation);
+    QVERIFY2(at > 0, qPrintable(text));
+    // Named among those run, the name stands before "are run"; among those that cannot,
+    // after it and before "cannot be run".
+    QCOMPARE(at < runsAt, runs);
+    QVERIFY(at < split);
+    Cam::OpKind kind;
+    QCOMPARE(Cam::OpFromName(operation, kind), runs);
   }
 
   // The final depth counts only while the profile stops above the bottom.

@@ -313,7 +313,7 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, "CadCamStepAsked")->text(), QString("0.1969 in"));
     // A check figure to the four figures a converted length reads to; under a ten-thousandth of
     // an inch, said so.
-    QCOMPARE(ValueOf(page, "CadCamClearanceTolerance")->text(), QString("0.0003937 in"));
+    QCOMPARE(ValueOf(page, "CadCamClearanceTolerance")->text(), QString("0.0004 in"));
     page.Show(ReadCam(With(Plate(), "lengths.postDriftMm", 0.0005645)));
     QCOMPARE(ValueOf(page, "CadCamPostDrift")->text(), QString("under 0.0001 in"));
   }

@@ -167,7 +167,7 @@ void CamFamily::BuildCamDock(QMenu* menu) {
   QAction* open = menu->addAction(QStringLiteral("Open CAM Job"));
   HandId(open, QStringLiteral("part.cam-job"));
   openCamJobAction = open;
-  connect(open, &QAction::triggered, this, &CamFamily::AskCamJob);
+  connect(open, &QAction::triggered, this, [this] { AskCamJob(true); });
   AfterFirstPaint(&host, [self = QPointer<CamFamily>(this)] {
     if (self) self->EnsureCamWorkspace();
   });
@@ -217,7 +217,7 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
   return workspace;
 }
 
-void CamFamily::AskCamJob() {
+void CamFamily::AskCamJob(bool sayOpen) {
   // The job is its part's: asked for over a drawing of the part, it opens over the part's
   // own tab, which comes forward, and stays with that tab as the person moves between them.
   if (window.DocumentInFrontKind() == QLatin1String("drawing")) {
@@ -240,9 +240,27 @@ void CamFamily::AskCamJob() {
     if (spaces->current != was) left = was;
   }
   OpenCamJob();
-  if (!left.isEmpty())
+  if (!left.isEmpty()) {
     SayCam(QStringLiteral("Switched from %1 to the %2 workspace to open the CAM job")
                .arg(Workspaces::ShownName(left), Workspaces::ShownName(QStringLiteral("Model"))),
+           false);
+    return;
+  }
+  if (!sayOpen) return;
+  // Asked for while it already stands open, the job changes nothing the eye catches: the
+  // info line says which job is open and where, so that the entry is never a dead click.
+  if (!camJobDock || camJobDock->isHidden()) {
+    const QString why = WhyNoCamJob();
+    SayCam(QStringLiteral("The CAM job did not open: %1").arg(why.isEmpty() ? CamNoPartOpen() : why), true);
+    return;
+  }
+  const QString page = camWorkspace ? camWorkspace->PageShown() : QString();
+  const QString pageSaid = page.isEmpty() ? QString() : page.at(0).toUpper() + page.mid(1);
+  if (!camWorkspace || camWorkspace->partPath.isEmpty())
+    SayCam(QStringLiteral("The CAM dock is open with no job: %1").arg(CamNoPartOpen().toLower()), false);
+  else
+    SayCam(QStringLiteral("The CAM job of %1 is open in the CAM dock, on its %2 page")
+               .arg(QFileInfo(camWorkspace->partPath).completeBaseName(), pageSaid),
            false);
 }
 

@@ -27,8 +27,10 @@ class CamFamily : public QObject {
   void BuildCamDock(QMenu* menu);
   CamWorkspace* EnsureCamWorkspace();
   // The person's asking, from the menus: under a study's workspace the job opens under
-  // the part's own.
-  void AskCamJob();
+  // the part's own. Asked for by Open CAM Job itself (sayOpen), the info line says which
+  // job is open and where; the CAM menu's other entries, which open the job before they
+  // act, say what they did instead.
+  void AskCamJob(bool sayOpen = false);
   void OpenCamJob();
   void NoteCamPart(const QString& part, const QString& why);
   bool OpenCamProgram(const QString& record);

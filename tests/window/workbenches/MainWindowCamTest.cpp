@@ -1376,16 +1376,22 @@ class MainWindowCamTest : public QObject {
   }
 
   // Asked for under a study, the job opens in the part's workspace, and the info line says
-  // the window moved there; asked for in the part's own, nothing is said of workspaces.
+  // the window moved there; asked for in the part's own, it says which job is open and
+  // where, also when the dock stood open already and nothing else would change.
   void TheJobSaysWhenItLeavesAStudy_data() {
     QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("openBefore");
     QTest::addColumn<QString>("said");
-    QTest::newRow("simulation") << "Strength" << "Switched from Simulation to the Part workspace to open the CAM job";
-    QTest::newRow("thermal") << "Thermal" << "Switched from Thermal to the Part workspace to open the CAM job";
-    QTest::newRow("part") << "Model" << "";
+    const QString open = QStringLiteral("The CAM job of box is open in the CAM dock, on its Job page");
+    QTest::newRow("simulation") << "Strength" << false
+                                << "Switched from Simulation to the Part workspace to open the CAM job";
+    QTest::newRow("thermal") << "Thermal" << false << "Switched from Thermal to the Part workspace to open the CAM job";
+    QTest::newRow("part") << "Model" << false << open;
+    QTest::newRow("part, the dock open already") << "Model" << true << open;
   }
   void TheJobSaysWhenItLeavesAStudy() {
     QFETCH(QString, from);
+    QFETCH(bool, openBefore);
     QFETCH(QString, said);
     CamProject p;
     MainWindow w;
@@ -1395,14 +1401,17 @@ class MainWindowCamTest : public QObject {
     w.openNow().NoteWhatIsOpen(p.part, QString());
     workspaces.SwitchTo(from);
     QCOMPARE(workspaces.current, from);
-    w.cam().AskCamJob();
+    if (openBefore) {
+      w.cam().OpenCamJob();
+      QCoreApplication::processEvents();
+      QVERIFY(!w.cam().camJobDock->isHidden());
+      w.SayEngine(QStringLiteral("something else"), false);
+    }
+    w.Command(QStringLiteral("part.cam-job"))->trigger();
     QCoreApplication::processEvents();
     QCOMPARE(workspaces.current, QStringLiteral("Model"));
     QVERIFY(!w.cam().camJobDock->isHidden());
-    if (said.isEmpty())
-      QVERIFY2(!w.lastMessage.contains("workspace"), qPrintable(w.lastMessage));
-    else
-      QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.lastMessage, said);
   }
 
   // A program is out of date as soon as its part is edited in the window, before any
