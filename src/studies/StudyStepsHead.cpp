@@ -89,21 +89,31 @@ QString StudyStepsHead::GroupAtTop() const {
   if (!steps || !body) return QString();
   const QString atTop = GroupOfTheTopRow();
   if (atTop.isEmpty()) return atTop;
-  // A heading in the upper half of the view heads the rows that fill it: what stands
-  // over it is only the end of the group before, and the line named that group while
-  // the person read the next one's rows.
+  // A heading in the upper half of the view under words alone (the note under an add
+  // button) heads the rows that fill the view: the words are only the end of the group
+  // before, and the line named that group while the person read the next one's rows.
+  // A control over the heading is still worked in, and is read under its own group.
   const int top = area->verticalScrollBar()->value();
   const int half = top + area->viewport()->height() / 2;
-  QString inView;
+  const QList<QWidget*> each = body->findChildren<QWidget*>();
+  const QWidget* inView = nullptr;
   int inViewTop = INT_MAX;
-  for (const QWidget* heading : body->findChildren<QWidget*>()) {
+  for (const QWidget* heading : each) {
     if (!heading->isVisibleTo(body) || heading->property(kHeading).toString().isEmpty()) continue;
     const int at = heading->mapTo(body, QPoint(0, 0)).y();
     if (at <= top || at > half || at >= inViewTop) continue;
-    inView = heading->property(kHeading).toString();
+    inView = heading;
     inViewTop = at;
   }
-  return inView.isEmpty() ? atTop : inView;
+  if (!inView) return atTop;
+  for (const QWidget* over : each) {
+    if (!over->isVisibleTo(body) || over == inView || inView->isAncestorOf(over) || over->isAncestorOf(inView))
+      continue;
+    if (qobject_cast<const QLabel*>(over) || over->focusPolicy() == Qt::NoFocus) continue;
+    const int at = over->mapTo(body, QPoint(0, 0)).y();
+    if (at + over->height() > top && at < inViewTop) return atTop;
+  }
+  return inView->property(kHeading).toString();
 }
 
 QString StudyStepsHead::GroupOfTheTopRow() const {

@@ -27,8 +27,9 @@ class StudyStepsHead : public QLabel {
   // Between the study's name and the group's.
   static QString Joiner();
   // The words of the group in view: that of the row at the area's top, unless a heading
-  // stands in the view's upper half under it, whose group then fills the view. Empty
-  // where the top row heads its rows itself or stands under the study alone.
+  // stands in the view's upper half with only words over it (no control), whose group
+  // then fills the view. Empty where the top row heads its rows itself or stands under
+  // the study alone.
   QString GroupAtTop() const;
 
  protected:

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -38,7 +39,9 @@ struct HeldOverSetUp {
       heading->setProperty(StudyStepsHead::kHeading, title);
       rows->addWidget(heading);
       for (const QString& line : lines) {
-        auto* row = new QLabel(line, body);
+        // The add button is a control; every other row is words.
+        QWidget* row = line.startsWith("Add ") ? static_cast<QWidget*>(new QPushButton(line, body))
+                                               : static_cast<QWidget*>(new QLabel(line, body));
         row->setObjectName(line);
         row->setFixedHeight(kRowHigh);
         rows->addWidget(row);
@@ -65,8 +68,10 @@ struct HeldOverSetUp {
 
   // Scrolled so that the view begins at the row (or heading) with those words.
   bool ScrollTo(const QString& words) {
-    for (const QLabel* line : area->widget()->findChildren<QLabel*>()) {
-      if (line->text() != words) continue;
+    for (const QWidget* line : area->widget()->findChildren<QWidget*>()) {
+      const auto* label = qobject_cast<const QLabel*>(line);
+      const auto* button = qobject_cast<const QPushButton*>(line);
+      if ((label ? label->text() : button ? button->text() : QString()) != words) continue;
       area->verticalScrollBar()->setValue(line->mapTo(area->widget(), QPoint(0, 0)).y());
       Settle();
       return area->verticalScrollBar()->value() == line->mapTo(area->widget(), QPoint(0, 0)).y();
@@ -101,14 +106,15 @@ class StudyStepsHeadTest : public QObject {
 
  private slots:
   // The rows at the top name the group they stand in, unless a heading stands in the
-  // upper half of the view under them: they are then only the end of the group before,
-  // and the view shows the heading's group.
+  // upper half of the view under words alone: those are then only the end of the group
+  // before, and the view shows the heading's group. A control over the heading is read
+  // under its own group.
   void theLineNamesTheGroupInView_data() {
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("group");  // empty: the study alone
     QTest::newRow("the last note of Fixed Support over the Force rows")
         << "Select a face in the view to add another." << "Force";
-    QTest::newRow("the add button two rows over Force") << "Add Selected Faces" << "Force";
+    QTest::newRow("the add button two rows over Force") << "Add Selected Faces" << "Fixed Support";
     QTest::newRow("the end of Material over Fixed Support") << "Steel S235" << "Fixed Support";
     QTest::newRow("Fixed Support's faces filling the view") << "Face 7" << "Fixed Support";
     QTest::newRow("Force's rows, its heading scrolled away") << "Value" << "Force";
