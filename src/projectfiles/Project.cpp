@@ -473,6 +473,13 @@ void Project::Clear() {
   *this = Project();
 }
 
+QString ProjectNameOfFile(const QString& file) {
+  const QFileInfo info(file);
+  const QString name = info.fileName();
+  const QLatin1String ending(".keskproj.json");
+  return name.endsWith(ending) ? name.chopped(ending.size()) : info.completeBaseName();
+}
+
 QString Project::Directory() const {
   if (path.isEmpty()) return QString();
   return QFileInfo(path).absolutePath();

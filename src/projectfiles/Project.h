@@ -155,3 +155,8 @@ class Project {
 
   bool operator==(const Project&) const = default;
 };
+
+// The name a project goes by wherever the window names it (its title, Home, what it
+// says it did): its file's name less ".keskproj.json", else less its last suffix. A
+// person knows the project by the name they saved it under, not by its folder's.
+QString ProjectNameOfFile(const QString& file);

@@ -599,6 +599,18 @@ void ResultPanel::ForgetEarlierResults() {
   thermalStale = false;
 }
 
+void ResultPanel::ForgetTheProject() {
+  ForgetEarlierResults();
+  NoteExport(QString());
+  SetProbe(QString(), QString(), QString());
+  SetNotes({});
+  notesList->hide();
+  SetNodalTop(false, 0);
+  strengthSolved = false;
+  thermalSolved = false;
+  SetEarlierResult(QString());
+}
+
 bool ResultPanel::ShowAgain(const QString& workspace) {
   std::function<void()>* action = nullptr;
   const QString* revision = nullptr;

@@ -42,6 +42,10 @@ class ResultPanel : public QWidget {
   // No result shown before comes back, on a workspace's arrival or otherwise: the
   // re-shows and revision sentences go. What is on show stays until the next show.
   void ForgetEarlierResults();
+  // Another project taken up: the lines the panel keeps past its shows (the video
+  // written, the probe, the notes, the earlier and out-of-date marks) were said of the
+  // project left, and go with it. The renderer chosen is the person's, and stays.
+  void ForgetTheProject();
   // Shows the last result of the workspace's kind ("Strength" or "Thermal") again.
   bool ShowAgain(const QString& workspace);
   // Kind 0 stress, 1 thermal: the action becomes that kind's re-show and runs.

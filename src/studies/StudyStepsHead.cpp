@@ -3,6 +3,7 @@
 #include "studies/StudyStepsView.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -10,6 +11,41 @@
 
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+// The line fitted to room. The study's name and the group stay whole while they can, and
+// the kind between them gives way first ("rod (Static Str…) › Force", then "rod ›
+// Force"): the name says which study the rows set up, the group what the row at the top
+// is. Only where those two do not fit does the name give way, in its middle, so that
+// both of its ends still tell it from another study's.
+QString StudyStepsHeadFitted(const QString& said, const QString& tail, int room, const QFontMetrics& metrics) {
+  const QString whole = said + tail;
+  if (metrics.horizontalAdvance(whole) <= room) return whole;
+  // The first line reads "name (kind)".
+  QString name = said;
+  QString kind;
+  const qsizetype open = said.lastIndexOf(QStringLiteral(" ("));
+  if (open > 0 && said.endsWith(u')')) {
+    name = said.left(open);
+    kind = said.mid(open + 2).chopped(1);
+  }
+  const int nameAndTail = metrics.horizontalAdvance(name + tail);
+  if (!kind.isEmpty() && nameAndTail <= room) {
+    const int left = room - nameAndTail - metrics.horizontalAdvance(QStringLiteral(" ()"));
+    const QString cut = left > 0 ? metrics.elidedText(kind, Qt::ElideRight, left) : QString();
+    // An ellipsis alone in the brackets says nothing of the kind.
+    if (cut.size() > 1) return QStringLiteral("%1 (%2)%3").arg(name, cut, tail);
+    return name + tail;
+  }
+  if (tail.isEmpty()) return metrics.elidedText(name, Qt::ElideMiddle, room);
+  const int rest = room - metrics.horizontalAdvance(tail);
+  if (rest >= metrics.horizontalAdvance(QStringLiteral("Mmm\u2026")))
+    return metrics.elidedText(name, Qt::ElideMiddle, rest) + tail;
+  return metrics.elidedText(whole, Qt::ElideRight, room);
+}
+
+}  // namespace
 
 StudyStepsHead::StudyStepsHead(StudyStepsView* stepsView, QScrollArea* scrolled, QWidget* parent)
     : QLabel(parent), steps(stepsView), area(scrolled) {
@@ -49,6 +85,38 @@ QString StudyStepsHead::Joiner() {
 }
 
 QString StudyStepsHead::GroupAtTop() const {
+  const QWidget* body = area ? area->widget() : nullptr;
+  if (!steps || !body) return QString();
+  const QString atTop = GroupOfTheTopRow();
+  if (atTop.isEmpty()) return atTop;
+  // A heading in the upper half of the view under words alone (the note under an add
+  // button) heads the rows that fill the view: the words are only the end of the group
+  // before, and the line named that group while the person read the next one's rows.
+  // A control over the heading is still worked in, and is read under its own group.
+  const int top = area->verticalScrollBar()->value();
+  const int half = top + area->viewport()->height() / 2;
+  const QList<QWidget*> each = body->findChildren<QWidget*>();
+  const QWidget* inView = nullptr;
+  int inViewTop = INT_MAX;
+  for (const QWidget* heading : each) {
+    if (!heading->isVisibleTo(body) || heading->property(kHeading).toString().isEmpty()) continue;
+    const int at = heading->mapTo(body, QPoint(0, 0)).y();
+    if (at <= top || at > half || at >= inViewTop) continue;
+    inView = heading;
+    inViewTop = at;
+  }
+  if (!inView) return atTop;
+  for (const QWidget* over : each) {
+    if (!over->isVisibleTo(body) || over == inView || inView->isAncestorOf(over) || over->isAncestorOf(inView))
+      continue;
+    if (qobject_cast<const QLabel*>(over) || over->focusPolicy() == Qt::NoFocus) continue;
+    const int at = over->mapTo(body, QPoint(0, 0)).y();
+    if (at + over->height() > top && at < inViewTop) return atTop;
+  }
+  return inView->property(kHeading).toString();
+}
+
+QString StudyStepsHead::GroupOfTheTopRow() const {
   const QWidget* body = area ? area->widget() : nullptr;
   if (!steps || !body) return QString();
   const int top = area->verticalScrollBar()->value();
@@ -119,16 +187,11 @@ void StudyStepsHead::Follow() {
     if (height() != high || minimumHeight() != high) setFixedHeight(high);
     const int room = std::max(width() - left - steps->contentsMargins().right(), 0);
     const QString group = out ? GroupAtTop() : QString();
-    const QString whole = group.isEmpty() ? said : QStringLiteral("%1%2%3").arg(said, Joiner(), group);
-    const QFontMetrics metrics = fontMetrics();
-    QString shown = metrics.elidedText(whole, Qt::ElideRight, room);
-    // The group is what the row at the top needs to be read: where both do not fit the
-    // line, the study's name gives way to it, down to its first letters. The line stays
-    // one line high, so that the rows under it do not move as the group changes.
     const QString tail = group.isEmpty() ? QString() : Joiner() + group;
-    const int rest = room - metrics.horizontalAdvance(tail);
-    if (shown != whole && !group.isEmpty() && rest >= metrics.horizontalAdvance(QStringLiteral("Mmm\u2026")))
-      shown = metrics.elidedText(said, Qt::ElideRight, rest) + tail;
+    const QString whole = said + tail;
+    // The line stays one line high, so that the rows under it do not move as the group
+    // changes.
+    const QString shown = StudyStepsHeadFitted(said, tail, room, fontMetrics());
     if (text() != shown) setText(shown);
     setToolTip(shown == whole ? QString() : whole);
   }

@@ -26,9 +26,10 @@ class StudyStepsHead : public QLabel {
   static constexpr const char* kHeading = "headsTheRowsUnder";
   // Between the study's name and the group's.
   static QString Joiner();
-  // The words of the group the row at the area's top stands in: a step's, for the rows
-  // under a step of the tree, else those of the last heading above it. Empty where that
-  // row heads its rows itself or stands under the study alone.
+  // The words of the group in view: that of the row at the area's top, unless a heading
+  // stands in the view's upper half with only words over it (no control), whose group
+  // then fills the view. Empty where the top row heads its rows itself or stands under
+  // the study alone.
   QString GroupAtTop() const;
 
  protected:
@@ -38,6 +39,9 @@ class StudyStepsHead : public QLabel {
   // Shown exactly while the tree's first line is out of the area's view, in the words
   // and the place that line has.
   void Follow();
+  // The group the row at the area's top stands in: a step's, for the rows under a step
+  // of the tree, else that of the last heading above it.
+  QString GroupOfTheTopRow() const;
   QPointer<StudyStepsView> steps;
   QPointer<QScrollArea> area;
   bool following = false;

@@ -2116,7 +2116,8 @@ class MainWindowLaptopStudyGroupTest : public QObject {
         {1, false, "study-setup-fixed", "Fixed Support"},
         {1, false, "study.fixed.add", "Fixed Support"},
         // The line under the add button, which says nothing while faces can be added: the
-        // Force heading under it is the first thing the view shows.
+        // Force heading under it is the first thing the view shows. Saying something, it
+        // is only the end of its group over the Force rows that fill the view.
         {1, false, "under study.fixed.add", ""},
         {1, false, "study-setup-force", "Force"},
         {1, false, "study.force-value", "Force"},
@@ -2156,8 +2157,7 @@ class MainWindowLaptopStudyGroupTest : public QObject {
           const int next = rowsOf ? rowsOf->indexOf(control) + 1 : 0;
           const auto* note = rowsOf && next < rowsOf->count() ? qobject_cast<QLabel*>(rowsOf->itemAt(next)->widget()) : nullptr;
           if (!note) return QRect();
-          // A note that says why no face can be added is a row of the group like any other.
-          group = note->text().isEmpty() ? QString() : QStringLiteral("Fixed Support");
+          group = note->text().isEmpty() ? QString() : QStringLiteral("Force");
           return QRect(note->mapTo(body, QPoint(0, 0)), note->size());
         }
         if (const auto* section = panel->Setup()->findChild<QWidget*>(name); section && section->layout()) {

@@ -18,6 +18,7 @@
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "common/WordCut.h"
+#include "projectfiles/Project.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 
@@ -315,7 +316,7 @@ void VoiceFamily::NoteTitle() {
   // A project saved to a file goes by the name its file was given, as any document does;
   // a folder with no project file yet goes by the folder's name.
   if (!window.project().workingSet.path.isEmpty()) {
-    const QString named = QFileInfo(window.project().workingSet.path).fileName().section(QLatin1Char('.'), 0, 0);
+    const QString named = ProjectNameOfFile(window.project().workingSet.path);
     window.Host().setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), named));
   } else if (!window.ProjectRoot().isEmpty()) {
     const QString folder = QDir(window.ProjectRoot()).dirName();

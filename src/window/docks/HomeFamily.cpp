@@ -12,6 +12,7 @@
 #include "common/TabAfterContent.h"
 #include "engine/Engine.h"
 #include "common/Samples.h"
+#include "projectfiles/Project.h"
 
 #include <QColor>
 #include <QDir>
@@ -317,8 +318,7 @@ void HomeFamily::FillStartRecent() {
   for (int i = 0; i < recent.size() && i < 6; ++i) {
     const QString path = recent[i];
     const QFileInfo file(path);
-    QString name = file.completeBaseName();
-    name.remove(QStringLiteral(".keskproj"), Qt::CaseSensitive);
+    const QString name = ProjectNameOfFile(path);
     QString folder = file.absolutePath();
     if (folder == home || folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
     auto* button = new QPushButton(name, recentBox);

@@ -258,7 +258,7 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   }
   FirstRun::Note();
   window.ShowFirstRunPage(false);
-  LeaveTheLastProject(read.Directory());
+  LeaveTheLastProject(read.Directory(), ProjectNameOfFile(file));
   window.project().workingSet = read;
   window.SetProjectRoot(read.Directory());
   ProjectLifeRemoveLeftovers(read.Directory());
@@ -442,7 +442,7 @@ void ProjectLifeFamily::RememberLastProject(const QString& file) {
   Preferences::The()->NoteRecent(file);
 }
 
-void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
+void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder, const QString& newName) {
   // The question the leaving began with answered for the parts it named.
   const TabsOnLeaving answered = std::exchange(tabsOnLeaving, TabsOnLeaving::Ask);
   if (window.ProjectRoot().isEmpty() ||
@@ -493,13 +493,15 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // The info line moves on as the next project loads: the sentence stays in Messages.
   if (!closed.isEmpty()) {
     // The tabs are named and the project left is not: a part is most often named as its
-    // project, and the sentence then said the one name twice.
+    // project, and the sentence then said the one name twice. The project opened is
+    // named as the title names it: its folder's name is seldom the one the person
+    // saved it under.
     QString tabs = closed.constLast();
     if (closed.size() > 1)
       tabs = closed.mid(0, closed.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + tabs;
     const QString said = QStringLiteral("Closed the %1 %2 to open %3.")
                              .arg(closed.size() == 1 ? QStringLiteral("tab") : QStringLiteral("tabs"), tabs,
-                                  QDir(newFolder).dirName());
+                                  newName.isEmpty() ? QDir(newFolder).dirName() : newName);
     Feedback::For(&window.Host())->Note(Feedback::Info, said, said);
   }
   // An untitled project let go leaves no empty folder behind to wait for the window to

@@ -40,8 +40,9 @@ class ProjectLifeFamily : public QObject {
   bool OpenProjectFile(const QString& path, QString& reason);
   void OpenProjectDialog();
   void TakeSampleDialog();
-  // Drops the last project's state when newFolder is another folder.
-  void LeaveTheLastProject(const QString& newFolder);
+  // Drops the last project's state when newFolder is another folder. newName is the
+  // name the project taken up goes by, as the title names it; empty, the folder's own.
+  void LeaveTheLastProject(const QString& newFolder, const QString& newName = QString());
   // The project already open, opened again: its tabs as they are, the shown item's in
   // front.
   void BringTheOpenProjectForward();

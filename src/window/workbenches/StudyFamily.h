@@ -290,7 +290,8 @@ class StudyFamily : public QObject {
   QHash<QString, bool> resultsOpenWhenLeft;
   // Forgets each kept result solved on a spec other than the one in hand.
   void ForgetKeptStudiesOffTheSpec();
-  // Forgets every kept result: a project left takes its parts' results with it.
+  // Forgets every kept result: a project left takes its parts' results with it, and
+  // the summary's lines of them.
   void ForgetKeptStudies();
   ParkedStudy parkedStrength;
   ParkedStudy parkedThermal;

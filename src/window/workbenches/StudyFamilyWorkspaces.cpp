@@ -247,5 +247,7 @@ void StudyFamily::ForgetKeptStudies() {
   // The summary's own hold on the last result of each kind goes too: kept, a heat result
   // of the project left was named over the next project's stress study as "kept on the
   // Thermal workspace", and brought back there over a part that has no thermal study.
-  if (ResultPanel* summary = window.TheResultPanel()) summary->ForgetEarlierResults();
+  // So do the summary's lines that outlast a show: the video of the project left was
+  // read under the next project's part as if made of it.
+  if (ResultPanel* summary = window.TheResultPanel()) summary->ForgetTheProject();
 }

@@ -9,6 +9,7 @@
 #include "geometry/Mesh.h"
 #include "help/FirstRun.h"
 #include "projectfiles/Project.h"
+#include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/assistant/AssistFamily.h"
 #include "window/documents/AutosaveFamily.h"
@@ -21,6 +22,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +31,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -303,6 +306,72 @@ class MainWindowProjectLifeStartTest : public QObject {
     for (const auto& document : window.docs().documents) kinds << document.kind;
     const QStringList expected = otherFolder ? QStringList{} : QStringList{"record", "drawing", "study"};
     QCOMPARE(kinds, expected);
+  }
+
+  // The summary's lines that outlast a show were said of the project they were made in:
+  // the video of plate's result, its probe and its notes never stand under the next
+  // project's part. The same folder opened again keeps them.
+  void leavingAProjectTakesTheSummarysLinesWithIt_data() {
+    QTest::addColumn<bool>("otherFolder");
+    QTest::newRow("another folder") << true;
+    QTest::newRow("the same folder") << false;
+  }
+
+  void leavingAProjectTakesTheSummarysLinesWithIt() {
+    QFETCH(bool, otherFolder);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("plate"));
+    QDir().mkpath(dir.filePath("con-rod"));
+    MainWindow window;
+    window.projectLife().LoadProject(dir.filePath("plate"));
+    ResultPanel* summary = window.resultPanels().resultPanel.Get();
+    QVERIFY(summary);
+    const QString video = "Video  Part1-grow.viewport.mp4  48 frames at 1920 x 1080, 2 s at 24 frames a second";
+    const QString probe = "probe  node 1207  at (1, 2, 3) mm  value 12.5 MPa";
+    summary->NoteExport(video);
+    summary->SetProbe("1207", "(1, 2, 3) mm", "12.5 MPa");
+    summary->SetNotes({"the mesh is coarse at the bore"});
+    auto* notes = summary->findChild<QLabel*>("ResultNotesList");
+    QVERIFY(notes);
+    QVERIFY(summary->WhatItSays().contains(video));
+    window.projectLife().LoadProject(dir.filePath(otherFolder ? "con-rod" : "plate"));
+    const QStringList said = summary->WhatItSays();
+    QCOMPARE(said.contains(video), !otherFolder);
+    QCOMPARE(said.contains(probe), !otherFolder);
+    if (otherFolder) QVERIFY2(said.contains("probe  node -  at -  value -"), qPrintable(said.join('\n')));
+    QCOMPARE(notes->text().isEmpty(), otherFolder);
+  }
+
+  // Leaving for another project, the sentence names the project opened as the title and
+  // Home name it: by its file, not by the folder it lies in; a folder with no project
+  // file goes by its own name.
+  void theTabsClosedNameTheProjectOpenedAsTheTitleDoes_data() {
+    QTest::addColumn<QString>("fileName");  // empty: a folder with no project file
+    QTest::addColumn<QString>("named");
+    QTest::newRow("a project file") << "plate.keskproj.json" << "plate";
+    QTest::newRow("a name with a dot") << "plate.v2.keskproj.json" << "plate.v2";
+    QTest::newRow("a folder with no project file") << "" << "proj";
+  }
+
+  void theTabsClosedNameTheProjectOpenedAsTheTitleDoes() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("con-rod"));
+    const QString folder = dir.filePath("proj");
+    const QString file = fileName.isEmpty() ? QString() : WriteStartProject(folder, fileName);
+    QDir().mkpath(folder);
+    MainWindow window;
+    window.projectLife().LoadProject(dir.filePath("con-rod"));
+    QString why;
+    QVERIFY(window.docs().BeginDocument("drawing", "con-rod", QString(), why));
+    if (file.isEmpty())
+      window.projectLife().LoadProject(folder);
+    else
+      QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    const QString said = QStringLiteral("Closed the tab con-rod to open %1.").arg(named);
+    QVERIFY2(StartWarnings(window).contains(said), qPrintable(StartWarnings(window).join('\n')));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  %1[*]").arg(named));
   }
 
   void theAssistPagesWorkTravelsWithTheProjectFile() {
