@@ -177,7 +177,11 @@ bool DocksAnswers::DrawingInFront() const {
 OffersFamily& DocksAnswers::offers() { return shared.offers(); }
 void DocksAnswers::ForgetEdgePick() { shared.ForgetEdgePick(); }
 void DocksAnswers::LeaveSlmHub() { shared.LeaveSlmHub(); }
-void DocksAnswers::HoldAsideForHome(QDockWidget* dock, bool inFront) { window.home().HoldAside(dock, inFront); }
+bool DocksAnswers::HoldAsideForHome(QDockWidget* dock, bool inFront) {
+  if (DocumentCount() <= 1) return false;  // Home alone: no document to wait for
+  window.home().HoldAside(dock, inFront);
+  return true;
+}
 MacroRecorder* DocksAnswers::Recorder() const { return shared.Recorder(); }
 void DocksAnswers::NoteSubjectNow() { shared.NoteSubjectNow(); }
 bool DocksAnswers::EditSpecFile(const QString& path, const QString& why, QString& reason) {

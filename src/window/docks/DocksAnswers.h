@@ -76,7 +76,7 @@ class DocksAnswers final : public DocksContext,
   OffersFamily& offers() override;
   void ForgetEdgePick() override;
   void LeaveSlmHub() override;
-  void HoldAsideForHome(QDockWidget* dock, bool inFront) override;
+  bool HoldAsideForHome(QDockWidget* dock, bool inFront) override;
   MacroRecorder* Recorder() const override;
   void NoteSubjectNow() override;
   bool EditSpecFile(const QString& path, const QString& why, QString& reason) override;

@@ -48,7 +48,8 @@ class PagesContext {
   virtual void LeaveSlmHub() = 0;
   // A dock asked for while Home is in front waits with those Home put away, and comes
   // back with them when a document's tab comes forward; in front of its tabs when asked so.
-  virtual void HoldAsideForHome(QDockWidget* dock, bool inFront) = 0;
+  // False, and nothing held, when no document is open for it to wait for.
+  virtual bool HoldAsideForHome(QDockWidget* dock, bool inFront) = 0;
 
   // ---- The record pages' doors and the sheets kept by other families ----
   virtual RecordDoorList& PageDoors() = 0;

@@ -743,10 +743,7 @@ void PagesFamily::ShowResultPanel(bool raise) {
   }
   // A result read back while Home is in front, a project reopened as it was left say, is
   // the document's: it waits with the document's other docks for its tab to come forward.
-  if (OnHomePage()) {
-    window.HoldAsideForHome(dock, raise);
-    return;
-  }
+  if (OnHomePage() && window.HoldAsideForHome(dock, raise)) return;
   dock->show();
   if (raise) dock->raise();
   // A dock just shown or tabbed has no place in its column until the window has laid it

@@ -61,7 +61,7 @@ class FakePagesWindow final : public PagesContext {
   QString ProjectRoot() const override { return QString(); }
   QString CurrentWorkspace() const override { return QString(); }
   void LeaveSlmHub() override { ++hubLeft; }
-  void HoldAsideForHome(QDockWidget*, bool) override {}
+  bool HoldAsideForHome(QDockWidget*, bool) override { return false; }
   RecordDoorList& PageDoors() override { return doors; }
   LazyPanel<SectionView>& SectionViewPanel() override { return sectionView; }
   LazyPanel<RelationsSheet>& RelationsSheetPanel() override { return relationsSheet; }
