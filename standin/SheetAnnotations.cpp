@@ -252,6 +252,17 @@ bool AnnMeet(const AnnBox& a, const AnnBox& b, double apart) {
   return a.left - apart < b.right && b.left - apart < a.right && a.top - apart < b.bottom && b.top - apart < a.bottom;
 }
 
+// How far apart two boxes stand on the page; 0 when they meet.
+double AnnApart(const AnnBox& a, const AnnBox& b) {
+  return std::hypot(std::max({0.0, b.left - a.right, a.left - b.right}), std::max({0.0, b.top - a.bottom, a.top - b.bottom}));
+}
+
+AnnBox AnnViewBox(const SheetAnnotations::View& view, double scale) {
+  const OcctPart::Projection& projection = *view.projection;
+  return {view.atMm[0] - projection.sizeMm[0] * scale / 2, view.atMm[1] - projection.sizeMm[1] * scale / 2,
+          view.atMm[0] + projection.sizeMm[0] * scale / 2, view.atMm[1] + projection.sizeMm[1] * scale / 2};
+}
+
 // A hole's diameter as drawn: its leader from the circle at 45 degrees, the shoulder its
 // figure stands on, the figure and where it stands.
 struct AnnHoleLeader {
@@ -261,13 +272,17 @@ struct AnnHoleLeader {
 };
 
 // Out of the view at one of the four diagonals, a row further out at a time, to the first
-// place where the leader beyond the view, its shoulder and its figure cross nothing taken:
-// up and away from the middle of the view first. Where no place is clear, the first.
+// place where the leader beyond the view, its shoulder and its figure cross nothing taken
+// and stand nearer this view than any other: up and away from the middle of the view
+// first. A figure in the gap toward the next view reads as that view's, beside its own
+// dimensions, with its leader run back across the gap. Where no place is clear, the first.
 AnnHoleLeader AnnHoleLeaderOf(const SheetAnnotations::View& view, double scale, const AnnPoint& c, double r,
-                              const QString& label, const QList<AnnBox>& taken) {
-  const OcctPart::Projection& projection = *view.projection;
-  const AnnBox own{view.atMm[0] - projection.sizeMm[0] * scale / 2, view.atMm[1] - projection.sizeMm[1] * scale / 2,
-                   view.atMm[0] + projection.sizeMm[0] * scale / 2, view.atMm[1] + projection.sizeMm[1] * scale / 2};
+                              const QString& label, const QList<AnnBox>& taken,
+                              const QList<SheetAnnotations::View>& views) {
+  const AnnBox own = AnnViewBox(view, scale);
+  QList<AnnBox> others;
+  for (const SheetAnnotations::View& other : views)
+    if (&other != &view && other.name != view.name) others << AnnViewBox(other, scale);
   const double away = c[0] - view.atMm[0] >= -kAnnMiddleMm ? 1 : -1;
   const double shoulder = double(label.size()) * kAnnTextMm * 0.6 + 1;
   AnnHoleLeader first;
@@ -289,6 +304,8 @@ AnnHoleLeader AnnHoleLeaderOf(const SheetAnnotations::View& view, double scale, 
         const AnnBox figure = AnnTextBox(leader.textAt, leader.anchor, label);
         const AnnBox ledge = AnnBoxOf({leader.to, leader.shoulderEnd});
         for (const AnnBox& box : taken) clear = clear && !AnnMeet(figure, box, 1) && !AnnMeet(ledge, box, 1);
+        for (const AnnBox& box : others)
+          clear = clear && AnnApart(figure, own) < AnnApart(figure, box) && AnnApart(ledge, own) < AnnApart(ledge, box);
         // The leader beyond its own view.
         for (int i = 0; i <= 8 && clear; ++i) {
           const AnnPoint p{leader.from[0] + (leader.to[0] - leader.from[0]) * i / 8,
@@ -1164,7 +1181,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
   }
 
   for (const LedLater& led : ledLater) {
-    const AnnHoleLeader leader = AnnHoleLeaderOf(*led.view, scale, led.centre, led.radius, led.label, taken);
+    const AnnHoleLeader leader = AnnHoleLeaderOf(*led.view, scale, led.centre, led.radius, led.label, taken, views);
     QJsonObject entry = placed.dimensions.at(led.index).toObject();
     placed.svg.replace(led.group, AnnGroupSvg(entry.value(QLatin1String("svgId")).toString(), leader.lines,
                                               leader.textAt, leader.anchor, leader.label));
@@ -1192,7 +1209,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       // Hidden in this view, or drawn only dashed: the next view square to it may show it.
       if (viewEdge == 0) continue;
       const AnnHoleLeader leader = AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale,
-                                                   QStringLiteral("\u2300") + AnnFigure(hole.diameterMm), taken);
+                                                   QStringLiteral("\u2300") + AnnFigure(hole.diameterMm), taken, views);
       const QJsonObject wall = AnnHoleWall(hole);
       AnnAppend(placed, view.name, QStringLiteral("hole diameter"), QStringLiteral("diameter"), hole.diameterMm,
                 hole.diameterMm, wall, viewEdge, leader.from, leader.to, leader.textAt, leader.anchor, leader.label,
@@ -1224,7 +1241,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       const double valueMm = view.boxSeenMm[0];
       const QString label = QStringLiteral("\u2300") + AnnFigure(valueMm);
       const AnnHoleLeader leader =
-          AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale, label, taken);
+          AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale, label, taken, views);
       const QJsonObject measuredBox{{"kind", "solid"}, {"geometry", "measured box"}, {"sizeMm", AnnRound(valueMm)}};
       int viewEdge = 0;
       for (qsizetype i = 0; i < view.projection->lines.size() && viewEdge == 0; ++i)

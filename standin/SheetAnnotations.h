@@ -83,9 +83,10 @@ struct Placed {
   std::array<double, 4> reachMm{1e300, 1e300, -1e300, -1e300};
 };
 // Each round hole of the part (holes) gets its diameter on the first view that looks
-// along its axis and shows it as a circle, led out at 45 degrees clear of the rest, unless
-// the spec's own dimensions already give that circle's size there; and, with locateHoles,
-// its centre located from the nearer edges of that view, or else said absent.
+// along its axis and shows it as a circle, led out at 45 degrees clear of the rest to a
+// figure nearer that view than any other, unless the spec's own dimensions already give
+// that circle's size there; and, with locateHoles, its centre located from the nearer
+// edges of that view, or else said absent.
 Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale,
                   const QList<OcctPart::Hole>& holes = {}, bool locateHoles = true);
 

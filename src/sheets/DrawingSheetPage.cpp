@@ -64,7 +64,6 @@ DrawingSheetPage::~DrawingSheetPage() = default;
 
 void DrawingSheetPage::DropShown() {
   view_ = nullptr;
-  zoomRow_ = nullptr;
 }
 
 void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& recordPath) {
@@ -165,8 +164,10 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
   exportLine->addStretch(1);
   frame_.PlaceRow(exportRow, loaded ? QStringLiteral("%1: projected geometry and annotations").arg(named)
                                     : QStringLiteral("Layout preview: drawing file unavailable"));
-  frame_.Body()->layout()->addWidget(view_);
 
+  // The zoom buttons stand above the sheet too: under it, each Zoom In pushed them further
+  // down, below the page's foot, and the next click where they had been landed on the
+  // sheet and zoomed nothing.
   auto [zoomRow, zoomLine] = SheetRows::OpenLine(frame_.Body());
   const struct {
     const char* text;
@@ -184,8 +185,7 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
   }
   zoomLine->addStretch(1);
   frame_.Body()->layout()->addWidget(zoomRow);
-  zoomRow_ = zoomRow;
-
+  frame_.Body()->layout()->addWidget(view_);
 
   TakesTabFocusForItsReason(view_);
   Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : WHY_PLAN);
@@ -204,16 +204,14 @@ void DrawingSheetPage::FitToRoom() {
   QScrollArea* scroll = nullptr;
   for (QWidget* up = view_->parentWidget(); up && !scroll; up = up->parentWidget())
     scroll = qobject_cast<QScrollArea*>(up);
-  // The zoom row under the view and the spacing about it, as laid out: the view ends
-  // where the zoom row ends at the foot of the page's view, and the next block's heading
-  // waits below it. A guessed band left that heading's top line cut at the foot.
+  // The view ends at the foot of the page's view and the next block's heading waits
+  // below it, the spacing of the page's column under the sheet: a guessed band left that
+  // heading's top line cut at the foot.
   const QLayout* column = frame_.Body() ? frame_.Body()->layout() : nullptr;
-  const int spacing = column ? std::max(0, column->spacing()) : 0;
-  const int below = 2 * spacing + (zoomRow_ ? zoomRow_->sizeHint().height() : 0);
+  const int below = column ? std::max(0, column->spacing()) : 0;
   // The least a fitted sheet is held to stays well under the room a laptop's window
-  // leaves (held to 220 px, the sheet pushed the zoom row under the page's foot, cut in
-  // half): a smaller sheet in sight with its zoom row reads better than a larger one whose
-  // zoom buttons are cut.
+  // leaves (held to 220 px, the sheet ran under the page's foot, cut in half): a smaller
+  // sheet whole in sight reads better than a larger one cut.
   constexpr int kLeast = 120;
   // Until the page is on screen there is no room to measure: the view keeps its least
   // size of old.

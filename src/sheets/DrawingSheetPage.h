@@ -143,8 +143,8 @@ class DrawingSheetPage : public RecordPage {
   void DimensionRow(const DrawingSheetDimension& dimension);
   void AbsentRow(const DrawingSheetAbsent& absent, int number);
   void Zoom(double factor);
-  // The whole sheet in the room the page shows under the rows above it, the zoom row
-  // still in sight: a sheet taller than that room was cut off on a small screen.
+  // The whole sheet in the room the page shows under the rows and buttons above it: a
+  // sheet taller than that room was cut off on a small screen.
   void FitToRoom();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -162,8 +162,6 @@ class DrawingSheetPage : public RecordPage {
   void DrawUnshown(const DrawingSheetRecord& record);
 
   SheetPlanView* view_ = nullptr;
-  // The zoom buttons' row under the view, which goes with the view's rows.
-  QWidget* zoomRow_ = nullptr;
   // The view follows the room while it is fitted, not once zoomed.
   bool fitted_ = true;
   AskPath askPath_;

@@ -1331,6 +1331,77 @@ class StandinDrawSheetTest : public QObject {
     }
   }
 
+  // A hole's diameter stands by the view that shows the hole round: its figure and the
+  // end of its leader nearer that view than any other, not in the gap beside the next
+  // view's dimensions with a long leader back across it. The plate of a designer's day
+  // (97.57 x 81.32 x 10 with a 36.59 mm hole about its middle) led its figure up beside
+  // the front view's thickness.
+  void AHoleCalloutStandsByItsOwnView_data() {
+    QTest::addColumn<QString>("projection");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("first angle on A3") << "first-angle" << "A3";
+    QTest::newRow("third angle on A3") << "third-angle" << "A3";
+    QTest::newRow("first angle on A4") << "first-angle" << "A4";
+  }
+  void AHoleCalloutStandsByItsOwnView() {
+    QFETCH(QString, projection);
+    QFETCH(QString, sheet);
+    QTemporaryDir folder;
+    const QJsonObject plate{
+        {"name", "Part1"},
+        {"solid", QJsonObject{{"kind", "pad"},
+                              {"heightMm", 10},
+                              {"sketch", QJsonObject{{"entities", EngineTestSupport::PlateWithHoleEntities(
+                                                                      97.572, 81.3225, {48.786, 40.8645}, 18.2959)}}}}}};
+    QVERIFY(SheetRunWrite(folder.filePath("Part1.json"), plate));
+    QVERIFY(SheetRunWrite(folder.filePath("Part1.sheet.json"),
+                          QJsonObject{{"name", "Part1 drawing"},
+                                      {"of", "Part1.json"},
+                                      {"sheet", sheet},
+                                      {"scale", "fit"},
+                                      {"views", QJsonArray{"front", "top", "right"}},
+                                      {"projection", projection},
+                                      {"hiddenLines", false},
+                                      {"template", true}}));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(SheetRunRecord(folder, "Part1.sheet.json", "Part1 drawing.caddrawsheet.json", record, why),
+             qPrintable(why));
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    const QByteArray svg = drawn.readAll();
+    const SheetRunSvg read = SheetRunRead(svg);
+    QMap<QString, QRectF> boxes;
+    for (const DrawingSheetView& view : record.views)
+      boxes.insert(view.name, QRectF(view.atMm[0] - view.widthMm / 2, view.atMm[1] - view.heightMm / 2, view.widthMm,
+                                     view.heightMm));
+    // How far a box stands from a view's outline; 0 when they meet.
+    const auto apart = [](const QRectF& a, const QRectF& b) {
+      const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
+      const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
+      return std::hypot(dx, dy);
+    };
+    int callouts = 0;
+    for (const DrawingSheetDimension& d : record.dimensions) {
+      if (d.of != "hole diameter") continue;
+      ++callouts;
+      QCOMPARE(d.view, QString("top"));
+      QCOMPARE(read.figures.value(d.svgId), QString("\u2300" "36.59"));
+      const QRectF figure = SheetRunFigureBox(d, read.figures.value(d.svgId), svg);
+      const QRectF end(QPointF(d.toMm[0], d.toMm[1]), QSizeF(0, 0));
+      for (const QString& other : boxes.keys()) {
+        if (other == d.view) continue;
+        QVERIFY2(apart(figure, boxes[d.view]) < apart(figure, boxes[other]),
+                 qPrintable(QString("the figure at %1, %2 stands %3 mm from the top view and %4 mm from the %5 view")
+                                .arg(figure.left()).arg(figure.top())
+                                .arg(apart(figure, boxes[d.view])).arg(apart(figure, boxes[other])).arg(other)));
+        QVERIFY(apart(end, boxes[d.view]) < apart(end, boxes[other]));
+      }
+      QVERIFY(!boxes[d.view].contains(QPointF(d.toMm[0], d.toMm[1])));
+    }
+    QCOMPARE(callouts, 1);
+  }
+
   // The scale the dialog offers, worked out from the engine's listing of the part's
   // edges, is the one the engine's own fit takes for the same views on the same sheet.
   void TheOfferedScaleIsTheOneTheSheetFits_data() {

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using DrawingSheetTestKit::ReadFile;
@@ -427,6 +428,46 @@ class DrawingSheetPageTest : public QObject {
     page.resize(1000, height + 100);
     QTRY_VERIFY_WITH_TIMEOUT(scroll->viewport()->height() < room, 20000);
     QCOMPARE(view->minimumHeight(), zoomed);
+  }
+
+  // A person clicks Zoom In where it stands, again and again: every click lands on it and
+  // enlarges the sheet, up to the largest size, and the page then scrolls the sheet both
+  // ways. Under the sheet, the first click pushed the button below the page's foot and the
+  // next ones fell on the sheet.
+  void ZoomInGoesOnEnlargingWhereItIsClicked() {
+    DrawingBracketBeside beside;
+    DrawingSheetPage page(nullptr);
+    page.resize(900, 480);
+    page.Show(beside.record, beside.recordPath);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SheetPlanView* view = page.DrawingView();
+    QVERIFY(view && view->DrawingLoaded());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->PaperRect().isEmpty(), 60000);
+    QPushButton* zoomIn = DrawingButton(page, "drawing.zoom-in");
+    QVERIFY(zoomIn->isVisible());
+    const QPoint at = zoomIn->mapTo(&page, zoomIn->rect().center());
+    double paper = view->PaperRect().width();
+    int clicks = 0;
+    while (view->minimumHeight() < 2000) {
+      QVERIFY2(++clicks <= 8, "Zoom In never reached the largest sheet");
+      QWidget* under = page.childAt(at);
+      QVERIFY2(under == zoomIn, qPrintable(QString("click %1 fell on %2, not on Zoom In")
+                                               .arg(clicks)
+                                               .arg(under ? under->metaObject()->className() : "nothing")));
+      QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&page, at));
+      QTRY_VERIFY_WITH_TIMEOUT(view->PaperRect().width() > paper + 1, 60000);
+      paper = view->PaperRect().width();
+    }
+    QCOMPARE(QSize(view->minimumWidth(), view->minimumHeight()), QSize(2828, 2000));
+    // The sheet at its largest, 297 mm across about 2800 px: its 3.5 mm figures some 30 px high.
+    QTRY_VERIFY_WITH_TIMEOUT(view->PaperRect().width() > 2700, 60000);
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = view->parentWidget(); up && !scroll; up = up->parentWidget())
+      scroll = qobject_cast<QScrollArea*>(up);
+    QVERIFY(scroll);
+    QTRY_VERIFY_WITH_TIMEOUT(scroll->horizontalScrollBar()->maximum() > 1800, 60000);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 1500);
   }
 
   void ExportButtonsAskAndSayWhatHappened() {

@@ -74,8 +74,9 @@ using DocumentsTestKit::ReopenedDrawingIn;
 using DocumentsTestKit::ReopenedScanIn;
 
 // Why the drawing's sheet does not stand fitted in the page's view, empty when it does:
-// from the top of the page its foot and the zoom row under it are in sight, and the room
-// below that row is no more than the spacing the page's column leaves.
+// from the top of the page the zoom row above the sheet and the sheet's foot are in
+// sight, and the room below the sheet is no more than the spacing the page's column
+// leaves.
 QString ItemsSheetFitFault(MainWindow& w) {
   DrawingSheetPage* page = w.openers().drawingSheet.Made();
   SheetPlanView* view = page ? page->DrawingView() : nullptr;
@@ -89,10 +90,10 @@ QString ItemsSheetFitFault(MainWindow& w) {
   if (!scroll || !fit) return QStringLiteral("no page view or no zoom row");
   if (scroll->verticalScrollBar()->value() != 0) return QStringLiteral("the page scrolled");
   const int shown = scroll->viewport()->height();
-  const int foot = fit->mapTo(scroll->viewport(), QPoint(0, fit->height())).y();
+  const int foot = view->mapTo(scroll->viewport(), QPoint(0, view->height())).y();
   const int spacing = view->parentWidget()->layout() ? view->parentWidget()->layout()->spacing() : 0;
-  if (foot > shown || shown - foot > std::max(spacing, 0) + 2)
-    return QStringLiteral("the sheet %1 high, its zoom row ending at %2 in a view %3 high")
+  if (fit->mapTo(scroll->viewport(), QPoint(0, 0)).y() < 0 || foot > shown || shown - foot > std::max(spacing, 0) + 2)
+    return QStringLiteral("the sheet %1 high, ending at %2 in a view %3 high")
         .arg(view->height())
         .arg(foot)
         .arg(shown);
