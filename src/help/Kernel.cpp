@@ -101,8 +101,14 @@ QString KernelNote::Headline(const QString& name) const {
   if (!placesHere.isEmpty()) return QStringLiteral("CAD kernel: %1, found by the engine's own lookup").arg(name);
   // No FreeCAD here does not mean nothing builds parts: the engine's own kernel does, and
   // the part build said which it is.
+  // The record names the kernel of one part, not of every part: the headline says which
+  // record, so that a person can open it and read the name there.
   if (!engineSaid.isEmpty() && Kernel::BuildsParts(byVerb))
-    return QStringLiteral("CAD kernel: parts are built by %1").arg(engineSaid);
+    return !fromRecord.isEmpty() ? QStringLiteral("CAD kernel: %1, as the build record %2 names it")
+                                       .arg(engineSaid, QFileInfo(fromRecord).fileName())
+           : byVerb == QLatin1String("the part open on the kernel")
+               ? QStringLiteral("CAD kernel: %1, as the engine named it when it opened the part").arg(engineSaid)
+               : QStringLiteral("CAD kernel: %1, as the engine named it").arg(engineSaid);
   return QStringLiteral("CAD kernel: none found on this machine");
 }
 

@@ -279,16 +279,18 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   if (note.engineSaid.isEmpty())
     Row(tree, ranSeam, QStringLiteral("nothing has run yet"),
         QStringLiteral("no CAD command has run here, so no kernel has said what it is"), kSeamMuted);
+  // The kernel as the record names it, and the record's whole path, so that a person can
+  // find the file that says which kernel built the part.
   else if (!note.fromRecord.isEmpty())
     Row(tree, ranSeam, note.engineSaid,
-        QStringLiteral("the engine's own words, kept in %1 when it %2")
-            .arg(QFileInfo(note.fromRecord).fileName(), SeamsVerbDone(note.byVerb)),
+        QStringLiteral("as named in %1, which the engine wrote when it %2")
+            .arg(shown(note.fromRecord), SeamsVerbDone(note.byVerb)),
         kSeamLight);
   else
     Row(tree, ranSeam, note.engineSaid,
         note.byVerb == QLatin1String("the part open on the kernel")
-            ? QStringLiteral("the engine's own words when it opened the part on the CAD kernel; no file keeps them")
-            : QStringLiteral("the engine's own words as it ran; no file keeps them"),
+            ? QStringLiteral("as the engine named it when it opened the part on the CAD kernel; no file keeps this")
+            : QStringLiteral("as the engine named it while it ran; no file keeps this"),
         kSeamLight);
 
   // Read now, not from the note: the viewport may have painted since the note's inputs.

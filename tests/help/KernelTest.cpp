@@ -104,8 +104,15 @@ class KernelTest : public QObject {
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: none found on this machine"));
     note.engineSaid = QStringLiteral("Kesk engine 0.1.0");
     note.byVerb = QStringLiteral("cad build");
+    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: Kesk engine 0.1.0, as the engine named it"));
+    // A build record names the kernel of the part it was written for; the headline says which.
+    note.fromRecord = QStringLiteral("/work/proj/Part1.cadbuild.json");
     QCOMPARE(note.Headline(QString()),
-             QStringLiteral("CAD kernel: parts are built by Kesk engine 0.1.0"));
+             QStringLiteral("CAD kernel: Kesk engine 0.1.0, as the build record Part1.cadbuild.json names it"));
+    note.fromRecord.clear();
+    note.byVerb = QStringLiteral("the part open on the kernel");
+    QCOMPARE(note.Headline(QString()),
+             QStringLiteral("CAD kernel: Kesk engine 0.1.0, as the engine named it when it opened the part"));
     note.engineSaid = QStringLiteral("Kesk engine");
     note.byVerb = QStringLiteral("cad mill");
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: none found on this machine"));

@@ -168,8 +168,9 @@ class NoticesTest : public QObject {
                                         "order | " + kSeamsLight
                                       : "not on this machine | " + kSeamsMuted));
     }
-    QCOMPARE(rows[8], "Kernel that ran | FreeCAD 1.0.2 | the engine's own words, kept in "
-                      "bracket.cadpart.json when it built the part | " + kSeamsLight);
+    // The kernel as the record names it, with where that record is.
+    QCOMPARE(rows[8], "Kernel that ran | FreeCAD 1.0.2 | as named in " + project.filePath("parts/bracket.cadpart.json") +
+                          ", which the engine wrote when it built the part | " + kSeamsLight);
     QCOMPARE(rows[9], "Graphics driver | OpenGL asked for 3.3 core, granted 2.1 | " + refusal + " | " + kSeamsAlarm);
     // A long reason is read in full from its tooltip, as is the value beside it.
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
@@ -187,8 +188,8 @@ class NoticesTest : public QObject {
     const QStringList later = SeamsRows(again);
     // Nothing points at a kernel now: that row is gone.
     QCOMPARE(later.size(), 9);
-    QCOMPARE(later[7], "Kernel that ran | FreeCAD 1.0.2 | the engine's own words when it opened the part on the "
-                       "CAD kernel; no file keeps them | " + kSeamsLight);
+    QCOMPARE(later[7], "Kernel that ran | FreeCAD 1.0.2 | as the engine named it when it opened the part on the "
+                       "CAD kernel; no file keeps this | " + kSeamsLight);
     QCOMPARE(later[8], "Graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read from the graphics "
                        "driver when the viewport first drew | " + kSeamsLight);
     // The first window is a snapshot and stays as it was.
@@ -299,12 +300,21 @@ class NoticesTest : public QObject {
     Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
                        QStringLiteral("cad mill"));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel: parts are built by Kesk engine"));
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel: Kesk engine, as the build record Side "
+                                                  "bracket.cadpart.json names it"));
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 4);
-    for (const QString& row : rows) QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
-    QCOMPARE(rows[2], "Kernel that ran | Kesk engine | the engine's own words, kept in Side "
-                      "bracket.cadpart.json when it built the part | " + kSeamsLight);
+    for (const QString& row : rows) {
+      QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
+      QVERIFY2(!row.contains("own words"), qPrintable(row));
+    }
+    QCOMPARE(rows[2], "Kernel that ran | Kesk engine | as named in /p/Side bracket.cadpart.json, which the engine "
+                      "wrote when it built the part | " + kSeamsLight);
+    // Shown for evidence, the record is named where it lies in the open project.
+    Engine::SetProjectRoot(QStringLiteral("/p"));
+    QCOMPARE(SeamsRows(ShowSeamsWindow(parent.get(), true)).value(2),
+             "Kernel that ran | Kesk engine | as named in Side bracket.cadpart.json, which the engine wrote when it "
+             "built the part | " + kSeamsLight);
   }
 
   // The tools the engine drives are listed as its doctor names them, each with its
