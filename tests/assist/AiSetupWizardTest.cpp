@@ -115,10 +115,13 @@ class AiSetupWizardTest : public QObject {
     QApplication::processEvents();
     const QRect view = area->viewport()->rect();
     QStringList cut;
-    for (const QLabel* label : wizard.sources->findChildren<QLabel*>()) {
-      if (!label->isVisibleTo(wizard.sources) || label->text().isEmpty()) continue;
-      const QRect at(label->mapTo(area->viewport(), QPoint(0, 0)), label->size());
-      if (at.top() < view.bottom() && at.bottom() > view.bottom()) cut << label->text();
+    for (const QWidget* line : wizard.sources->findChildren<QWidget*>()) {
+      const auto* label = qobject_cast<const QLabel*>(line);
+      const auto* button = qobject_cast<const QAbstractButton*>(line);
+      if ((!label || label->text().isEmpty()) && !button) continue;
+      if (!line->isVisibleTo(wizard.sources)) continue;
+      const QRect at(line->mapTo(area->viewport(), QPoint(0, 0)), line->size());
+      if (at.top() < view.bottom() && at.bottom() > view.bottom()) cut << (label ? label->text() : button->text());
     }
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
     wizard.next();
