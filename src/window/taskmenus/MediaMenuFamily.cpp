@@ -40,7 +40,7 @@ QString FramesTakenSentence(const QString& folder, const QString& film, bool fil
                           "name in Video makes the new film.")
         .arg(name, count, film);
   // Nothing is made yet: the sentence says what the next command will make.
-  return QStringLiteral("Frames from %1: %2; Media > Frames into Video makes %3.").arg(name, count, film);
+  return QStringLiteral("Frames from %1: %2; to make %3, choose Media > Frames into Video.").arg(name, count, film);
 }
 
 }  // namespace

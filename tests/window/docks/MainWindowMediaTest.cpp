@@ -109,9 +109,9 @@ class MainWindowMediaTest : public QObject {
     QTest::addColumn<bool>("filmThere");
     QTest::addColumn<QString>("said");
     QTest::newRow("two pictures") << 2 << false
-                                  << "Frames from shots: 2 pictures; Media > Frames into Video makes shots.mp4.";
+                                  << "Frames from shots: 2 pictures; to make shots.mp4, choose Media > Frames into Video.";
     QTest::newRow("one picture") << 1 << false
-                                 << "Frames from shots: 1 picture; Media > Frames into Video makes shots.mp4.";
+                                 << "Frames from shots: 1 picture; to make shots.mp4, choose Media > Frames into Video.";
     QTest::newRow("no pictures") << 0 << false
                                  << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, so there is "
                                     "nothing to make a film of";
