@@ -6,6 +6,7 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -81,6 +82,8 @@ QLabel* AiModelsPage::Heading(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; padding-top: 10px;").arg(Grey()));
+  // A heading at the foot of a scrolled view waits below with the lines it heads.
+  label->setProperty(WholeRowsScroll::kKeptWithNext, true);
   return label;
 }
 
@@ -218,6 +221,8 @@ void AiModelsPage::Draw() {
                      "that company.") +
                  privacyNote;
     auto* box = new QWidget(this);
+    // The view may end under any line of a section, not only under the whole section.
+    box->setProperty(WholeRowsScroll::kRowsWithin, true);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSpacing(2);

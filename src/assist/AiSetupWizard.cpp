@@ -5,6 +5,7 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -102,9 +103,11 @@ AiSetupWizard::AiSetupWizard(QWidget* parent, const QString& project) : QWizard(
   AiModelsPage::SetProject(project);
   QWizardPage* sourcesPage =
       AiSetupPage(this, QStringLiteral("Sources"),
-                  QStringLiteral("What this machine can use. Add what you want Kesk to use and press Test on it."));
+                  QStringLiteral("What this machine can use. Set up a model or set a key for what you want Kesk to use; each source "
+                                 "added gets a Test button."));
   auto* sourcesLayout = new QVBoxLayout(sourcesPage);
-  auto* scroll = new QScrollArea(sourcesPage);
+  // The first view ends where a line ends, so no section's sentence shows cut in half.
+  auto* scroll = new WholeRowsScroll(sourcesPage);
   WheelOnlyWhenFocused(scroll);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);

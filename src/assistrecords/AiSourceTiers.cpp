@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QStringList>
 
-const char* const kAiTierStandInWords = "Base model until Kesk's trained model is published";
+const char* const kAiTierStandInWords = "Base model, not trained for Kesk";
 
 namespace {
 

@@ -96,11 +96,11 @@ void MediaSheet::Refusal(const QString& name, const QString& heading, const QStr
 
 void MediaSheet::Unshown(const QString& name, const QStringList& keys, const QString& what) {
   if (keys.isEmpty()) {
-    ReasonedRow(name, QStringLiteral("other fields"), QStringLiteral("none"),
+    ReasonedRow(name, QStringLiteral("not shown here"), QStringLiteral("nothing"),
                 QStringLiteral("every field this %1 carries has a row above").arg(what), kMediaSheetLight);
     return;
   }
-  ReasonedRow(name, QStringLiteral("other fields"), keys.join(QStringLiteral(", ")),
+  ReasonedRow(name, QStringLiteral("not shown here"), keys.join(QStringLiteral(", ")),
               QStringLiteral("fields the %1 carries that this page draws no row for, named rather than dropped; a "
                              "measurement the reader never sees looks like evidence and is not")
                   .arg(what),
@@ -111,8 +111,7 @@ void MediaSheet::DrawFacts(const MediaShown& shown) {
   Heading(QStringLiteral("Media"));
   if (shown.file.isEmpty()) {
     ReasonedRow(QStringLiteral("MediaNothingChosen"), QStringLiteral("file"), QStringLiteral("none chosen"),
-                QStringLiteral("no file has been given to the media reader yet. That is not a file read and found "
-                               "empty"),
+                QStringLiteral("No media file has been chosen yet; Choose File... on the Media panel picks one"),
                 kMediaSheetSlate);
     return;
   }

@@ -759,13 +759,13 @@ void ViewportVideo::Finish(int exitCode) {
     if (done) done(false, QStringLiteral("the video was written and its record could not be: %1").arg(file.errorString()), record);
     return;
   }
-  // The video's own length and pace come from its frames and rate; the time this window
-  // took to draw a frame is a different figure and is said as such.
+  // The film as a person plays it: its kind, length, frames and picture size. How long
+  // this window took to draw a frame and which encoder wrote it stay in the record.
+  const QString kind = QFileInfo(ask.videoPath).suffix().toUpper();
   const QString summary =
-      QStringLiteral("Video  %1  %2 frames at %3 x %4, %5 s at %6 frames a second; each frame drawn in %7 s, "
-                     "encoded with %8")
-          .arg(videoName, QString::number(ask.frames), QString::number(ask.size.width()),
-               QString::number(ask.size.height()), Sig4(ask.fps > 0 ? ask.frames / ask.fps : 0.0), FpsText(ask.fps),
-               Sig4(perFrame), encoder);
+      QStringLiteral("Video  %1  %2%3 s, %4 frames at %5 x %6")
+          .arg(videoName, kind.isEmpty() ? QString() : kind + QStringLiteral(", "),
+               Sig4(ask.fps > 0 ? ask.frames / ask.fps : 0.0), QString::number(ask.frames),
+               QString::number(ask.size.width()), QString::number(ask.size.height()));
   if (done) done(true, summary, record);
 }

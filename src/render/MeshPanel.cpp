@@ -116,7 +116,7 @@ void MeshPanel::Build() {
                                       "one is chosen, and the verb reads STL only"));
   blenderValue = BlenderDoor::Fact(rows, info, QStringLiteral("MeshBlender"), QStringLiteral("Blender here"), QString());
   checkAgainButton = button(QStringLiteral("Refresh"), "mesh.check-again");
-  BlenderDoor::Control(rows, info, QStringLiteral("MeshCheckAgain"), QStringLiteral("Renderer"), checkAgainButton,
+  BlenderDoor::Control(rows, info, QStringLiteral("MeshCheckAgain"), QStringLiteral("Blender"), checkAgainButton,
                        QStringLiteral("asks Doctor again, after Blender was installed"));
 
   BlenderDoor::Heading(rows, QStringLiteral("Step"));

@@ -126,7 +126,7 @@ void RenderPanel::Build() {
                                   QString());
   refreshButton = RenderPanelButton(QStringLiteral("Refresh"), QStringLiteral("render.check-again"));
   BlenderDoor::Control(
-      rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Renderer"), refreshButton,
+      rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Blender, server"), refreshButton,
       QStringLiteral("asks Doctor and the four render settings again, after Blender was installed or a "
                      "server was named"));
 

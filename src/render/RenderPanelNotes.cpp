@@ -63,7 +63,7 @@ void RenderPanel::Note() {
     BlenderDoor::Say(
         lensFact, info,
         QStringLiteral("%1 mm%2").arg(SheetRows::Trimmed(camera.lensMm, 2),
-                                      camera.fromOrtho ? QStringLiteral(", in perspective where the viewport is flat") : QString()),
+                                      camera.fromOrtho ? QStringLiteral(", in perspective; the viewport is orthographic") : QString()),
         camera.lensHeld ? BlenderDoor::kDim : BlenderDoor::kLight, reason);
   } else if (!currentView) {
     BlenderDoor::Say(

@@ -117,7 +117,7 @@ void RenderServerPage::Build() {
   hereFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderServerHere"), QStringLiteral("Blender here"), QString());
   sameFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderServerSame"), QStringLiteral("Same picture"), QString());
   refreshButton = ServerButton(QStringLiteral("Refresh"), QStringLiteral("settings.render-check-again"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderServerCheckAgain"), QStringLiteral("Renderer"), refreshButton,
+  BlenderDoor::Control(rows, info, QStringLiteral("RenderServerCheckAgain"), QStringLiteral("Blender, server"), refreshButton,
                        QStringLiteral("asks Doctor and the four settings again"));
 
   rows->addSpacing(8);

@@ -98,8 +98,15 @@ QList<const QWidget*> WholeRowsScroll::Rows(const QWidget*& holder) const {
     // another) is rows each: the view may end under any of them.
     if (const auto* column = qobject_cast<const QBoxLayout*>(rows->itemAt(i)->layout());
         column && column->direction() == QBoxLayout::TopToBottom) {
-      for (int k = 0; k < column->count(); ++k)
-        if (const QWidget* inner = column->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
+      for (int k = 0; k < column->count(); ++k) {
+        const QWidget* inner = column->itemAt(k)->widget();
+        if (!inner || inner->isHidden()) continue;
+        // A group of rows in the column is rows each too.
+        const QLayout* group = inner->property(kRowsWithin).toBool() ? inner->layout() : nullptr;
+        for (int g = 0; group && g < group->count(); ++g)
+          if (const QWidget* line = group->itemAt(g)->widget(); line && !line->isHidden()) each.append(line);
+        if (!group) each.append(inner);
+      }
       continue;
     }
     // A form's rows, each the taller of its label and its field: a field and the label

@@ -110,7 +110,7 @@ class AiModelsPageTest : public QObject {
     QTRY_VERIFY(Read(page));
     QCOMPARE(page.failures, QStringList());
     QVERIFY(Control<QLabel>("ai-models.state")->isHidden());
-    const QString standIn = QStringLiteral(" - Base model until Kesk's trained model is published");
+    const QString standIn = QStringLiteral(" - Base model, not trained for Kesk");
     QCOMPARE(page.WhatItSays(),
              (QStringList{
                  "privacy\tlocal", "This computer: 16.0 GB memory, Stand-in graphics 8.0 GB, 100.0 GB free disk",
@@ -261,7 +261,7 @@ class AiModelsPageTest : public QObject {
     QCOMPARE(Control<QLabel>("ai-models.tiers.medium.fit")->toolTip(),
              QStringLiteral("Runs on the processor with 16 GB of memory."));
     QCOMPARE(AiPageText("ai-models.tiers.stand-in"),
-             QStringLiteral("Base model until Kesk's trained model is published."));
+             QStringLiteral("Base model, not trained for Kesk."));
   }
 
   // A key goes to the key store only; saving it adds the source it was waiting for.

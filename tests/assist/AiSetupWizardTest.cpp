@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QApplication>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWizardPage>
@@ -90,7 +92,8 @@ class AiSetupWizardTest : public QObject {
     QWizardPage* first = wizard.page(0);
     QCOMPARE(first->title(), QStringLiteral("Sources"));
     QCOMPARE(first->subTitle(),
-             QStringLiteral("What this machine can use. Add what you want Kesk to use and press Test on it."));
+             QStringLiteral("What this machine can use. Set up a model or set a key for what you want Kesk to use; "
+                            "each source added gets a Test button."));
     QCOMPARE(wizard.page(1)->title(), QStringLiteral("Plans and limits"));
     auto* area = first->findChild<QScrollArea*>();
     QVERIFY(area);
@@ -106,6 +109,21 @@ class AiSetupWizardTest : public QObject {
     QTRY_VERIFY(AiModelsTestKit::Read(*wizard.sources));
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
     QCOMPARE(AiSetupRuns(QStringLiteral("sources.log")), AiSetupFirstRuns());
+    // At first view the sources end where a line ends: no heading's sentence shows cut
+    // across the foot of the view.
+    QTRY_VERIFY(area->viewport()->height() > 0);
+    QApplication::processEvents();
+    const QRect view = area->viewport()->rect();
+    QStringList cut;
+    for (const QWidget* line : wizard.sources->findChildren<QWidget*>()) {
+      const auto* label = qobject_cast<const QLabel*>(line);
+      const auto* button = qobject_cast<const QAbstractButton*>(line);
+      if ((!label || label->text().isEmpty()) && !button) continue;
+      if (!line->isVisibleTo(wizard.sources)) continue;
+      const QRect at(line->mapTo(area->viewport(), QPoint(0, 0)), line->size());
+      if (at.top() < view.bottom() && at.bottom() > view.bottom()) cut << (label ? label->text() : button->text());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
     wizard.next();
     QCOMPARE(wizard.currentId(), 1);
     wizard.back();

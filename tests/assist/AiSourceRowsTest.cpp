@@ -240,7 +240,7 @@ class AiSourceRowsTest : public QObject {
     QTest::addColumn<QString>("line");
     QTest::newRow("chosen stand-in, unmeasured")
         << R"({"name": "Small", "model": "m", "chosen": true, "sizeBytes": 1500000000, "fit": {"verdict": "fits slowly, on the CPU"}})"
-        << "Small (Assist)\tm - Base model until Kesk's trained model is published\t1.4 GB\tUnknown\tRuns slowly\tNot "
+        << "Small (Assist)\tm - Base model, not trained for Kesk\t1.4 GB\tUnknown\tRuns slowly\tNot "
            "downloaded\tNot measured";
     QTest::newRow("trained, installed, scored")
         << R"({"name": "L", "model": "k", "trained": true, "memoryBytes": 2147483648, "installed": true,
@@ -251,7 +251,7 @@ class AiSourceRowsTest : public QObject {
         << "N\tk\tUnknown\tUnknown\tDoes not fit\tNot downloaded\tNot measured";
     QTest::newRow("standIn as a text counts as missing")
         << R"({"name": "T", "model": "k", "standIn": "no", "fit": {"verdict": "fits"}})"
-        << "T\tk - Base model until Kesk's trained model is published\tUnknown\tUnknown\tFits this computer\tNot "
+        << "T\tk - Base model, not trained for Kesk\tUnknown\tUnknown\tFits this computer\tNot "
            "downloaded\tNot measured";
   }
 

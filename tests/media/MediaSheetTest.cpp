@@ -96,6 +96,10 @@ class MediaSheetTest : public QObject {
     QCOMPARE(page.WhatItSays(), said);
     // Nothing was read, so nothing is listed as not shown either.
     QCOMPARE(MediaSheetRowSaid(page, "MediaFactsUnshown"), QString("absent"));
+    // Before any file, the row says what to do rather than what the reader has not done.
+    if (file.isEmpty())
+      QCOMPARE(MediaSheetReasonOf(page, "MediaNothingChosen"),
+               QString("No media file has been chosen yet; Choose File... on the Media panel picks one"));
     if (!refusal.isEmpty()) {
       QCOMPARE(MediaSheetRowSaid(page, "MediaFactsRefused"), "the media reader does not read .xyz files | slate");
       QCOMPARE(MediaSheetReasonOf(page, "MediaFactsRefused"), QString("Solver message."));
@@ -162,7 +166,7 @@ class MediaSheetTest : public QObject {
                                           << "-, 1 point, closed -, manifold - | light";
     QTest::newRow("nothing unanswered") << R"("family":"audio")" << "MediaNotMeasured" << "nothing | light";
     QTest::newRow("every member has a row") << R"("family":"audio","units":"mm")" << "MediaFactsUnshown"
-                                            << "none | light";
+                                            << "nothing | light";
     QTest::newRow("members without a row")
         << R"("family":"audio","rotation":90,"codecTag":"avc1")" << "MediaFactsUnshown"
         << "codecTag, rotation | pale";
@@ -196,7 +200,7 @@ class MediaSheetTest : public QObject {
                      "Not measured  2\n"
                      "no colour is stored in binary STL\n"
                      "the units are assumed\n"
-                     "other fields  solid"));
+                     "not shown here  solid"));
     QCOMPARE(MediaSheetRowSaid(page, "MediaNotMeasured2"), QString("the units are assumed | slate"));
     QCOMPARE(MediaSheetReasonOf(page, "MediaNotMeasured1"),
              QString("the engine's own sentence about a question it did not answer"));
@@ -207,7 +211,7 @@ class MediaSheetTest : public QObject {
     // A second showing rebuilds the page: one copy of every row.
     page.Show(shown);
     QCOMPARE(page.findChildren<QWidget*>("MediaMesh").size(), 1);
-    QCOMPARE(page.WhatItSays().count("other fields"), 1);
+    QCOMPARE(page.WhatItSays().count("not shown here"), 1);
   }
 
   void Loudness_data() {
@@ -228,9 +232,9 @@ class MediaSheetTest : public QObject {
            "silence  under -50 dB for at least 0.5 s\n"
            "filters  all present\n"
            "measured of  the file\n"
-           "record  take.wav.loudness.json\n"
+           "written up in  take.wav.loudness.json\n"
            "command  ffmpeg -i take.wav\n"
-           "other fields  none";
+           "not shown here  nothing";
     QTest::newRow("a sparse reading")
         << R"({"integratedLufs":null,"silenceThresholdDb":-50,"filtersMissing":["astats","silencedetect"],
               "peakDbfs":[],"gain":3})"
@@ -244,8 +248,8 @@ class MediaSheetTest : public QObject {
            "silence  under -50 dB for at least -\n"
            "filters  missing astats, silencedetect\n"
            "measured of  the file\n"
-           "record  none\n"
-           "other fields  gain";
+           "written up in  none\n"
+           "not shown here  gain";
   }
 
   void Loudness() {
@@ -331,7 +335,7 @@ class MediaSheetTest : public QObject {
            "after frame 8, 60 s with nothing recorded\n"
            "frame times  when each image file was last written\n"
            "video  not written\n"
-           "other fields  tag";
+           "not shown here  tag";
     QTest::newRow("written film")
         << R"({"frames":24,"framesRead":26,"framesNotImages":3,"fps":23.976,"spanSeconds":10,"playedSeconds":1,
               "gapsKnown":true,"gaps":[],"momentsFrom":"exif","output":"bench.mp4","outputSha256":"cafe",
@@ -349,9 +353,9 @@ class MediaSheetTest : public QObject {
            "video  bench.mp4\n"
            "sha256  cafe\n"
            "assembled by  ffmpeg libx264\n"
-           "record  bench.mp4.timelapse.json\n"
+           "written up in  bench.mp4.timelapse.json\n"
            "file as written  1920 x 1080 px   5000 B   h264\n"
-           "other fields  measured.Alpha, measured.zeta, note";
+           "not shown here  measured.Alpha, measured.zeta, note";
     QTest::newRow("written, nothing measured back")
         << R"({"frames":2,"fps":1,"spanSeconds":1,"playedSeconds":2,"gapsKnown":false,
               "gaps":[{"afterIndex":0,"seconds":9}],"outputSha256":"cafe"})"
@@ -365,7 +369,7 @@ class MediaSheetTest : public QObject {
            "frame times  -\n"
            "video  -\n"
            "sha256  cafe\n"
-           "other fields  none";
+           "not shown here  nothing";
   }
 
   void Film() {

@@ -294,7 +294,8 @@ class RunViewportVideoTest : public QObject {
     QVERIFY2(outcome.code == 0, qPrintable(outcome.err));
     const QStringList lines = outcome.out.split('\n');
     QCOMPARE(lines.size(), frames + 3);
-    QVERIFY2(lines[0].startsWith(QString("Video  %1.viewport.mp4  %2 frames at 32 x 32, ").arg(base).arg(frames)),
+    QVERIFY2(lines[0].startsWith(QString("Video  %1.viewport.mp4  MP4, ").arg(base)) &&
+                 lines[0].endsWith(QString(" s, %1 frames at 32 x 32").arg(frames)),
              qPrintable(lines[0]));
     QVERIFY2(lines[1].startsWith(firstFrame), qPrintable(lines[1]));
     QCOMPARE(lines[frames + 1], "record " + folder.filePath(base + ".viewportvideo.json"));

@@ -371,11 +371,8 @@ class ViewportVideoTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(run.called, 20000);
     QVERIFY2(run.ok, qPrintable(run.sentence));
     QVERIFY(!writer.Writing());
-    QVERIFY2(run.sentence.startsWith(
-                 "Video  beam-grow.viewport.mp4  3 frames at 64 x 36, 0.125 s at 24 frames a second; each frame "
-                 "drawn in "),
-             qPrintable(run.sentence));
-    QVERIFY(run.sentence.endsWith(" s, encoded with libx264"));
+    // The film as it plays; the drawing time and the encoder stay in the record.
+    QCOMPARE(run.sentence, QString("Video  beam-grow.viewport.mp4  MP4, 0.125 s, 3 frames at 64 x 36"));
     QCOMPARE(progress.size(), 3);
     QCOMPARE(progress.last(), (QList<QVariant>{3, 3}));
     QCOMPARE(QFileInfo(ask.videoPath).size(), qint64(64 * 36 * 4 * 3));

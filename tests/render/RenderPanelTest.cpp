@@ -5,7 +5,9 @@
 #include "engine/EngineInternal.h"
 #include "render/BlenderDoor.h"
 #include "render/BlenderState.h"
+#include "render/MeshPanel.h"
 #include "render/RenderPanel.h"
+#include "render/RenderServerPage.h"
 #include "render/RenderSheet.h"
 #include "render/WholeRowsScroll.h"
 
@@ -27,6 +29,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -105,6 +109,36 @@ class RenderPanelTest : public QObject {
   }
 
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // A Refresh row is named for what it asks again, so that it does not read as a fact
+  // whose value is missing.
+  void RefreshRowsNameWhatTheyAskAgain_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("render panel") << "render panel" << "RenderCheckAgain" << "Blender, server";
+    QTest::newRow("mesh panel") << "mesh panel" << "MeshCheckAgain" << "Blender";
+    QTest::newRow("render server settings") << "server page" << "RenderServerCheckAgain" << "Blender, server";
+  }
+  void RefreshRowsNameWhatTheyAskAgain() {
+    QFETCH(QString, where);
+    QFETCH(QString, row);
+    QFETCH(QString, name);
+    std::unique_ptr<QWidget> page;
+    if (where == "render panel") page = std::make_unique<RenderPanel>(nullptr);
+    if (where == "mesh panel") page = std::make_unique<MeshPanel>(nullptr);
+    if (where == "server page") page = std::make_unique<RenderServerPage>(nullptr);
+    QVERIFY(page);
+    const QWidget* line = page->findChild<QWidget*>(row);
+    QVERIFY2(line, qPrintable(row));
+    QStringList names;
+    for (const QLabel* cell : line->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      if (cell->property("sheetCell").toString() == QLatin1String("name")) names << cell->text();
+    QCOMPARE(names, QStringList{name});
+    const auto* button = line->findChild<QPushButton*>();
+    QVERIFY(button);
+    QCOMPARE(button->text(), QString("Refresh"));
+  }
 
   // However short its dock, the panel keeps Render whole in view, over the lines that
   // say how the last run went, while its settings scroll.
@@ -492,7 +526,7 @@ class RenderPanelTest : public QObject {
     ortho = true;
     panel.widthBox->setValue(1280);  // a change the panel notes again
     panel.Note();
-    QCOMPARE(panel.lensFact->text(), QString("50 mm, in perspective where the viewport is flat"));
+    QCOMPARE(panel.lensFact->text(), QString("50 mm, in perspective; the viewport is orthographic"));
     QVERIFY2(RenderPanelReason(panel, "RenderLens").contains("through a 50 mm lens from 246.9 mm away"),
              qPrintable(RenderPanelReason(panel, "RenderLens")));
     panel.viewBox->setCurrentIndex(2);

@@ -39,7 +39,8 @@ QString FramesTakenSentence(const QString& folder, const QString& film, bool fil
     return QStringLiteral("Frames from %1: %2; %3 is there already and timelapse overwrites nothing, so another "
                           "name in Video makes the new film.")
         .arg(name, count, film);
-  return QStringLiteral("Frames from %1: %2, made into %3 by Media > Frames into Video.").arg(name, count, film);
+  // Nothing is made yet: the sentence says what the next command will make.
+  return QStringLiteral("Frames from %1: %2; to make %3, choose Media > Frames into Video.").arg(name, count, film);
 }
 
 }  // namespace
@@ -95,7 +96,10 @@ void MediaMenuFamily::BuildMediaMenu() {
           [this](QString& why) {
             why.clear();
             MediaPanel* mediaPanel = window.TheMediaPanel();
-            return mediaPanel && mediaPanel->StartFilm(why);
+            if (mediaPanel && mediaPanel->StartFilm(why)) return true;
+            // Said alone on the status line, the reason opens the sentence.
+            if (!why.isEmpty()) why[0] = why[0].toUpper();
+            return false;
           },
           &MenusKit::NoEngine);
   menu->addSeparator();

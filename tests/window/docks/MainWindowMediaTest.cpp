@@ -109,9 +109,9 @@ class MainWindowMediaTest : public QObject {
     QTest::addColumn<bool>("filmThere");
     QTest::addColumn<QString>("said");
     QTest::newRow("two pictures") << 2 << false
-                                  << "Frames from shots: 2 pictures, made into shots.mp4 by Media > Frames into Video.";
+                                  << "Frames from shots: 2 pictures; to make shots.mp4, choose Media > Frames into Video.";
     QTest::newRow("one picture") << 1 << false
-                                 << "Frames from shots: 1 picture, made into shots.mp4 by Media > Frames into Video.";
+                                 << "Frames from shots: 1 picture; to make shots.mp4, choose Media > Frames into Video.";
     QTest::newRow("no pictures") << 0 << false
                                  << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, so there is "
                                     "nothing to make a film of";
@@ -145,7 +145,8 @@ class MainWindowMediaTest : public QObject {
     QAction* openFrames = w.Command(QStringLiteral("media.open-frames"));
     QVERIFY(intoVideo && openFrames);
     intoVideo->trigger();
-    QVERIFY2(w.lastMessage.contains("no folder of frames has been chosen yet: choose one with Media > Open Frames..."),
+    // Said alone on the status line, the refusal opens with a capital.
+    QVERIFY2(w.lastMessage.startsWith("No folder of frames has been chosen yet: choose one with Media > Open Frames..."),
              qPrintable(w.lastMessage));
     QString caption;
     w.mediaMenu().askFramesFolder = [&](const QString& asked, const QString&) {

@@ -66,11 +66,7 @@ class MainWindowFfmpegTest : public QObject {
     QVERIFY(window.resultVideo().PickExportRenderer("viewport", reason));
     QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(FfmpegExportLine(window).startsWith("Video  ") || window.voice().lastWarning, 240000);
-    QVERIFY2(QRegularExpression("^Video  bracket-grow\\.viewport\\.mp4  48 frames at 1920 x 1080, 2 s at 24 frames a "
-                                "second; each frame drawn in [0-9.e+-]+ s, encoded with libx264$")
-                 .match(FfmpegExportLine(window))
-                 .hasMatch(),
-             qPrintable(FfmpegExportLine(window)));
+    QCOMPARE(FfmpegExportLine(window), QString("Video  bracket-grow.viewport.mp4  MP4, 2 s, 48 frames at 1920 x 1080"));
     QVERIFY(!window.voice().lastWarning);
 
     const QString video = folder.filePath("bracket-grow.viewport.mp4");

@@ -347,7 +347,8 @@ class MainWindowResultVideoTest : public QObject {
     QString reason;
     QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(ExportLineOf(window).startsWith("Video  "), 60000);
-    QVERIFY2(ExportLineOf(window).startsWith("Video  beam-steps-2.viewport.mp4  3 frames at 1920 x 1080, "),
+    QVERIFY2(ExportLineOf(window).startsWith("Video  beam-steps-2.viewport.mp4  MP4, ") &&
+                 ExportLineOf(window).endsWith(" s, 3 frames at 1920 x 1080"),
              qPrintable(ExportLineOf(window)));
     QCOMPARE(window.lastMessage, ExportLineOf(window));
     QVERIFY(!window.voice().lastWarning);
