@@ -9,6 +9,7 @@
 #include "window/documents/RecordKinds.h"
 #include "window/documents/ProjectContext.h"
 
+#include "commands/Feedback.h"
 #include "common/Explain.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
@@ -452,6 +453,26 @@ void ProjectFamily::MarkChanged() {
                                 [this](const QString& path) { return filesAsSaved.Holds(path); });
   unsaved = !same;
   NoteProjectState();
+}
+
+RunTie ProjectFamily::TieARun() const {
+  RunTie tie;
+  tie.left = projectsLeft;
+  const QString root = window.ProjectRoot();
+  if (!workingSet.path.isEmpty())
+    tie.project = ProjectNameOfFile(workingSet.path);
+  else if (!root.isEmpty())
+    tie.project = QDir(root).dirName();
+  return tie;
+}
+
+bool ProjectFamily::StillTied(const RunTie& tie) const { return tie.left == projectsLeft; }
+
+void ProjectFamily::SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) {
+  // The info line and the panels speak of the project open now; Messages keeps what
+  // each run said, and names the project this one was of.
+  const QString said = QStringLiteral("Project %1, left before this ended: %2").arg(tie.project, line);
+  Feedback::For(&window.Host())->Note(warning ? Feedback::Warning : Feedback::Info, said, said);
 }
 
 void ProjectFamily::NoteProjectState() {

@@ -6,6 +6,7 @@
 // saved.
 
 #include "projectfiles/FilesAsSaved.h"
+#include "window/documents/RunTie.h"
 
 #include <QSet>
 #include "projectfiles/Project.h"
@@ -142,6 +143,17 @@ class ProjectFamily : public QObject {
   // The part is being written: a hand revision is being committed, an export runs, or
   // a spec is being loaded and none is in hand yet.
   bool PartBeingWritten() const;
+
+  // ---- runs that outlast their project ----
+  // A long run (a video export, a render) ties itself to the project open as it begins;
+  // at its answer the tie holds while that project is still the window's. A run whose
+  // project was left goes on, and its line is said in Messages alone, under the name of
+  // its project: the panels show the next project's work now.
+  RunTie TieARun() const;
+  bool StillTied(const RunTie& tie) const;
+  void SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning);
+  // Counted as the window leaves a project for another's folder.
+  quint64 projectsLeft = 0;
 
   Project workingSet;
   // The item each act that listed a part put in the list ("part:Name"), by the act's id.

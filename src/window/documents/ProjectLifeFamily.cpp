@@ -449,6 +449,8 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder, const QStr
       ProjectLifeSameFolder(window.ProjectRoot()) == ProjectLifeSameFolder(newFolder))
     return;
   const QString left = window.ProjectRoot();
+  // The runs begun in it answer from now on as runs of a project left.
+  ++window.project().projectsLeft;
   NoteTabsAsLeft();
   // The work of the project left was saved or let go on the way here: its autosave is
   // nobody's recovery any more. One a lost window left stays for the next start.

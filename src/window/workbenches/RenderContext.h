@@ -3,6 +3,8 @@
 // What RenderFamily sees of the main window, and nothing more. WorkbenchesAnswers answers
 // it from the window; a test of the family may answer it with a small fake of its own.
 
+#include "window/documents/RunTie.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,4 +43,9 @@ class RenderContext {
   virtual void TabIntoTreeColumn(QDockWidget* dock) = 0;
   // The window's own signals, which the family follows.
   virtual WindowEvents& Events() = 0;
+  // The project a render begins in, whether it is open still, and the line of a render
+  // whose project was left, said in Messages alone.
+  virtual RunTie TieARun() = 0;
+  virtual bool StillTied(const RunTie& tie) = 0;
+  virtual void SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) = 0;
 };

@@ -107,7 +107,9 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
     // The status bar follows the run from its start: what it said before, such as that
     // Blender was being looked for, gives way to the render going on.
     if (renderPanel->lastOutcome != 1) return;
+    if (!renderRunSaid) renderTie = window.TieARun();
     renderRunSaid = true;
+    if (!window.StillTied(renderTie)) return;
     const QString said = renderPanel->outcomeLine->text();
     window.ShowOnInfoLine(said.left(1).toUpper() + said.mid(1));
   });
@@ -115,7 +117,11 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
     window.ShowOnInfoLine(RenderPanel::kRenderStoppedBeforeStart);
   });
   connect(panel, &RenderPanel::Settled, this, [this] {
-    ShowRenderSheet(true);
+    // A render begun in a project left since goes on in that project's folder; its
+    // picture does not come up over the next project's work, and Messages says how it
+    // ended under the name of its project.
+    const bool ofAProjectLeft = renderRunSaid && !window.StillTied(renderTie);
+    if (!ofAProjectLeft) ShowRenderSheet(true);
     window.NoteBusy();
     if (!renderPanel) return;
     // A refusal said before this render, such as Blender not yet answered, gives way.
@@ -126,13 +132,15 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
       const QFileInfo picture(shown.facts.imagePath.isEmpty()
                                   ? QString()
                                   : QDir(shown.folder).absoluteFilePath(shown.facts.imagePath));
-      if (picture.isFile()) {
-        const QString folder = FolderForPerson(picture.absolutePath());
-        const QString said = QStringLiteral("%1; the picture is %2, in %3").arg(outcome, picture.fileName(), folder);
-        window.NameOnInfoLine(said, {picture.fileName(), folder});
-        window.ShowOnInfoLine(said);
+      const QString folder = picture.isFile() ? FolderForPerson(picture.absolutePath()) : QString();
+      const QString said = picture.isFile()
+                               ? QStringLiteral("%1; the picture is %2, in %3").arg(outcome, picture.fileName(), folder)
+                               : outcome;
+      if (ofAProjectLeft) {
+        window.SayOfTheProjectLeft(renderTie, said, false);
       } else {
-        window.ShowOnInfoLine(outcome);
+        if (picture.isFile()) window.NameOnInfoLine(said, {picture.fileName(), folder});
+        window.ShowOnInfoLine(said);
       }
     } else if (renderRunSaid && !renderPanel->running.Alive()) {
       // A run that ended without a picture is not left reading as still going.
@@ -142,9 +150,14 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
                          : QStringLiteral("%1: %2").arg(shown.verdict, shown.reason.simplified());
       // Stopped before it reached Blender, it reads as a stop while Blender was looked for.
       if (renderPanel->lastOutcome == 5 && renderPanel->stoppedBeforeStart) said = shown.reason;
-      window.ShowOnInfoLine(said);
+      if (ofAProjectLeft)
+        window.SayOfTheProjectLeft(renderTie, said, true);
+      else
+        window.ShowOnInfoLine(said);
     }
     if (!renderPanel->running.Alive()) renderRunSaid = false;
+    // Its run over, the panel takes up the part in front of the project open now.
+    if (ofAProjectLeft && !renderPanel->running.Alive()) FollowThePartInFront();
   });
   // Made late, it takes up the document in front as it would have followed it.
   panel->FollowFront(window.FileOfThePartInFront());

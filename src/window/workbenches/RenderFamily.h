@@ -6,6 +6,7 @@
 // disk.
 
 #include "common/LazyPanel.h"
+#include "window/documents/RunTie.h"
 
 #include <QObject>
 #include <QPointer>
@@ -53,6 +54,9 @@ class RenderFamily : public QObject {
   int renderReturnIndex = 1;
   // The status bar has said that a render runs, and says so until the run ends.
   bool renderRunSaid = false;
+  // The project the render running began in: left before it ends, the render is said
+  // of that project in Messages, not over the next one's work.
+  RunTie renderTie;
 
   // ---- mesh ----
   MeshPanel* MadeMeshPanel();

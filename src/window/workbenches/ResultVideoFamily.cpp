@@ -127,16 +127,26 @@ bool ResultVideoFamily::ExportResultVideo(QString& reason) {
   }
   resultPanel->NoteExport(QStringLiteral("Exporting  %1").arg(name));
   QPointer<ResultVideoFamily> self(this);
+  // The run goes on in the field's folder when its project is left; what it ends with is
+  // said of that project.
+  const RunTie tie = window.TieARun();
   animateRun = BlenderDoor::Run(
       this, folder, {QStringLiteral("animate"), operand, QStringLiteral("--json")}, kResultVideoTimeoutMs,
       [](const QString&) {},
-      [self](BlenderDoor::Outcome outcome, const QJsonObject& reply, const QString& message) {
+      [self, tie](BlenderDoor::Outcome outcome, const QJsonObject& reply, const QString& message) {
         if (!self) return;
-        const QString text = ResultVideoSettledText(outcome, reply, message);
-        if (ResultPanel* panel = self->window.TheResultPanel()) panel->NoteExport(text);
-        self->window.SayEngine(text, outcome != BlenderDoor::Done);
+        self->SayOfTheExport(tie, ResultVideoSettledText(outcome, reply, message), outcome != BlenderDoor::Done);
       });
   return true;
+}
+
+void ResultVideoFamily::SayOfTheExport(const RunTie& tie, const QString& line, bool warning) {
+  if (!window.StillTied(tie)) {
+    window.SayOfTheProjectLeft(tie, line, warning);
+    return;
+  }
+  if (ResultPanel* panel = window.TheResultPanel()) panel->NoteExport(line);
+  window.SayEngine(line, warning);
 }
 
 QString ResultVideoFamily::ResultVideoSettledText(int outcome, const QJsonObject& reply, const QString& message) {

@@ -5,6 +5,7 @@
 // window owns it; it sees the window through its context only.
 
 #include "engine/Engine.h"
+#include "window/documents/RunTie.h"
 
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,9 @@ class ResultVideoFamily : public QObject {
  private:
   // The video drawn by an off-screen viewport of this window (ResultVideoFamilyViewport.cpp).
   bool ExportViewportVideo(const QJsonObject& spec, QString& reason);
+  // An export's line, on the Result panel and the info line while the project it began
+  // in is open; once that project was left, in Messages alone, under its name.
+  void SayOfTheExport(const RunTie& tie, const QString& line, bool warning);
 
   ResultVideoContext& window;
 };

@@ -122,27 +122,28 @@ bool ResultVideoFamily::ExportViewportVideo(const QJsonObject& spec, QString& re
   connect(&window.Host(), &QObject::destroyed, offscreen, [offscreen] { delete offscreen; });
 
   QPointer<ResultVideoFamily> self(this);
-  ViewportVideo::FindFfmpeg(this, [self, ask](const QString& path, const QString& why) mutable {
+  // The off-screen viewport holds its own copy of the result and the files go beside the
+  // field: the export goes on when its project is left, and speaks of that project.
+  const RunTie tie = window.TieARun();
+  ViewportVideo::FindFfmpeg(this, [self, ask, tie](const QString& path, const QString& why) mutable {
     if (!self || !self->videoViewport) return;
     if (path.isEmpty()) {
       delete self->videoViewport.data();
-      if (ResultPanel* panel = self->window.TheResultPanel()) panel->NoteExport(why);
-      self->window.SayEngine(why, true);
+      self->SayOfTheExport(tie, why, true);
       return;
     }
     ask.ffmpeg = path;
     ViewportWidget* drawing = self->videoViewport;
     // The writer is the window's, as the viewport it draws from is.
     auto* writer = new ViewportVideo(&self->window.Host(), drawing, ask,
-                                     [self](bool ok, const QString& sentence, const QJsonObject&) {
+                                     [self, tie](bool ok, const QString& sentence, const QJsonObject&) {
       if (!self) return;
-      if (ResultPanel* panel = self->window.TheResultPanel()) panel->NoteExport(sentence);
-      self->window.SayEngine(sentence, !ok);
+      self->SayOfTheExport(tie, sentence, !ok);
       if (self->viewportVideo) self->viewportVideo->deleteLater();
     });
     self->viewportVideo = writer;
-    connect(writer, &ViewportVideo::Progress, self, [self](int drawn, int total) {
-      ResultPanel* panel = self ? self->window.TheResultPanel() : nullptr;
+    connect(writer, &ViewportVideo::Progress, self, [self, tie](int drawn, int total) {
+      ResultPanel* panel = self && self->window.StillTied(tie) ? self->window.TheResultPanel() : nullptr;
       if (panel)
         panel->NoteExport(
             QStringLiteral("Drawing  %1 of %2 frames").arg(QString::number(drawn), QString::number(total)));

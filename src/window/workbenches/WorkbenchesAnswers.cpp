@@ -371,6 +371,11 @@ void WorkbenchesAnswers::SetProbeYield(double mpa) { shared.SetProbeYield(mpa); 
 QString WorkbenchesAnswers::RevisionSaid(const QString& stepSha256) const { return shared.RevisionSaid(stepSha256); }
 RecordDock* WorkbenchesAnswers::ResultsDock() const { return shared.ResultsDock(); }
 ResultPanel* WorkbenchesAnswers::TheResultPanel() { return shared.TheResultPanel(); }
+RunTie WorkbenchesAnswers::TieARun() { return shared.project().TieARun(); }
+bool WorkbenchesAnswers::StillTied(const RunTie& tie) { return shared.project().StillTied(tie); }
+void WorkbenchesAnswers::SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) {
+  shared.project().SayOfTheProjectLeft(tie, line, warning);
+}
 void WorkbenchesAnswers::ShowResultPanel(bool raise) { shared.ShowResultPanel(raise); }
 bool WorkbenchesAnswers::RemembersLast() const { return window.remembersLast; }
 QDockWidget* WorkbenchesAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }

@@ -117,6 +117,9 @@ class WorkbenchesAnswers final : public AnswersContext,
   void NoteMeshStep(const FieldRecord& mesh) override;
   RecordDock* ResultsDock() const override;
   ResultPanel* TheResultPanel() override;
+  RunTie TieARun() override;
+  bool StillTied(const RunTie& tie) override;
+  void SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) override;
   void ShowResultPanel(bool raise) override;
   QDockWidget* StudyDock(bool thermal) const override;
   QWidget* StudyPanelOf(bool thermal) const override;

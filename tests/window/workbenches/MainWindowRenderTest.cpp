@@ -40,6 +40,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -529,6 +530,56 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.render().PictureKnown());
+  }
+
+  // A render still running when its project is left goes on in that project's folder;
+  // its end is said in Messages under the project's name, and neither its picture's page
+  // nor its line comes up over the next project. The same folder opened again is no
+  // other project: the page comes up as ever.
+  void ARenderOfAProjectLeftIsSaidOfThatProjectAlone_data() {
+    QTest::addColumn<bool>("otherFolder");
+    QTest::newRow("another project") << true;
+    QTest::newRow("the same folder again") << false;
+  }
+  void ARenderOfAProjectLeftIsSaidOfThatProjectAlone() {
+    QFETCH(bool, otherFolder);
+    QTemporaryDir dir;
+    const QString plate = dir.filePath("plate");
+    const QString next = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(plate) && QDir().mkpath(next));
+    // The engine's project root is the program's: the next test finds it as it was.
+    const auto rootBack = qScopeGuard([] { Engine::SetProjectRoot(QString()); });
+    MainWindow w;
+    w.projectLife().LoadProject(plate);
+    QVERIFY(RenderTestKit::WriteCubeStl(QDir(plate).filePath("p.stl")));
+    w.pages().ShowViewportPage();
+    w.render().ShowRenderPanel();
+    RenderPanel* panel = w.render().renderPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY(MainWindowRenderBlenderKnown(panel));
+    QString why;
+    QVERIFY2(panel->Choose(QDir(plate).filePath("p.stl"), why), qPrintable(why));
+    panel->viewBox->setCurrentIndex(1);
+    panel->widthBox->setValue(40);
+    panel->heightBox->setValue(30);
+    QSignalSpy settled(panel, &RenderPanel::Settled);
+    panel->renderButton->click();
+    QVERIFY(panel->running.Alive());
+
+    w.projectLife().LoadProject(otherFolder ? next : plate);
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(panel->lastOutcome, 2);
+    QVERIFY(QFileInfo(QDir(plate).filePath("p.render.png")).isFile());
+    const QStringList inNext = QDir(next).entryList({"p.*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(inNext.isEmpty(), qPrintable(inNext.join(", ")));
+    const QString said = QStringLiteral("%1; the picture is p.render.png, in %2")
+                             .arg(RenderPanel::RenderedSaid(panel->shown.facts), QDir::cleanPath(plate));
+    QStringList messages;
+    for (const Feedback::Entry& entry : Feedback::For(&w)->entries) messages << entry.detail;
+    const QString left = "Project plate, left before this ended: " + said;
+    QCOMPARE(w.render().RenderSheetShowing(), !otherFolder);
+    QCOMPARE(w.voice().infoLine->text() == said, !otherFolder);
+    QCOMPARE(messages.count(left), otherFolder ? 1 : 0);
   }
 
   // However a render ends, the status bar's busy mark goes with it: at the moment the

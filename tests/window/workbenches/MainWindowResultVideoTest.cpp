@@ -1,12 +1,15 @@
 #include "FfmpegTestKit.h"
 #include "KeskTest.h"
 
+#include "commands/Feedback.h"
 #include "common/FieldRecord.h"
+#include "engine/Engine.h"
 #include "media/ViewportVideo.h"
 #include "render/BlenderDoor.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/ResultVideoFamily.h"
@@ -19,9 +22,11 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,6 +66,13 @@ bool OpenResultVideoField(MainWindow& window, const QString& path, int column) {
 
 QString ExportLineOf(MainWindow& window) {
   return window.resultPanels().resultPanel->findChild<QLabel*>("ResultExportLine")->text();
+}
+
+// What Messages holds, each note's whole sentence.
+QStringList MessagesOf(MainWindow& window) {
+  QStringList said;
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
+  return said;
 }
 
 }  // namespace
@@ -369,6 +381,75 @@ class MainWindowResultVideoTest : public QObject {
       shown << frame.toObject().value("figures").toArray().first().toString();
     QCOMPARE(shown, (QStringList{"t 0 s", "t 1 s", "t 2 s"}));
     QVERIFY(!QFileInfo::exists(folder.filePath("beam-steps.animatespec.json")));
+  }
+
+  // An export still running when its project is left goes on in that project's folder;
+  // its end is said in Messages under the project's name, and the Result panel, which
+  // now serves the next project, holds no line of it. Opened again in its own folder,
+  // the project is not left, and the line comes to the panel as ever.
+  void anExportOfAProjectLeftIsSaidOfThatProjectAlone_data() {
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<bool>("otherFolder");
+    QTest::addColumn<QString>("ended");  // how the export's line begins
+    const QString frames = "Frames  12  video  none: ffmpeg not found, so the frames were drawn and no video was encoded";
+    QTest::newRow("engine, another project") << "cycles" << true << frames;
+    QTest::newRow("viewport, another project") << "viewport" << true << "Video  beam-grow.viewport.mp4  MP4, ";
+    QTest::newRow("engine, the same folder again") << "cycles" << false << frames;
+  }
+  void anExportOfAProjectLeftIsSaidOfThatProjectAlone() {
+    QFETCH(QString, renderer);
+    QFETCH(bool, otherFolder);
+    QFETCH(QString, ended);
+    QTemporaryDir dir;
+    QTemporaryDir tools;
+    const QString plate = dir.filePath("plate");
+    const QString next = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(plate) && QDir().mkpath(next));
+    const QByteArray found = renderer == "cycles"
+                                 ? QByteArray("missing")
+                                 : WriteTestFfmpeg(tools, " V....D libx264  x264", 0, false).toUtf8();
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", found);
+    // The engine's project root is the program's: the next test finds it as it was.
+    const auto rootBack = qScopeGuard([] { Engine::SetProjectRoot(QString()); });
+    MainWindow window;
+    window.projectLife().LoadProject(plate);
+    const QString path = QDir(plate).filePath("beam.stress.field.json");
+    QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
+    QVERIFY(OpenResultVideoField(window, path, 0));
+    QString reason;
+    QVERIFY(window.resultVideo().PickExportRenderer(renderer, reason));
+    QVERIFY2(window.resultVideo().ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY(!ExportLineOf(window).isEmpty());
+
+    window.projectLife().LoadProject(otherFolder ? next : plate);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.resultVideo().animateRun.Alive() && !window.resultVideo().viewportVideo &&
+                                 !window.resultVideo().videoViewport,
+                             120000);
+    const QStringList summary = window.resultPanels().resultPanel->WhatItSays();
+    const QStringList messages = MessagesOf(window);
+    const QString left = "Project plate, left before this ended: " + ended;
+    const auto saidCount = [&messages](const QString& begun) {
+      return int(std::count_if(messages.cbegin(), messages.cend(),
+                               [&begun](const QString& line) { return line.startsWith(begun); }));
+    };
+    if (otherFolder) {
+      QCOMPARE(ExportLineOf(window), QString());
+      for (const QString& line : summary)
+        QVERIFY2(!line.contains("beam-grow") && !line.startsWith(ended.left(6)), qPrintable(line));
+      QVERIFY2(saidCount(left) == 1, qPrintable(messages.join('\n')));
+      QVERIFY(!window.lastMessage.startsWith(ended));
+    } else {
+      QVERIFY2(ExportLineOf(window).startsWith(ended), qPrintable(ExportLineOf(window)));
+      QCOMPARE(saidCount("Project plate, left before this ended: "), 0);
+    }
+    // What the export wrote is in the folder of the project it was asked in, and nothing
+    // of it in the next project's.
+    if (renderer == "cycles")
+      QCOMPARE(QDir(QDir(plate).filePath("beam-grow.frames")).entryList(QDir::Files).size(), 12);
+    else
+      QVERIFY(QFileInfo::exists(QDir(plate).filePath("beam-grow.viewport.mp4")));
+    const QStringList inNext = QDir(next).entryList({"beam*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(inNext.isEmpty(), qPrintable(inNext.join(", ")));
   }
 
   // A field file whose name begins with "-" still reaches the engine as a file.
