@@ -356,7 +356,7 @@ QWidget* CamWorkspace::BuildJob() {
   HandId(jobOrigin, QStringLiteral("cam.job.origin"));
   jobOrigin->addItems(
       {QStringLiteral("Part origin"), QStringLiteral("Stock top corner"), QStringLiteral("Stock top centre")});
-  form->addRow(QStringLiteral("Origin"), WithReason(jobOrigin, QStringLiteral("X0 Y0 Z0 for G54")));
+  form->addRow(QStringLiteral("Origin"), WithReason(jobOrigin, QStringLiteral("The program's X0 Y0 Z0")));
 
   jobUnits = new QComboBox(page);
   HandId(jobUnits, QStringLiteral("cam.job.units"));

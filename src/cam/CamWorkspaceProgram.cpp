@@ -573,17 +573,34 @@ void CamWorkspace::FillProgram() {
   // The dock's least width follows the figures, which take at most two lines each.
   updateGeometry();
 
+  // What the program leaves to the person at the machine, read off the program itself: a
+  // program that calls no tool or selects no work offset runs with whatever the machine
+  // holds, so it must not read as if it set either up.
+  QString leftToTheMachine;
+  if (scan.toolChanges == 0 && scan.workOffsets == 0)
+    leftToTheMachine = QStringLiteral("It calls no tool and selects no work offset: put the tool in the spindle and "
+                                      "set X0 Y0 Z0 in the active work offset before it runs.");
+  else if (scan.toolChanges == 0)
+    leftToTheMachine = QStringLiteral("It calls no tool: put the tool in the spindle before it runs.");
+  else if (scan.workOffsets == 0)
+    leftToTheMachine =
+        QStringLiteral("It selects no work offset: set X0 Y0 Z0 in the active work offset before it runs.");
   const QStringList disagreements = Cam::ParseDisagreements(program);
+  QString agreement;
   if (!disagreements.isEmpty()) {
     programAgree->setStyleSheet(Style::Barred(kCamDisagrees));
-    programAgree->setText(QStringLiteral("This window's reading disagrees with the engine's record: ") +
-                          disagreements.join(QStringLiteral("; ")));
+    agreement = QStringLiteral("This window's reading disagrees with the engine's record: ") +
+                disagreements.join(QStringLiteral("; "));
   } else {
     programAgree->setStyleSheet(Ink(kCamGrey));
-    programAgree->setText(QStringLiteral("The tool path shown is the G-code the machine will run: the same cuts, "
-                                         "rapid moves, arcs, cutting time, %1and tool changes")
-                              .arg(record.hasMoves ? QStringLiteral("move counts, ") : QString()));
+    // The tool changes agree as a count, which is 0 for a program that changes no tool:
+    // named among the moves it runs, they read as changes the program makes.
+    agreement = QStringLiteral("The tool path shown is the G-code the machine will run: the same cuts, rapid "
+                               "moves, arcs, %1and cutting time as the engine's record.")
+                    .arg(record.hasMoves ? QStringLiteral("move counts, ") : QString());
   }
+  programAgree->setText(leftToTheMachine.isEmpty() ? agreement
+                                                   : QStringLiteral("%1 %2").arg(agreement, leftToTheMachine));
   programMismatches->setText(record.mismatches.join(u'\n'));
   programMismatches->setVisible(!record.mismatches.isEmpty());
 

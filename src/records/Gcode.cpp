@@ -295,6 +295,8 @@ bool GcodeReading::Line(std::string_view raw, int number) {
       scan.inch = true;
     } else if (w.value == 21) {
       unit = 1;
+    } else if (w.value >= 54 && w.value < 59.35) {
+      ++scan.workOffsets;
     }
   }
   noted = 0;

@@ -36,6 +36,9 @@ struct Scan {
   double arcMm = 0;  // a part of cutMm
   double cutSeconds = 0;
   int toolChanges = 0;
+  // Work offsets chosen (G54 to G59.3): a program with none runs in whichever offset the
+  // machine has active, which the person setting it up must be told.
+  int workOffsets = 0;
   double arcDriftMm = 0;  // the largest difference between an arc's end and start radius
   int rapidMoves = 0;
   int cutMoves = 0;  // arcs included

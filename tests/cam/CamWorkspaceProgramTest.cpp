@@ -417,28 +417,54 @@ class CamWorkspaceProgramTest : public QObject {
              rows);
   }
 
+  // The line never tells the machinist that the program sets up what it leaves to them:
+  // the tool and the work offset are named as the program's own words have them.
   void TheAgreementLine_data() {
+    QTest::addColumn<QByteArray>("program");
     QTest::addColumn<QJsonObject>("changes");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("disagrees");
     const QString level = QStringLiteral(
-        "The tool path shown is the G-code the machine will run: the same cuts, rapid moves, arcs, cutting time, "
-        "%1and tool changes");
-    QTest::newRow("level, with move counts") << QJsonObject() << level.arg("move counts, ") << false;
-    QTest::newRow("level, without move counts") << QJsonObject{{"moves", QJsonValue()}} << level.arg("") << false;
+        "The tool path shown is the G-code the machine will run: the same cuts, rapid moves, arcs, %1and cutting "
+        "time as the engine's record.");
+    const QString neither = QStringLiteral(
+        " It calls no tool and selects no work offset: put the tool in the spindle and set X0 Y0 Z0 in the active "
+        "work offset before it runs.");
+    const QByteArray plain = ProfileText();
+    QByteArray withTool = plain;
+    withTool.replace("G21 G90\n", "G21 G90\nT1 M6\n");
+    QByteArray withOffset = plain;
+    withOffset.replace("G21 G90\n", "G21 G90 G54\n");
+    QByteArray withBoth = plain;
+    withBoth.replace("G21 G90\n", "G21 G90 G55\nT2 M6\n");
+    QTest::newRow("level, with move counts") << plain << QJsonObject() << level.arg("move counts, ") + neither
+                                             << false;
+    QTest::newRow("level, without move counts")
+        << plain << QJsonObject{{"moves", QJsonValue()}} << level.arg("") + neither << false;
+    QTest::newRow("a tool called, no work offset")
+        << withTool << QJsonObject()
+        << level.arg("move counts, ") +
+               " It selects no work offset: set X0 Y0 Z0 in the active work offset before it runs."
+        << false;
+    QTest::newRow("a work offset, no tool called")
+        << withOffset << QJsonObject()
+        << level.arg("move counts, ") + " It calls no tool: put the tool in the spindle before it runs." << false;
+    QTest::newRow("both set up by the program") << withBoth << QJsonObject() << level.arg("move counts, ") << false;
     QTest::newRow("disagreeing")
-        << QJsonObject{{"lengths.cutMm", 1}, {"time.toolChanges", 2}}
+        << plain << QJsonObject{{"lengths.cutMm", 1}, {"time.toolChanges", 2}}
         << "This window's reading disagrees with the engine's record: cut length: this window reads 41.71 mm, the "
-           "engine 1.000 mm; tool changes: this window reads 0, the engine 2"
+           "engine 1.000 mm; tool changes: this window reads 0, the engine 2" +
+               neither
         << true;
   }
   void TheAgreementLine() {
+    QFETCH(QByteArray, program);
     QFETCH(QJsonObject, changes);
     QFETCH(QString, said);
     QFETCH(bool, disagrees);
     QTemporaryDir dir;
     CamWorkspace w;
-    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(), changes)));
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", program, changes)));
     QCOMPARE(w.programAgree->text(), said);
     QCOMPARE(w.programAgree->styleSheet(),
              disagrees ? Style::Barred(QColor(0xef, 0x35, 0x35)) : QString("color: #8a8f98;"));

@@ -169,4 +169,5 @@ class DocksFamily : public QObject {
   // pointer stands: the readout kept the old unit until the pointer moved.
   bool probeOver = false;
   int probeVertex = -1;
+  bool probeReadStale = false;  // the reading on show carries the out-of-date mark
 };

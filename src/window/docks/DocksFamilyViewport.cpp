@@ -95,6 +95,11 @@ void DocksFamily::WireViewport() {
   connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
     if (group == QLatin1String("units") && probeOver) TookFieldProbe(probeOver, probeVertex);
   });
+  // The mark can come or go under a still pointer (Undo of the load, a solve landing):
+  // the reading is taken again once the frame shows the field as it now stands.
+  connect(viewport, &ViewportWidget::FrameDrawn, this, [this, viewport] {
+    if (probeOver && viewport->fieldOutOfDate != probeReadStale) TookFieldProbe(probeOver, probeVertex);
+  });
   connect(viewport, &ViewportWidget::PartSelected, this, &DocksFamily::TookPartSelected);
   connect(viewport, &ViewportWidget::SelectionCleared, this, &DocksFamily::TookSelectionCleared);
   connect(viewport, &ViewportWidget::PartMoved, this, &DocksFamily::TookPartMoved);
@@ -238,8 +243,12 @@ void DocksFamily::TookVertexPick(int vertex) {
 void DocksFamily::TookFieldProbe(bool over, int vertex) {
   probeOver = over;
   probeVertex = vertex;
-  const ProbeReading reading =
-      ReadProbe(over, vertex, window.ShownField(), window.ShownFieldColumn(), window.ProbeYield());
+  ProbeReading reading = ReadProbe(over, vertex, window.ShownField(), window.ShownFieldColumn(), window.ProbeYield());
+  // The figures under the pointer are those the marks beside them call out of date: read
+  // alone in the status bar, they would pass for the set-up's now.
+  const ViewportWidget* viewport = window.Viewport();
+  probeReadStale = viewport && viewport->fieldOutOfDate;
+  if (probeReadStale) MarkProbeOutOfDate(reading);
   window.ProbeText() = reading.sentence;
   window.SayCursorSlot();
   if (ResultPanel* resultPanel = window.TheResultPanel())

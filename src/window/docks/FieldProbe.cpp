@@ -40,3 +40,10 @@ ProbeReading ReadProbe(bool over, int vertex, const FieldRecord& field, int colu
                               reading.position.isEmpty() ? RecordFields::kNone : reading.position);
   return reading;
 }
+
+void MarkProbeOutOfDate(ProbeReading& reading) {
+  if (reading.sentence.isEmpty()) return;
+  const QString mark = QStringLiteral(", out of date");
+  reading.sentence += mark;
+  if (!reading.value.isEmpty()) reading.value += mark;
+}

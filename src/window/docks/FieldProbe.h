@@ -24,3 +24,8 @@ QString ProbeWithSafety(const QString& text, const QString& column, double value
 // factor of safety 5.00, at 1.250, 2.500, 3.000 mm"), since it stands in the cursor's
 // slot, where a bare figure would read as the cursor's own.
 ProbeReading ReadProbe(bool over, int vertex, const FieldRecord& field, int column, double yield);
+
+// A reading of a field solved with an earlier set-up or shape says so, in the words the
+// min and max marks over the same field use: the sentence and the value each end on
+// ", out of date". A reading off the field (no sentence) is left as it is.
+void MarkProbeOutOfDate(ProbeReading& reading);

@@ -364,17 +364,6 @@ bool DocumentsFamily::FrontPartUnwritten() const {
   return partUnwritten || window.sketch().KeptPiecesUnwritten() > 0;
 }
 
-bool DocumentsFamily::ListedSinceSave(const OpenDocument& record) const {
-  if (record.path.isEmpty()) return false;
-  const ProjectFamily& project = window.project();
-  const QString file = QFileInfo(record.path).absoluteFilePath();
-  for (const ProjectItem& item : std::as_const(project.workingSet.items))
-    for (const QString& named : {item.path, item.record, item.spec})
-      if (!named.isEmpty() && QFileInfo(project.workingSet.Resolve(named)).absoluteFilePath() == file)
-        return project.ItemChangedSinceSave(item.key());
-  return false;
-}
-
 bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSession& session) const {
   // An edit written back into the part's spec as it is answered (a study's material
   // among them) leaves the part's own files whole, and its new revision in the project's
@@ -395,18 +384,15 @@ bool DocumentsFamily::ProjectUnsavedNow() const {
 
 void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   projectUnsavedSaid = projectUnsaved;
-  // A scan's file is on disk as soon as it is brought in, but the project file does not
-  // name it until a save: the quit question asks about it, so its tab carries the mark as
-  // long as the project's list holds it other than the last save did. A drawing's sheet
-  // is written by the draw that makes it, and its tab says "Saved" of it: what its files
-  // hold is the drawing on screen, so its tab is not marked, while the project's list
-  // naming it anew is the title's mark and the quit question's.
+  // A scan's file is on disk as soon as it is brought in, and opening it changes nothing
+  // in it; a drawing's sheet is written by the draw that makes it, and its tab says
+  // "Saved" of it. What their files hold is what is on screen, so neither tab is marked,
+  // while the project's list naming either anew is the title's mark and the quit
+  // question's.
   for (int i = 0; documentTabs && i < documents.size() && i + 1 < documentTabs->Count(); ++i) {
     const OpenDocument& record = documents.at(i);
-    if (record.kind == QLatin1String("drawing"))
+    if (record.kind == QLatin1String("drawing") || record.kind == QLatin1String("scan"))
       documentTabs->SetUnsaved(i + 1, false);
-    else if (record.kind == QLatin1String("scan"))
-      documentTabs->SetUnsaved(i + 1, projectUnsaved && ListedSinceSave(record));
   }
   // An unsaved part is unsaved work of the window even while its project's list is as it
   // was saved, and still is once another tab is in front of it.

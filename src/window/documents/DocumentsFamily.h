@@ -172,9 +172,6 @@ class DocumentsFamily : public QObject {
   static QString NoPartIn(const QString& kind);
   // Whether the project's list holds the part of record otherwise than its last save did.
   bool ListedUnsaved(const OpenDocument& record, const PartOnSession& session) const;
-  // Whether an item of the project's list names the document's file and is listed other
-  // than the last save listed it (a drawing or a scan made since).
-  bool ListedSinceSave(const OpenDocument& record) const;
   // Moves what the window shows for the document in front into its record, leaving the
   // window empty; nothing while Home is in front.
   void ParkCurrentDocument();

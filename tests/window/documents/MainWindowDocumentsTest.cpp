@@ -691,8 +691,8 @@ class MainWindowDocumentsTest : public QObject {
   // A drawing's or a scan's files are on disk once it is made, but the project file names
   // it only after a save: while the project lists it otherwise than its last save, the
   // way out asks about it, so the window's title is marked, and is not once the project
-  // is saved. A scan's tab carries the mark with the title; a drawing's never does, as
-  // the draw that made it wrote its sheet and its page says it saved it.
+  // is saved. Neither tab carries the mark: the draw wrote the drawing's sheet, and a
+  // scan opened is its file as it was, changed in nothing.
   void aDrawingTabIsSavedWhileTheTitleMarksTheProject_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("listed");
@@ -701,8 +701,7 @@ class MainWindowDocumentsTest : public QObject {
     QTest::addColumn<bool>("titled");  // the title's mark
     for (const char* kind : {"drawing", "scan"}) {
       const QString of = QString::fromLatin1(kind);
-      const bool scan = of == "scan";
-      QTest::addRow("%s listed, not saved", kind) << of << true << false << scan << true;
+      QTest::addRow("%s listed, not saved", kind) << of << true << false << false << true;
       QTest::addRow("%s listed and saved", kind) << of << true << true << false << false;
       QTest::addRow("%s not listed", kind) << of << false << false << false << false;
     }

@@ -18,6 +18,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/AnswersFamily.h"
 #include "window/workbenches/ScanFamily.h"
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -1027,6 +1029,33 @@ class MainWindowScanTest : public QObject {
     QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "other.stl"), why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("other.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // A scan opened in a project is its file as it was: its tab reads without the unsaved
+  // mark, with the scan word once, while the project naming it anew marks the title.
+  void AScanOpenedIsNotMarkedChanged_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("a scan of its own name") << "scanbox.stl" << "scanbox scan";
+    QTest::newRow("a file named a scan") << "scan.stl" << "scan";
+  }
+  void AScanOpenedIsNotMarkedChanged() {
+    QFETCH(QString, name);
+    QFETCH(QString, tab);
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("bench")));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectLife().LoadProject(dir.filePath("bench"));
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, name), why), qPrintable(why));
+    QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
+    QStringList tabs;
+    for (const QToolButton* button : w.docs().documentTabs->findChildren<QToolButton*>())
+      if (button->property("role").toString() != QLatin1String("close")) tabs << button->text();
+    QVERIFY2(tabs.contains(tab), qPrintable(tabs.join(" | ")));
+    QVERIFY(!w.docs().documentTabs->Unsaved(w.docs().CurrentDocument()));
+    QCOMPARE(w.isWindowModified(), w.project().unsaved);
   }
 
   // Choosing the scan or its mesh in the model tree shows what the scan is in the

@@ -44,6 +44,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -460,6 +461,48 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(window.viewport->legendContext, solvedWith);
+  }
+
+  // The probe reads figures of the field the marks call out of date: the status bar and
+  // the summary's Probe rows say so as the marks do, and stop once the load is set back.
+  void aProbeOfAnOutOfDateResultSaysSo() {
+    const KeskTest::UnitsBack back;
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    StudyPanel::Settlement settled = SolvedOf("plate", "Solved in 0.4 s.");
+    settled.record.stress.vonMisesMaxMPa = 50;
+    settled.record.hasLoad = true;
+    settled.record.load.askedForceN = {0, 0, -1000};
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    panel->Settle(settled);
+    const ResultPanel* summary = window.resultPanels().resultPanel.Made();
+    QVERIFY(summary);
+    FieldRecord field;
+    field.vertices = {1.25f, 2.5f, 3.0f};
+    FieldColumn stress;
+    stress.name = "vonMisesMPa";
+    stress.unit = "MPa";
+    stress.values = {50.0};
+    field.columns << stress;
+    window.fieldRecord = field;
+    window.fieldColumnShown = 0;
+    const auto* cursor = window.findChild<QLabel*>("StatusCursor");
+    QVERIFY(cursor);
+    const QString current = "Von Mises Stress (Nodal) 50.00 MPa at 1.25, 2.5, 3 mm";
+    emit window.viewport->FieldProbed(true, 0, 50.0);
+    QCOMPARE(cursor->text(), current);
+    QCOMPARE(summary->WhatItSays().last(), QString("probe  node 0  at 1.25, 2.5, 3 mm  value 50.00 MPa"));
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
+    QVERIFY(window.viewport->fieldOutOfDate);
+    emit window.viewport->FieldProbed(true, 0, 50.0);
+    QCOMPARE(cursor->text(), current + ", out of date");
+    QCOMPARE(summary->WhatItSays().last(),
+             QString("probe  node 0  at 1.25, 2.5, 3 mm  value 50.00 MPa, out of date"));
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    QVERIFY(!window.viewport->fieldOutOfDate);
+    emit window.viewport->FieldProbed(true, 0, 50.0);
+    QCOMPARE(cursor->text(), current);
   }
 
   // A project reopened after its part was rebuilt and saved reads back the result of the
