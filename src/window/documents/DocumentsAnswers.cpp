@@ -389,6 +389,7 @@ bool DocumentsAnswers::HeldAsideByHome(const QDockWidget* dock) const {
     if (held && held == dock) return true;
   return false;
 }
+bool DocumentsAnswers::OnHomePage() const { return shared.OnHomePage(); }
 void DocumentsAnswers::HomeLetsGoOf(const QDockWidget* dock) {
   const auto isIt = [dock](const QPointer<QDockWidget>& held) { return !held || held == dock; };
   window.home().hiddenByHome.removeIf(isIt);

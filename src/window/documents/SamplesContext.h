@@ -69,4 +69,7 @@ class SamplesContext {
   // Home gives up a dock it put away while in front, so that a tab coming forward does
   // not bring it back: the dock went with what was left while Home stood over it.
   virtual void HomeLetsGoOf(const QDockWidget* dock) = 0;
+  // Whether Home is in front, and whether it holds dock among those it put away.
+  virtual bool OnHomePage() const = 0;
+  virtual bool HeldAsideByHome(const QDockWidget* dock) const = 0;
 };

@@ -389,7 +389,12 @@ void SamplesFamily::NoteSampleDockAfterLayout() {
   } else {
     const QString projectRoot = window.ProjectRoot();
     if (projectRoot.isEmpty()) {
-      sampleDock->hide();
+      // A layout laid over Home with no project open yet, at a start before the project
+      // left open is reopened, is followed on the same turn by Home putting its docks away:
+      // left to Home, the dock is measured with its column and held in front of its tab
+      // group, and comes back as it was left with the sample's tab. Put away here first, it
+      // lost its place in front and its length before Home saw it.
+      if (!window.OnHomePage()) sampleDock->hide();
       KeepReadingPanels();
       return;
     }
@@ -404,6 +409,8 @@ void SamplesFamily::NoteSampleDockAfterLayout() {
     }
     if (!match) {
       sampleDock->hide();
+      // Nor does Home bring it back over this project's tab.
+      window.HomeLetsGoOf(sampleDock);
       KeepReadingPanels();
       return;
     }
@@ -414,8 +421,11 @@ void SamplesFamily::NoteSampleDockAfterLayout() {
     NoteSampleState();
     // In a tab group it stands where the layout kept it: a tab the person put behind
     // another stays behind it when the sample is reopened at the next start.
-    sampleDock->show();
-    if (window.Host().tabifiedDockWidgets(sampleDock).isEmpty()) sampleDock->raise();
+    // Held by Home, it comes back with the sample's tab, in front as it was left.
+    if (!window.HeldAsideByHome(sampleDock)) {
+      sampleDock->show();
+      if (window.Host().tabifiedDockWidgets(sampleDock).isEmpty()) sampleDock->raise();
+    }
   }
   KeepReadingPanels();
 

@@ -106,15 +106,14 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
   Q_OBJECT
 
  protected:
-  static void Roads(bool sampleOverStudy) {
+  static void Roads() {
     QTest::addColumn<bool>("sampleRoad");
     QTest::addColumn<bool>("sampleOverStudy");
     QTest::addColumn<bool>("camOpen");  // the CAM dock opened through Window > CAM
     QTest::newRow("solved from the panel, the part's tab in front") << false << false << false;
     // The study's panel behind a tab keeps the height it last stood at: its group was once
     // lifted by that stale height at the start, taking the room of the docks in front.
-    if (sampleOverStudy)
-      QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false;
+    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false;
     QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false << false;
     // The CAM dock and the Sample dock are shown only once their content is known: the
     // layout given back at the start put both away, and neither came back as it was left.
@@ -124,7 +123,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
  private slots:
   void init() { DocumentsTestKit::UseShippedSamples(); }
   void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
-  void quitThroughSaveComesBackAsLeft_data() { Roads(true); }
+  void quitThroughSaveComesBackAsLeft_data() { Roads(); }
   void quitThroughSaveComesBackAsLeft() {
     QFETCH(bool, sampleRoad);
     QFETCH(bool, sampleOverStudy);
@@ -323,9 +322,6 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
 // gives them back as the project's tab comes forward.
 class MainWindowSampleQuitAsLeftWideTest : public MainWindowSampleQuitAsLeftTest {
   Q_OBJECT
-
- private slots:
-  void quitThroughSaveComesBackAsLeft_data() { Roads(false); }
 };
 
 KESK_GL_FRAMED_TEST(MainWindowSampleQuitAsLeftTest)
