@@ -24,9 +24,11 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -38,6 +40,8 @@ const QColor kChrome(0x2f, 0x2f, 0x2f);
 const QColor kChromeHover(0x57, 0x57, 0x57);
 const QColor kDim(0x8a, 0x8f, 0x98);
 const QColor kBright(0xc0, 0xc0, 0xc0);
+// How far into the bar its outer edges resize the panel, as the separator beside it does.
+constexpr int kEdgeBand = 4;
 
 QString FoldTip(bool folded, const QString& title) {
   return QStringLiteral("%1 %2").arg(folded ? QStringLiteral("Expand") : QStringLiteral("Collapse"), title);
@@ -224,6 +228,8 @@ DockTitle::DockTitle(QDockWidget* served, const std::function<void(const QString
   connect(served, &QDockWidget::topLevelChanged, this, resettleSoon);
 
   NoteFold(PanelFold::Folded(served));
+  // For the cursor over the edges that resize the panel.
+  setMouseTracking(true);
 }
 
 DockTitle::~DockTitle() = default;
@@ -245,14 +251,82 @@ QSize DockTitle::minimumSizeHint() const {
   return QWidget::minimumSizeHint();
 }
 
+QPoint DockTitle::BeyondEdge(const QPoint& pos) const {
+  if (!dock || dock->isFloating() || lying) return {-1, -1};
+  auto* window = qobject_cast<QMainWindow*>(dock->parentWidget());
+  if (!window) return {-1, -1};
+  const int separator = std::max(2, window->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, window));
+  // The separator's middle, just past the edge the pointer is on.
+  QPoint beyond(-1, -1);
+  if (pos.y() >= 0 && pos.y() < kEdgeBand) {
+    beyond = mapTo(window, QPoint(pos.x(), 0)) - QPoint(0, separator / 2 + 1);
+  } else if (pos.x() >= 0 && pos.x() < kEdgeBand) {
+    beyond = mapTo(window, QPoint(0, pos.y())) - QPoint(separator / 2 + 1, 0);
+  } else if (pos.x() < width() && pos.x() >= width() - kEdgeBand) {
+    beyond = mapTo(window, QPoint(width() - 1, pos.y())) + QPoint(separator / 2 + 1, 0);
+  }
+  // Only a gap between the window's parts can hold a separator.
+  if (beyond == QPoint(-1, -1) || !window->rect().contains(beyond) || window->childAt(beyond)) return {-1, -1};
+  return beyond;
+}
+
+bool DockTitle::HandToWindow(QEvent::Type type, const QPoint& at, const QMouseEvent* event) const {
+  auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+  if (!window) return false;
+  QMouseEvent handed(type, QPointF(at), QPointF(window->mapToGlobal(at)), event->button(), event->buttons(),
+                     event->modifiers(), event->pointingDevice());
+  handed.setAccepted(false);
+  QCoreApplication::sendEvent(window, &handed);
+  return handed.isAccepted();
+}
+
 void DockTitle::mousePressEvent(QMouseEvent* event) {
+  // The bar stands along the panel's edge, over the few pixels of the separator beside
+  // it: a press on that edge resizes the panel, as the separator does, where it would
+  // have torn the panel out of its place to float over the view.
+  edgeHeld = false;
+  if (event->button() == Qt::LeftButton) {
+    const QPoint beyond = BeyondEdge(event->position().toPoint());
+    if (beyond != QPoint(-1, -1) && HandToWindow(QEvent::MouseButtonPress, beyond, event)) {
+      edgeHeld = true;
+      edgeOffset = beyond - mapTo(dock->parentWidget(), event->position().toPoint());
+      event->accept();
+      return;
+    }
+  }
   // Left to the panel, so that dragging it by its bar works as usual.
   menuShown = false;
   railPressedAt = lying && event->button() == Qt::LeftButton ? event->globalPosition().toPoint() : QPoint(-1, -1);
   event->ignore();
 }
 
+void DockTitle::mouseMoveEvent(QMouseEvent* event) {
+  if (edgeHeld) {
+    auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+    if (window) HandToWindow(QEvent::MouseMove, window->mapFromGlobal(event->globalPosition().toPoint()) + edgeOffset, event);
+    event->accept();
+    return;
+  }
+  if (event->buttons() == Qt::NoButton) {
+    // The edge says it resizes before it is pressed.
+    const QPoint pos = event->position().toPoint();
+    if (BeyondEdge(pos) == QPoint(-1, -1)) {
+      unsetCursor();
+    } else {
+      setCursor(pos.y() < kEdgeBand ? Qt::SplitVCursor : Qt::SplitHCursor);
+    }
+  }
+  event->ignore();
+}
+
 void DockTitle::mouseReleaseEvent(QMouseEvent* event) {
+  if (edgeHeld && event->button() == Qt::LeftButton) {
+    edgeHeld = false;
+    auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
+    if (window) HandToWindow(QEvent::MouseButtonRelease, window->mapFromGlobal(event->globalPosition().toPoint()) + edgeOffset, event);
+    event->accept();
+    return;
+  }
   if (event->button() != Qt::RightButton) {
     // A folded panel's strip is the whole of what shows of it: a click anywhere on it
     // unfolds the panel, as its chevron does, where a press that went on to drag the

@@ -49,11 +49,20 @@ class DockTitle : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The point of the main window just past the bar's outer edge at pos (the bar's own
+  // coordinates), where a separator of the panel's area would stand; (-1, -1) when pos
+  // is not on an edge band, the panel floats or its parent is no main window.
+  QPoint BeyondEdge(const QPoint& pos) const;
+  // Hands a mouse event at the main window's point at on to the main window; true when
+  // the main window took it (it moves a separator there).
+  bool HandToWindow(QEvent::Type type, const QPoint& at, const QMouseEvent* event) const;
+
   QToolButton* helpButton = nullptr;
   QToolButton* foldButton = nullptr;
   QToolButton* closeButton = nullptr;
@@ -65,6 +74,10 @@ class DockTitle : public QWidget {
   // Where a left press on the lying strip was, to tell a click from a drag; (-1, -1)
   // when none is held.
   QPoint railPressedAt{-1, -1};
+  // While a press on the bar's edge moves the separator beside it: the main window's
+  // point handed on at the press, less the pointer's point in the main window then.
+  bool edgeHeld = false;
+  QPoint edgeOffset;
 };
 
 // Gives dock panels added to the main window after the first install their bars.

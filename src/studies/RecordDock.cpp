@@ -2,8 +2,11 @@
 
 #include "common/HandId.h"
 
+#include <QAction>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 
 RecordDock::RecordDock(QWidget* parent) : QDockWidget(QStringLiteral("Results"), parent) {
   setObjectName(QStringLiteral("RecordDock"));
@@ -11,6 +14,11 @@ RecordDock::RecordDock(QWidget* parent) : QDockWidget(QStringLiteral("Results"),
   stack = new QStackedWidget(this);
   stack->setObjectName(QStringLiteral("RecordStack"));
   setWidget(stack);
+  // Opened from the Window menu the dock comes out of hiding as ShowPage brings it, at
+  // the height its pages read at, not at the few lines its stack asks for.
+  connect(toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (shown) OpenAtThreeTenths();
+  });
 }
 
 int RecordDock::AddPage(QWidget* page) { return stack->addWidget(page); }
@@ -28,8 +36,20 @@ void RecordDock::ShowPage(int index) {
   show();
   raise();
   if (wasVisible) return;
+  OpenAtThreeTenths();
+}
+
+void RecordDock::OpenAtThreeTenths() {
   // Out of hiding the dock opens at three tenths of the window; while open it keeps
-  // whatever height the user gave it.
-  if (auto* window = qobject_cast<QMainWindow*>(parentWidget()))
-    window->resizeDocks({this}, {static_cast<int>(window->height() * 0.3)}, Qt::Vertical);
+  // whatever height the user gave it. A dock just shown has no place in the window's
+  // layout until the window has laid it out (its title bar is made at its first show,
+  // too), and a height asked before then was lost: the dock came out at the few lines
+  // its stack asks for. It is asked once the dock has its place, and only then, so that
+  // what the window makes of it after (a view kept its share of a short screen) stands.
+  auto* window = qobject_cast<QMainWindow*>(parentWidget());
+  if (!window) return;
+  QTimer::singleShot(0, this, [this, held = QPointer<QMainWindow>(window)] {
+    if (!held || parentWidget() != held || !isVisible() || isFloating()) return;
+    held->resizeDocks({this}, {static_cast<int>(held->height() * 0.3)}, Qt::Vertical);
+  });
 }

@@ -25,5 +25,9 @@ class RecordDock : public QDockWidget {
   void ShowPage(int index);
 
  private:
+  // Three tenths of the main window's height, once the window has placed the dock;
+  // nothing with another parent or while floating.
+  void OpenAtThreeTenths();
+
   QStackedWidget* stack = nullptr;
 };
