@@ -309,14 +309,14 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
       if (given.contains(column)) continue;
       given << column;
       if (holdsTheManual(dock)) {
-        // Where the screen holds the window at the width it is built for, the width the
-        // manual widened its column by gives what the row's labels lack, closed up, and no
-        // more: the column keeps at least the width it had before, and where even all of
-        // that would not bring the words back the chapter keeps it.
+        // In a window as wide as it is built for, the width the manual widened its column
+        // by gives what the row's labels lack, closed up, and no more: the column keeps at
+        // least the width it had before, and where even all of that would not bring the
+        // words back the chapter keeps it.
         const QVariant from = manual->property(kManualWidenedFrom);
         const int lack = toolRow ? toolRow->LeastLabelledWidth() - toolRow->width() : 0;
         const int spare = dock->width() - std::max(from.toInt(), columnLeast(dock));
-        if (roomy && from.isValid() && lack > 0 && spare >= lack) {
+        if (host.width() >= kBuiltWidth && from.isValid() && lack > 0 && spare >= lack) {
           host.resizeDocks({dock}, {dock->width() - lack}, Qt::Horizontal);
           labels -= lack;
           glyphs -= lack;

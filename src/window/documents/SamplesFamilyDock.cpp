@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QDir>
 #include <QPointer>
-#include <QScreen>
 #include <QSettings>
 #include <QStyle>
 #include <QTimer>
@@ -282,13 +281,12 @@ void SamplesFamily::FollowManualInFront() {
 
 // In the panels' column at its width (some 250 pixels on a laptop) the manual read five
 // words a line, its title broken over two. It reads at its own width while it is in
-// front. Where the screen holds the window at the width it is built for, the view keeps
-// at least as much width as the columns beside it together, and the tool row over it
-// the room its labels need: on Part beside the CAM job the widened column left Import,
-// Study and Construct behind the row's ». On a narrower screen no width the row could
-// spare is one to read in (a laptop's manual was a box of 290 by 190): the manual takes
-// its own width there, as long as the view keeps a third of the window, and gives the
-// room back as it closes.
+// front. In a window as wide as it is built for, the view keeps at least as much width
+// as the columns beside it together, and the tool row over it the room its labels need:
+// on Part beside the CAM job the widened column left Import, Study and Construct behind
+// the row's ». In a narrower window no width the row could spare is one to read in (a
+// laptop's manual was a box of 290 by 190): the manual takes its own width there, as
+// long as the view keeps a third of the window, and gives the room back as it closes.
 void SamplesFamily::WidenForReading() {
   if (!manualDock || columnWidenedFor) return;
   QMainWindow& host = window.Host();
@@ -300,7 +298,7 @@ void SamplesFamily::WidenForReading() {
   constexpr int kBuiltWidth = 1600;
   constexpr int kViewThirds = 3;
   const QRect view(centre->mapTo(&host, QPoint(0, 0)), centre->size());
-  const bool roomy = host.screen() && host.screen()->availableGeometry().width() >= kBuiltWidth;
+  const bool roomy = host.width() >= kBuiltWidth;
   int wider = kManualWidth - column;
   if (roomy) {
     const int left = std::max(0, view.left() - kSeparator);

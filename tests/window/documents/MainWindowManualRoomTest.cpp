@@ -90,7 +90,9 @@ class MainWindowManualRoomWideTest : public QObject {
     QTRY_COMPARE(RowWordsLost(window), QString());
     QVERIFY2(manual->width() >= column, qPrintable(QString("the manual %1 wide in a column %2 wide").arg(manual->width()).arg(column)));
     manual->toggleViewAction()->trigger();
-    QTRY_COMPARE(LeftColumn(window), column);
+    // To the pixel the window's layout rounds the column to.
+    QTRY_VERIFY2(std::abs(LeftColumn(window) - column) <= 1,
+                 qPrintable(QString("the column %1 wide, %2 before").arg(LeftColumn(window)).arg(column)));
     QTRY_COMPARE(RowWordsLost(window), QString());
   }
 };
@@ -142,7 +144,8 @@ class MainWindowManualRoomLaptopTest : public QObject {
     KeskTest::SettleLayout(window);
     QCOMPARE(manual->width(), 560);
     manual->toggleViewAction()->trigger();
-    QTRY_COMPARE(LeftColumn(window), column);
+    QTRY_VERIFY2(std::abs(LeftColumn(window) - column) <= 1,
+                 qPrintable(QString("the column %1 wide, %2 before").arg(LeftColumn(window)).arg(column)));
     QTRY_COMPARE(cam->width(), camWidth);
     QTRY_COMPARE(window.viewport->width(), view);
   }
