@@ -969,6 +969,13 @@ void ToolRow::FitFaces() {
   for (const Face& face : std::as_const(faces)) widths << face.full;
   const int labelled = wantedWith(rowsAt(widths));
   labelledWidth = labelled;
+  {
+    // As the paddings close below, before any face loses its word.
+    QList<int> closed;
+    for (const Face& face : std::as_const(faces))
+      closed << (face.entry->button->menu() ? face.tight : face.tight - 2 * (kSidePad - kLeastSidePad));
+    leastLabelledWidth = wantedWith(rowsAt(closed));
+  }
   tightFaces = labelled > width();
   // Whoever holds the room beside the row may give it back before the labels go, or
   // only as much as keeps every face on the row by its glyph.

@@ -272,6 +272,8 @@ class ToolRow : public QToolBar {
   bool TightFaces() const { return tightFaces; }
   // The width the row wanted, at its last fitting, for every face with its label.
   int LabelledWidth() const { return labelledWidth; }
+  // The least width that keeps every face's label, the faces closed up as far as they go.
+  int LeastLabelledWidth() const { return leastLabelledWidth; }
 
   QLabel* info = nullptr;
   // "ViewButtons"; in the view home given, or no parent until its owner places it, and
@@ -351,6 +353,7 @@ class ToolRow : public QToolBar {
   static void ShowSidePad(const ToolRowButton& entry, int pad);
   bool tightFaces = false;
   int labelledWidth = 0;
+  int leastLabelledWidth = 0;
   bool fitPending = false;
   static void SizeFace(QWidget* box, QToolButton* face, const QString& shown, bool withMenu);
   static void SizeWhenDrawn(const ToolRowButton& entry);

@@ -25,6 +25,11 @@ QString ManualHitPlace(const QString& file, const QString& heading);
 // title, or the title alone when no heading is given or it is the chapter's own.
 QString ManualCrumb(const QString& title, const QString& heading);
 
+// The dynamic property a window sets on the manual's dock while it has widened the
+// column the manual reads in: the column's width before, which the column may give back
+// to the view and has again when the manual closes.
+inline constexpr const char* kManualWidenedFrom = "manualWidenedFrom";
+
 class ManualDock : public QDockWidget {
   Q_OBJECT
 

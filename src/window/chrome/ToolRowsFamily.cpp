@@ -13,6 +13,7 @@
 #include "window/chrome/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
+#include "help/ManualDock.h"
 #include "media/MediaPanel.h"
 #include "render/RenderPanel.h"
 #include "sketch/SketchPanel.h"
@@ -307,7 +308,21 @@ void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
       const QPair<int, int> column{int(area), dock->x()};
       if (given.contains(column)) continue;
       given << column;
-      if (holdsTheManual(dock)) continue;
+      if (holdsTheManual(dock)) {
+        // In a window as wide as it is built for, the width the manual widened its column
+        // by gives what the row's labels lack, closed up, and no more: the column keeps at
+        // least the width it had before, and where even all of that would not bring the
+        // words back the chapter keeps it.
+        const QVariant from = manual->property(kManualWidenedFrom);
+        const int lack = toolRow ? toolRow->LeastLabelledWidth() - toolRow->width() : 0;
+        const int spare = dock->width() - std::max(from.toInt(), columnLeast(dock));
+        if (host.width() >= kBuiltWidth && from.isValid() && lack > 0 && spare >= lack) {
+          host.resizeDocks({dock}, {dock->width() - lack}, Qt::Horizontal);
+          labels -= lack;
+          glyphs -= lack;
+        }
+        continue;
+      }
       const int wanted = besideAPanel ? labels : glyphs;
       const int spare = dock->width() - columnLeast(dock);
       if (spare <= 0 || wanted <= 0) continue;

@@ -7,6 +7,7 @@
 // height, each down to its least; two columns that still do not fit become one, as tabs.
 #include "window/docks/DocksFamily.h"
 
+#include "help/ManualDock.h"
 #include "viewport/ViewportWidget.h"
 #include "window/docks/DocksContext.h"
 #include "window/Workspaces.h"
@@ -162,7 +163,12 @@ void DocksFamily::KeepCentreShare() {
   const int rightSide = std::max(0, main.width() - middle.right() - 1 - separator);
   const int sides = leftSide + rightSide;
   int wide = (sides - centre->width() + 1) / 2;
-  if (wide > 0) {
+  // The manual opened to be read keeps the width it widened its column to while it is in
+  // front: the view has its share back as the manual closes or goes behind another tab.
+  const auto* manual = main.findChild<QDockWidget*>(QStringLiteral("ManualDock"), Qt::FindDirectChildrenOnly);
+  const bool reading = manual && manual->property(kManualWidenedFrom).isValid() && manual->isVisible() &&
+                       !manual->isFloating() && !manual->visibleRegion().isEmpty();
+  if (wide > 0 && !reading) {
     QList<Qt::DockWidgetArea> sides{Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea};
     if (shareLatest && main.dockWidgetArea(shareLatest) == Qt::RightDockWidgetArea) std::swap(sides[0], sides[1]);
     for (const Qt::DockWidgetArea side : sides) wide -= DockShareNarrow(main, side, wide, Qt::Horizontal);

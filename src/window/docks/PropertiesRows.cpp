@@ -96,17 +96,16 @@ void PropertiesRows::ScheduleFitLabels() {
 // it starts, and leaves the values the room of their widest word or box, the side column
 // widened for both where the window can spare it; a value's box that still lacks room
 // narrows it again (PropertyValueRoom).
-void PropertiesRows::FitLabels() {
-  if (personSized || !isVisible()) return;
+std::pair<int, int> PropertiesRows::LabelsAndValues() const {
   // The room the delegate leaves around a label and a value.
   constexpr int kLabelMargin = 28;
   constexpr int kValueMargin = 28 + 12;
-  constexpr int kFirstWidth = 128;
   static const QRegularExpression spaces(QStringLiteral("\\s+"));
   const QFontMetrics metrics = fontMetrics();
   int labels = 0;
   int values = 0;
-  for (QTreeWidgetItemIterator each(this, QTreeWidgetItemIterator::NotHidden); *each; ++each) {
+  for (QTreeWidgetItemIterator each(const_cast<PropertiesRows*>(this), QTreeWidgetItemIterator::NotHidden); *each;
+       ++each) {
     const QTreeWidgetItem* item = *each;
     bool folded = false;
     int depth = 0;
@@ -122,6 +121,19 @@ void PropertiesRows::FitLabels() {
     if (const QWidget* box = itemWidget(const_cast<QTreeWidgetItem*>(item), 1))
       values = std::max(values, BoxNeed(box) + 4);
   }
+  return {labels, values};
+}
+
+int PropertiesRows::SpareBesideLabels() const {
+  if (personSized || !isVisible()) return 0;
+  const auto [labels, values] = LabelsAndValues();
+  return viewport()->width() - values - labels;
+}
+
+void PropertiesRows::FitLabels() {
+  if (personSized || !isVisible()) return;
+  constexpr int kFirstWidth = 128;
+  const auto [labels, values] = LabelsAndValues();
   // Labels whole and values whole need more than the column has: the side column widens,
   // where the window's centre has the width to spare, rather than break the labels; the
   // rows fit again as it widens.

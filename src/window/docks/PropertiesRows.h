@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include <optional>
+#include <utility>
 
 class PropertiesRows : public QTreeWidget {
   Q_OBJECT
@@ -18,6 +19,11 @@ class PropertiesRows : public QTreeWidget {
  public:
   explicit PropertiesRows(QWidget* parent);
   ~PropertiesRows() override;
+
+  // The pixels the rows have beyond their labels on one line and their values whole,
+  // less than 0 where they lack that much; 0 once a person has sized the label column,
+  // as the side column then widens no more for them.
+  int SpareBesideLabels() const;
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -39,6 +45,8 @@ class PropertiesRows : public QTreeWidget {
   void ScheduleFitLabels();
   bool rowsChanged = false;
   void FitLabels();
+  // The widths the widest label on one line and the widest value take.
+  std::pair<int, int> LabelsAndValues() const;
   bool fitPending = false;
   int fittedTo = 0;
   // A person who drags the column's edge sets its width from then on.

@@ -2,6 +2,7 @@
 
 #include "common/ElidedCombo.h"
 #include "window/Workspaces.h"
+#include "window/docks/PropertiesRows.h"
 
 #include <QDockWidget>
 #include <QEvent>
@@ -14,6 +15,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 namespace {
 
@@ -126,9 +129,13 @@ int PropertyValueRoom::WidenDock(QWidget* widget, int lack) {
 
 int PropertyValueRoom::LeastWhole(const QDockWidget* dock) {
   if (!dock || !dock->isVisible()) return 0;
-  int spare = -1;
+  std::optional<int> spare;
   for (const ElidedCombo* box : dock->findChildren<ElidedCombo*>())
-    if (box->isVisible() && !box->visibleRegion().isEmpty())
-      spare = spare < 0 ? box->Spare() : std::min(spare, box->Spare());
-  return spare < 0 ? 0 : dock->width() - spare;
+    if (box->isVisible() && !box->visibleRegion().isEmpty()) spare = std::min(spare.value_or(INT_MAX), box->Spare());
+  // The rows' labels on one line beside their values: the Properties widen their column
+  // for them (PropertiesRows), and a row over the view that took those pixels back had
+  // the two take the same few pixels from each other without end.
+  for (const PropertiesRows* rows : dock->findChildren<PropertiesRows*>())
+    if (rows->isVisible()) spare = std::min(spare.value_or(INT_MAX), rows->SpareBesideLabels());
+  return spare ? dock->width() - *spare : 0;
 }

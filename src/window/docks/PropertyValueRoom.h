@@ -24,8 +24,9 @@ class PropertyValueRoom {
   // Widens the side dock that holds widget by up to lack pixels, as far as the window's
   // centre keeps at least half the window; the pixels it widened by.
   static int WidenDock(QWidget* widget, int lack);
-  // The least width the dock keeps every value box in sight whole at: its width less what
-  // the tightest of them can spare; 0 when it shows none. A column that gives its width to
+  // The least width the dock keeps every value box in sight whole at, and the Properties'
+  // labels on one line beside their values: its width less what the tightest of them can
+  // spare; 0 when it shows none. A column that gives its width to
   // the row over the view, for a glyph the row lacks, gives no more than this.
   static int LeastWhole(const QDockWidget* dock);
 };

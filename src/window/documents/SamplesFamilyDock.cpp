@@ -97,6 +97,7 @@ void SamplesFamily::BuildSampleDocks() {
     // before the manual is no longer the one to give back.
     connect(workspaces, &Workspaces::Applied, this, [this] {
       columnWidenedFor.clear();
+      if (manualDock) manualDock->setProperty(kManualWidenedFrom, QVariant());
       FollowManualInFront();
     });
   }
@@ -218,8 +219,9 @@ void SamplesFamily::SizeManual() {
         if (dock != manualDock) others << dock;
       }
     if (column <= 0) column = host.height();
-    // The window clamps it to what the other panels can give down to their least.
-    const int wanted = std::max(2 * column / 3, host.height() / 2);
+    // Three fifths of the window high, or two thirds of a taller column; the window
+    // clamps it to what the other panels can give down to their least.
+    const int wanted = std::max(2 * column / 3, 3 * host.height() / 5);
     if (manualDock->height() >= wanted) return;
     // Asked of the manual alone, the window hands it only part of the room at each ask;
     // the panels beside it are given what is left, shared as they stand.
@@ -279,7 +281,12 @@ void SamplesFamily::FollowManualInFront() {
 
 // In the panels' column at its width (some 250 pixels on a laptop) the manual read five
 // words a line, its title broken over two. It reads at its own width while it is in
-// front; the view keeps at least as much width as the columns beside it together.
+// front. In a window as wide as it is built for, the view keeps at least as much width
+// as the columns beside it together, and the tool row over it the room its labels need:
+// on Part beside the CAM job the widened column left Import, Study and Construct behind
+// the row's ». In a narrower window no width the row could spare is one to read in (a
+// laptop's manual was a box of 290 by 190): the manual takes its own width there, as
+// long as the view keeps a third of the window, and gives the room back as it closes.
 void SamplesFamily::WidenForReading() {
   if (!manualDock || columnWidenedFor) return;
   QMainWindow& host = window.Host();
@@ -288,10 +295,22 @@ void SamplesFamily::WidenForReading() {
   if (!centre || column <= 0 || column >= kManualWidth) return;
   // The separator beside each column.
   constexpr int kSeparator = 6;
+  constexpr int kBuiltWidth = 1600;
+  constexpr int kViewThirds = 3;
   const QRect view(centre->mapTo(&host, QPoint(0, 0)), centre->size());
-  const int left = std::max(0, view.left() - kSeparator);
-  const int right = std::max(0, host.width() - view.right() - 1 - kSeparator);
-  const int wider = std::min(kManualWidth - column, (view.width() - left - right) / 2);
+  const bool roomy = host.width() >= kBuiltWidth;
+  int wider = kManualWidth - column;
+  if (roomy) {
+    const int left = std::max(0, view.left() - kSeparator);
+    const int right = std::max(0, host.width() - view.right() - 1 - kSeparator);
+    wider = std::min(wider, (view.width() - left - right) / 2);
+    // A row that has lost words already has none to keep.
+    const auto* row = host.findChild<const ToolRow*>(QStringLiteral("ToolRow"));
+    if (row && row->isVisible() && row->LeastLabelledWidth() > 0 && row->LeastLabelledWidth() <= row->width())
+      wider = std::min(wider, row->width() - row->LeastLabelledWidth());
+  } else {
+    wider = std::min(wider, view.width() - host.width() / kViewThirds);
+  }
   if (wider <= 0) return;
   // The column gives back to the dock it shares with the manual, else its first.
   QDockWidget* shared = nullptr;
@@ -302,6 +321,7 @@ void SamplesFamily::WidenForReading() {
   if (!shared) return;
   columnBeforeReading = column;
   columnWidenedFor = shared;
+  manualDock->setProperty(kManualWidenedFrom, column);
   // Kept for a start that opens with the manual in front of a column its layout kept wide.
   ReadingStore().setValue(kColumnBeforeManual, column);
   host.resizeDocks({manualDock}, {column + wider}, Qt::Horizontal);
@@ -311,6 +331,7 @@ void SamplesFamily::NarrowAfterReading() {
   if (!columnWidenedFor) return;
   QDockWidget* column = columnWidenedFor;
   columnWidenedFor.clear();
+  if (manualDock) manualDock->setProperty(kManualWidenedFrom, QVariant());
   QMainWindow& host = window.Host();
   // The manual gone from the column, its width goes to a dock that stays in it.
   if (!column->toggleViewAction()->isChecked() || column->isFloating()) column = LeftColumnDock(false);

@@ -1,0 +1,157 @@
+#include "KeskTest.h"
+#include "BodiesTestKit.h"
+
+#include "commands/ToolRow.h"
+#include "engine/EngineInternal.h"
+#include "help/ManualDock.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/ShowPlainSurface.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/workbenches/CamFamily.h"
+
+#include <QDockWidget>
+#include <QJsonArray>
+#include <QSplitter>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Why the row does not show every face with its whole label, empty when it does.
+QString RowWordsLost(MainWindow& window) {
+  const ToolRow* row = window.toolRows().toolRow;
+  if (!row) return QStringLiteral("no tool row");
+  if (row->Overflowing())
+    return QStringLiteral("the row %1 wide sends faces behind its », wanting %2")
+        .arg(row->width())
+        .arg(row->sizeHint().width());
+  for (const ToolRowButton& entry : row->buttons) {
+    if (!entry.button || !entry.button->isVisibleTo(row)) continue;
+    if (entry.button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+      return QStringLiteral("%1 shows its glyph alone").arg(entry.label);
+    if (entry.button->width() < QFontMetrics(entry.button->font()).horizontalAdvance(entry.label))
+      return QStringLiteral("%1 is cut to %2 pixels").arg(entry.label).arg(entry.button->width());
+  }
+  return QString();
+}
+
+int LeftColumn(MainWindow& window) {
+  int widest = 0;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (dock->isVisible() && !dock->isFloating() && window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea &&
+        !dock->visibleRegion().isEmpty())
+      widest = std::max(widest, dock->width());
+  return widest;
+}
+
+// A part with the CAM job open beside it, as a person has it after making its program,
+// in the window as the start shows and fits it.
+bool PartBesideTheCamJob(MainWindow& window, const QTemporaryDir& folder) {
+  window.NobodyIsHere();
+  ShowWithPlainSurface(window);
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.FitToScreen();
+  window.pages().ShowViewportPage();
+  if (!BodiesKit::OpenPart(window, folder,
+                           QJsonObject{{"name", "plate"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}))
+    return false;
+  window.cam().OpenCamJob();
+  if (!QTest::qWaitFor([&window] { return window.cam().camJobDock && window.cam().camJobDock->isVisible(); }, 60000))
+    return false;
+  KeskTest::SettleLayout(window);
+  return true;
+}
+
+}  // namespace
+
+// On a desktop's screen the window opens at the width it is built for: beside the CAM job
+// the Part row names every face, and the manual opened from the Help menu leaves it so.
+class MainWindowManualRoomWideTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void theManualLeavesThePartRowItsWords() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(PartBesideTheCamJob(window, folder));
+    QTRY_COMPARE(RowWordsLost(window), QString());
+    const int column = LeftColumn(window);
+    QString why;
+    QVERIFY2(window.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+    QDockWidget* manual = window.samples().manualDock;
+    QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    KeskTest::SettleLayout(window);
+    QTRY_COMPARE(RowWordsLost(window), QString());
+    QVERIFY2(manual->width() >= column, qPrintable(QString("the manual %1 wide in a column %2 wide").arg(manual->width()).arg(column)));
+    manual->toggleViewAction()->trigger();
+    // To the pixel the window's layout rounds the column to.
+    QTRY_VERIFY2(std::abs(LeftColumn(window) - column) <= 1,
+                 qPrintable(QString("the column %1 wide, %2 before").arg(LeftColumn(window)).arg(column)));
+    QTRY_COMPARE(RowWordsLost(window), QString());
+  }
+};
+
+// On a laptop's screen beside the CAM job the manual opened from the Help menu reads at
+// its own width, its contents beside its chapter, three fifths of the window high as far
+// as the panel over it gives; closed, the view and the columns have their room back.
+class MainWindowManualRoomLaptopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void theManualReadsAtItsOwnSize() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(PartBesideTheCamJob(window, folder));
+    QDockWidget* cam = window.cam().camJobDock;
+    const int column = LeftColumn(window);
+    const int camWidth = cam->width();
+    const int view = window.viewport->width();
+    QString why;
+    QVERIFY2(window.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+    QDockWidget* manual = window.samples().manualDock;
+    QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    KeskTest::SettleLayout(window);
+    QTRY_COMPARE(manual->width(), 560);
+    auto* splitter = manual->findChild<QSplitter*>();
+    QVERIFY(splitter);
+    QCOMPARE(splitter->orientation(), Qt::Horizontal);
+    // Three fifths of the window high, or all that the panel stacked with it gives down
+    // to its least.
+    const auto manualShort = [&window, manual] {
+      if (manual->height() >= 3 * window.height() / 5) return QString();
+      for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dock == manual || !dock->isVisible() || dock->visibleRegion().isEmpty() || dock->x() != manual->x()) continue;
+        const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
+        if (dock->height() > least + 8)
+          return QStringLiteral("the manual %1 high beside %2 %3 high, at least %4")
+              .arg(manual->height())
+              .arg(dock->windowTitle())
+              .arg(dock->height())
+              .arg(least);
+      }
+      return QString();
+    };
+    QTRY_COMPARE(manualShort(), QString());
+    // It keeps that room once the window has settled.
+    KeskTest::SettleLayout(window);
+    QCOMPARE(manual->width(), 560);
+    manual->toggleViewAction()->trigger();
+    QTRY_VERIFY2(std::abs(LeftColumn(window) - column) <= 1,
+                 qPrintable(QString("the column %1 wide, %2 before").arg(LeftColumn(window)).arg(column)));
+    QTRY_COMPARE(cam->width(), camWidth);
+    QTRY_COMPARE(window.viewport->width(), view);
+  }
+};
+
+KESK_GL_FRAMED_WIDE_TEST(MainWindowManualRoomWideTest)
+KESK_GL_FRAMED_TEST(MainWindowManualRoomLaptopTest)
+
+#include "MainWindowManualRoomTest.moc"
