@@ -4,6 +4,7 @@
 #include "partfacts/PartSession.h"
 #include "records/BodyInterior.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QSet>
 
@@ -65,18 +66,47 @@ bool LooseFacesMayMeet(const LooseFace& a, const LooseFace& b) {
 
 }  // namespace
 
-QList<LooseFace> ReadLooseFaces(const QJsonArray& listed) {
-  QList<LooseFace> faces;
+LooseListing ReadLooseListing(const QJsonArray& listed) {
+  LooseListing listing;
+  // Each body's edge points, and the bodies the edges cannot bound.
+  QHash<int, std::vector<std::array<double, 3>>> points;
+  QSet<int> unbounded;
   for (const QJsonValue& entry : listed) {
     const QJsonObject object = entry.toObject();
-    if (object.value(QLatin1String("kind")).toString() != QLatin1String("face")) continue;
+    const QString kind = object.value(QLatin1String("kind")).toString();
+    const int solid = RecordFields::Int(object, "solidIndex");
+    if (solid <= 0) continue;
+    double three[3] = {0, 0, 0};
+    if (kind == QLatin1String("edge")) {
+      std::vector<std::array<double, 3>>& into = points[solid];
+      const QJsonArray curve = object.value(QLatin1String("curvePointsMm")).toArray();
+      for (const QJsonValue& point : curve)
+        if (Triple(point, three)) into.push_back({three[0], three[1], three[2]});
+      if (!curve.isEmpty()) continue;
+      // A straight edge: its two ends, half its length either way along it from its centre.
+      double centre[3] = {0, 0, 0};
+      const double length = object.value(QLatin1String("sizeMm")).toDouble(-1);
+      const double axisLength = Triple(object.value(QLatin1String("axis")), three)
+                                    ? std::sqrt(three[0] * three[0] + three[1] * three[1] + three[2] * three[2])
+                                    : 0;
+      if (object.value(QLatin1String("geometry")).toString() != QLatin1String("Line") ||
+          !Triple(object.value(QLatin1String("centreMm")), centre) || !(length >= 0) || !(axisLength > 0) ||
+          !std::isfinite(length)) {
+        unbounded.insert(solid);
+        continue;
+      }
+      for (const double side : {-0.5, 0.5})
+        into.push_back({centre[0] + side * length * three[0] / axisLength,
+                        centre[1] + side * length * three[1] / axisLength,
+                        centre[2] + side * length * three[2] / axisLength});
+      continue;
+    }
+    if (kind != QLatin1String("face")) continue;
     LooseFace face;
-    face.solid = RecordFields::Int(object, "solidIndex");
-    if (face.solid <= 0) continue;
+    face.solid = solid;
     face.token = object.value(QLatin1String("token")).toString();
     face.ref = object.value(QLatin1String("ref")).toString();
     face.geometry = object.value(QLatin1String("geometry")).toString();
-    double three[3] = {0, 0, 0};
     face.hasCentre = Triple(object.value(QLatin1String("centreMm")), three);
     if (face.hasCentre) face.centreMm = {three[0], three[1], three[2]};
     face.hasAxis = Triple(object.value(QLatin1String("axis")), three);
@@ -84,9 +114,37 @@ QList<LooseFace> ReadLooseFaces(const QJsonArray& listed) {
     const QJsonValue radius = object.value(QLatin1String("radiusMm"));
     if (radius.isDouble() && std::isfinite(radius.toDouble()) && radius.toDouble() >= 0)
       face.radiusMm = radius.toDouble();
-    faces.append(face);
+    // A sphere, a torus or a free-form face can bulge past its edges.
+    if (face.geometry != QLatin1String("Plane") && face.geometry != QLatin1String("Cylinder") &&
+        face.geometry != QLatin1String("Cone"))
+      unbounded.insert(solid);
+    listing.faces.append(face);
   }
-  return faces;
+  for (auto it = points.cbegin(); it != points.cend(); ++it) {
+    if (unbounded.contains(it.key()) || it.value().empty()) continue;
+    LooseReach reach;
+    reach.solid = it.key();
+    reach.lowMm = reach.highMm = it.value().front();
+    for (const auto& point : it.value())
+      for (size_t i = 0; i < 3; ++i) {
+        reach.lowMm[i] = std::min(reach.lowMm[i], point[i]);
+        reach.highMm[i] = std::max(reach.highMm[i], point[i]);
+      }
+    // A curve's points are its chords' ends: the curve bows past them by a little of its
+    // size (a circle in 16 chords by under 2 % of its radius).
+    double diagonal = 0;
+    for (size_t i = 0; i < 3; ++i) diagonal += std::pow(reach.highMm[i] - reach.lowMm[i], 2);
+    const double margin = 0.02 * std::sqrt(diagonal) + kTouchMm;
+    if (!std::isfinite(margin)) continue;
+    for (size_t i = 0; i < 3; ++i) {
+      reach.lowMm[i] -= margin;
+      reach.highMm[i] += margin;
+    }
+    listing.reaches.append(reach);
+  }
+  std::sort(listing.reaches.begin(), listing.reaches.end(),
+            [](const LooseReach& a, const LooseReach& b) { return a.solid < b.solid; });
+  return listing;
 }
 
 int LooseBodyOf(const QList<LooseFace>& faces, const QString& token) {
@@ -103,27 +161,38 @@ int LooseBodyOf(const QList<LooseFace>& faces, const QString& token) {
   return 0;
 }
 
-bool LooseMayTouch(const QList<LooseFace>& faces, int a, int b) {
-  for (const LooseFace& one : faces) {
+bool LooseMayTouch(const LooseListing& listing, int a, int b) {
+  const auto reachOf = [&listing](int solid) -> const LooseReach* {
+    for (const LooseReach& reach : listing.reaches)
+      if (reach.solid == solid) return &reach;
+    return nullptr;
+  };
+  const LooseReach* first = reachOf(a);
+  const LooseReach* second = reachOf(b);
+  if (first && second)
+    for (size_t i = 0; i < 3; ++i)
+      if (first->highMm[i] < second->lowMm[i] || second->highMm[i] < first->lowMm[i]) return false;
+  for (const LooseFace& one : listing.faces) {
     if (one.solid != a) continue;
-    for (const LooseFace& other : faces)
+    for (const LooseFace& other : listing.faces)
       if (other.solid == b && LooseFacesMayMeet(one, other)) return true;
   }
   return false;
 }
 
-QList<int> LooseBodies(const QList<LooseFace>& faces, int bodies, const QStringList& heldTokens, bool& known) {
+QList<int> LooseBodies(const LooseListing& listing, int bodies, const QStringList& heldTokens, bool& known) {
   known = false;
   if (bodies < 2 || heldTokens.isEmpty()) return {};
   QSet<int> held;
   for (const QString& token : heldTokens) {
-    const int body = LooseBodyOf(faces, token);
+    const int body = LooseBodyOf(listing.faces, token);
     if (body < 1 || body > bodies) return {};
     held.insert(body);
   }
   // A body with no face listed cannot be placed at all.
   for (int body = 1; body <= bodies; ++body)
-    if (std::none_of(faces.begin(), faces.end(), [body](const LooseFace& face) { return face.solid == body; }))
+    if (std::none_of(listing.faces.begin(), listing.faces.end(),
+                     [body](const LooseFace& face) { return face.solid == body; }))
       return {};
   known = true;
   std::vector<int> group(size_t(bodies) + 1);
@@ -134,7 +203,7 @@ QList<int> LooseBodies(const QList<LooseFace>& faces, int bodies, const QStringL
   };
   for (int a = 1; a <= bodies; ++a)
     for (int b = a + 1; b <= bodies; ++b)
-      if (root(a) != root(b) && LooseMayTouch(faces, a, b)) group[size_t(root(b))] = root(a);
+      if (root(a) != root(b) && LooseMayTouch(listing, a, b)) group[size_t(root(b))] = root(a);
   QSet<int> reached;
   for (int body : held) reached.insert(root(body));
   QList<int> loose;

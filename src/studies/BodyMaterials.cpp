@@ -37,7 +37,7 @@ BodyMaterials::BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materia
 
 void BodyMaterials::Reset() {
   rows.clear();
-  listedFaces.clear();
+  listedFaces = LooseListing();
   bodyCount = 0;
   listing = false;
   reason.clear();
@@ -48,7 +48,7 @@ void BodyMaterials::Reset() {
 
 void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
   rows.clear();
-  listedFaces.clear();
+  listedFaces = LooseListing();
   reason.clear();
   bodyCount = bodies;
   part = path;
@@ -75,7 +75,7 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
     else {
       const QJsonArray listed = reply.json.object().value(QLatin1String("listed")).toArray();
       const QList<BodyInside> insides = InsidePoints(ReadBodyFaces(listed), bodyCount);
-      listedFaces = ReadLooseFaces(listed);
+      listedFaces = ReadLooseListing(listed);
       rows.clear();
       for (const BodyInside& inside : insides)
         rows.append(Row{inside.solid, inside.name, inside.found, inside.insideMm, inside.reason, QString()});

@@ -75,7 +75,7 @@ class BodyMaterials : public QObject {
   void Note();
 
   QList<Row> rows;
-  QList<LooseFace> listedFaces;
+  LooseListing listedFaces;
   int bodyCount = 0;
   bool listing = false;
   QString reason;
