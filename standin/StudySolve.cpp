@@ -415,8 +415,9 @@ QString StressFreeSaid(const StressSupport& support) {
 }
 
 // The nodes of each piece of the mesh that no element joins to another (bodies meshed
-// apart), by node; the count of pieces in pieces.
-std::vector<int> StressPiecesOf(const FeMesh::Mesh& mesh, int& pieces) {
+// apart), by node; the count of pieces in pieces. Bodies that touch were meshed together
+// and share nodes where they meet, so they are one piece.
+std::vector<int> StudyPiecesOf(const FeMesh::Mesh& mesh, int& pieces) {
   std::vector<int> parent(mesh.nodes.size());
   for (size_t n = 0; n < parent.size(); ++n) parent[n] = int(n);
   const auto root = [&parent](int n) {
@@ -449,7 +450,7 @@ std::vector<int> StressPiecesOf(const FeMesh::Mesh& mesh, int& pieces) {
 QString StressFreeBySupports(const FeMesh::Mesh& mesh, const std::vector<int>& heldNodes,
                              const StressSupport& support) {
   int pieces = 0;
-  const std::vector<int> pieceOf = StressPiecesOf(mesh, pieces);
+  const std::vector<int> pieceOf = StudyPiecesOf(mesh, pieces);
   std::vector<std::vector<RigidMotions::Held>> held(size_t(std::max(pieces, 1)));
   const double length = std::sqrt(StudySolveDot(support.axis, support.axis));
   const Point axis{support.axis[0] / length, support.axis[1] / length, support.axis[2] / length};
@@ -521,6 +522,26 @@ QString StressFreeBySupports(const FeMesh::Mesh& mesh, const std::vector<int>& h
         .arg(holds, what, those);
   }
   return QString();
+}
+
+// Which piece of the mesh (StudyPiecesOf) nothing sets the temperature of, steady: a
+// piece none of the skin faces of a held temperature, film or radiating face lies on.
+// Said in the words the stress solve says a body held nowhere in; empty when every
+// piece is reached.
+QString ThermalUnsetPieces(const FeMesh::Mesh& mesh, const std::vector<int>& settingFaces) {
+  int pieces = 0;
+  const std::vector<int> pieceOf = StudyPiecesOf(mesh, pieces);
+  std::vector<bool> reached(size_t(std::max(pieces, 1)), false);
+  for (int node : FeMesh::NodesOf(mesh, settingFaces))
+    if (node >= 0 && size_t(node) < pieceOf.size() && pieceOf[size_t(node)] >= 0) reached[size_t(pieceOf[size_t(node)])] = true;
+  if (std::all_of(reached.begin(), reached.end(), [](bool one) { return one; })) return QString();
+  if (pieces > 1)
+    return QStringLiteral("one of the part's %1 bodies is held at no temperature and has no film or radiating face, "
+                          "so nothing sets its temperature: hold every body at a temperature or give it a film, each "
+                          "on a face of its own")
+        .arg(QString::number(pieces));
+  return QStringLiteral("the part is held at no temperature and has no film or radiating face, so nothing sets its "
+                        "temperature: hold a face at a temperature or give one a film");
 }
 
 // Where an element's peak is said to be: the centre of its corners.
@@ -1052,6 +1073,15 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
       one.faces = FeMesh::SkinOn(mesh, one.places);
       if (one.faces.empty()) mismatch = QStringLiteral("a boundary found no nodes on the faces it names");
     }
+  // Steady, a piece of the part that no held temperature, film or radiating face reaches
+  // has no temperature of its own: any one is as steady as another, and CalculiX answers
+  // it with the initial temperature, which no person set as that body's.
+  if (mismatch.isEmpty() && !inTime) {
+    std::vector<int> setting;
+    for (const QList<Condition>* list : {&holds, &films, &radiations})
+      for (const Condition& one : *list) setting.insert(setting.end(), one.faces.begin(), one.faces.end());
+    mismatch = ThermalUnsetPieces(mesh, setting);
+  }
   // The deck in tonne, mm, s and mW: a conductivity in W/(m K) is the same number.
   QString deck = FeSolve::MeshBlock(mesh);
   QTextStream out(&deck);

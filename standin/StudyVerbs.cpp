@@ -444,6 +444,8 @@ int CadThermal(const QStringList& args) {
                      {"temperature", QJsonObject{{"peakC", held + powerW / 10}, {"minC", held}}}};
   if (powerW != 0)
     record.insert("power", QJsonObject{{"nodeCount", 9}, {"askedW", powerW}, {"perNodeW", powerW / 9}});
+  if (qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER") == QLatin1String("unsolved"))
+    record.insert("mismatches", QJsonArray{"a boundary found no nodes on the faces it names"});
   if (qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER") == QLatin1String("unbalanced"))
     record.insert("balanceOffW", 2.5);
   return StudyAnswerExit(record, QStringLiteral(".cadthermal.json"));

@@ -1,8 +1,10 @@
 // The engine's face listing of a part read into faces, and a point inside each body
-// found from them, on any JSON text: the array itself, or an answer's "listed" array.
+// found from them, and the bodies no held face reaches, on any JSON text: the array
+// itself, or an answer's "listed" array.
 
 #include "FuzzTarget.h"
 #include "records/BodyInterior.h"
+#include "records/LooseBodies.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,4 +46,22 @@ KESK_FUZZ_TARGET(body_faces) {
   if (pastIsFaceless)
     KESK_FUZZ_EXPECT(insides.last().reason == insides.last().name + QStringLiteral(" has no faces in the listing"));
   KESK_FUZZ_EXPECT(InsidePoints(faces, 0).isEmpty());
+  // Held on the first face listed: every body told loose is one of the bodies asked of,
+  // in order, and the body held is never among them.
+  const LooseListing listing = ReadLooseListing(listed);
+  const QList<LooseFace>& loose = listing.faces;
+  KESK_FUZZ_EXPECT(loose.size() <= listed.size());
+  for (const LooseReach& reach : listing.reaches)
+    for (size_t i = 0; i < 3; ++i) KESK_FUZZ_EXPECT(!(reach.lowMm[i] > reach.highMm[i]));
+  if (!loose.isEmpty()) {
+    bool known = false;
+    const QList<int> apart = LooseBodies(listing, bodies, {loose.first().token}, known);
+    KESK_FUZZ_EXPECT(known || apart.isEmpty());
+    for (qsizetype i = 0; i < apart.size(); ++i) {
+      KESK_FUZZ_EXPECT(apart[i] >= 1 && apart[i] <= bodies);
+      KESK_FUZZ_EXPECT(i == 0 || apart[i] > apart[i - 1]);
+    }
+    const int heldBody = LooseBodyOf(loose, loose.first().token);
+    if (known) KESK_FUZZ_EXPECT(!apart.contains(heldBody));
+  }
 }

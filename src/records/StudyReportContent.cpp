@@ -853,6 +853,10 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   filled.limits << QStringLiteral("melting point: %1: %2").arg(ThermalMeltingValue(), ThermalMeltingReason());
   filled.limits << QStringLiteral("conductivity: %1").arg(ThermalConductivityQualification(record));
   filled.limits << QStringLiteral("time: %1").arg(ThermalTransientQualification(record));
+  // Several bodies are said as a stress report says them: whether the heat crossed
+  // where they touch, or each was solved as a piece of its own.
+  if (record.meshBodies > 1)
+    filled.limits << QualificationLine(BodiesQualification(record.meshBodies, record.fragmented, false, 0));
   if (record.hasStress) {
     filled.limits << QStringLiteral("material: %1").arg(ThermalMaterialQualification(record));
     filled.limits << QStringLiteral("yield: %1").arg(ThermalYieldQualification(record));

@@ -256,6 +256,29 @@ QString StudyGovernedBySaid(const StudyRecord& record) {
   return said;
 }
 
+QString BodiesQualification(int bodies, bool fragmented, bool inContact, int pairs) {
+  QString how;
+  QString explanation;
+  if (fragmented) {
+    how = QStringLiteral("cut");
+    explanation = QStringLiteral(
+        "they were cut against each other first, so the mesh is conformal where they touch and the joint carries "
+        "load");
+  } else if (inContact) {
+    how = QStringLiteral("uncut, in contact");
+    explanation = QStringLiteral("they were left uncut on purpose, and %1 solved between them where they touch")
+                      .arg(QStringLiteral("%1 %2").arg(QString::number(pairs), pairs == 1
+                                                                                 ? QStringLiteral("contact pair")
+                                                                                 : QStringLiteral("contact pairs")));
+  } else {
+    how = QStringLiteral("uncut, loose");
+    explanation = QStringLiteral(
+        "they were NOT cut against each other, share no nodes, and this solved loose pieces rather than one part");
+  }
+  return QStringLiteral("bodies\t%1, %2\tmesh.bodies, mesh.fragmented\n%3")
+      .arg(QString::number(bodies), how, explanation);
+}
+
 QStringList WindowQualifications(const StudyRecord& record) {
   QStringList lines;
   if (!record.hasConvergence) {
@@ -293,32 +316,9 @@ QStringList WindowQualifications(const StudyRecord& record) {
         "factor of safety\tnone computed\tmaterials[].material.yieldMPa\nno material in this study stated a "
         "yield, so "
         "none was computed at all");
-  if (record.mesh.bodies > 1) {
-    QString how;
-    QString explanation;
-    if (record.mesh.fragmented) {
-      how = QStringLiteral("cut");
-      explanation = QStringLiteral(
-          "they were cut against each other first, so the mesh is conformal where they touch and the joint "
-          "carries "
-          "load");
-    } else if (record.hasContact) {
-      const qsizetype pairs = record.contact.pairs.size();
-      how = QStringLiteral("uncut, in contact");
-      explanation =
-          QStringLiteral("they were left uncut on purpose, and %1 solved between them where they touch")
-              .arg(QStringLiteral("%1 %2").arg(
-                  QString::number(pairs),
-                  pairs == 1 ? QStringLiteral("contact pair") : QStringLiteral("contact pairs")));
-    } else {
-      how = QStringLiteral("uncut, loose");
-      explanation = QStringLiteral(
-          "they were NOT cut against each other, share no nodes, and this solved loose pieces rather than "
-          "one part");
-    }
-    lines << QStringLiteral("bodies\t%1, %2\tmesh.bodies, mesh.fragmented\n%3")
-                 .arg(QString::number(record.mesh.bodies), how, explanation);
-  }
+  if (record.mesh.bodies > 1)
+    lines << BodiesQualification(record.mesh.bodies, record.mesh.fragmented, record.hasContact,
+                                 int(record.contact.pairs.size()));
   return lines;
 }
 

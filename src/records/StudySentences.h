@@ -44,6 +44,10 @@ QString StudyContextSaid(const StudyRecord& record);
 // What governs the factor of safety ("the yield of Steel S235"), each material of the
 // record named as the window names its card; empty when the record does not say.
 QString StudyGovernedBySaid(const StudyRecord& record);
+// The qualification line of a record of several bodies: how they were meshed together
+// (cut, uncut in contact with its number of pairs, or uncut and loose), as the stress
+// and thermal records both say it.
+QString BodiesQualification(int bodies, bool fragmented, bool inContact, int pairs);
 QStringList WindowQualifications(const StudyRecord& record);
 // The series is looked at only when withSeries is true.
 QStringList EngineCaveats(const StudyRecord& record, const StudyConverge& series, bool withSeries);

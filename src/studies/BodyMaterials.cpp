@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -36,6 +37,7 @@ BodyMaterials::BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materia
 
 void BodyMaterials::Reset() {
   rows.clear();
+  listedFaces = LooseListing();
   bodyCount = 0;
   listing = false;
   reason.clear();
@@ -46,6 +48,7 @@ void BodyMaterials::Reset() {
 
 void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
   rows.clear();
+  listedFaces = LooseListing();
   reason.clear();
   bodyCount = bodies;
   part = path;
@@ -70,8 +73,9 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
     else if (reply.exitCode != 0 || !reply.json.isObject())
       reason = reply.sentence();
     else {
-      const QList<BodyInside> insides =
-          InsidePoints(ReadBodyFaces(reply.json.object().value(QLatin1String("listed")).toArray()), bodyCount);
+      const QJsonArray listed = reply.json.object().value(QLatin1String("listed")).toArray();
+      const QList<BodyInside> insides = InsidePoints(ReadBodyFaces(listed), bodyCount);
+      listedFaces = ReadLooseListing(listed);
       rows.clear();
       for (const BodyInside& inside : insides)
         rows.append(Row{inside.solid, inside.name, inside.found, inside.insideMm, inside.reason, QString()});
@@ -238,4 +242,11 @@ QList<BodyMaterial> BodyMaterials::Plan() const {
   if (bodyCount < 2) return plan;
   for (const Row& row : rows) plan.append(BodyMaterial{row.name, row.insideMm, row.found, row.card});
   return plan;
+}
+
+QList<int> BodyMaterials::Unreached(const QStringList& tokens) const {
+  if (bodyCount < 2 || listing || rows.size() != bodyCount) return {};
+  bool known = false;
+  const QList<int> loose = LooseBodies(listedFaces, bodyCount, tokens, known);
+  return known ? loose : QList<int>();
 }

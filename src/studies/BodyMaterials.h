@@ -7,6 +7,7 @@
 // the panel's material is for the whole part.
 
 #include "records/BodyMaterial.h"
+#include "records/LooseBodies.h"
 
 #include <QList>
 #include <QObject>
@@ -54,6 +55,10 @@ class BodyMaterials : public QObject {
   QString StepText() const;
   QStringList Said() const;
   QList<BodyMaterial> Plan() const;
+  // The bodies, by number, that none of the faces given by token reaches, through the
+  // bodies touching it as the listing tells; empty when every body is reached or the
+  // listing cannot tell (a face not in it, no listing).
+  QList<int> Unreached(const QStringList& tokens) const;
 
   bool Listing() const { return listing; }
   int BodyCount() const { return bodyCount; }
@@ -70,6 +75,7 @@ class BodyMaterials : public QObject {
   void Note();
 
   QList<Row> rows;
+  LooseListing listedFaces;
   int bodyCount = 0;
   bool listing = false;
   QString reason;

@@ -307,6 +307,16 @@ QString RunAfterSaid(qint64 ms) {
   return ms < 1000 ? QStringLiteral("within a second") : QStringLiteral("after %1").arg(RunTimeSaid(ms));
 }
 
+QString UnsolvedSaid(const QString& head, const QStringList& reasons) {
+  QStringList said;
+  for (const QString& reason : reasons)
+    if (!reason.trimmed().isEmpty()) said.append(reason.trimmed());
+  if (said.isEmpty()) return QStringLiteral("%1: the record says it did not stand, and gives no reason").arg(head);
+  const QString joined = said.join(QStringLiteral("; "));
+  return joined.endsWith(QLatin1Char('.')) ? QStringLiteral("%1: %2").arg(head, joined)
+                                           : QStringLiteral("%1: %2.").arg(head, joined);
+}
+
 QString OutOfDateOutcome(const QString& shown) {
   const QString mark = QStringLiteral("Out of date - Solve again");
   // A figure's point is never followed by a space, so the first ". " ends the sentence.

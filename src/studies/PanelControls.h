@@ -95,6 +95,10 @@ QString RunTimeSaid(qint64 ms);
 QString RunTookSaid(qint64 ms);
 QString RunAfterSaid(qint64 ms);
 
+// A solve whose record says it did not stand, in the engine's own reasons: "%1: %2." with
+// the head and the reasons joined by "; ", or the head and that none was given.
+QString UnsolvedSaid(const QString& head, const QStringList& reasons);
+
 // A solve's outcome line once its result is out of date: the mark takes the place of
 // the sentence that said it solved, and what the line said after it stays.
 QString OutOfDateOutcome(const QString& shown);

@@ -84,6 +84,18 @@ QString CannotSolve(const QString& reason) {
   return QStringLiteral("Cannot solve: %1%2").arg(reason, reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
 }
 
+// Why a body of the part is held nowhere, where the bodies listed tell it before the
+// engine does: a solve of it would only come back refused. Empty when every body is
+// held, or the listing cannot tell (a support on a plane, a face it does not hold).
+QString StudyHeldNowhere(const StudyPlan& plan, const BodyMaterials* bodies) {
+  if (!bodies || plan.ModalOnly()) return QString();
+  const QList<int> loose =
+      bodies->Unreached(plan.restraintFace.isEmpty() ? plan.restraintFaces : QStringList{plan.restraintFace});
+  if (loose.isEmpty()) return QString();
+  return loose.size() == 1 ? QStringLiteral("%1 is held nowhere; add a support on one of its faces").arg(LooseNames(loose))
+                           : QStringLiteral("%1 are held nowhere; add a support on a face of each").arg(LooseNames(loose));
+}
+
 }  // namespace
 
 QString StudyPanel::UnsetNote() { return QStringLiteral("No part open"); }
@@ -370,6 +382,9 @@ void StudyPanel::NoteWhatCanBeRun() {
   } else if (const QString unwritten = PlanNow().WhyItCannotBeWritten(); !unwritten.isEmpty()) {
     clause = PlanClause(unwritten, u'.', u',');
     reason = unwritten;
+  } else if (const QString loose = StudyHeldNowhere(PlanNow(), bodies); !loose.isEmpty()) {
+    clause = loose;
+    reason = loose;
   }
   cannotWhy = reason;
   cannotShort = clause;

@@ -455,9 +455,9 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     Settle(Solved, AnsweredSaid(secondsText, extra, caveats, keskNotes) + shortSaid);
     return;
   }
-  Settle(Failed, QStringLiteral("Solve failed (code %1, %2 s). %3 listed on the results page.")
-                     .arg(QString::number(reply.exitCode), secondsText,
-                          Count(caveats, QStringLiteral("mismatch"), QStringLiteral("mismatches"))));
+  // The engine's own reason is what a person can act on; an exit code and a count of
+  // its lines tell nothing of what to change.
+  Settle(Failed, PanelControls::UnsolvedSaid(QStringLiteral("Solve failed"), record.mismatches));
 }
 
 void StudyPanel::ReadTheSeries(const QString& folder) {

@@ -14,6 +14,19 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A body's row with no factor of safety says why there is none: a material that states
+// no yield has nothing to divide, and a body that carries no stress has no peak to divide
+// by, whatever its yield.
+QString StudyNoFactorSaid(const StudyMaterialRow& row) {
+  if (!row.material.hasYield) return QStringLiteral("None: no yield strength");
+  if (!(row.vonMisesMaxMPa > 0)) return QStringLiteral("not defined: this body carries no stress");
+  return QStringLiteral("not stated by the engine");
+}
+
+}  // namespace
+
 void StudySheet::AnswerRows(const StudyRecord& record) {
   const bool singular = record.hasConvergence && record.convergence.singular;
   const bool plastic = record.hasPlastic;
@@ -306,8 +319,7 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
                          Figures::Whole(row.elements), In(row.volumeMm3, "mm3"),
                          FigureRounded(row.vonMisesMaxMPa, QStringLiteral("MPa"), 4), In(row.vonMisesMeanMPa, "MPa"),
-                         row.hasFactorOfSafety ? StudyFactorSaid(row.factorOfSafety)
-                                               : QStringLiteral("None: no yield strength")),
+                         row.hasFactorOfSafety ? StudyFactorSaid(row.factorOfSafety) : StudyNoFactorSaid(row)),
                 (row.hasInsideMm ? QStringLiteral("Body containing the point %1.").arg(In3(row.insideMm, "mm", 3))
                                  : QStringLiteral("Single material for the whole part.")) +
                     QStringLiteral(" The mesh volume is the elements' own: their faces cut across the part's curves "

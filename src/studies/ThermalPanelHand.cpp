@@ -1279,8 +1279,7 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
     Settle(Solved, said);
     return;
   }
-  Settle(Failed,
-         QStringLiteral("Heat solve failed (code %1, %2): see the record").arg(QString::number(reply.exitCode), took));
+  Settle(Failed, PanelControls::UnsolvedSaid(QStringLiteral("Heat solve failed"), settlement.record.mismatches));
 }
 
 void ThermalPanel::SolvedSentenceFollowsUnits() {

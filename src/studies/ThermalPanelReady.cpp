@@ -48,6 +48,33 @@ bool ThermalNothingActsButOneBoundary(const ThermalPlan& plan) {
          plan.boundaries[1].kind == 0;
 }
 
+// Why a body's temperature is set by nothing, steady, where the bodies listed tell it
+// before the engine does: no held temperature, film or radiating face reaches it, through
+// the bodies touching it either, so any temperature is as steady as another. Empty when
+// every body is reached, in time (the start sets it), or where the listing cannot tell (a
+// condition on a plane, a face it does not hold).
+QString ThermalNothingSets(const ThermalPlan& plan, const BodyMaterials* bodies) {
+  if (!bodies || plan.transient) return QString();
+  QStringList setting;
+  const auto take = [&setting](const QString& face, const QStringList& faces) {
+    const QStringList each = face.isEmpty() ? faces : QStringList{face};
+    setting << each;
+    return !each.isEmpty();
+  };
+  for (const ThermalBoundary& boundary : plan.boundaries)
+    if (boundary.kind != 0 && !take(boundary.face, boundary.faces)) return QString();
+  if (plan.emissivity > 0 && !take(plan.radiationOn.face, plan.radiationOn.faces)) return QString();
+  const QList<int> loose = bodies->Unreached(setting);
+  if (loose.isEmpty()) return QString();
+  return loose.size() == 1
+             ? QStringLiteral("nothing sets the temperature of %1; hold one of its faces at a temperature or give it "
+                              "a film")
+                   .arg(LooseNames(loose))
+             : QStringLiteral("nothing sets the temperature of %1; hold a face of each at a temperature or give it a "
+                              "film")
+                   .arg(LooseNames(loose));
+}
+
 }  // namespace
 
 QString ThermalPanel::UnsetNote() { return QStringLiteral("nothing with a solid behind it is open"); }
@@ -125,6 +152,10 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
                                         "a solve; the face is set, so give it a %1 other than 0, or set a second "
                                         "boundary")
                              .arg(lacks.mid(QStringLiteral("Required: ").size()).toLower());
+    }
+    if (longReason.isEmpty()) {
+      longReason = ThermalNothingSets(plan, bodies);
+      shortReason = longReason;
     }
   }
 }

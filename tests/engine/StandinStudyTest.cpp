@@ -637,6 +637,64 @@ class StandinStudyTest : public QObject {
     QVERIFY2(std::abs(record.bodies[1].minC - between) < 0.01 * between, qPrintable(QString::number(record.bodies[1].minC)));
   }
 
+  // Two slabs 40 x 40 x 5 mm, the second 20 mm up (apart) or 5 mm up (touching): a
+  // steady study whose held temperatures and films reach only one of two bodies apart
+  // leaves the other's temperature unset, and is refused as a stress study refuses a
+  // body held nowhere; touching, the bodies are one piece of mesh, and in time the
+  // starting temperature sets it.
+  void ABodyNothingSetsTheTemperatureOfIsRefused_data() {
+    QTest::addColumn<double>("secondAtMm");
+    QTest::addColumn<QJsonArray>("holds");
+    QTest::addColumn<QJsonArray>("films");
+    QTest::addColumn<bool>("inTime");
+    QTest::addColumn<QString>("said");
+    // Face 5 is the first body's -z, face 12 the second's +z.
+    const QJsonObject lowHeld{{"faces", QJsonArray{"Face5"}}, {"temperatureC", 20}};
+    const QJsonObject highHeld{{"faces", QJsonArray{"Face12"}}, {"temperatureC", 100}};
+    const QString unset =
+        "one of the part's 2 bodies is held at no temperature and has no film or radiating face, so nothing sets its "
+        "temperature: hold every body at a temperature or give it a film, each on a face of its own";
+    QTest::newRow("apart, one held") << 20.0 << QJsonArray{lowHeld} << QJsonArray() << false << unset;
+    QTest::newRow("apart, each held") << 20.0 << QJsonArray{lowHeld, highHeld} << QJsonArray() << false << QString();
+    QTest::newRow("apart, one held, the other under a film")
+        << 20.0 << QJsonArray{lowHeld}
+        << QJsonArray{QJsonObject{{"faces", QJsonArray{"Face12"}}, {"filmWm2K", 25}, {"ambientC", 60}}} << false
+        << QString();
+    QTest::newRow("apart, one held, in time") << 20.0 << QJsonArray{lowHeld} << QJsonArray() << true << QString();
+    QTest::newRow("touching, one held") << 5.0 << QJsonArray{lowHeld} << QJsonArray() << false << QString();
+  }
+  void ABodyNothingSetsTheTemperatureOfIsRefused() {
+    QFETCH(double, secondAtMm);
+    QFETCH(QJsonArray, holds);
+    QFETCH(QJsonArray, films);
+    QFETCH(bool, inTime);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestTwoBodies(folder.path(), "stack", QJsonArray{40, 40, 5}, QJsonArray{0, 0, secondAtMm}));
+    QJsonObject spec{
+        {"name", "stack"},
+        {"of", "stack.step"},
+        {"materials",
+         QJsonArray{StudyTestBody(20, 20, 1, "Aluminium-6061-T6"), StudyTestBody(20, 20, secondAtMm + 4, "Steel-S235")}},
+        {"holds", holds},
+        {"meshSizeMm", 5},
+        {"elementOrder", 1}};
+    if (!films.isEmpty()) spec.insert("films", films);
+    if (inTime) spec.insert("transient", QJsonObject{{"seconds", 10}, {"stepSeconds", 5}, {"initialC", 20}});
+    QVERIFY(StudyTestWrite(folder.filePath("stack.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", "thermal", "stack.thermalstudy.json", "--json"});
+    QVERIFY(reply.ran);
+    QCOMPARE(reply.exitCode, said.isEmpty() ? 0 : 1);
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(StudyTestRecordOf(reply), record, why), qPrintable(why));
+    QCOMPARE(record.solved, said.isEmpty());
+    QCOMPARE(record.mismatches, said.isEmpty() ? QStringList() : QStringList{said});
+    QCOMPARE(record.bodies.size(), 2);
+    // Nothing is drawn of a study that did not stand: no field beside it.
+    QCOMPARE(QFileInfo::exists(folder.filePath("stack.thermal.field.json")), said.isEmpty());
+  }
+
   // A bar 100 x 10 x 10 mm held at one end and pulled at the other by 1000 N, as a force
   // or as a pressure pulling out of the face: F/A = 10 MPa along its middle.
   void BarInTensionCarriesForceOverArea_data() {

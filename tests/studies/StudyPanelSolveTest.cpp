@@ -154,7 +154,7 @@ class StudyPanelSolveTest : public QObject {
     QTest::newRow("solved") << QString() << int(StudyPanel::Solved) << "Solved in 20.4 s. 1 note in Results, under Kesk Notes." << "#c0c0c0"
                             << false;
     QTest::newRow("not solved") << "unsolved" << int(StudyPanel::Failed)
-                                << "Solve failed (code 1, 20.4 s). 2 mismatches listed on the results page."
+                                << "Solve failed: the load found no nodes on the faces it names."
                                 << "#ef3535" << false;
     QTest::newRow("empty output") << "empty" << int(StudyPanel::Refused)
                                   << "the engine refused after 20 s, wrote no record and said nothing at all" << grey

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -610,6 +611,8 @@ class StudyReportContentTest : public QObject {
                                "stays below its melting point",
                                "conductivity: " + ThermalConductivityQualification(record),
                                "time: " + ThermalTransientQualification(record),
+                               "bodies: 2, cut; they were cut against each other first, so the mesh is conformal "
+                               "where they touch and the joint carries load",
                                "material: " + ThermalMaterialQualification(record),
                                "yield: " + ThermalYieldQualification(record),
                                "Engine: the balance is off by 0.00012 W",
@@ -623,9 +626,37 @@ class StudyReportContentTest : public QObject {
                                              }));
   }
 
+  // Bodies meshed apart are said so on a thermal report as on a stress report: each was
+  // solved as a piece of its own; one body says nothing of it.
+  void ThermalBodiesAreSaidAsAStressReportSaysThem_data() {
+    QTest::addColumn<int>("bodies");
+    QTest::addColumn<bool>("fragmented");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("cut") << 2 << true
+                         << "bodies: 2, cut; they were cut against each other first, so the mesh is conformal where "
+                            "they touch and the joint carries load";
+    QTest::newRow("loose") << 3 << false
+                           << "bodies: 3, uncut, loose; they were NOT cut against each other, share no nodes, and "
+                              "this solved loose pieces rather than one part";
+    QTest::newRow("one body") << 1 << false << QString();
+  }
+  void ThermalBodiesAreSaidAsAStressReportSaysThem() {
+    QFETCH(int, bodies);
+    QFETCH(bool, fragmented);
+    QFETCH(QString, line);
+    QJsonObject record = Object(QStringLiteral("plate.cadthermal.json"));
+    QJsonObject mesh = record.value("mesh").toObject();
+    mesh.insert("bodies", bodies);
+    mesh.insert("fragmented", fragmented);
+    record.insert("mesh", mesh);
+    const QStringList said = Thermal(record).limits.filter(QRegularExpression("^bodies: "));
+    QCOMPARE(said, line.isEmpty() ? QStringList() : QStringList{line});
+  }
+
   void ThermalOfOneBareBody() {
     QJsonObject json = Object(QStringLiteral("plate.cadthermal.json"));
     json = With(json, "bodies", QJsonArray{QJsonObject{{"material", QJsonObject{{"name", "Brass"}}}}});
+    json = With(json, "mesh.bodies", 1);
     for (const char* key : {"holds", "power", "films", "fluxes", "radiations"}) json = Without(json, key);
     json = With(json, "stress", QJsonValue::Null);
     json = With(json, "temperature.meanC", QJsonValue::Null);

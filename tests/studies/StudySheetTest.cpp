@@ -1057,6 +1057,27 @@ class StudySheetTest : public QObject {
            "Bodies  2, Separate: no shared nodes\n"
            "Nodes  120 fixed in X, Y, Z, 40 loaded"
         << QStringList{"StudyBodies=#ef3535"} << QStringList{"StudyRestraintNodes=Whole plane fixed."};
+    // A body held and pushed by nothing has a yield and no stress: its factor of safety
+    // is not defined for that, not for a yield it has.
+    QTest::newRow("a body that carries no stress")
+        << QJsonObject{{"materials",
+                        QJsonArray{QJsonObject{{"insideMm", QJsonArray{1, 2, 3}},
+                                               {"material", QJsonObject{{"name", "Steel-S235"},
+                                                                        {"youngsModulusMPa", 210000},
+                                                                        {"poissonsRatio", 0.3},
+                                                                        {"yieldMPa", 235}}},
+                                               {"elements", 1200},
+                                               {"volumeMm3", 5000.25},
+                                               {"vonMisesMaxMPa", 0},
+                                               {"vonMisesMeanMPa", 0}}}}}
+        << none << ""
+        << "Materials"
+        << "Details"
+        << "Materials:  1\n"
+           "Steel S235  E 210,000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, mesh volume 5000 mm\u00B3 (its "
+           "straight-sided elements, not the solid's), peak 0 MPa, mean 0 MPa over the body's nodes, FOS not defined: "
+           "this body carries no stress"
+        << QStringList() << QStringList();
     QTest::newRow("two materials, three cases and their envelope")
         << QJsonObject{{"materials",
                         QJsonArray{RecordTestKit::Fixture("study/minimal.cadstress.json")

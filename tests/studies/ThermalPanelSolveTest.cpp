@@ -109,7 +109,7 @@ class ThermalPanelSolveTest : public QObject {
            "than the \\S+ W allowed, so these temperatures are not a settled solution$"
         << QString() << light << "^Solved, out of balance, in 2.4 s$" << false;
     QTest::newRow("not solved") << QByteArray("unsolved") << QByteArray() << int(ThermalPanel::Failed)
-                                << "^Heat solve failed \\(code 1, 2.4 s\\): see the record$" << QString()
+                                << "^Heat solve failed: a boundary found no nodes on the faces it names\\.$" << QString()
                                 << QColor(239, 53, 53) << "^Not solved, after 2.4 s$" << false;
     QTest::newRow("compute host") << QByteArray("compute-host") << QByteArray() << int(ThermalPanel::Refused)
                                   << "^the Compute Host solver-2 refused the study: its queue is full$"

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 #include <QtTest>
@@ -144,6 +145,73 @@ class MainWindowStudyBodiesTest : public QObject {
     const QString chooser = workspace == QLatin1String("Strength") ? "study.material-body" : "thermal.material-body";
     for (QComboBox* box : window.findChildren<QComboBox*>())
       if (box->property("handId").toString() == chooser) QCOMPARE(box->currentIndex(), row);
+  }
+
+  // A part of two boxes, 10 mm apart or touching end to end, held on a face of the first
+  // and pushed (stress) or heated (thermal) on the second: the panel of the workspace in
+  // front says before any solve that a body apart from every held one has no answer,
+  // naming it as the panel names its bodies; a box touching the held one is held
+  // through it, and a box held on a face of its own is held.
+  void aBodyHeldNowhereIsNotReadyToSolve_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QByteArray>("boxes");
+    QTest::addColumn<bool>("bothHeld");
+    QTest::addColumn<QString>("line");
+    const QByteArray apart = "ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n";
+    const QByteArray touching = "ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm at 20, 0, 0 mm\n";
+    QTest::newRow("stress, apart, one held")
+        << "Strength" << apart << false << "Cannot solve: Solid2 is held nowhere; add a support on one of its faces";
+    QTest::newRow("stress, apart, each held") << "Strength" << apart << true << "Ready to solve";
+    QTest::newRow("stress, touching, one held") << "Strength" << touching << false << "Ready to solve";
+    QTest::newRow("thermal, apart, one held")
+        << "Thermal" << apart << false
+        << "Cannot solve: nothing sets the temperature of Solid2; hold one of its faces at a temperature or give it a "
+           "film";
+    QTest::newRow("thermal, apart, each held") << "Thermal" << apart << true << "Ready to solve";
+    QTest::newRow("thermal, touching, one held") << "Thermal" << touching << false << "Ready to solve";
+  }
+  void aBodyHeldNowhereIsNotReadyToSolve() {
+    QFETCH(QString, workspace);
+    QFETCH(QByteArray, boxes);
+    QFETCH(bool, bothHeld);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(boxes);
+    file.close();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QString why;
+    // Faces 1 to 6 are the first box's (-z first), 7 to 12 the second's.
+    const QString held = bothHeld ? QStringLiteral("face:f1\nface:f7") : QStringLiteral("face:f1");
+    QLabel* cannot = nullptr;
+    if (workspace == QLatin1String("Strength")) {
+      StudyPanel* panel = window.study().studyPanel;
+      panel->AskTheMaterialLibrary();
+      panel->SetSubject(path, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered() && panel->BodiesListed() == 2, 60000);
+      for (const char* body : {"Solid1", "Solid2"})
+        QVERIFY2(panel->SetBodyMaterial(body, "Steel-S235", why), qPrintable(why));
+      QVERIFY2(panel->TakeFace("restraint", held, "held", {0, 0, 0}, why), qPrintable(why));
+      QVERIFY2(panel->TakeFace("load", "face:f8", "Face8", {40, 5, 5}, why), qPrintable(why));
+      QVERIFY2(panel->SetControl("StudyCase1Fz", "-300", why), qPrintable(why));
+      cannot = KeskTest::WithHandId<QLabel>(panel, "study.cannot");
+    } else {
+      ThermalPanel* panel = window.study().thermalPanel;
+      panel->AskTheMaterialLibrary();
+      panel->SetSubject(path, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered() && panel->BodiesListed() == 2, 60000);
+      for (const char* body : {"Solid1", "Solid2"})
+        QVERIFY2(panel->SetBodyMaterial(body, "Aluminium-6061-T6", why), qPrintable(why));
+      QVERIFY2(panel->TakeFace("hold", held, "held", {0, 0, 0}, {0, 0, -1}, why), qPrintable(why));
+      QVERIFY2(panel->TakeFace("flux", "face:f8", "Face8", {40, 5, 5}, {0, 0, 1}, why), qPrintable(why));
+      QVERIFY2(panel->SetControl("ThermalFlux", "2000", why), qPrintable(why));
+      cannot = KeskTest::WithHandId<QLabel>(panel, "thermal.cannot");
+    }
+    QVERIFY(cannot);
+    QTRY_COMPARE_WITH_TIMEOUT(cannot->text(), line, 60000);
   }
 };
 
