@@ -1,5 +1,7 @@
 #include "media/MediaPanel.h"
 
+#include "common/Sentences.h"
+
 #include "common/Figures.h"
 
 #include "common/AfterFirstPaint.h"
@@ -855,7 +857,7 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
   if (outcome == Refused && running.Alive()) {
     // A refusal while a verb runs (a refused choice, a second start) is said on the
     // outcome line; the clock, the progress and the outcome stay the running one's.
-    outcomeLine->setText(WindowWords(sentence));
+    outcomeLine->setText(Sentences::StandingAlone(WindowWords(sentence)));
     outcomeLine->setStyleSheet(Style::Ink(kMediaQuiet, false));
     NoteTheFigures();
     NoteWhatCanBeRun();
@@ -887,7 +889,8 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
   // end, and the lines of an earlier run are not its news.
   const bool ranNow = ticker->isActive();
   if (outcome != Running) ticker->stop();
-  outcomeLine->setText(WindowWords(sentence));
+  // Alone on its line, a reason or a step opens as a sentence.
+  outcomeLine->setText(Sentences::StandingAlone(WindowWords(sentence)));
   outcomeLine->setStyleSheet(
       Style::Ink(outcome == Running || outcome == Done ? kMediaBright : kMediaQuiet, false));
   if (outcome != Running) {

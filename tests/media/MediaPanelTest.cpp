@@ -401,13 +401,13 @@ class MediaPanelTest : public QObject {
     QSignalSpy settled(&panel, &MediaPanel::Settled);
     QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
     QCOMPARE(panel.lastOutcome, MediaPanel::Running);
-    QCOMPARE(panel.outcomeLine->text(), QString("measuring loudness (song.wav)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Measuring loudness (song.wav)"));
     QVERIFY(panel.stop->isEnabled());
     QVERIFY(!panel.measure->isEnabled());
     QCOMPARE(panel.loudnessNote->text(), QString("a run is going"));
     QTRY_COMPARE(panel.lastOutcome, MediaPanel::Done);
     QCOMPARE(settled.count(), 2);
-    QCOMPARE(panel.outcomeLine->text(), QString("loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
     QCOMPARE(panel.lufs->text(), QString("-23 LUFS"));
     QCOMPARE(panel.progressLines, (QStringList{"decoding song.wav", "measured"}));
     QVERIFY(panel.elapsedLine->text().startsWith("finished after "));
@@ -548,7 +548,7 @@ class MediaPanelTest : public QObject {
     QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(panel.lastOutcome, MediaPanel::Done, 30000);
     QVERIFY(panel.elapsedLine->text().startsWith("finished after "));
-    QCOMPARE(panel.outcomeLine->text(), QString("loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
   }
 
   // The clock runs out at the limit the run started with, which is the one it names,
@@ -698,7 +698,7 @@ class MediaPanelTest : public QObject {
     // Without a dry run and without ffmpeg the stand-in writes no video and says so.
     KeskTest::Env noFfmpeg("KESK_STANDIN_FFMPEG", "missing");
     QVERIFY(panel.StartFilm(reason));
-    QCOMPARE(panel.outcomeLine->text(), QString("assembling film (shots)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Assembling film (shots)"));
     QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
     QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
     QCOMPARE(panel.lastSentence, QString("film not assembled"));
