@@ -81,23 +81,31 @@ Feedback::Feedback(QObject* parent) : QObject(parent) {
   setObjectName(QLatin1String(kObjectName));
 }
 
-void Feedback::Note(Level level, const QString& text, const QString& detail) {
+void Feedback::Note(Level level, const QString& text, const QString& detail) { Note(level, text, detail, {}); }
+
+void Feedback::Note(Level level, const QString& text, const QString& detail, const QStringList& ownNames) {
   // A note that is nothing but the machinery's words says nothing to a person unless it
   // tells of a failure; whatever is kept is kept whole. The status line may shorten a
   // sentence, the log never: a file name or a path is often the very reason.
   if (PlainText::ForPerson(text, level == Warning || level == Error).isEmpty()) return;
   const qsizetype feed = text.indexOf(QLatin1Char('\n'));
   // Each note stands alone in the list: a reason written to follow "Cannot x: " opens
-  // with a capital there.
-  const QString sentence = Sentences::StandingAlone((feed < 0 ? text : text.left(feed)).trimmed());
+  // with a capital there, unless it opens with a name of the person's.
+  const bool opensWithAName = std::any_of(ownNames.begin(), ownNames.end(), [&text](const QString& name) {
+    return !name.isEmpty() && text.trimmed().startsWith(name);
+  });
+  const auto shaped = [opensWithAName](const QString& said) {
+    return opensWithAName ? said : Sentences::StandingAlone(said);
+  };
+  const QString sentence = shaped((feed < 0 ? text : text.left(feed)).trimmed());
   if (!entries.isEmpty() && entries.back().level == level && entries.back().text == sentence) return;
   Entry entry;
   entry.when = QDateTime::currentDateTime();
   entry.level = level;
   entry.text = sentence;
   // The lines after the first stay reachable behind the note.
-  const QString whole = Sentences::StandingAlone(text.trimmed());
-  entry.detail = !detail.isEmpty() ? Sentences::StandingAlone(detail) : (whole != sentence ? whole : QString());
+  const QString whole = shaped(text.trimmed());
+  entry.detail = !detail.isEmpty() ? shaped(detail) : (whole != sentence ? whole : QString());
   entries.append(entry);
   while (entries.size() > kMostEntries) entries.removeFirst();
   ++unread;

@@ -419,7 +419,8 @@ void MediaPanel::NoteWhatCanBeRun() {
   QString shortWhy;
   const bool canMeasure = CanMeasureLoudness(why, shortWhy);
   measure->setEnabled(canMeasure);
-  loudnessNote->setText(canMeasure ? QString() : shortWhy);
+  // Alone under its button, the short reason opens as a sentence.
+  loudnessNote->setText(canMeasure ? QString() : Sentences::StandingAlone(shortWhy));
   loudnessNote->setVisible(!canMeasure);
   Reason(QStringLiteral("MediaMeasure"),
          canMeasure ? QStringLiteral("measures %1: ffmpeg decodes the first sound track and the samples are thrown away")
@@ -430,7 +431,7 @@ void MediaPanel::NoteWhatCanBeRun() {
   shortWhy.clear();
   const bool canAssemble = CanAssembleFilm(why, shortWhy);
   assemble->setEnabled(canAssemble);
-  filmNote->setText(canAssemble ? QString() : shortWhy);
+  filmNote->setText(canAssemble ? QString() : Sentences::StandingAlone(shortWhy));
   filmNote->setVisible(!canAssemble);
   const bool intoProject = !ProjectFolderNow().isEmpty();
   Reason(QStringLiteral("MediaAssemble"),

@@ -24,6 +24,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QColor>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -98,10 +99,11 @@ void VoiceFamily::SayEngine(const QString& text, bool warning) {
   if (shown != first) TipOnInfoLine(shown, PlainTip(Sentences::StandingAlone(PlainText::ForPerson(first, false))));
   ShowOnInfoLine(shown);
   infoLine->setStyleSheet(QString());
+  const QStringList names = SaidOf(first, infoLineNamesFor) ? infoLineNames : QStringList();
   if (warning) {
-    Feedback::For(&window.Host())->Note(Feedback::Warning, first, said);
+    Feedback::For(&window.Host())->Note(Feedback::Warning, first, said, names);
   } else if (shown != first || (infoLine->isVisible() && shownText != personText)) {
-    Feedback::For(&window.Host())->Note(Feedback::Info, first, said);
+    Feedback::For(&window.Host())->Note(Feedback::Info, first, said, names);
   }
   if (window.Host().statusBar()->layout()) window.Host().statusBar()->layout()->activate();
 }
@@ -127,9 +129,13 @@ void VoiceFamily::ShowLine(const QString& text, bool sentence) {
   infoLineWidth = width;
   infoLineFont = infoLine->font();
   // Every road to the line meets here: a reason written to follow "Cannot x: " stands
-  // alone on it and opens with a capital. A part's name is its file's, and stays so.
-  personText = PlainText::ForPerson(text, lastWarning, SaidOf(text, infoLineNamesFor) ? infoLineNames : QStringList());
-  if (sentence) personText = Sentences::StandingAlone(personText);
+  // alone on it and opens with a capital. A part's name is its file's, and stays so, as
+  // does a name of the person's that the sentence opens with.
+  const QStringList names = SaidOf(text, infoLineNamesFor) ? infoLineNames : QStringList();
+  personText = PlainText::ForPerson(text, lastWarning, names);
+  const bool opensWithAName =
+      std::any_of(names.begin(), names.end(), [this](const QString& name) { return !name.isEmpty() && personText.startsWith(name); });
+  if (sentence && !opensWithAName) personText = Sentences::StandingAlone(personText);
   const QString tip = !infoLineTipFor.isEmpty() && text == infoLineTipFor ? infoLineTip : PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
   const int room = width - 12;
