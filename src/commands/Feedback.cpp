@@ -3,6 +3,7 @@
 
 #include "commands/PlainText.h"
 #include "common/HandId.h"
+#include "common/Sentences.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -80,20 +81,31 @@ Feedback::Feedback(QObject* parent) : QObject(parent) {
   setObjectName(QLatin1String(kObjectName));
 }
 
-void Feedback::Note(Level level, const QString& text, const QString& detail) {
+void Feedback::Note(Level level, const QString& text, const QString& detail) { Note(level, text, detail, {}); }
+
+void Feedback::Note(Level level, const QString& text, const QString& detail, const QStringList& ownNames) {
   // A note that is nothing but the machinery's words says nothing to a person unless it
   // tells of a failure; whatever is kept is kept whole. The status line may shorten a
   // sentence, the log never: a file name or a path is often the very reason.
   if (PlainText::ForPerson(text, level == Warning || level == Error).isEmpty()) return;
   const qsizetype feed = text.indexOf(QLatin1Char('\n'));
-  const QString sentence = (feed < 0 ? text : text.left(feed)).trimmed();
+  // Each note stands alone in the list: a reason written to follow "Cannot x: " opens
+  // with a capital there, unless it opens with a name of the person's.
+  const bool opensWithAName = std::any_of(ownNames.begin(), ownNames.end(), [&text](const QString& name) {
+    return !name.isEmpty() && text.trimmed().startsWith(name);
+  });
+  const auto shaped = [opensWithAName](const QString& said) {
+    return opensWithAName ? said : Sentences::StandingAlone(said);
+  };
+  const QString sentence = shaped((feed < 0 ? text : text.left(feed)).trimmed());
   if (!entries.isEmpty() && entries.back().level == level && entries.back().text == sentence) return;
   Entry entry;
   entry.when = QDateTime::currentDateTime();
   entry.level = level;
   entry.text = sentence;
   // The lines after the first stay reachable behind the note.
-  entry.detail = !detail.isEmpty() ? detail : (text.trimmed() != sentence ? text : QString());
+  const QString whole = shaped(text.trimmed());
+  entry.detail = !detail.isEmpty() ? shaped(detail) : (whole != sentence ? whole : QString());
   entries.append(entry);
   while (entries.size() > kMostEntries) entries.removeFirst();
   ++unread;
@@ -101,7 +113,7 @@ void Feedback::Note(Level level, const QString& text, const QString& detail) {
 }
 
 void Feedback::Status(const QString& text) {
-  const QString plain = PlainText::ForPerson(text, false);
+  const QString plain = Sentences::StandingAlone(PlainText::ForPerson(text, false));
   if (plain == status) return;
   status = plain;
   emit statusChanged(status);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -35,6 +36,9 @@ class Feedback : public QObject {
   explicit Feedback(QObject* parent);
 
   void Note(Level level, const QString& text, const QString& detail);
+  // The same for a sentence that may open with one of ownNames, a name of the person's
+  // (a folder, a file, a result), which is kept as it is written.
+  void Note(Level level, const QString& text, const QString& detail, const QStringList& ownNames);
   void Status(const QString& text);
   // Notes a failure and, unless nobody is at the window, shows it in a modal box.
   void Block(QWidget* parent, const QString& title, const QString& text, const QString& informative,

@@ -1,5 +1,7 @@
 #include "common/Explain.h"
 
+#include "common/Sentences.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QVariant>
@@ -39,8 +41,8 @@ void Explain::For(QWidget* control, QLabel* info, const QString& reason) {
     if (auto* explain = dynamic_cast<Explain*>(child)) {
       // Only a reason still on the info line is replaced there: a control shown under a
       // still pointer gets no leave, and what the window said since stays.
-      if (explain->showing && explain->label && explain->label->text() == explain->reason)
-        explain->label->setText(reason);
+      if (explain->showing && explain->label && explain->label->text() == Sentences::StandingAlone(explain->reason))
+        explain->label->setText(Sentences::StandingAlone(reason));
       explain->reason = reason;
       control->setToolTip(PlainTip(reason));
       return;
@@ -65,7 +67,8 @@ bool Explain::eventFilter(QObject* watched, QEvent* event) {
       // the pointer stayed where the dialog had closed.
       if (reason.isEmpty()) break;
       showing = true;
-      label->setText(reason);
+      // Alone on the line, the reason opens as a sentence; its tool tip keeps it as written.
+      label->setText(Sentences::StandingAlone(reason));
       label->setStyleSheet(QStringLiteral("color: %1;").arg(kReasonInk.name()));
       break;
     case QEvent::FocusOut:

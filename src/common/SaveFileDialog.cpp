@@ -1,4 +1,5 @@
 #include "common/SaveFileDialog.h"
+#include "common/Sentences.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,7 +57,7 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
     auto noteName = [&dialog, typed, note] {
       const QString why = SaveNameTooLong(typed->text(), dialog.selectedNameFilter());
-      note->setText(why);
+      note->setText(Sentences::StandingAlone(why));
       note->setVisible(!why.isEmpty());
     };
     QObject::connect(typed, &QLineEdit::textChanged, note, noteName);

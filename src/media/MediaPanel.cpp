@@ -1,5 +1,7 @@
 #include "media/MediaPanel.h"
 
+#include "common/Sentences.h"
+
 #include "common/Figures.h"
 
 #include "common/AfterFirstPaint.h"
@@ -417,7 +419,8 @@ void MediaPanel::NoteWhatCanBeRun() {
   QString shortWhy;
   const bool canMeasure = CanMeasureLoudness(why, shortWhy);
   measure->setEnabled(canMeasure);
-  loudnessNote->setText(canMeasure ? QString() : shortWhy);
+  // Alone under its button, the short reason opens as a sentence.
+  loudnessNote->setText(canMeasure ? QString() : Sentences::StandingAlone(shortWhy));
   loudnessNote->setVisible(!canMeasure);
   Reason(QStringLiteral("MediaMeasure"),
          canMeasure ? QStringLiteral("measures %1: ffmpeg decodes the first sound track and the samples are thrown away")
@@ -428,7 +431,7 @@ void MediaPanel::NoteWhatCanBeRun() {
   shortWhy.clear();
   const bool canAssemble = CanAssembleFilm(why, shortWhy);
   assemble->setEnabled(canAssemble);
-  filmNote->setText(canAssemble ? QString() : shortWhy);
+  filmNote->setText(canAssemble ? QString() : Sentences::StandingAlone(shortWhy));
   filmNote->setVisible(!canAssemble);
   const bool intoProject = !ProjectFolderNow().isEmpty();
   Reason(QStringLiteral("MediaAssemble"),
@@ -855,7 +858,7 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
   if (outcome == Refused && running.Alive()) {
     // A refusal while a verb runs (a refused choice, a second start) is said on the
     // outcome line; the clock, the progress and the outcome stay the running one's.
-    outcomeLine->setText(WindowWords(sentence));
+    outcomeLine->setText(Sentences::StandingAlone(WindowWords(sentence)));
     outcomeLine->setStyleSheet(Style::Ink(kMediaQuiet, false));
     NoteTheFigures();
     NoteWhatCanBeRun();
@@ -887,7 +890,8 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
   // end, and the lines of an earlier run are not its news.
   const bool ranNow = ticker->isActive();
   if (outcome != Running) ticker->stop();
-  outcomeLine->setText(WindowWords(sentence));
+  // Alone on its line, a reason or a step opens as a sentence.
+  outcomeLine->setText(Sentences::StandingAlone(WindowWords(sentence)));
   outcomeLine->setStyleSheet(
       Style::Ink(outcome == Running || outcome == Done ? kMediaBright : kMediaQuiet, false));
   if (outcome != Running) {

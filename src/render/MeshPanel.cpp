@@ -1,4 +1,5 @@
 #include "render/MeshPanel.h"
+#include "common/Sentences.h"
 
 #include "common/Explain.h"
 #include "common/FigureBox.h"
@@ -470,7 +471,7 @@ void MeshPanel::Note() {
     addNote->hide();
     MeshRowReason(this, info, "MeshAdd", QStringLiteral("puts %1 at the end of the list").arg(MeshStepLine(step)));
   } else {
-    addNote->setText(editing ? QStringLiteral("Edit running") : stepWhy);
+    addNote->setText(editing ? QStringLiteral("Edit running") : Sentences::StandingAlone(stepWhy));
     addNote->show();
     MeshRowReason(this, info, "MeshAdd", addNote->text());
   }
@@ -488,7 +489,7 @@ void MeshPanel::Note() {
                                  "has no server")
                       .arg(nameBox->text().trimmed()));
   } else {
-    cannotNote->setText(brief);
+    cannotNote->setText(Sentences::StandingAlone(brief));
     cannotNote->show();
     MeshRowReason(this, info, "MeshGo", why);
   }

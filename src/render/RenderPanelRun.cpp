@@ -2,6 +2,8 @@
 // folder, and settling what became of it on the footer and the render page.
 #include "render/RenderPanel.h"
 
+#include "common/Sentences.h"
+
 #include "render/BlenderDoor.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
@@ -168,7 +170,9 @@ void RenderPanel::Stop() {
   running.Stop();
 }
 
-void RenderPanel::Settle(int outcome, const QString& text) {
+void RenderPanel::Settle(int outcome, const QString& said) {
+  // Alone on its line, a reason or a step opens as a sentence.
+  const QString text = Sentences::StandingAlone(said);
   lastOutcome = outcome;
   // What a run settles is said over the earlier render's line, which is not put back.
   earlierOnLine = false;
@@ -216,7 +220,7 @@ void RenderPanel::Settle(int outcome, const QString& text) {
   progressLine->setVisible(!progressLine->text().isEmpty());
   if (outcome == 3) {
     if (shown.verdict.isEmpty()) shown.verdict = QStringLiteral("Not rendered");
-    if (shown.reason.isEmpty()) shown.reason = text;
+    if (shown.reason.isEmpty()) shown.reason = said;
   }
   Note();
   emit Changed();

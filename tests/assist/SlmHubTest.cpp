@@ -189,7 +189,7 @@ class SlmHubTest : public QObject {
     QCOMPARE(headings, QStringList{"Actions"});
     QWidget* heading = hub.Titled(&hub, QStringLiteral("Watching"), QStringLiteral("notes only"));
     Hover(heading, true);
-    QCOMPARE(hub.info->text(), QStringLiteral("notes only"));
+    QCOMPARE(hub.info->text(), QStringLiteral("Notes only"));
     Hover(heading, false);
     QCOMPARE(hub.info->text(), QStringLiteral("Hover a heading for its meaning"));
 

@@ -96,6 +96,9 @@ class ExplainTest : public QObject {
     Page page;
     Explain::For(page.button, page.info, QStringLiteral("no film has been assembled in this window yet"));
     Send(page.button, QEvent::Enter);
+    // Alone on the line the reason opens as a sentence; the tool tip keeps it as written.
+    QCOMPARE(page.info->text(), QStringLiteral("No film has been assembled in this window yet"));
+    QCOMPARE(page.button->toolTip(), QStringLiteral("no film has been assembled in this window yet"));
     Explain::For(page.button, page.info, QStringLiteral("12 frames, 0.5 s played"));
     QCOMPARE(page.info->text(), QStringLiteral("12 frames, 0.5 s played"));
     Send(page.button, QEvent::Leave);
@@ -228,7 +231,7 @@ class ExplainTest : public QObject {
     QPushButton control;
     Explain::For(&control, &bare, QStringLiteral("why"));
     Send(&control, QEvent::Enter);
-    QCOMPARE(bare.text(), QStringLiteral("why"));
+    QCOMPARE(bare.text(), QStringLiteral("Why"));
     Send(&control, QEvent::Leave);
     QCOMPARE(bare.text(), QString());
     QCOMPARE(bare.styleSheet(), kIdleSheet);
@@ -243,7 +246,7 @@ class ExplainTest : public QObject {
     Explain::For(&control, &info, QStringLiteral("second"));
     QCOMPARE(ExplainChildren(&control), 2);
     Send(&control, QEvent::Enter);
-    QCOMPARE(info.text(), QStringLiteral("second"));
+    QCOMPARE(info.text(), QStringLiteral("Second"));
   }
 };
 

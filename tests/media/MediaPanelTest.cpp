@@ -224,12 +224,12 @@ class MediaPanelTest : public QObject {
     QTest::addColumn<QString>("note");
     QTest::newRow("no file") << "" << -1 << "" << "No file chosen";
     QTest::newRow("refused by the reader") << "video" << -1 << "the reader does not read it"
-                                           << "the reader refused this file";
-    QTest::newRow("not read yet") << "unread" << -1 << "" << "not measured yet";
+                                           << "The reader refused this file";
+    QTest::newRow("not read yet") << "unread" << -1 << "" << "Not measured yet";
     QTest::newRow("audio without a sound flag") << "audio" << -1 << "" << "";
     QTest::newRow("video with sound") << "video" << 1 << "" << "";
-    QTest::newRow("video without sound") << "video" << 0 << "" << "no sound track in a mp4";
-    QTest::newRow("video, sound not said") << "video" << -1 << "" << "no sound track in a mp4";
+    QTest::newRow("video without sound") << "video" << 0 << "" << "No sound track in a mp4";
+    QTest::newRow("video, sound not said") << "video" << -1 << "" << "No sound track in a mp4";
   }
 
   void WhetherLoudnessCanBeMeasured() {
@@ -262,11 +262,11 @@ class MediaPanelTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("note");
     QTest::newRow("blanks and capitals") << "  clip.MOV " << "";
-    QTest::newRow("empty") << "   " << "no video named";
-    QTest::newRow("a folder in front") << "out/clip.mp4" << "the name carries a path";
-    QTest::newRow("a backslash") << "out\\clip.mp4" << "the name carries a path";
+    QTest::newRow("empty") << "   " << "No video named";
+    QTest::newRow("a folder in front") << "out/clip.mp4" << "The name carries a path";
+    QTest::newRow("a backslash") << "out\\clip.mp4" << "The name carries a path";
     QTest::newRow("another ending") << "clip.avi" << "clip.avi is not .mp4, .m4v or .mov";
-    QTest::newRow("read as an option") << "-clip.mp4" << "the name begins with \"-\"";
+    QTest::newRow("read as an option") << "-clip.mp4" << "The name begins with \"-\"";
   }
 
   void WhetherAFilmCanBeAssembled() {
@@ -274,7 +274,7 @@ class MediaPanelTest : public QObject {
     QFETCH(QString, note);
     MediaPanelReady ready;
     MediaPanel& panel = ready.panel;
-    QCOMPARE(panel.filmNote->text(), QString("no frames chosen"));
+    QCOMPARE(panel.filmNote->text(), QString("No frames chosen"));
     panel.shown.frames = QStringLiteral("/tmp/shots");
     panel.out->setText(name);
     QCOMPARE(panel.assemble->isEnabled(), note.isEmpty());
@@ -292,7 +292,7 @@ class MediaPanelTest : public QObject {
     MediaPanel panel(nullptr);
     panel.shown.file = QStringLiteral("/tmp/a.wav");
     panel.NoteWhatCanBeRun();
-    QCOMPARE(panel.loudnessNote->text(), QString("no engine beside this window"));
+    QCOMPARE(panel.loudnessNote->text(), QString("No engine beside this window"));
     QString reason;
     QVERIFY(!panel.StartLoudness(reason));
     QCOMPARE(reason, QString("the Kesk command line is not beside this window. Nothing "
@@ -379,7 +379,7 @@ class MediaPanelTest : public QObject {
     QTRY_VERIFY(!ready.panel.reading);
     QCOMPARE(ready.panel.shown.factsRefusal, QString("the media reader does not read .avi files"));
     QCOMPARE(ready.panel.readState->text(), QString("refused"));
-    QCOMPARE(ready.panel.loudnessNote->text(), QString("the reader refused this file"));
+    QCOMPARE(ready.panel.loudnessNote->text(), QString("The reader refused this file"));
   }
 
   void MeasuringLoudness_data() {
@@ -401,13 +401,13 @@ class MediaPanelTest : public QObject {
     QSignalSpy settled(&panel, &MediaPanel::Settled);
     QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
     QCOMPARE(panel.lastOutcome, MediaPanel::Running);
-    QCOMPARE(panel.outcomeLine->text(), QString("measuring loudness (song.wav)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Measuring loudness (song.wav)"));
     QVERIFY(panel.stop->isEnabled());
     QVERIFY(!panel.measure->isEnabled());
-    QCOMPARE(panel.loudnessNote->text(), QString("a run is going"));
+    QCOMPARE(panel.loudnessNote->text(), QString("A run is going"));
     QTRY_COMPARE(panel.lastOutcome, MediaPanel::Done);
     QCOMPARE(settled.count(), 2);
-    QCOMPARE(panel.outcomeLine->text(), QString("loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
     QCOMPARE(panel.lufs->text(), QString("-23 LUFS"));
     QCOMPARE(panel.progressLines, (QStringList{"decoding song.wav", "measured"}));
     QVERIFY(panel.elapsedLine->text().startsWith("finished after "));
@@ -548,7 +548,7 @@ class MediaPanelTest : public QObject {
     QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(panel.lastOutcome, MediaPanel::Done, 30000);
     QVERIFY(panel.elapsedLine->text().startsWith("finished after "));
-    QCOMPARE(panel.outcomeLine->text(), QString("loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
   }
 
   // The clock runs out at the limit the run started with, which is the one it names,
@@ -698,7 +698,7 @@ class MediaPanelTest : public QObject {
     // Without a dry run and without ffmpeg the stand-in writes no video and says so.
     KeskTest::Env noFfmpeg("KESK_STANDIN_FFMPEG", "missing");
     QVERIFY(panel.StartFilm(reason));
-    QCOMPARE(panel.outcomeLine->text(), QString("assembling film (shots)"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Assembling film (shots)"));
     QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
     QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
     QCOMPARE(panel.lastSentence, QString("film not assembled"));

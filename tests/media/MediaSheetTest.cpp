@@ -425,7 +425,7 @@ class MediaSheetTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&page));
     QString said;
     QVERIFY2(page.FocusControl("MediaDuration", said), qPrintable(said));
-    QCOMPARE(said, QString("counted from the container's own header, not from decoding"));
+    QCOMPARE(said, QString("Counted from the container's own header, not from decoding"));
     QCOMPARE(page.InfoLine(), said);
     // Plain rows carry no name, so the hand cannot reach them.
     QVERIFY(!page.FocusControl("family", said));

@@ -329,7 +329,7 @@ class SpecEditorTest : public QObject {
     QVERIFY(!editor.FocusControl("Nowhere", said));
     QCOMPARE(said, QStringLiteral("there is no control called Nowhere on the spec editor"));
     QVERIFY2(editor.FocusControl("SpecEditorSave", said), qPrintable(said));
-    QCOMPARE(said, QStringLiteral("nothing is open in the editor, so there is nothing to save"));
+    QCOMPARE(said, QStringLiteral("Nothing is open in the editor, so there is nothing to save"));
   }
 };
 

@@ -207,7 +207,7 @@ class BlenderDoorTest : public QObject {
     info->setProperty("idle", "pick a row");
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QCoreApplication::sendEvent(field->parentWidget(), &enter);
-    QCOMPARE(info->text(), QString("what the field holds"));
+    QCOMPARE(info->text(), QString("What the field holds"));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(field->parentWidget(), &leave);
     QCOMPARE(info->text(), QString("pick a row"));
@@ -242,7 +242,7 @@ class BlenderDoorTest : public QObject {
     // Before anything is said the row already gives its reason when it takes the focus.
     QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(value->parentWidget(), &focusIn);
-    QCOMPARE(info->text(), QString("not asked yet"));
+    QCOMPARE(info->text(), QString("Not asked yet"));
     BlenderDoor::Say(value, info, "first", BlenderDoor::kLight, "the first reason");
     BlenderDoor::Say(value, info, "second", BlenderDoor::kDim, "the second reason");
     BlenderDoor::Say(nullptr, info, "nowhere", BlenderDoor::kDim, "no row");

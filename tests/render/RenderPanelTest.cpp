@@ -632,7 +632,7 @@ class RenderPanelTest : public QObject {
     QSignalSpy changed(&panel, &RenderPanel::Changed);
     QVERIFY2(panel.StartRender(why), qPrintable(why));
     QCOMPARE(panel.lastOutcome, 1);
-    QCOMPARE(panel.outcomeLine->text(), QString("rendering p"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Rendering p"));
     QCOMPARE(panel.progressLine->text(), QString("Starting the renderer..."));
     QCOMPARE(panel.lastArgv,
              (QStringList{"render", "p.renderspec.json", "--json", "--force", "--host", "local"}));
@@ -705,7 +705,7 @@ class RenderPanelTest : public QObject {
     QVERIFY2(panel.shown.reason.contains(
                  QRegularExpression("^The render was stopped from this window after \\d+ s; nothing was kept\\.$")),
              qPrintable(panel.shown.reason));
-    QCOMPARE(panel.outcomeLine->text(), QString("stopped"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Stopped"));
     QVERIFY(panel.clockLine->text().startsWith("ended after "));
   }
 
@@ -729,7 +729,7 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.lastOutcome, 6);
     QCOMPARE(panel.shown.verdict, QString("Clock ran out"));
     QCOMPARE(panel.shown.reason, QString("This window gave up after 10 s, its own limit; nothing was kept."));
-    QCOMPARE(panel.outcomeLine->text(), QString("clock ran out"));
+    QCOMPARE(panel.outcomeLine->text(), QString("Clock ran out"));
     QVERIFY(panel.clockLine->text().startsWith("ended after "));
   }
 

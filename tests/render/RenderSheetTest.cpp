@@ -80,10 +80,10 @@ class RenderSheetTest : public QObject {
                           "bracket  metal, #aabbcc, 1200 triangles", "Asked for", "64 samples", "Same image",
                           "same spec, Blender and CPU", "Not Shown  none"}));
     QVERIFY(sheet.pictureShown);
-    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetCamera"), QString("looking at 0, 0, 0 mm through a 35 mm lens"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetCamera"), QString("Looking at 0, 0, 0 mm through a 35 mm lens"));
     QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetPart0"),
              QString("bracket.step (bracket.stl) at 1, 2, 3 mm, sha256 cc33"));
-    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetRanOn"), QString("this machine: no render.host sent it anywhere"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetRanOn"), QString("This machine: no render.host sent it anywhere"));
   }
 
   // The image's size and the device read as a person reads them; what was asked is
@@ -290,7 +290,7 @@ class RenderSheetTest : public QObject {
       QCOMPARE(sheet.said[2], QString("Picture  not readable"));
       QCOMPARE(sheet.said.last(), QString("Not Shown  none"));
       QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetPictureMissing"),
-               QString("the record names %1 and this window could not load it as a picture").arg(path));
+               QString("The record names %1 and this window could not load it as a picture").arg(path));
       QVERIFY(!sheet.pictureShown);
     }
   }
@@ -328,10 +328,10 @@ class RenderSheetTest : public QObject {
     QVERIFY(sheet.said.contains("Camera  iso view at 100, -100, 80 mm"));
     QVERIFY(sheet.said.contains("Mismatches"));
     QCOMPARE(sheet.said.last(), QString("Not Shown  extra"));
-    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetThreads"), QString("a GPU render states no thread count"));
-    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetRanOn"), QString("sent over ssh by render.host, from config.yaml"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetThreads"), QString("A GPU render states no thread count"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetRanOn"), QString("Sent over ssh by render.host, from config.yaml"));
     QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetWall"),
-             QString("with the copy out, Blender's start, the scene and the copy back"));
+             QString("With the copy out, Blender's start, the scene and the copy back"));
   }
 
   void FocusReachesOnlyRowsThatAreThere() {

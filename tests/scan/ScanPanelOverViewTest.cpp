@@ -65,7 +65,7 @@ class ScanPanelOverViewTest : public QObject {
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QCoreApplication::sendEvent(sew->parentWidget(), &enter);
     bool shown = false;
-    for (QLabel* label : panel->findChildren<QLabel*>()) shown = shown || label->text() == "tick at least two surfaces to sew";
+    for (QLabel* label : panel->findChildren<QLabel*>()) shown = shown || label->text() == "Tick at least two surfaces to sew";
     QVERIFY(shown);
     // The screen shows the panel over the viewport's frame.
     QImage image = view.grabFramebuffer();

@@ -164,7 +164,7 @@ class ScanPanelTest : public QObject {
     QCOMPARE(explains.size(), 1);
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(cell, &in);
-    QCOMPARE(info->text(), QStringLiteral("tick at least two curves <b>first</b>"));
+    QCOMPARE(info->text(), QStringLiteral("Tick at least two curves <b>first</b>"));
     QCOMPARE(info->textFormat(), Qt::PlainText);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(cell, &out);

@@ -513,7 +513,7 @@ class CadBuildPageTest : public QObject {
     QCOMPARE(said, QString("there is no row called engine on the build page"));
     QVERIFY2(page.FocusControl("CadBuildMeshSha", said), qPrintable(said));
     const QString why =
-        "the digest of that mesh as the run recorded it. Nothing here re-hashed the file, so the "
+        "The digest of that mesh as the run recorded it. Nothing here re-hashed the file, so the "
         "count above and this digest can be of two different states of it.";
     QCOMPARE(said, why);
     QCOMPARE(page.InfoLine(), why);

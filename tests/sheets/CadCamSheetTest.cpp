@@ -510,7 +510,7 @@ class CadCamSheetTest : public QObject {
     QVERIFY(!page.FocusControl("Nowhere", said));
     QCOMPARE(said, QString("there is no row called Nowhere on the milling sheet"));
     const QString why =
-        "the corner nearest the origin is in the first column, the far corner in the second, and the size in "
+        "The corner nearest the origin is in the first column, the far corner in the second, and the size in "
         "the third. Stock and part share columns so each reads against the other. The part is the solid itself, "
         "measured by the kernel.";
     QVERIFY2(page.FocusControl("CadCamPart", said), qPrintable(said));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Sentences.h"
 #include "PartSheetsTestKit.h"
 #include "SheetsTestKit.h"
 
@@ -259,8 +260,9 @@ class CadDraftSheetTest : public QObject {
     QVERIFY(!page.FocusControl("Nowhere", said));
     QCOMPARE(said, QString("there is no row called Nowhere on the layout sheet"));
     QVERIFY2(page.FocusControl("CadDraftShape_slot", said), qPrintable(said));
-    QCOMPARE(said, CadDraftSheet::WHY_SHAPE);
-    QCOMPARE(page.InfoLine(), CadDraftSheet::WHY_SHAPE);
+    // Alone on the info line the reason opens as a sentence.
+    QCOMPARE(said, Sentences::StandingAlone(CadDraftSheet::WHY_SHAPE));
+    QCOMPARE(page.InfoLine(), Sentences::StandingAlone(CadDraftSheet::WHY_SHAPE));
   }
 };
 

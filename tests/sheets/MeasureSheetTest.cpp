@@ -175,7 +175,7 @@ class MeasureSheetTest : public QObject {
     QVERIFY2(page.FocusControl("MeasureRadius_Face3", said), qPrintable(said));
     QCOMPARE(
         said,
-        QString("a plane and a straight edge have no radius, so the record carries none; a dash here is a "
+        QString("A plane and a straight edge have no radius, so the record carries none; a dash here is a "
                 "field the kernel wrote as null and not a radius of zero"));
     QVERIFY(!page.FocusControl("MeasureRadius_Face9", said));
     QCOMPARE(said, QString("there is no row called MeasureRadius_Face9 on the measurement sheet"));

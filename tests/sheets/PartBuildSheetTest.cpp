@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Sentences.h"
 #include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
@@ -213,7 +214,7 @@ class PartBuildSheetTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&page));
     QString said;
     QVERIFY2(page.FocusControl("PartBuildFigure_s", said), qPrintable(said));
-    QCOMPARE(said, PartBuildSheet::WHY_FIGURE);
+    QCOMPARE(said, Sentences::StandingAlone(PartBuildSheet::WHY_FIGURE));
     QVERIFY(rows[0]->hasFocus());
     QVERIFY(!page.FocusControl("Nowhere", said));
     QCOMPARE(said, QString("there is no row called Nowhere on the part sheet"));

@@ -451,7 +451,7 @@ class PhysicsSheetTest : public QObject {
     QString reason;
     QVERIFY2(sheet.FocusControl("PhysicsPoses", reason), qPrintable(reason));
     QCOMPARE(reason,
-             QStringLiteral("pick: plays this run in the viewport, with the frame and the time under it"));
+             QStringLiteral("Pick: plays this run in the viewport, with the frame and the time under it"));
     QTest::keyClick(row, Qt::Key_Space);
     QCOMPARE(picked.count(), 7);
 

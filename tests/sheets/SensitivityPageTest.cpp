@@ -126,10 +126,10 @@ class SensitivityPageTest : public QObject {
     const QJsonObject bare = Without(SensitivityJson(), "trial");
     QTest::newRow("skipped with a sentence")
         << With(bare, "trialSkipped", "the load path is singular") << "no trial step  the load path is singular"
-        << "-   the load path is singular" << "the engine's own sentence, unchanged";
+        << "-   the load path is singular" << "The engine's own sentence, unchanged";
     QTest::newRow("no sentence either")
         << bare << "no trial step  -" << "-   the record carries no trial step and no reason for there being none"
-        << "the record carries no trial and no reason for there being none, which is not a state this seam writes";
+        << "The record carries no trial and no reason for there being none, which is not a state this seam writes";
   }
 
   void WithoutATrial() {
@@ -155,7 +155,7 @@ class SensitivityPageTest : public QObject {
     QVERIFY2(page.FocusControl("SensitivityTrialSkipped", said), qPrintable(said));
     QCOMPARE(said, reason);
     QVERIFY2(page.FocusControl("SensitivityOfOnDisk", said), qPrintable(said));
-    QVERIFY2(said.startsWith(QStringLiteral("this page was handed a record and not a file")), qPrintable(said));
+    QVERIFY2(said.startsWith(QStringLiteral("This page was handed a record and not a file")), qPrintable(said));
   }
 
   void NumbersOnlyCannotAndARatioOutside() {

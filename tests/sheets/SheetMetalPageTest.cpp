@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Sentences.h"
 #include "PartSheetsTestKit.h"
 #include "SheetsTestKit.h"
 
@@ -273,8 +274,9 @@ class SheetMetalPageTest : public QObject {
     QVERIFY(!page.FocusControl("Nowhere", said));
     QCOMPARE(said, QString("there is no row called Nowhere on the sheet metal page"));
     QVERIFY2(page.FocusControl("SheetMetalBend2", said), qPrintable(said));
-    QCOMPARE(said, SheetMetalPage::WHY_BEND);
-    QCOMPARE(page.InfoLine(), SheetMetalPage::WHY_BEND);
+    // Alone on the info line the reason opens as a sentence.
+    QCOMPARE(said, Sentences::StandingAlone(SheetMetalPage::WHY_BEND));
+    QCOMPARE(page.InfoLine(), Sentences::StandingAlone(SheetMetalPage::WHY_BEND));
   }
 
   void BlankViewCountsItsBands_data() {

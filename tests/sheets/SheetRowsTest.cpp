@@ -340,8 +340,8 @@ class SheetRowsTest : public QObject {
     QVERIFY(!SheetRows::Reach(&page, parts.info, "row", "import sheet", "TestPlain", text));
     QCOMPARE(text, QString("TestPlain did not take the keyboard focus. The info line does not hold this row's reason"));
     QVERIFY(SheetRows::Reach(&page, parts.info, "row", "import sheet", "TestVolume", text));
-    QCOMPARE(text, QString("summed over the solids"));
-    QCOMPARE(parts.info->text(), QString("summed over the solids"));
+    QCOMPARE(text, QString("Summed over the solids"));
+    QCOMPARE(parts.info->text(), QString("Summed over the solids"));
     QCOMPARE(cell->parentWidget()->toolTip(), QString("summed over the solids"));
   }
 

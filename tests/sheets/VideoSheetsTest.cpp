@@ -246,7 +246,7 @@ class VideoSheetsTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("the from row")
         << "VideoCutFrom" << true
-        << "the moment the span was asked to start at. A stream copy starts on the keyframe at or before it, so this "
+        << "The moment the span was asked to start at. A stream copy starts on the keyframe at or before it, so this "
            "is the ask's start, not the clip's.";
     QTest::newRow("no refusal on a shown sheet")
         << "VideoCutRefused" << false << "there is no row called VideoCutRefused on the cut sheet";

@@ -303,7 +303,7 @@ class StudyPanelFormTest : public QObject {
     for (QLabel* caption : youngs->parentWidget()->findChildren<QLabel*>())
       QVERIFY2(caption->height() <= 2 * caption->fontMetrics().lineSpacing() + 4, qPrintable(caption->text()));
     QVERIFY2(panel.FocusControl("StudyMeshSize", answer), qPrintable(answer));
-    QCOMPARE(answer, QString("the mesher's element size, required and never guessed; elements go as its cube"));
+    QCOMPARE(answer, QString("The mesher's element size, required and never guessed; elements go as its cube"));
     QCOMPARE(panel.InfoLine(), answer);
     more->click();
     QCOMPARE(more->text(), QString("More Settings"));

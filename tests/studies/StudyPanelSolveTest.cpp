@@ -578,7 +578,7 @@ class StudyPanelSolveTest : public QObject {
     const Feedback::Entry last = Feedback::For(&panel)->entries.last();
     QCOMPARE(last.level, Feedback::Warning);
     QCOMPARE(last.text, QString("Convergence was not checked"));
-    QCOMPARE(last.detail, QString("the check's solve did not stand"));
+    QCOMPARE(last.detail, QString("The check's solve did not stand"));
     // What the check's solve wrote stays on disk.
     QFile record(folder.filePath("plate.cadstress.json"));
     QVERIFY(record.open(QIODevice::ReadOnly));

@@ -256,7 +256,7 @@ class ThermalPanelHandTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&panel));
     QString said;
     QVERIFY2(panel.FocusControl("ThermalMeshSize", said), qPrintable(said));
-    QCOMPARE(said, QString("the mesher's element size, required and never guessed"));
+    QCOMPARE(said, QString("The mesher's element size, required and never guessed"));
     QCOMPARE(panel.InfoLine(), said);
     QVERIFY(panel.findChild<QWidget*>("ThermalMeshSize")->hasFocus());
 
@@ -265,7 +265,7 @@ class ThermalPanelHandTest : public QObject {
     // The carried row stays hidden until a revision has something to say.
     QVERIFY(!panel.FocusControl("ThermalCarried", said));
     QCOMPARE(said, QString("ThermalCarried is not on screen, so the info line was not filled by it"));
-    QCOMPARE(panel.InfoLine(), QString("the mesher's element size, required and never guessed"));
+    QCOMPARE(panel.InfoLine(), QString("The mesher's element size, required and never guessed"));
   }
 
   // The steps as the hand reads them: what is missing on a fresh panel, and what a

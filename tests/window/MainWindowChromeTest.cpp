@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Sentences.h"
 
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -299,7 +300,8 @@ class MainWindowChromeTest : public QObject {
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.voice().lastWarning, warning);
     const Feedback* log = Feedback::For(&w);
-    QCOMPARE(!log->entries.isEmpty() && log->entries.back().detail == said, warning);
+    // Messages shows the lines as a sentence, from a capital.
+    QCOMPARE(!log->entries.isEmpty() && log->entries.back().detail == Sentences::StandingAlone(said), warning);
   }
 
   void NobodyHereLogsWhatWouldBlock() {

@@ -105,10 +105,10 @@ class MainWindowCompositionTest : public QObject {
     QVERIFY(play && scrub);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(play, &enter);
-    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("runs the track at the rate it was written at, one frame a tick"));
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("Runs the track at the rate it was written at, one frame a tick"));
     QCoreApplication::sendEvent(scrub, &enter);
     QCOMPARE(window.voice().infoLine->text(),
-             QStringLiteral("the frame drawn in the viewport, out of the frames the file carries"));
+             QStringLiteral("The frame drawn in the viewport, out of the frames the file carries"));
   }
 
   // A layout that puts the Sketch dock away must not end the sketch being drawn.

@@ -52,7 +52,7 @@ class MainWindowHandOverlayTest : public QObject {
     emit w.hand->Acted(refused);
     QCOMPARE(log->entries.size(), before + 1);
     QCOMPARE(log->entries.last().level, Feedback::Warning);
-    QCOMPARE(log->entries.last().text, QStringLiteral("the Apply button is greyed"));
+    QCOMPARE(log->entries.last().text, QStringLiteral("The Apply button is greyed"));
     QCOMPARE(log->entries.last().detail, QString());
   }
 

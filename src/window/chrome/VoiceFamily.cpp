@@ -8,6 +8,7 @@
 
 #include "common/DisplayNames.h"
 #include "common/Explain.h"
+#include "common/Sentences.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -23,6 +24,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QColor>
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -52,7 +54,7 @@ VoiceFamily::VoiceFamily(VoiceContext& window) : window(window) {}
 
 bool VoiceFamily::eventFilter(QObject* watched, QEvent* event) {
   // Worked out again from what was said, so that what belongs to that sentence stays.
-  if (event->type() == QEvent::Resize && infoLine && watched == infoLine) ShowOnInfoLine(infoLineSaid);
+  if (event->type() == QEvent::Resize && infoLine && watched == infoLine) ShowLine(infoLineSaid, infoLineSentence);
   return QObject::eventFilter(watched, event);
 }
 
@@ -94,18 +96,21 @@ void VoiceFamily::SayEngine(const QString& text, bool warning) {
   const QString shown = warning ? first : Ellipsised(first, 140);
   // A line cut short keeps its whole sentence behind it: in its tooltip, and in the
   // message log, where it can be read again after the line has moved on.
-  if (shown != first) TipOnInfoLine(shown, PlainTip(PlainText::ForPerson(first, false)));
+  if (shown != first) TipOnInfoLine(shown, PlainTip(Sentences::StandingAlone(PlainText::ForPerson(first, false))));
   ShowOnInfoLine(shown);
   infoLine->setStyleSheet(QString());
+  const QStringList names = SaidOf(first, infoLineNamesFor) ? infoLineNames : QStringList();
   if (warning) {
-    Feedback::For(&window.Host())->Note(Feedback::Warning, first, said);
+    Feedback::For(&window.Host())->Note(Feedback::Warning, first, said, names);
   } else if (shown != first || (infoLine->isVisible() && shownText != personText)) {
-    Feedback::For(&window.Host())->Note(Feedback::Info, first, said);
+    Feedback::For(&window.Host())->Note(Feedback::Info, first, said, names);
   }
   if (window.Host().statusBar()->layout()) window.Host().statusBar()->layout()->activate();
 }
 
-void VoiceFamily::ShowOnInfoLine(const QString& text) {
+void VoiceFamily::ShowOnInfoLine(const QString& text) { ShowLine(text, true); }
+
+void VoiceFamily::ShowLine(const QString& text, bool sentence) {
   if (!infoLine) return;
   // The line a control's reason gives way to when the pointer leaves it is the one shown
   // now, however it came: else a line long replaced, a wait or another workspace's
@@ -114,15 +119,23 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
   // The status refresh puts the same sentence back after every frame: when nothing it
   // depends on changed and the label still shows it, there is nothing to work out.
   const int width = infoLine->width();
-  if (text == infoLineSaid && lastWarning == infoLineWarning && width == infoLineWidth &&
+  if (text == infoLineSaid && sentence == infoLineSentence && lastWarning == infoLineWarning && width == infoLineWidth &&
       infoLine->font() == infoLineFont && infoLine->text() == shownText && !shownText.isNull()) {
     return;
   }
   infoLineSaid = text;
+  infoLineSentence = sentence;
   infoLineWarning = lastWarning;
   infoLineWidth = width;
   infoLineFont = infoLine->font();
-  personText = PlainText::ForPerson(text, lastWarning, SaidOf(text, infoLineNamesFor) ? infoLineNames : QStringList());
+  // Every road to the line meets here: a reason written to follow "Cannot x: " stands
+  // alone on it and opens with a capital. A part's name is its file's, and stays so, as
+  // does a name of the person's that the sentence opens with.
+  const QStringList names = SaidOf(text, infoLineNamesFor) ? infoLineNames : QStringList();
+  personText = PlainText::ForPerson(text, lastWarning, names);
+  const bool opensWithAName =
+      std::any_of(names.begin(), names.end(), [this](const QString& name) { return !name.isEmpty() && personText.startsWith(name); });
+  if (sentence && !opensWithAName) personText = Sentences::StandingAlone(personText);
   const QString tip = !infoLineTipFor.isEmpty() && text == infoLineTipFor ? infoLineTip : PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
   const int room = width - 12;
@@ -154,7 +167,7 @@ void VoiceFamily::NameOnInfoLine(const QString& sentence, const QStringList& nam
   if (!infoLine || !SaidOf(infoLineSaid, first)) return;
   // Shown already without its names: the line is worked out again.
   shownText = QString();
-  ShowOnInfoLine(infoLineSaid);
+  ShowLine(infoLineSaid, infoLineSentence);
 }
 
 void VoiceFamily::HoldOnInfoLine(const QString& text) {
@@ -251,8 +264,9 @@ void VoiceFamily::RefreshStatus() {
         NameOnInfoLine(summary, {summary});
     }
   }
-  const QString line = window.LastMessage().isEmpty() ? summary : window.LastMessage();
-  ShowOnInfoLine(line);
+  // The summary names the part, the scan or the count of parts; a message is a sentence.
+  const bool said = !window.LastMessage().isEmpty();
+  ShowLine(said ? window.LastMessage() : summary, said || !window.selection().statusNote.isEmpty());
   const qint64 triangles = viewport ? viewport->TriangleCount() : 0;
   SetTextIfNew(sceneLabel, triangles != 0 ? QStringLiteral("%1 triangles").arg(Figures::Whole(triangles)) : QString());
   // A viewport that draws again (a new context) leaves no trace of the refusal.

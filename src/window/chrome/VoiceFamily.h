@@ -126,9 +126,13 @@ class VoiceFamily : public QObject {
 
  private:
   void NoteMessagesButton();
+  // The line shows text; a sentence opens with a capital, a name (the summary's part)
+  // stays as it is written.
+  void ShowLine(const QString& text, bool sentence);
 
   VoiceContext& window;
   bool infoLineWarning = false;
+  bool infoLineSentence = true;
   int infoLineWidth = -1;
   QFont infoLineFont;
   QString machineWordWarned;  // the geometry state last warned about, empty once it recovered

@@ -6,6 +6,7 @@
 #include "window/docks/DocksContext.h"
 #include "window/workbenches/MediaStripFamily.h"
 
+#include "common/Sentences.h"
 #include "media/MediaPanel.h"
 #include "media/MediaSheet.h"
 #include "media/MediaStripMarks.h"
@@ -19,9 +20,8 @@ void DocksFamily::MediaSettled() {
   if (!mediaPanel || mediaPanel->lastOutcome <= MediaPanel::Running || !mediaPanel->outcomeLine) return;
   // The run's outcome takes the info line from whatever was said before it, a render's
   // among them; a run that did not do what it was for is said as a warning.
-  QString said = mediaPanel->outcomeLine->text();
+  QString said = Sentences::StandingAlone(mediaPanel->outcomeLine->text());
   if (said.isEmpty()) return;
-  said[0] = said[0].toUpper();
   // A film written is named with the folder that holds it, where the person finds it.
   const QString film = mediaPanel->lastOutcome == MediaPanel::Done ? mediaPanel->filmWritten : QString();
   if (film.isEmpty()) {

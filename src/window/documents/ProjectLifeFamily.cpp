@@ -146,10 +146,11 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
   window.project().NoteProjectState();
 
   if (files.size() > 1) {
-    window.SayRefused(
-        kOpeningProjectFile,
-        QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
-            .arg(QDir(folder).dirName(), QString::number(files.size()), files.join(QStringLiteral(", "))));
+    // The sentence opens with the folder's name, which stays as it is written.
+    const QString said = QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
+                             .arg(QDir(folder).dirName(), QString::number(files.size()), files.join(QStringLiteral(", ")));
+    window.NameOnInfoLine(said, {QDir(folder).dirName()});
+    window.SayRefused(kOpeningProjectFile, said);
   } else {
     // A folder the window made for a new project is no project until it is saved: the
     // next start would look for it and find it gone, taken away as this window closed.

@@ -420,7 +420,7 @@ void RecordOpenersFamily::KeepTheResultTab(const QString& path, const QString& k
       const QString said = QStringLiteral("%1 is not in this project's folder: it is not kept with the project, "
                                           "and its tab will not come back when the project opens again.")
                                .arg(name);
-      Feedback::For(&window.Host())->Note(Feedback::Info, said, said);
+      Feedback::For(&window.Host())->Note(Feedback::Info, said, said, {name});
     }
     return;
   }

@@ -2,6 +2,7 @@
 // faces and edges picked beforehand. The engine judges the datum; the dialog only
 // checks that the picks fit the construction and that typed numbers read.
 #include "window/part/PartCommandsFamily.h"
+#include "common/Sentences.h"
 
 #include "window/PartOnSession.h"
 #include "window/part/PartCommandsContext.h"
@@ -241,7 +242,7 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
       if (!ConstructTexts::ReadTriple(state->points[0]->text(), origin, mm, why) ||
           !ConstructTexts::ReadTriple(state->points[1]->text(), normal, QString(), why) ||
           (!x.isEmpty() && !ConstructTexts::ReadTriple(x, xDir, QString(), why))) {
-        state->note->setText(why.isEmpty() ? kConstructFrameNote : why);
+        state->note->setText(why.isEmpty() ? kConstructFrameNote : Sentences::StandingAlone(why));
         return;
       }
       datum.insert(QStringLiteral("originMm"), origin);
@@ -253,7 +254,7 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
         QJsonArray point;
         QString why;
         if (!ConstructTexts::ReadTriple(field->text(), point, QStringLiteral("mm"), why)) {
-          state->note->setText(why.isEmpty() ? kConstructPointsNote : why);
+          state->note->setText(why.isEmpty() ? kConstructPointsNote : Sentences::StandingAlone(why));
           return;
         }
         points.append(point);
@@ -268,7 +269,7 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
     }
     QString why;
     if (!self->AddDatum(datum, why)) {
-      state->note->setText(why);
+      state->note->setText(Sentences::StandingAlone(why));
       return;
     }
     dialog->close();

@@ -4,6 +4,7 @@
 #include "window/taskmenus/MediaMenuContext.h"
 #include "window/menus/MenuBook.h"
 
+#include "common/Sentences.h"
 #include "media/MediaPanel.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/Workspaces.h"
@@ -98,7 +99,7 @@ void MediaMenuFamily::BuildMediaMenu() {
             MediaPanel* mediaPanel = window.TheMediaPanel();
             if (mediaPanel && mediaPanel->StartFilm(why)) return true;
             // Said alone on the status line, the reason opens the sentence.
-            if (!why.isEmpty()) why[0] = why[0].toUpper();
+            why = Sentences::StandingAlone(why);
             return false;
           },
           &MenusKit::NoEngine);

@@ -9,6 +9,7 @@
 
 #include "window/assistant/SlmHubFamily.h"
 
+#include "common/Sentences.h"
 #include "studies/PanelControls.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
@@ -111,7 +112,7 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
     renderRunSaid = true;
     if (!window.StillTied(renderTie)) return;
     const QString said = renderPanel->outcomeLine->text();
-    window.ShowOnInfoLine(said.left(1).toUpper() + said.mid(1));
+    window.ShowOnInfoLine(Sentences::StandingAlone(said));
   });
   connect(panel, &RenderPanel::StoppedBeforeItStarted, this, [this] {
     window.ShowOnInfoLine(RenderPanel::kRenderStoppedBeforeStart);

@@ -4,6 +4,7 @@
 
 #include "window/workbenches/ScanFamily.h"
 
+#include "common/Sentences.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -57,9 +58,7 @@ QString ScanMadeSaid(const QString& name, const QString& madeBy, const ScanFit& 
 // A refusal on the info line reads as the window's other sentences do, from a capital;
 // the panel's line keeps the reason after the command's title, as it came.
 void SayScanRefused(ScanContext& window, const QString& what, const QString& reason) {
-  QString sentence = reason;
-  if (!sentence.isEmpty()) sentence[0] = sentence.at(0).toUpper();
-  window.SayRefused(what, sentence);
+  window.SayRefused(what, Sentences::StandingAlone(reason));
 }
 
 }  // namespace

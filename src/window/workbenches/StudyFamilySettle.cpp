@@ -954,7 +954,10 @@ QString StudyFamily::OutOfDateLineNow() {
 
 void StudyFamily::SayStudyOutOfDate() {
   const QString line = OutOfDateLineNow();
-  if (!line.isEmpty()) window.SayEngine(line, false);
+  if (line.isEmpty()) return;
+  // The line opens with the study's name, which stays as the person wrote it.
+  window.NameOnInfoLine(line, {line.left(line.lastIndexOf(QLatin1String(": Out of date - Solve again")))});
+  window.SayEngine(line, false);
 }
 
 void StudyFamily::NoteOutOfDateLine() {
@@ -963,6 +966,8 @@ void StudyFamily::NoteOutOfDateLine() {
   const QString now = OutOfDateLineNow();
   if (now == said) return;
   said = now;
+  if (!now.isEmpty())
+    window.NameOnInfoLine(now, {now.left(now.lastIndexOf(QLatin1String(": Out of date - Solve again")))});
   window.ShowOnInfoLine(said);
 }
 

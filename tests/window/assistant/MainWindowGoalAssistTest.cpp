@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Sentences.h"
 
 #include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
@@ -56,12 +57,12 @@ class MainWindowGoalAssistTest : public QObject {
     assist->findChild<QPushButton*>("AssistPlanThis")->click();
     QVERIFY(!w.plans().planDock->isHidden());
     QVERIFY(!w.plans().planDock->Collapsed());
-    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("planning"));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("Planning"));
     QVERIFY(answered.wait(120000));
     QVERIFY2(answered.at(0).at(0).toBool(), qPrintable(answered.at(0).at(1).toString()));
     const QString id = page->goalId;
     QVERIFY(!id.isEmpty());
-    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("proposal written for %1").arg(id));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("Proposal written for %1").arg(id));
     QVERIFY(!assist->PlanAsking());
     // The plan line the engine wrote stands on the Assist page with the plan page's read
     // of the goal.
@@ -90,7 +91,7 @@ class MainWindowGoalAssistTest : public QObject {
     QVERIFY(answered.wait(120000));
     QCOMPARE(answered.at(0).at(0).toBool(), false);
     const QString sentence = answered.at(0).at(1).toString();
-    QCOMPARE(w.voice().infoLine->text(), sentence.section(u'\n', 0, 0));
+    QCOMPARE(w.voice().infoLine->text(), Sentences::StandingAlone(sentence.section(u'\n', 0, 0)));
     QCOMPARE(Feedback::For(&w)->entries.last().level, Feedback::Warning);
     QCOMPARE(GoalAssistLines(assist, "refusal\t"), QStringList{"refusal\t1\t" + sentence});
   }

@@ -48,8 +48,8 @@ class MainWindowGoalTest : public QObject {
     QCOMPARE(w.workspacesSide().pendingWorkspace, QStringLiteral("Assist"));
 
     // A plan's answer reaches the info line, as a warning when it failed.
-    emit page->PlanAnswered(false, QStringLiteral("the engine could not plan that"));
-    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("the engine could not plan that"));
+    emit page->PlanAnswered(false, QStringLiteral("The engine could not plan that"));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("The engine could not plan that"));
   }
 
   void ThePageFollowsTheWindowsProject() {

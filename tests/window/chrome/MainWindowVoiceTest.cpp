@@ -73,9 +73,9 @@ class MainWindowVoiceTest : public QObject {
 
   void PlainSayingIsCutAt140() {
     MainWindow window;
-    const QString line(141, QLatin1Char('x'));
+    const QString line(141, QLatin1Char('X'));
     window.SayEngine(line + QStringLiteral("\nmore"), false);
-    QCOMPARE(window.voice().personText, QString(139, QLatin1Char('x')) + QChar(0x2026));
+    QCOMPARE(window.voice().personText, QString(139, QLatin1Char('X')) + QChar(0x2026));
     QCOMPARE(window.lastMessage, line + QStringLiteral("\nmore"));
     // What the cut leaves out is read in the tooltip and in the log.
     QCOMPARE(window.voice().infoLine->toolTip(), line);
@@ -87,7 +87,7 @@ class MainWindowVoiceTest : public QObject {
 
   void WarningKeepsTheLineAndLogsTheWhole() {
     MainWindow window;
-    const QString line(141, QLatin1Char('x'));
+    const QString line(141, QLatin1Char('X'));
     window.SayEngine(line + QStringLiteral("\nsecond line"), true);
     QCOMPARE(window.voice().personText, line);
     QCOMPARE(window.voice().infoLine->toolTip(), line);

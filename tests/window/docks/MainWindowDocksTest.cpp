@@ -341,7 +341,7 @@ class MainWindowDocksTest : public QObject {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("said");
     QTest::newRow("choose in viewport") << "choose"
-                                        << "nothing called Pin is in the viewport, so it could not be selected";
+                                        << "Nothing called Pin is in the viewport, so it could not be selected";
     QTest::newRow("open a record") << "record" << "study.json cannot be opened here.";
     QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
     QTest::newRow("sketch on a plane") << "sketch" << "Sketch1 on XZ";
@@ -352,7 +352,7 @@ class MainWindowDocksTest : public QObject {
                                   << QStringLiteral("The project p.kesk in %1 could not be opened: its file cannot be "
                                                     "read.\np.kesk could not be opened: No such file or directory")
                                          .arg(QDir::toNativeSeparators(QDir::currentPath()));
-    QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
+    QTest::newRow("editor") << "editor" << "There is no file at s.json, so nothing was opened in the editor";
     QTest::newRow("build") << "build" << "s\tpart\tcurrent\tsaved\tdocuments.s\tbusy: building";
   }
 
@@ -458,7 +458,7 @@ class MainWindowDocksTest : public QObject {
     const Feedback::Entry& last = Feedback::For(&w)->entries.back();
     QCOMPARE(last.level, Feedback::Error);
     // The log keeps the sentence whole, the file it names with it.
-    QVERIFY2(last.text.startsWith(QStringLiteral("could not open ")) && last.text.endsWith(QStringLiteral("gear.stl")),
+    QVERIFY2(last.text.startsWith(QStringLiteral("Could not open ")) && last.text.endsWith(QStringLiteral("gear.stl")),
              qPrintable(last.text));
   }
 

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "FfmpegTestKit.h"
+#include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "media/MediaPanel.h"
 #include "window/MainWindow.h"
@@ -50,6 +51,25 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(!w.mediaDock->isHidden());
     QVERIFY(w.pages().MediaSheetShowing());
     QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
+  }
+
+  // A refusal travels as a reason written to follow "Cannot x: "; alone on the status
+  // line and in Messages it opens with a capital, and the reason itself is left as given.
+  void ARefusalShownAloneOpensWithACapital() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QAction* loudness = w.Command(QStringLiteral("media.loudness"));
+    QVERIFY(loudness);
+    loudness->trigger();
+    const QString reason =
+        QStringLiteral("nothing has been handed to the media reader in this window, so there is no file to decode");
+    QCOMPARE(w.lastMessage, reason);
+    const QString shown = QStringLiteral("N") + reason.mid(1);
+    QCOMPARE(w.voice().personText, shown);
+    QVERIFY2(VoiceFamily::SaidOf(w.voice().infoLine->text(), shown), qPrintable(w.voice().infoLine->text()));
+    QVERIFY(!Feedback::For(&w)->entries.isEmpty());
+    QCOMPARE(Feedback::For(&w)->entries.back().text, shown);
+    QCOMPARE(Feedback::For(&w)->entries.back().level, Feedback::Warning);
   }
 
   // The panel is made when first reached: its dock shown (here in a window not shown

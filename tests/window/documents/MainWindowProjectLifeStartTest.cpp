@@ -244,7 +244,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     QTest::newRow("a project file") << "bench/bench.keskproj.json" << "bench" << "";
     QTest::newRow("a folder") << "bench" << "bench" << "";
     QTest::newRow("gone") << "gone.keskproj.json" << ""
-                          << "the project open last, %1, is not on disk now, so nothing was opened";
+                          << "The project open last, %1, is not on disk now, so nothing was opened";
   }
 
   void theProjectOpenLastIsOpenedAgainOrSaidToBeGone() {

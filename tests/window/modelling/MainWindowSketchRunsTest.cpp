@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Sentences.h"
 #include "SketchTestKit.h"
 
 #include "commands/Feedback.h"
@@ -441,7 +442,9 @@ class MainWindowSketchRunsTest : public QObject {
       QCOMPARE(w.lastMessage, said);
       QVERIFY(w.sketch().SketchOpen());
       bool checked = false;
-      for (const Feedback::Entry& entry : Feedback::For(&w)->entries) checked |= entry.text.contains(mismatch);
+      // Said alone in Messages, the engine's sentence opens with a capital.
+      for (const Feedback::Entry& entry : Feedback::For(&w)->entries)
+        checked |= entry.text.contains(Sentences::StandingAlone(mismatch));
       QVERIFY(checked);
     }
     bool recorded = false;

@@ -593,13 +593,13 @@ class MainWindowRenderTest : public QObject {
     QTest::addColumn<QString>("outcomeLine");
     QTest::newRow("done") << QByteArray("1500") << QByteArray() << QByteArray() << false << 2 << QString();
     QTest::newRow("refused") << QByteArray("1500") << QByteArray("2") << QByteArray() << false << 3
-                             << QString("not rendered");
+                             << QString("Not rendered");
     QTest::newRow("crashed") << QByteArray("1500") << QByteArray() << QByteArray("kill") << false << 3
-                             << QString("not rendered");
+                             << QString("Not rendered");
     QTest::newRow("failed, saying nothing") << QByteArray("1500") << QByteArray("2") << QByteArray("silent") << false
-                                            << 4 << QString("not rendered");
+                                            << 4 << QString("Not rendered");
     QTest::newRow("stopped") << QByteArray("60000") << QByteArray() << QByteArray() << true << 5
-                             << QString("stopped");
+                             << QString("Stopped");
   }
   void TheBusyMarkGoesWhenARenderEnds() {
     QFETCH(QByteArray, sleepMs);
@@ -668,7 +668,7 @@ class MainWindowRenderTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, KESK_TRY_TIMEOUT_MS);
     QCOMPARE(panel->lastOutcome, 5);
     QCOMPARE(w.voice().infoLine->text(), "Stopped: " + panel->shown.reason);
-    QCOMPARE(panel->outcomeLine->text(), QString("stopped"));
+    QCOMPARE(panel->outcomeLine->text(), QString("Stopped"));
     QVERIFY2(panel->clockLine->text().startsWith("ended after "), qPrintable(panel->clockLine->text()));
     QCOMPARE(panel->progressLine->text(), QString());
     QVERIFY(!panel->progressLine->isVisibleTo(panel));
