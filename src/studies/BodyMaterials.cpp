@@ -13,9 +13,20 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kBodiesListingMs = 120000;
+
+// A body's point inside comes back from each listing of the same faces alike; written in
+// a study file and read back it may have lost the last digits.
+bool SameInside(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  for (size_t i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::abs(a[i]))) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -34,7 +45,39 @@ BodyMaterials::BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materia
   connect(bodyBox, &QComboBox::currentIndexChanged, this, &BodyMaterials::Picked);
 }
 
+void BodyMaterials::KeepTheRowsCards() {
+  if (part.isEmpty() || rows.isEmpty()) return;
+  QList<BodyMaterial> cards;
+  for (const Row& row : rows)
+    if (row.found) cards.append(BodyMaterial{row.name, row.insideMm, true, row.card});
+  keptCards.insert(part, cards);
+}
+
+bool BodyMaterials::TakeKeptCards() {
+  const auto kept = keptCards.constFind(part);
+  if (kept == keptCards.cend()) return false;
+  bool changed = false;
+  for (Row& row : rows) {
+    if (!row.found) continue;
+    for (const BodyMaterial& body : *kept) {
+      if (!body.hasInside || !SameInside(body.insideMm, row.insideMm)) continue;
+      if (row.card != body.card) changed = true;
+      row.card = body.card;
+      break;
+    }
+  }
+  return changed;
+}
+
+void BodyMaterials::KeepCards(const QString& path, const QList<BodyMaterial>& cards) {
+  if (path.isEmpty()) return;
+  keptCards.insert(path, cards);
+  if (path != part || listing || rows.isEmpty() || !TakeKeptCards()) return;
+  ShowTheRowsCard();
+}
+
 void BodyMaterials::Reset() {
+  KeepTheRowsCards();
   rows.clear();
   bodyCount = 0;
   listing = false;
@@ -45,6 +88,7 @@ void BodyMaterials::Reset() {
 }
 
 void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
+  KeepTheRowsCards();
   rows.clear();
   reason.clear();
   bodyCount = bodies;
@@ -75,6 +119,11 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
       rows.clear();
       for (const BodyInside& inside : insides)
         rows.append(Row{inside.solid, inside.name, inside.found, inside.insideMm, inside.reason, QString()});
+      // A body given its card before is the same body listed again: it keeps the card.
+      if (TakeKeptCards()) {
+        ShowTheRowsCard();
+        return;
+      }
     }
     Note();
     emit Changed();
@@ -145,6 +194,15 @@ void BodyMaterials::TakeCard(const QString& card) {
 
 void BodyMaterials::MaterialShown() {
   if (bodyCount == 1) Note();
+}
+
+void BodyMaterials::ShowTheRowsCard() {
+  if (At() >= 0 && materialBox) {
+    Picked();
+    return;
+  }
+  Note();
+  emit Changed();
 }
 
 void BodyMaterials::Picked() {

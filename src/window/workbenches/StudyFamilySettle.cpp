@@ -723,6 +723,12 @@ void StudyFamily::KeepHeatSetupBeside(bool meshGoing) {
                    !(plan.fluxWm2 == 0);
   if (!whyNot.isEmpty() && set && carded.WhyItCannotBeWritten().isEmpty()) {
     for (const char* key : {"material", "materials"}) kept.remove(QLatin1String(key));
+    // The bodies given a card are kept with it while another still has none.
+    QJsonArray given;
+    for (const QJsonValue& body : chosen.ToJson().value(QLatin1String("materials")).toArray())
+      if (!body.toObject().value(QLatin1String("material")).toObject().value(QLatin1String("name")).toString().isEmpty())
+        given.append(body);
+    if (!given.isEmpty()) kept.insert(QStringLiteral("materials"), given);
     whyNot.clear();
   }
   const QString folder = QFileInfo(thermalPanel->SubjectPath()).absolutePath();
