@@ -312,11 +312,12 @@ class MainWindowStudySetUpSavedTest : public QObject {
     const QString stressFile = QDir(folder).filePath("pair.study.json");
     const QString heatFile = QDir(folder).filePath("pair.thermalstudy.json");
     const QString card = "Aluminium-6061-T6";
+    // The thermal panel's bodies listed; a study panel studies what is open only while
+    // its workspace is in front.
     const auto panelsListed = [](MainWindow& w) {
-      StudyPanel* stress = w.study().studyPanel;
       ThermalPanel* heat = w.study().thermalPanel.Get();
-      return stress && heat && stress->BodiesListed() == 2 && stress->LibraryAnswered() && heat->BodiesListed() == 2 &&
-             heat->LibraryAnswered() && heat->Measured() && !heat->RestoringSetup() && !heat->ReadingCard();
+      return heat && heat->BodiesListed() == 2 && heat->LibraryAnswered() && heat->Measured() &&
+             !heat->RestoringSetup() && !heat->ReadingCard();
     };
     {
       MainWindow w;
@@ -354,6 +355,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
         w.projectLife().SaveProjectDialog();
         QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified() && !w.project().unsaved, 60000);
       } else if (road == 1) {
+        // A person answers the question this time.
+        w.nobodyHere = false;
         DocumentsTestKit::QuitAnsweringSave(w);
         if (QTest::currentTestFailed()) return;
       } else {
@@ -399,6 +402,53 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QCOMPARE(again.project().SetUpsChanged().keys(), QStringList());
     QCOMPARE(BodyCardsKept(stressFile), QStringList({card, card}));
     QCOMPARE(BodyCardsKept(heatFile), QStringList({card, card}));
+  }
+
+  // The plate heated and solved, then its heat put in changed or not, and saved: opened
+  // again in a window started anew, the result read back is out of date exactly when its
+  // set-up was changed after its solve, as it was before the window closed.
+  void aHeatResultOfAnEarlierSetUpStaysOutOfDate_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("heat changed after the solve") << true;
+    QTest::newRow("as solved") << false;
+  }
+  void aHeatResultOfAnEarlierSetUpStaysOutOfDate() {
+    QFETCH(bool, changed);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      DocumentsTestKit::ShowPlateOnProject(w, folder);
+      if (QTest::currentTestFailed()) return;
+      DocumentsTestKit::SolvePlateHeatWarm(w);
+      if (QTest::currentTestFailed()) return;
+      ThermalPanel* heat = w.study().thermalPanel.Get();
+      if (changed) {
+        KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->setValue(20);
+        QTRY_VERIFY_WITH_TIMEOUT(heat->StepsView()->OutOfDate(), 60000);
+      }
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && w.docs().CanLeaveDocument(why), 60000);
+      QCOMPARE(heat->StepsView()->OutOfDate(), changed);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    again.workspacesSide().SetWorkspace("Thermal");
+    ThermalPanel* heat = again.study().thermalPanel.Get();
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup() &&
+                                 !heat->ReadingCard() && heat->OutcomeNow() == ThermalPanel::Solved,
+                             120000);
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->OutOfDate(), changed, 60000);
+    QCOMPARE(KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->value(), changed ? 20.0 : 10.0);
   }
 
   // A study last written when the part had another shape (its faces' tokens give other
