@@ -71,7 +71,18 @@ bool BodyMaterials::TakeKeptCards() {
 
 void BodyMaterials::KeepCards(const QString& path, const QList<BodyMaterial>& cards) {
   if (path.isEmpty()) return;
-  keptCards.insert(path, cards);
+  // The file's cards go over those kept for the same bodies; a body it does not name keeps
+  // the card it was given here.
+  QList<BodyMaterial>& kept = keptCards[path];
+  for (const BodyMaterial& card : cards) {
+    const auto same = std::find_if(kept.begin(), kept.end(), [&card](const BodyMaterial& each) {
+      return each.hasInside && SameInside(each.insideMm, card.insideMm);
+    });
+    if (same != kept.end())
+      same->card = card.card;
+    else
+      kept.append(card);
+  }
   if (path != part || listing || rows.isEmpty() || !TakeKeptCards()) return;
   ShowTheRowsCard();
 }
