@@ -14,9 +14,20 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kBodiesListingMs = 120000;
+
+// A body's point inside comes back from each listing of the same faces alike; written in
+// a study file and read back it may have lost the last digits.
+bool SameInside(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  for (size_t i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > 1e-6 * std::max(1.0, std::abs(a[i]))) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -35,7 +46,50 @@ BodyMaterials::BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materia
   connect(bodyBox, &QComboBox::currentIndexChanged, this, &BodyMaterials::Picked);
 }
 
+void BodyMaterials::KeepTheRowsCards() {
+  if (part.isEmpty() || rows.isEmpty()) return;
+  QList<BodyMaterial> cards;
+  for (const Row& row : rows)
+    if (row.found) cards.append(BodyMaterial{row.name, row.insideMm, true, row.card});
+  keptCards.insert(part, cards);
+}
+
+bool BodyMaterials::TakeKeptCards() {
+  const auto kept = keptCards.constFind(part);
+  if (kept == keptCards.cend()) return false;
+  bool changed = false;
+  for (Row& row : rows) {
+    if (!row.found) continue;
+    for (const BodyMaterial& body : *kept) {
+      if (!body.hasInside || !SameInside(body.insideMm, row.insideMm)) continue;
+      if (row.card != body.card) changed = true;
+      row.card = body.card;
+      break;
+    }
+  }
+  return changed;
+}
+
+void BodyMaterials::KeepCards(const QString& path, const QList<BodyMaterial>& cards) {
+  if (path.isEmpty()) return;
+  // The file's cards go over those kept for the same bodies; a body it does not name keeps
+  // the card it was given here.
+  QList<BodyMaterial>& kept = keptCards[path];
+  for (const BodyMaterial& card : cards) {
+    const auto same = std::find_if(kept.begin(), kept.end(), [&card](const BodyMaterial& each) {
+      return each.hasInside && SameInside(each.insideMm, card.insideMm);
+    });
+    if (same != kept.end())
+      same->card = card.card;
+    else
+      kept.append(card);
+  }
+  if (path != part || listing || rows.isEmpty() || !TakeKeptCards()) return;
+  ShowTheRowsCard();
+}
+
 void BodyMaterials::Reset() {
+  KeepTheRowsCards();
   rows.clear();
   listedFaces = LooseListing();
   bodyCount = 0;
@@ -47,6 +101,7 @@ void BodyMaterials::Reset() {
 }
 
 void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
+  KeepTheRowsCards();
   rows.clear();
   listedFaces = LooseListing();
   reason.clear();
@@ -79,6 +134,11 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
       rows.clear();
       for (const BodyInside& inside : insides)
         rows.append(Row{inside.solid, inside.name, inside.found, inside.insideMm, inside.reason, QString()});
+      // A body given its card before is the same body listed again: it keeps the card.
+      if (TakeKeptCards()) {
+        ShowTheRowsCard();
+        return;
+      }
     }
     Note();
     emit Changed();
@@ -149,6 +209,15 @@ void BodyMaterials::TakeCard(const QString& card) {
 
 void BodyMaterials::MaterialShown() {
   if (bodyCount == 1) Note();
+}
+
+void BodyMaterials::ShowTheRowsCard() {
+  if (At() >= 0 && materialBox) {
+    Picked();
+    return;
+  }
+  Note();
+  emit Changed();
 }
 
 void BodyMaterials::Picked() {

@@ -9,6 +9,7 @@
 #include "records/BodyMaterial.h"
 #include "records/LooseBodies.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -39,6 +40,9 @@ class BodyMaterials : public QObject {
   BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materialBox, const QString& prefix, QObject* owner);
 
   void Reset();
+  // The cards a listing of that part gives its bodies, each body known by its point
+  // inside, as a study file read back names them; bodies listed already take theirs now.
+  void KeepCards(const QString& part, const QList<BodyMaterial>& cards);
   // A new subject: with more than one body the engine lists them (at most faces faces,
   // at least 1); one body is shown as the part, with the material box's choice.
   void Ask(const QString& part, int bodies, int faces);
@@ -73,6 +77,13 @@ class BodyMaterials : public QObject {
  private:
   void Picked();
   void Note();
+  // The listed bodies' cards, kept with their part before the rows are let go: a part
+  // listed again (measured anew, or come back to) has the same bodies with the same cards.
+  void KeepTheRowsCards();
+  // Gives each row the card kept for the body with its point inside; true when one changed.
+  bool TakeKeptCards();
+  // The material box shows the chosen row's card again, the rows are noted and told of.
+  void ShowTheRowsCard();
 
   QList<Row> rows;
   LooseListing listedFaces;
@@ -80,6 +91,7 @@ class BodyMaterials : public QObject {
   bool listing = false;
   QString reason;
   QString part;
+  QHash<QString, QList<BodyMaterial>> keptCards;
   // Each listing is numbered; only the latest one's answer is read, so a part revised
   // while its first listing ran never gets the older bodies back.
   int asked = 0;

@@ -12,6 +12,8 @@
 #include "common/Style.h"
 #include "partfacts/PartSession.h"
 #include "records/MeshAnswer.h"
+#include "records/StudyMaterials.h"
+#include "studies/BodyMaterials.h"
 #include "studies/StudyBeside.h"
 
 #include <QDir>
@@ -108,6 +110,12 @@ void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec)
       kept.card = kept.name;
     }
     if (kept.custom || !kept.card.isEmpty()) TakeMaterial(kept);
+  }
+  // A part of several bodies names a card per body, each body by its point inside.
+  const QList<BodyMaterial> cards = StudyBodyCardsOf(spec);
+  if (!cards.isEmpty() && bodies) {
+    materialChosen = true;
+    bodies->KeepCards(path, cards);
   }
   // The study's own name and mesh: a solve again here is the same study.
   const QString name = spec.value(QLatin1String("name")).toString().trimmed();

@@ -13,6 +13,8 @@
 #include "partfacts/FaceWords.h"
 #include "partfacts/PartSession.h"
 #include "records/MeshAnswer.h"
+#include "records/StudyMaterials.h"
+#include "studies/BodyMaterials.h"
 #include "studies/StudyBeside.h"
 
 #include <QCheckBox>
@@ -81,6 +83,9 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
       for (size_t i = 0; i < 6; ++i) kept.figures[i] = given.value(QLatin1String(keys[i])).toDouble(0);
       TakeMaterial(kept);
     }
+    // A part of several bodies names a card per body, each body by its point inside.
+    if (const QList<BodyMaterial> cards = StudyBodyCardsOf(spec); !cards.isEmpty() && bodies)
+      bodies->KeepCards(path, cards);
     const QList<std::pair<bool, QJsonObject>> written = BoundariesWritten(spec, path);
     for (int b = 0; b < 2; ++b) {
       BoundaryRow& row = boundaries[size_t(b)];

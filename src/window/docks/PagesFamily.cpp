@@ -330,6 +330,31 @@ void PagesFamily::BuildRecordPages() {
 }
 
 
+namespace {
+
+// What a card given from the materials page went to. A part of several bodies gives it to
+// the body chosen in the study's Body box, not to the whole part, so the sentence names
+// that body, and the bodies still without a card, from the panel's list of its bodies
+// ("Solid1<tab>card<tab>point") before and after.
+QString AssignedSaid(const QString& shown, const QString& card, const QString& study, const QStringList& before,
+                     const QStringList& after) {
+  QStringList given;
+  QStringList bare;
+  for (qsizetype i = 0; i < after.size() && after.size() > 1; ++i) {
+    const QString name = after[i].section(QLatin1Char('\t'), 0, 0);
+    const QString now = after[i].section(QLatin1Char('\t'), 1, 1);
+    if (now == card && (i >= before.size() || before[i].section(QLatin1Char('\t'), 1, 1) != card)) given << name;
+    if (now == QLatin1String("not set")) bare << name;
+  }
+  if (given.isEmpty()) return QStringLiteral("%1 assigned to the %2 study").arg(shown, study);
+  const QString said = QStringLiteral("%1 assigned to %2 in the %3 study").arg(shown, given.join(QStringLiteral(", ")), study);
+  if (bare.isEmpty()) return said;
+  return QStringLiteral("%1; %2 %3 no material yet")
+      .arg(said, bare.join(QStringLiteral(", ")), bare.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"));
+}
+
+}  // namespace
+
 MaterialsSheet* PagesFamily::MadeMaterialsSheet() {
   if (materialsSheet || !materialsHolder) return materialsSheet;
   materialsSheet = new MaterialsSheet(materialsHolder);
@@ -339,15 +364,20 @@ MaterialsSheet* PagesFamily::MadeMaterialsSheet() {
     const bool thermal = window.CurrentWorkspace() == QLatin1String("Thermal");
     QString reason;
     bool taken = false;
+    const auto bodiesSaid = [this, thermal] {
+      if (thermal) return window.study().thermalPanel ? window.study().thermalPanel->BodiesSaid() : QStringList();
+      return window.study().studyPanel ? window.study().studyPanel->BodiesSaid() : QStringList();
+    };
+    const QStringList before = bodiesSaid();
     if (thermal && window.study().thermalPanel)
       taken = window.study().thermalPanel->SetControl(QStringLiteral("ThermalMaterialChoice"), card, reason);
     else if (window.study().studyPanel)
       taken = window.study().studyPanel->SetControl(QStringLiteral("StudyMaterialChoice"), card, reason);
     if (taken) {
       ShowMaterialsSheet(false);
-      window.SayEngine(QStringLiteral("%1 assigned to the %2 study")
-                    .arg(MaterialCardShown(card), thermal ? QStringLiteral("thermal") : QStringLiteral("stress")),
-                false);
+      window.SayEngine(AssignedSaid(MaterialCardShown(card), card,
+                                    thermal ? QStringLiteral("thermal") : QStringLiteral("stress"), before, bodiesSaid()),
+                       false);
       return;
     }
     window.SayRefused(QStringLiteral("Assigning %1").arg(card),

@@ -246,6 +246,9 @@ class StudyFamily : public QObject {
   QString thermalShownPart;       // the part that result is of
   QJsonObject thermalShownSpec;   // the part's spec in hand as that result was noted
   QJsonObject thermalShownSetup;  // the heat set-up that result answers (empty: not known yet)
+  // The record of a thermal result read back from beside its part, whose own figures tell
+  // what it was solved with; null for a result solved here.
+  std::shared_ptr<const ThermalRecord> thermalReadBack;
 
   // ---- The pose track beside a motion record, played in the viewport and the player
   //      under it (StudyFamilyPoses.cpp) ----

@@ -151,6 +151,66 @@ bool HeatSetUpDiffers(QJsonObject now, QJsonObject solved) {
   return HeatValuesDiffer(now, solved);
 }
 
+// Figures alike as a record and a set-up carry them: the engine writes fewer digits.
+bool HeatFiguresAlike(double a, double b) {
+  return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+// Whether the heat set-up now asks for other than a result read back from beside its part
+// was solved with, as far as its record tells: the temperatures held, the films, the heat
+// put in, the card of the part or of each body (known by the point inside it), the mesh
+// and the time. The set-up beside the part is kept as it is edited, so it may be newer
+// than the record saved with it, as the stress result is judged by its record's own load
+// and materials.
+bool HeatSetUpOtherThanRecorded(const QJsonObject& now, const ThermalRecord& record) {
+  const auto figure = [](const QJsonObject& block, const char* key) { return block.value(QLatin1String(key)).toDouble(); };
+  const QJsonArray holds = now.value(QLatin1String("holds")).toArray();
+  if (holds.size() != record.holds.size()) return true;
+  for (qsizetype i = 0; i < holds.size(); ++i)
+    if (!HeatFiguresAlike(figure(holds.at(i).toObject(), "temperatureC"), record.holds.at(i).temperatureC)) return true;
+  const QJsonArray films = now.value(QLatin1String("films")).toArray();
+  if (films.size() != record.films.size()) return true;
+  for (qsizetype i = 0; i < films.size(); ++i)
+    if (!HeatFiguresAlike(figure(films.at(i).toObject(), "filmWm2K"), record.films.at(i).filmWm2K) ||
+        !HeatFiguresAlike(figure(films.at(i).toObject(), "ambientC"), record.films.at(i).ambientC))
+      return true;
+  const QJsonArray fluxes = now.value(QLatin1String("fluxes")).toArray();
+  if (fluxes.size() != record.fluxes.size()) return true;
+  for (qsizetype i = 0; i < fluxes.size(); ++i)
+    if (!HeatFiguresAlike(figure(fluxes.at(i).toObject(), "fluxWm2"), record.fluxes.at(i).fluxWm2)) return true;
+  const QJsonObject power = now.value(QLatin1String("power")).toObject();
+  if (power.isEmpty() == record.hasPower) return true;
+  if (record.hasPower && !HeatFiguresAlike(figure(power, "powerW"), record.askedW)) return true;
+  const QJsonArray bodies = now.value(QLatin1String("materials")).toArray();
+  if (!bodies.isEmpty() || record.bodies.size() > 1) {
+    if (bodies.size() != record.bodies.size()) return true;
+    for (const QJsonValue& each : bodies) {
+      const QJsonObject body = each.toObject();
+      const QJsonArray inside = body.value(QLatin1String("insideMm")).toArray();
+      const QString card = body.value(QLatin1String("material")).toObject().value(QLatin1String("name")).toString();
+      const auto solved = std::find_if(record.bodies.begin(), record.bodies.end(), [&inside](const ThermalBody& was) {
+        return was.hasInside && inside.size() == 3 && HeatFiguresAlike(inside.at(0).toDouble(), was.insideMm[0]) &&
+               HeatFiguresAlike(inside.at(1).toDouble(), was.insideMm[1]) &&
+               HeatFiguresAlike(inside.at(2).toDouble(), was.insideMm[2]);
+      });
+      if (solved == record.bodies.end() || card.isEmpty() || solved->materialName != card) return true;
+    }
+  } else if (!record.bodies.isEmpty()) {
+    const QJsonObject material = now.value(QLatin1String("material")).toObject();
+    const ThermalBody& solved = record.bodies.first();
+    if (material.contains(QLatin1String("name"))) {
+      if (solved.named && material.value(QLatin1String("name")).toString() != solved.materialName) return true;
+    } else if (!HeatFiguresAlike(figure(material, "conductivityWmK"), solved.conductivityWmK)) {
+      return true;
+    }
+  }
+  if (record.sizeMm > 0 && !HeatFiguresAlike(figure(now, "meshSizeMm"), record.sizeMm)) return true;
+  if (record.order > 0 && now.value(QLatin1String("elementOrder")).toInt() != record.order) return true;
+  const QJsonObject timed = now.value(QLatin1String("transient")).toObject();
+  if (timed.isEmpty() == record.hasTransient) return true;
+  return record.hasTransient && !HeatFiguresAlike(figure(timed, "seconds"), record.seconds);
+}
+
 QJsonObject SettledShapeOf(QJsonObject spec) {
   spec.remove(QStringLiteral("material"));
   return spec;
@@ -530,6 +590,9 @@ void StudyFamily::ThermalStudySettled() {
     // A solve started here answers the set-up it was written with; a result read back or
     // handed in answers the set-up as it stands once the panel has its own set-up again.
     thermalShownSetup = outcome == ThermalPanel::Solved ? settled.setup : QJsonObject();
+    thermalReadBack = outcome == ThermalPanel::Solved && settled.readBack && settled.setup.isEmpty()
+                          ? std::make_shared<const ThermalRecord>(record)
+                          : nullptr;
     if (outcome == ThermalPanel::Solved && thermalShownSetup.isEmpty() && HeatSetUpStands(*thermalPanel))
       thermalShownSetup = thermalPanel->PlanNow().ToJson();
     MarkThermalOutOfDate();
@@ -723,6 +786,12 @@ void StudyFamily::KeepHeatSetupBeside(bool meshGoing) {
                    !(plan.fluxWm2 == 0);
   if (!whyNot.isEmpty() && set && carded.WhyItCannotBeWritten().isEmpty()) {
     for (const char* key : {"material", "materials"}) kept.remove(QLatin1String(key));
+    // The bodies given a card are kept with it while another still has none.
+    QJsonArray given;
+    for (const QJsonValue& body : chosen.ToJson().value(QLatin1String("materials")).toArray())
+      if (!body.toObject().value(QLatin1String("material")).toObject().value(QLatin1String("name")).toString().isEmpty())
+        given.append(body);
+    if (!given.isEmpty()) kept.insert(QStringLiteral("materials"), given);
     whyNot.clear();
   }
   const QString folder = QFileInfo(thermalPanel->SubjectPath()).absolutePath();
@@ -876,8 +945,13 @@ bool StudyFamily::MarkThermalOutOfDate() {
   if (setUpStands && thermalShownSetup.isEmpty() && panel->LastSettlement().outcome == ThermalPanel::Solved)
     thermalShownSetup = panel->PlanNow().ToJson();
   if (!setUpStands && !thermalShownSetup.isEmpty()) return false;
+  // A result read back is held against what its record says it was solved with, once the
+  // bodies have their cards again and the library names the card chosen.
+  const bool recordTells = thermalReadBack && setUpStands && panel->LibraryAnswered() && !panel->ReadingCard() &&
+                           !panel->ListingBodies() && (panel->SolidCount() < 2 || panel->BodiesListed() == panel->SolidCount());
   const bool stale = panel->LastSettlement().outcome == ThermalPanel::Solved &&
                      (panel->LastSettlement().setUpGone ||
+                      (recordTells && HeatSetUpOtherThanRecorded(panel->PlanNow().ToJson(), *thermalReadBack)) ||
                       (!thermalShownSetup.isEmpty() && HeatSetUpDiffers(panel->PlanNow().ToJson(), thermalShownSetup)) ||
                       (partKnown && SettledShapeOf(thermalShownSpec) != SettledShapeOf(window.PartSpec())) ||
                       SolvedOnAnotherShape(thermalShownShape, PartMeasuredNow(window)));

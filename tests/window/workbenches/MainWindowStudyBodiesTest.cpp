@@ -5,6 +5,8 @@
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "sheets/MaterialsSheet.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -100,6 +102,48 @@ class MainWindowStudyBodiesTest : public QObject {
     tree->setCurrentItem(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")));
     QCOMPARE(window.lastMessage, QStringLiteral("Solid2  picked for its material"));
     QCOMPARE(bodies->currentIndex(), 1);
+  }
+
+  // A card assigned from the materials page to a part of two bodies goes to the body
+  // chosen in the Body box: the sentence names that body and the one still without a
+  // card, and the second assignment, to the other body, names it alone.
+  void aCardAssignedNamesTheBodyItWentTo_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("study");
+    QTest::newRow("Strength") << "Strength" << "stress";
+    QTest::newRow("Thermal") << "Thermal" << "thermal";
+  }
+  void aCardAssignedNamesTheBodyItWentTo() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, study);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    const bool heat = workspace == QLatin1String("Thermal");
+    if (heat)
+      window.study().thermalPanel->SetSubject(path, QString());
+    else
+      window.study().studyPanel->SetSubject(path, QString());
+    const auto listed = [&] {
+      return heat ? window.study().thermalPanel->BodiesListed() == 2 && window.study().thermalPanel->LibraryAnswered()
+                  : window.study().studyPanel->BodiesListed() == 2 && window.study().studyPanel->LibraryAnswered();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listed(), 60000);
+    window.pages().ShowMaterialsSheet(true);
+    emit window.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    QCOMPARE(window.lastMessage,
+             QStringLiteral("Steel S235 assigned to Solid1 in the %1 study; Solid2 has no material yet").arg(study));
+    QString reason;
+    QVERIFY2(heat ? window.study().thermalPanel->PickBody(2, reason) : window.study().studyPanel->PickBody(2, reason),
+             qPrintable(reason));
+    window.pages().ShowMaterialsSheet(true);
+    emit window.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    QCOMPARE(window.lastMessage, QStringLiteral("Steel S235 assigned to Solid2 in the %1 study").arg(study));
   }
 
   // A face picked in the viewport picks its solid in the panel of the study workspace in
