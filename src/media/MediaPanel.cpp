@@ -584,6 +584,43 @@ void MediaPanel::Stop() {
   if (running.Alive()) running.Stop();
 }
 
+void MediaPanel::ForgetTheProject() {
+  shown = MediaShown();
+  // A facts read still out is about the file of the project left.
+  ++readAsks;
+  reading = false;
+  // The film's name followed the frames chosen; one typed by the person stays.
+  if (out->text().trimmed() == filmNamePut) {
+    filmNamePut = QStringLiteral("timelapse.mp4");
+    out->setText(filmNamePut);
+  }
+  if (running.Alive())
+    streamedOfAProjectLeft = true;
+  else
+    ForgetTheLastRun();
+  NoteTheFigures();
+  NoteWhatCanBeRun();
+  emit Changed();
+}
+
+void MediaPanel::ForgetTheLastRun() {
+  if (running.Alive()) return;
+  ticker->stop();
+  clock.invalidate();
+  lastOutcome = None;
+  lastSentence.clear();
+  qualifying = 0;
+  filmWritten.clear();
+  progressLines.clear();
+  streamedFor.clear();
+  streamedIn.clear();
+  streamedOfAProjectLeft = false;
+  outcomeLine->setText(QStringLiteral("Last run  None"));
+  outcomeLine->setStyleSheet(Style::Ink(kMediaBright, true));
+  elapsedLine->clear();
+  progressBlock->clear();
+}
+
 void MediaPanel::AskWhatItReads() {
   Engine::RunJsonAsync(
       this, {QStringLiteral("media"), QStringLiteral("--formats")},
@@ -755,6 +792,7 @@ bool MediaPanel::StartFilm(QString& reason) {
 void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QStringList& args) {
   streamedFor = loudness ? shown.file : shown.frames;
   streamedIn = folder;
+  streamedOfAProjectLeft = false;
   filmWritten.clear();
   streamedLimit = GiveUpSeconds();
   clock.restart();
@@ -776,7 +814,9 @@ void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
   // A file or frames folder chosen while the run went is not what was measured: the
   // answer still settles the footer, and is kept off the new choice's rows.
   MediaShown elsewhere;
-  MediaShown& into = streamedFor == (loudness ? shown.file : shown.frames) ? shown : elsewhere;
+  // Nor is one begun in a project left since: the same path there is the next project's.
+  MediaShown& into =
+      !streamedOfAProjectLeft && streamedFor == (loudness ? shown.file : shown.frames) ? shown : elsewhere;
   QString& refusal = loudness ? into.loudnessRefusal : into.filmRefusal;
   const QString notDone = loudness ? QStringLiteral("loudness not measured") : QStringLiteral("film not assembled");
   const QString seconds = MediaSeconds(clock.isValid() ? clock.elapsed() : 0);

@@ -56,6 +56,13 @@ class MediaPanel : public QWidget {
   void NoteWhatCanBeRun();
   void NoteTheFigures();
   void Stop();
+  // Another project taken up: the file, the frames, what was read of them and the last
+  // run's lines were the project left's, and go with it, as in a panel that never had
+  // media. A run still going goes on in the folder it began in, and its answer is kept
+  // off what the panel shows now. The person's settings (rate, limit, checks) stay.
+  void ForgetTheProject();
+  // The footer as before any run: the last run's outcome, clock and lines go.
+  void ForgetTheLastRun();
 
   bool OpenFile(const QString& path, QString& reason);
   bool OpenFrames(const QString& path, QString& reason);
@@ -101,6 +108,8 @@ class MediaPanel : public QWidget {
   int qualifying = 0;
   int readAsks = 0;     // numbers the facts reads: only the latest one's answer is taken
   QString streamedFor;  // the file or frames folder the streamed run was started on
+  // The streamed run began in a project left since: its record is no part of what shows.
+  bool streamedOfAProjectLeft = false;
   QString streamedIn;   // the folder the streamed run runs in
   int streamedLimit = 0;  // the time limit, in seconds, the streamed run was started with
   // Milliseconds per second of the time limit: the designed 1000; a test that must see

@@ -266,7 +266,10 @@ void MainWindow::BuildDocks() {
     family->LeadFilmsIntoProject(panel);
     connect(panel, &MediaPanel::Changed, family, &DocksFamily::ShowMediaShown);
     connect(panel, &MediaPanel::Settled, family, [this, family] {
-      if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running) pages().ShowMediaSheet(true);
+      // A run of a project left since does not bring its page up over the next project.
+      if (family->mediaPanel && family->mediaPanel->lastOutcome > MediaPanel::Running &&
+          !family->MediaRunOfAProjectLeft())
+        pages().ShowMediaSheet(true);
       voice().NoteBusy();
       family->MediaSettled();
     });

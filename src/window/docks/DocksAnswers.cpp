@@ -28,6 +28,7 @@
 #include "window/docks/PanelsFamily.h"
 #include "window/documents/AutosaveFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordDoorsFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
@@ -195,6 +196,11 @@ QString DocksAnswers::HandRefusal() const { return shared.HandRefusal(); }
 QWidget* DocksAnswers::CentreColumn() const { return shared.CentreColumn(); }
 void DocksAnswers::ShowSpecEditor(bool show) { shared.ShowSpecEditor(show); }
 ProjectFamily& DocksAnswers::project() { return shared.project(); }
+RunTie DocksAnswers::TieARun() { return shared.project().TieARun(); }
+bool DocksAnswers::StillTied(const RunTie& tie) { return shared.project().StillTied(tie); }
+void DocksAnswers::SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) {
+  shared.project().SayOfTheProjectLeft(tie, line, warning);
+}
 ColoursFamily& DocksAnswers::colours() { return shared.colours(); }
 QTreeWidget* DocksAnswers::PropertiesTree() const { return shared.PropertiesTree(); }
 void DocksAnswers::ShowPartInPanels(const QString& name) { shared.ShowPartInPanels(name); }

@@ -29,6 +29,9 @@ class DocksAnswers final : public DocksContext,
 
   QMainWindow& Host() override;
   void SayEngine(const QString& text, bool warning) override;
+  RunTie TieARun() override;
+  bool StillTied(const RunTie& tie) override;
+  void SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) override;
   bool PartChangedSince(const QString& file) const override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;

@@ -3,6 +3,8 @@
 // What the docks' handlers, the model tree's eye column, the Properties' edits, the
 // dock fit, the media page and the viewport's handlers ask of the window.
 
+#include "window/documents/RunTie.h"
+
 #include <QStringList>
 #include <QtGlobal>
 
@@ -49,6 +51,11 @@ class DocksContext {
   virtual QString CurrentWorkspace() const = 0;
   virtual StudyFamily& study() = 0;
   virtual MediaStripFamily& strip() = 0;
+  // The project a media run begins in, whether it is open still, and the line of a run
+  // whose project was left, said in Messages alone.
+  virtual RunTie TieARun() = 0;
+  virtual bool StillTied(const RunTie& tie) = 0;
+  virtual void SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) = 0;
 
   // ---- The model tree and the Properties ----
   // The model tree the window's other parts reach, given when it is wired.

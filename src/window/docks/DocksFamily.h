@@ -9,6 +9,7 @@
 // window through its context only.
 
 #include "common/LazyPanel.h"
+#include "window/documents/RunTie.h"
 
 #include <QList>
 #include <QObject>
@@ -124,6 +125,16 @@ class DocksFamily : public QObject {
   void MediaSettled();
   // The media panel just made writes its films into the open project's folder.
   void LeadFilmsIntoProject(MediaPanel* panel);
+  // Another project taken up: the media panel, and the page drawn from it, let go of what
+  // they showed of the project left.
+  void ForgetTheProjectsMedia();
+  // The media run settling now began in a project left since: it goes on in that
+  // project's folder, and neither its page nor its line comes up over the next project.
+  bool MediaRunOfAProjectLeft() const;
+  // The project the media run going began in, while one goes.
+  RunTie mediaTie;
+  bool mediaRunTied = false;
+  QString mediaTieRoot;
 
   // ---- The viewport's handlers, connected once the viewport is built ----
   void WireViewport();

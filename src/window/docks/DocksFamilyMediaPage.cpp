@@ -16,26 +16,53 @@
 #include <QLabel>
 #include <QStringList>
 
+bool DocksFamily::MediaRunOfAProjectLeft() const { return mediaRunTied && !window.StillTied(mediaTie); }
+
+void DocksFamily::ForgetTheProjectsMedia() {
+  if (MediaPanel* panel = mediaPanel.Made()) panel->ForgetTheProject();
+}
+
 void DocksFamily::MediaSettled() {
-  if (!mediaPanel || mediaPanel->lastOutcome <= MediaPanel::Running || !mediaPanel->outcomeLine) return;
+  if (!mediaPanel || !mediaPanel->outcomeLine) return;
+  // A run ties itself to the project open as it starts; a refusal said while it goes
+  // leaves the tie as it was.
+  if (mediaPanel->lastOutcome == MediaPanel::Running) {
+    if (!mediaRunTied) {
+      mediaTie = window.TieARun();
+      mediaTieRoot = window.ProjectRoot();
+    }
+    mediaRunTied = true;
+    return;
+  }
+  if (mediaPanel->lastOutcome < MediaPanel::Running) return;
+  const bool ofAProjectLeft = MediaRunOfAProjectLeft();
+  const QString root = mediaRunTied ? mediaTieRoot : window.ProjectRoot();
+  if (!mediaPanel->running.Alive()) mediaRunTied = false;
   // The run's outcome takes the info line from whatever was said before it, a render's
   // among them; a run that did not do what it was for is said as a warning.
   QString said = Sentences::StandingAlone(mediaPanel->outcomeLine->text());
   if (said.isEmpty()) return;
+  const bool warning = mediaPanel->lastOutcome != MediaPanel::Done;
   // A film written is named with the folder that holds it, where the person finds it.
   const QString film = mediaPanel->lastOutcome == MediaPanel::Done ? mediaPanel->filmWritten : QString();
-  if (film.isEmpty()) {
-    window.SayEngine(said, mediaPanel->lastOutcome != MediaPanel::Done);
+  QStringList names;
+  if (!film.isEmpty()) {
+    const QFileInfo written(film);
+    const QString folder = written.absoluteDir().dirName();
+    const bool inProject = !root.isEmpty() && QDir(root).absolutePath() == written.absolutePath();
+    said = QStringLiteral("%1: %2 written in %3%4")
+               .arg(said, written.fileName(), inProject ? QStringLiteral("the project folder ") : QString(), folder);
+    names = QStringList{written.fileName(), folder};
+  }
+  if (ofAProjectLeft) {
+    // Said of its project in Messages; the panel's footer goes back to that of a panel
+    // that has run nothing in the project open now.
+    window.SayOfTheProjectLeft(mediaTie, said, warning);
+    mediaPanel->ForgetTheLastRun();
     return;
   }
-  const QFileInfo written(film);
-  const QString folder = written.absoluteDir().dirName();
-  const QString root = window.ProjectRoot();
-  const bool inProject = !root.isEmpty() && QDir(root).absolutePath() == written.absolutePath();
-  said = QStringLiteral("%1: %2 written in %3%4")
-             .arg(said, written.fileName(), inProject ? QStringLiteral("the project folder ") : QString(), folder);
-  window.NameOnInfoLine(said, {written.fileName(), folder});
-  window.SayEngine(said, false);
+  if (!names.isEmpty()) window.NameOnInfoLine(said, names);
+  window.SayEngine(said, warning);
 }
 
 void DocksFamily::LeadFilmsIntoProject(MediaPanel* panel) {

@@ -400,6 +400,7 @@ void DocumentsAnswers::ShowResultPanel() { shared.ShowResultPanel(); }
 QDockWidget* DocumentsAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }
 bool DocumentsAnswers::NobodyHere() const { return shared.NobodyHere(); }
 StudyFamily& DocumentsAnswers::study() { return shared.study(); }
+void DocumentsAnswers::ForgetTheProjectInDocks() { window.docks().ForgetTheProjectsMedia(); }
 void DocumentsAnswers::SetWorkspace(const QString& name) { shared.SetWorkspace(name); }
 void DocumentsAnswers::LoadProject(const QString& folder) { shared.LoadProject(folder); }
 bool DocumentsAnswers::LoadWaitsForSave(std::function<void()> instead) {

@@ -53,6 +53,7 @@ class DocumentsAnswers final : public AutosaveContext,
   QTreeWidget* ModelTree() const override;
   void ShowStartPage(bool show) override;
   void NoteToolRow() override;
+  void ForgetTheProjectInDocks() override;
   QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
   SlmState* Slm() const override;
   QString CurrentWorkspace() const override;

@@ -122,6 +122,8 @@ class ProjectLifeContext {
   virtual void SetWorkspace(const QString& name) = 0;
   virtual bool HomeProjectOpen(const QString& what) = 0;
   virtual void NoteToolRow() = 0;
+  // The docks that outlive a project let go of what they showed of the one left.
+  virtual void ForgetTheProjectInDocks() = 0;
   virtual void AddToolRowService(const QString& name,
                                  std::function<bool(const QStringList& args, QString& why)> service) = 0;
 

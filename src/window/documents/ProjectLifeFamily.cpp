@@ -518,6 +518,9 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder, const QStr
   // from beside its parts as they were saved, and their results drawn again.
   if (StudyPanel* panel = window.study().studyPanel.Made()) panel->ForgetTheParts();
   if (ThermalPanel* panel = window.study().thermalPanel.Made()) panel->ForgetTheParts();
+  // Nor is the project left's media, or the answer of a run begun there, read as the
+  // next project's: the docks outlive the project.
+  window.ForgetTheProjectInDocks();
   window.NoteToolRow();
   window.project().NoteProjectState();
   window.NoteToolRow();

@@ -3,6 +3,8 @@
 // What CamFamily sees of the main window, and nothing more. WorkbenchesAnswers answers
 // it from the window; a test of the family may answer it with a small fake of its own.
 
+#include "window/documents/RunTie.h"
+
 #include <QString>
 
 class CadCamSheet;
@@ -64,4 +66,9 @@ class CamContext {
                                 const QString& whyKept) = 0;
   // The window's followers told that the project's files have changed.
   virtual void NoteProjectLoaded() = 0;
+  // The project a milling run begins in, whether it is open still, and the line of a
+  // run whose project was left, said in Messages alone.
+  virtual RunTie TieARun() = 0;
+  virtual bool StillTied(const RunTie& tie) = 0;
+  virtual void SayOfTheProjectLeft(const RunTie& tie, const QString& line, bool warning) = 0;
 };

@@ -528,9 +528,12 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
   // The run goes in the part's folder on its own; the window's project root stays
   // the project's, so verbs started meanwhile still run where they belong.
   QPointer<CamFamily> self(this);
+  // Left before it ends, the run's program stays in its part's folder and is said of its
+  // project: the job, the view and the items now serve the next project.
+  const RunTie tie = window.TieARun();
   Engine::RunJsonAsyncIn(
       this, folder, {QStringLiteral("cad"), QStringLiteral("mill"), operand, QStringLiteral("--json")},
-      [self, name, specPath, recordPath, document, asked](const EngineReply& reply) {
+      [self, name, specPath, recordPath, document, asked, tie](const EngineReply& reply) {
         if (!self) return;
         CamFamily* cam = self;
         CamContext& window = cam->window;
@@ -544,6 +547,19 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
         else if (const QJsonDocument read = QJsonDocument::fromJson(reply.out.toUtf8()); read.isObject())
           answer = read.object();
         const bool accepted = reply.ran && (reply.exitCode & ~2) == 0 && answer.contains(QLatin1String("gcode"));
+        const QString otherwise =
+            reply.exitCode != 0 && (reply.exitCode & ~2) != 0
+                ? QStringLiteral("the engine ended with code %1 and gave no reason, so its tool path is not taken")
+                      .arg(QString::number(reply.exitCode))
+                : QStringLiteral("the engine's answer holds no program, so there is no tool path to show");
+        if (!window.StillTied(tie)) {
+          if (CamWorkspace* workspace = cam->camWorkspace) workspace->Refused(QString());
+          window.SayOfTheProjectLeft(tie,
+                                     accepted ? QStringLiteral("cad mill wrote %1.nc and %1.cadcam.json").arg(name)
+                                              : EngineSentence(reply, otherwise),
+                                     !accepted);
+          return;
+        }
         if (accepted) {
           // A run asked with the dock open over another workspace than the one the job was
           // opened in shows its path there: the person asked for it where they are.
@@ -587,11 +603,6 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
           }
         } else {
           // An answer without a reason of its own is said in words, never shown raw.
-          const QString otherwise =
-              reply.exitCode != 0 && (reply.exitCode & ~2) != 0
-                  ? QStringLiteral("the engine ended with code %1 and gave no reason, so its tool path is not taken")
-                        .arg(QString::number(reply.exitCode))
-                  : QStringLiteral("the engine's answer holds no program, so there is no tool path to show");
           const QString sentence = CamSentenceNamed(EngineSentence(reply, otherwise), window.Subshapes());
           if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->Refused(sentence);
           cam->SayCam(sentence, true);

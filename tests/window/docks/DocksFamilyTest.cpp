@@ -81,6 +81,9 @@ class FakeDocksContext final : public DocksContext {
   QString CurrentWorkspace() const override { return QString(); }
   StudyFamily& study() override { std::abort(); }
   MediaStripFamily& strip() override { std::abort(); }
+  RunTie TieARun() override { return RunTie(); }
+  bool StillTied(const RunTie&) override { return true; }
+  void SayOfTheProjectLeft(const RunTie&, const QString&, bool) override {}
   void SetModelTree(QTreeWidget* tree) override { modelTree = tree; }
   QTreeWidget* PropertiesTree() const override { return properties; }
   bool& FillingDetails() override { return filling; }

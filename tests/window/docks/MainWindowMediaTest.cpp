@@ -4,10 +4,12 @@
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "media/MediaPanel.h"
+#include "media/MediaSheet.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/docks/DocksFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/taskmenus/MediaMenuFamily.h"
 
@@ -15,10 +17,52 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// Two frames in a folder of their own under at.
+bool WriteTwoFrames(const QString& folder) {
+  if (!QDir().mkpath(folder)) return false;
+  for (const char* name : {"a.png", "b.png"}) {
+    QFile frame(QDir(folder).filePath(name));
+    if (!frame.open(QIODevice::WriteOnly) || frame.write("png") != 3) return false;
+  }
+  return true;
+}
+
+// A stand-in ffmpeg that holds its film back until the file gate exists, so that a test
+// can leave the project while the film is still being assembled.
+QString WriteGatedFfmpeg(const QTemporaryDir& tools, const QString& gate) {
+  const QString path = tools.filePath(QStringLiteral("ffmpeg"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write(QStringLiteral("#!/bin/sh\n"
+                            "if [ \"$2\" = \"-encoders\" ]; then exit 0; fi\n"
+                            "for last; do :; done\n"
+                            "while [ ! -e '%1' ]; do sleep 0.05; done\n"
+                            "echo v > \"$last\"\n")
+                 .arg(gate)
+                 .toUtf8());
+  file.close();
+  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+  return path;
+}
+
+QStringList MessagesOf(MainWindow& window) {
+  QStringList said;
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
+  return said;
+}
+
+}  // namespace
 
 class MainWindowMediaTest : public QObject {
   Q_OBJECT
@@ -233,6 +277,135 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; plays 0.167 s; covers 0 s of real time): %1 written in %2")
                                 .arg(filmName, project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
     QVERIFY(!w.voice().lastWarning);
+  }
+
+  // The Media dock outlives the project: leaving one for another takes its file, its
+  // frames, what was read of them and the last film's lines with it, and the media page
+  // reads as that of a project that never had media. The same folder opened again is no
+  // other project, and keeps them.
+  void LeavingAProjectTakesItsMediaWithIt_data() {
+    QTest::addColumn<bool>("otherFolder");
+    QTest::newRow("another project") << true;
+    QTest::newRow("the same folder again") << false;
+  }
+  void LeavingAProjectTakesItsMediaWithIt() {
+    QFETCH(bool, otherFolder);
+    QTemporaryDir dir;
+    const QString plate = dir.filePath("plate");
+    const QString next = dir.filePath("con-rod");
+    const QString shots = QDir(plate).filePath("shots");
+    QVERIFY(QDir().mkpath(next) && WriteTwoFrames(shots));
+    {
+      QFile song(QDir(plate).filePath("song.wav"));
+      QVERIFY(song.open(QIODevice::WriteOnly));
+      song.write("RIFF0000WAVE");
+    }
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(dir, QString(), 0, false).toUtf8());
+    const auto rootBack = qScopeGuard([] { Engine::SetProjectRoot(QString()); });
+    MainWindow w;
+    w.NobodyIsHere();
+    w.projectLife().LoadProject(plate);
+    MediaPanel* panel = w.docks().mediaPanel.Get();
+    QVERIFY(panel);
+    w.openers().OpenMediaFile(QDir(plate).filePath("song.wav"));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->shown.facts.read, 60000);
+    QString reason;
+    QVERIFY2(panel->OpenFrames(shots, reason), qPrintable(reason));
+    QCOMPARE(panel->out->text(), QString("shots.mp4"));
+    QVERIFY2(panel->StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->lastOutcome != MediaPanel::Running, 60000);
+    QVERIFY2(panel->lastOutcome == MediaPanel::Done, qPrintable(panel->shown.filmRefusal));
+    QVERIFY(w.pages().MediaSheetShowing());
+    const QString before = w.docks().mediaSheet->WhatItSays();
+    QVERIFY2(before.contains("song.wav"), qPrintable(before));
+
+    w.projectLife().LoadProject(otherFolder ? next : plate);
+    if (!otherFolder) {
+      QCOMPARE(panel->shown.file, QDir(plate).filePath("song.wav"));
+      QCOMPARE(panel->shown.frames, shots);
+      QVERIFY(panel->shown.film.read);
+      QCOMPARE(w.docks().mediaSheet->WhatItSays(), before);
+      return;
+    }
+    QCOMPARE(panel->shown.file, QString());
+    QCOMPARE(panel->shown.frames, QString());
+    QVERIFY(!panel->shown.facts.read && !panel->shown.film.read && !panel->reading);
+    QCOMPARE(panel->fileValue->text(), QString("No file"));
+    QCOMPARE(panel->framesValue->text(), QString("No frames folder"));
+    QCOMPARE(panel->filmSaid->text(), QString("-"));
+    QCOMPARE(panel->outcomeLine->text(), QString("Last run  None"));
+    QCOMPARE(panel->elapsedLine->text(), QString());
+    QCOMPARE(panel->lastOutcome, MediaPanel::None);
+    QCOMPARE(panel->filmWritten, QString());
+    // The film's name followed the frames of the project left.
+    QCOMPARE(panel->out->text(), QString("timelapse.mp4"));
+    QVERIFY(!panel->measure->isEnabled() && !panel->assemble->isEnabled());
+    QCOMPARE(w.docks().mediaSheet->WhatItSays(), QString("Media\nfile  none chosen"));
+  }
+
+  // A film still being assembled when its project is left goes on in that project's
+  // folder; its end is said in Messages under the project's name, and neither its page,
+  // its line nor its record comes up over the next project. Opened again in its own
+  // folder, the project is not left, and the film lands as ever.
+  void AFilmOfAProjectLeftIsSaidOfThatProjectAlone_data() {
+    QTest::addColumn<bool>("otherFolder");
+    QTest::newRow("another project") << true;
+    QTest::newRow("the same folder again") << false;
+  }
+  void AFilmOfAProjectLeftIsSaidOfThatProjectAlone() {
+    QFETCH(bool, otherFolder);
+    QTemporaryDir dir;
+    QTemporaryDir tools;
+    const QString plate = dir.filePath("plate");
+    const QString next = dir.filePath("con-rod");
+    const QString shots = dir.filePath("outside/shots");
+    const QString gate = tools.filePath("go");
+    QVERIFY(QDir().mkpath(plate) && QDir().mkpath(next) && WriteTwoFrames(shots));
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteGatedFfmpeg(tools, gate).toUtf8());
+    const auto rootBack = qScopeGuard([] { Engine::SetProjectRoot(QString()); });
+    MainWindow w;
+    w.NobodyIsHere();
+    w.projectLife().LoadProject(plate);
+    MediaPanel* panel = w.docks().mediaPanel.Get();
+    QVERIFY(panel);
+    QString reason;
+    QVERIFY2(panel->OpenFrames(shots, reason), qPrintable(reason));
+    QVERIFY2(panel->StartFilm(reason), qPrintable(reason));
+    QVERIFY(panel->running.Alive());
+    w.pages().ShowViewportPage();
+
+    w.projectLife().LoadProject(otherFolder ? next : plate);
+    QFile opened(gate);
+    QVERIFY(opened.open(QIODevice::WriteOnly));
+    opened.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->running.Alive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(otherFolder || panel->lastOutcome != MediaPanel::Running, 60000);
+
+    QVERIFY(QFileInfo(QDir(plate).filePath("shots.mp4")).isFile());
+    const QStringList inNext = QDir(next).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QVERIFY2(!inNext.contains("shots.mp4"), qPrintable(inNext.join(", ")));
+    const QString filmSaid = "Film assembled (2 frames; plays 0.167 s; covers ";
+    const QString where = "): shots.mp4 written in the project folder plate";
+    const QString left = "Project plate, left before this ended: " + filmSaid;
+    const QStringList messages = MessagesOf(w);
+    const auto leftSaid = int(std::count_if(messages.cbegin(), messages.cend(), [&](const QString& line) {
+      return line.startsWith(left) && line.endsWith(where);
+    }));
+    if (otherFolder) {
+      QVERIFY2(leftSaid == 1, qPrintable(messages.join('\n')));
+      QVERIFY2(!w.lastMessage.startsWith(filmSaid), qPrintable(w.lastMessage));
+      QVERIFY(!w.pages().MediaSheetShowing());
+      QVERIFY(!panel->shown.film.read);
+      QCOMPARE(panel->outcomeLine->text(), QString("Last run  None"));
+      QCOMPARE(panel->filmWritten, QString());
+      QCOMPARE(w.docks().mediaSheet->WhatItSays(), QString("Media\nfile  none chosen"));
+    } else {
+      QCOMPARE(leftSaid, 0);
+      QVERIFY2(w.lastMessage.startsWith(filmSaid) && w.lastMessage.endsWith(where), qPrintable(w.lastMessage));
+      QVERIFY(w.pages().MediaSheetShowing());
+      QVERIFY(panel->shown.film.read);
+      QCOMPARE(panel->filmWritten, QDir(plate).filePath("shots.mp4"));
+    }
   }
 };
 

@@ -111,6 +111,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   void SetWorkspace(const QString&) override { Reached("the workspaces"); }
   bool HomeProjectOpen(const QString&) override { Reached("the home page"); }
   void NoteToolRow() override { Reached("the tool row"); }
+  void ForgetTheProjectInDocks() override {}
   void AddToolRowService(const QString&, std::function<bool(const QStringList&, QString&)>) override {
     Reached("the tool row");
   }

@@ -3,6 +3,7 @@
 #include "window/menus/MenuBook.h"
 #include "StandinBoxes.h"
 
+#include "commands/Feedback.h"
 #include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
 #include "records/CamJob.h"
@@ -1177,6 +1178,44 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
     QVERIFY(w.cam().camWorkspace->runButton->isEnabled());
+  }
+
+  // A milling run still going when its project is left writes its program in its part's
+  // folder, and is said of that project in Messages: the job, the view and the project's
+  // items, which serve the next project now, take nothing of it. Opened again in its own
+  // folder, the project is not left, and the program comes into the job as ever.
+  void AMillingRunOfAProjectLeftIsSaidOfThatProjectAlone_data() {
+    QTest::addColumn<bool>("otherFolder");
+    QTest::newRow("another project") << true;
+    QTest::newRow("the same folder again") << false;
+  }
+  void AMillingRunOfAProjectLeftIsSaidOfThatProjectAlone() {
+    QFETCH(bool, otherFolder);
+    const KeskTest::RunGate gate("mill-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    const QString next = p.root.filePath("con-rod");
+    QVERIFY(QDir().mkpath(next));
+    MainWindow w;
+    OpenCamWindow(w, p);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
+    w.projectLife().LoadProject(otherFolder ? next : p.project);
+    QVERIFY(gate.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.cam().camWorkspace->runGoing, 120000);
+
+    QVERIFY(QFileInfo(QDir(p.folder).filePath("b1.nc")).isFile());
+    QStringList messages;
+    for (const Feedback::Entry& entry : Feedback::For(&w)->entries) messages << entry.detail;
+    const QString left = "Project proj, left before this ended: cad mill wrote b1.nc and b1.cadcam.json";
+    QCOMPARE(messages.count(left), otherFolder ? 1 : 0);
+    QCOMPARE(w.cam().camWorkspace->program.read, !otherFolder);
+    if (otherFolder) {
+      QVERIFY(w.viewport->ToolpathVertices().empty());
+      QVERIFY2(!w.lastMessage.contains("b1"), qPrintable(w.lastMessage));
+      QVERIFY2(!w.cam().camWorkspace->WhatItSays().contains("b1.nc"), qPrintable(w.cam().camWorkspace->WhatItSays()));
+    }
   }
 
   // The toolpath of a run is drawn over the part it mills: the part's tab stays in front
