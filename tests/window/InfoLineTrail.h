@@ -3,6 +3,7 @@
 // Every sentence the window said, in order: the info line's tooltip changes with each
 // one it shows, and a later sentence may build on an earlier one.
 
+#include "commands/Feedback.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
 
@@ -22,3 +23,10 @@ class InfoLineTrail : public QObject {
   MainWindow* window;
   QStringList said;
 };
+
+// What Messages holds, each note's whole sentence.
+inline QStringList MessagesOf(MainWindow& window) {
+  QStringList said;
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
+  return said;
+}

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "InfoLineTrail.h"
 
 #include "FfmpegTestKit.h"
 #include "commands/Feedback.h"
@@ -56,11 +57,6 @@ QString WriteGatedFfmpeg(const QTemporaryDir& tools, const QString& gate) {
   return path;
 }
 
-QStringList MessagesOf(MainWindow& window) {
-  QStringList said;
-  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
-  return said;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "FfmpegTestKit.h"
 #include "KeskTest.h"
+#include "InfoLineTrail.h"
 
 #include "commands/Feedback.h"
 #include "common/FieldRecord.h"
@@ -68,12 +69,6 @@ QString ExportLineOf(MainWindow& window) {
   return window.resultPanels().resultPanel->findChild<QLabel*>("ResultExportLine")->text();
 }
 
-// What Messages holds, each note's whole sentence.
-QStringList MessagesOf(MainWindow& window) {
-  QStringList said;
-  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
-  return said;
-}
 
 }  // namespace
 
