@@ -100,6 +100,11 @@ void BodyMaterials::Reset() {
   Note();
 }
 
+void BodyMaterials::Forget() {
+  Reset();
+  keptCards.clear();
+}
+
 void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
   KeepTheRowsCards();
   rows.clear();

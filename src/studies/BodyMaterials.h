@@ -40,6 +40,9 @@ class BodyMaterials : public QObject {
   BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materialBox, const QString& prefix, QObject* owner);
 
   void Reset();
+  // The parts of a project left: their bodies go, and the cards kept for them with them;
+  // opened again, the cards are the ones their study files give.
+  void Forget();
   // The cards a listing of that part gives its bodies, each body known by its point
   // inside, as a study file read back names them; bodies listed already take theirs now.
   void KeepCards(const QString& part, const QList<BodyMaterial>& cards);

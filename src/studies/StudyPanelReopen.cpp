@@ -386,6 +386,7 @@ void StudyPanel::ForgetTheParts() {
   subjectPath.clear();
   stoodPath.clear();
   LeaveThePartBehind();
+  if (bodies) bodies->Forget();
   keptOutcomes.clear();
   keptMaterials.clear();
   keptNames.clear();

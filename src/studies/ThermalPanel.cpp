@@ -167,6 +167,9 @@ void ThermalPanel::TradeMaterialFor(const QString& part) {
   if (materialOf.isEmpty() && keptMaterials.isEmpty()) fresh = MaterialNow();
   if (!materialOf.isEmpty()) keptMaterials.insert(materialOf, MaterialNow());
   materialOf = part;
+  // The bodies listed are the left part's: they keep their cards, and the material the
+  // box takes for the next part is none of theirs.
+  if (bodies) bodies->Reset();
   const auto kept = keptMaterials.constFind(part);
   TakeMaterial(kept != keptMaterials.cend() ? *kept : fresh);
 }

@@ -289,6 +289,7 @@ void ThermalPanel::ForgetTheParts() {
   subjectPath.clear();
   stoodPart.clear();
   LeaveThePartBehind();
+  if (bodies) bodies->Forget();
   keptOutcomes.clear();
   keptMaterials.clear();
   keptLoads.clear();

@@ -360,20 +360,26 @@ class MainWindowStudySetUpSavedTest : public QObject {
         DocumentsTestKit::QuitAnsweringSave(w);
         if (QTest::currentTestFailed()) return;
       } else {
+        // A person answers the question this time; the sample opened and looked at asks
+        // nothing on the way back.
+        w.nobodyHere = false;
         AnswerSaveWhenAsked(answer, w);
         w.samples().OpenSample("con-rod");
         QTRY_VERIFY_WITH_TIMEOUT(w.openPath.endsWith("con-rod.step") && !w.samples().sampleRunning, 120000);
         answer.stop();
+        w.nobodyHere = true;
+        // The sample's part is still being studied a while after its folder is read.
+        QTRY_VERIFY2_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), qPrintable(why), 120000);
         w.projectLife().LoadProject(folder);
         QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 60000);
         QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"pair"}, 60000);
         if (!w.docs().DocumentInFront()) QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
         // Both studies have the pair's bodies back with their cards, in the window that
-        // saved them.
+        // saved them. The sample left Strength in front: Thermal studies the pair once it
+        // is put in front, and lists no body of the project left before that.
+        QCOMPARE(heat->BodiesListed(), 0);
+        w.workspacesSide().SetWorkspace("Thermal");
         QTRY_VERIFY_WITH_TIMEOUT(panelsListed(w) && w.docs().CanLeaveDocument(why), 120000);
-        // Not mended yet: back from the sample the thermal panel gives the card to the body
-        // chosen in its Body box only.
-        QEXPECT_FAIL("Save before the sample, and back", "the thermal study's second body loses its card on the way back from the sample", Abort);
         QTRY_COMPARE_WITH_TIMEOUT(BodyCardsShown(*heat), kBothInAluminium, 60000);
         w.workspacesSide().SetWorkspace("Strength");
         QTRY_VERIFY_WITH_TIMEOUT(stress->SubjectPath().endsWith("pair.step") && stress->BodiesListed() == 2, 60000);
