@@ -6,6 +6,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/Sentences.h"
 #include "engine/Engine.h"
 #include "engine/KeyStore.h"
 
@@ -207,7 +208,7 @@ void AiModelsPage::AskKey(const AiModelRow& row) {
     connect(remove, &QPushButton::clicked, dialog, [this, dialog, refused, row] {
       QString reason;
       if (!KeyStore::Forget(row.keyEnv, reason)) {
-        refused->setText(reason);
+        refused->setText(Sentences::StandingAlone(reason));
         refused->show();
         return;
       }
@@ -239,7 +240,7 @@ void AiModelsPage::AskKey(const AiModelRow& row) {
     field->clear();
     QString reason;
     if (!KeyStore::Save(row.keyEnv, key, reason)) {
-      refused->setText(reason);
+      refused->setText(Sentences::StandingAlone(reason));
       refused->show();
       return;
     }

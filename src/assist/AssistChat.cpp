@@ -2,6 +2,7 @@
 // and the small operations the dock calls.
 
 #include "assist/AssistChat.h"
+#include "common/Sentences.h"
 
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
@@ -278,8 +279,9 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
 }
 
 void AssistChat::Say(const QString& text) {
-  said = text;
-  saidLabel->setText(text);
+  // A reason handed on from the state or the engine stands alone on this line.
+  said = Sentences::StandingAlone(text);
+  saidLabel->setText(said);
   saidLabel->setVisible(!text.isEmpty());
 }
 

@@ -163,6 +163,9 @@ class AssistChat : public QWidget {
   QString searchText;
   QList<int> found;
   bool askedHere = false;
+  // The project folder the question asked here went from; read for another since, its
+  // answer is that project's, kept in its conversation by the engine.
+  QString askedIn;
   QString lastQuestion;
   QStringList lastAttachments;
   SlmAskOptions lastOptions;

@@ -5,6 +5,7 @@
 #include "common/HandId.h"
 #include "common/Style.h"
 #include "common/ModelHand.h"
+#include "common/Sentences.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -214,7 +215,7 @@ void ChatMessage::SetBusy(bool busy) {
 }
 
 void ChatMessage::SetRefused(const QString& said, bool keepText) {
-  refused->setText(said);
+  refused->setText(Sentences::StandingAlone(said));
   refused->setVisible(!said.isEmpty());
   if (!said.isEmpty() && !keepText) text->hide();
 }

@@ -81,6 +81,7 @@ void AssistChat::Send() {
   notes.clear();
   answeredModel.clear();
   askedHere = true;
+  askedIn = projectDir;
   clock.start();
   elapsedMs = -1;
   statusTimer->start();
@@ -126,6 +127,7 @@ void AssistChat::AskChanged() {
     Finished();
     return;
   }
+  if (askedIn != projectDir) return;
   if (!ask.model.isEmpty()) answeredModel = ask.model;
   if (reply && !ask.text.isEmpty()) {
     QString who = ChatRules::AnsweredBy(answeredModel, pickRows);
@@ -141,6 +143,16 @@ void AssistChat::FinishWith(const SlmAsk& ask) {
   askedHere = false;
   statusTimer->stop();
   replyTimer->stop();
+  if (askedIn != projectDir) {
+    // Its answer and steps are of the project it was asked in, not of the one read now:
+    // neither its text, its time nor its steps come up here.
+    elapsedMs = -1;
+    reply = nullptr;
+    proposed.clear();
+    NoteControls();
+    NoteStatus();
+    return;
+  }
   elapsedMs = clock.isValid() ? clock.elapsed() : -1;
 
   AskExchange exchange;

@@ -10,6 +10,7 @@
 #include "assist/RoutePanel.h"
 #include "assist/SlmState.h"
 #include "common/HandId.h"
+#include "common/Sentences.h"
 #include "common/TabAfterContent.h"
 #include "engine/Engine.h"
 #include "project/History.h"
@@ -402,7 +403,7 @@ void AssistPage::SetDocked(bool inDock) {
 
 void AssistPage::StepsApplied(const QString& key, bool ok, const QString& why) {
   if (!ok) asks->Applying(key, false, why);
-  if (!why.isEmpty()) info->setText(why);
+  if (!why.isEmpty()) info->setText(Sentences::StandingAlone(why));
   if (!project.isEmpty()) asks->Read(project);
   emit StepsLanded(key, ok, why);
 }

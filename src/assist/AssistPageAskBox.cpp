@@ -13,6 +13,7 @@
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
+#include "common/Sentences.h"
 #include "common/Style.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// One folder however it was spelt: the chat names the project by its absolute path.
+bool AskBoxSameFolder(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return a.isEmpty() == b.isEmpty();
+  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
 
 constexpr int kMostChips = 4;
 
@@ -289,7 +298,7 @@ void AssistPage::Send(const QString& text) {
   QString why;
   if (!state) return;
   if (!state->CanAsk(why)) {
-    info->setText(why);
+    info->setText(Sentences::StandingAlone(why));
     return;
   }
   ClearQuestion();
@@ -330,6 +339,15 @@ void AssistPage::TakeAsk() {
   // 2.
   const bool running = state->Asking();
   ground->SetAskRunning(running);
+  // A question asked in a project left since goes on there, and its answer is kept in
+  // that project's file by the engine: nothing of it comes up over the project read now.
+  if (!AskBoxSameFolder(now.dir, project)) {
+    if (!progressText.isEmpty() && info->text() == progressText) info->setText(boxReason);
+    progressText.clear();
+    freshAsk = false;
+    NoteAskBox();
+    return;
+  }
   // 3. Only labels, the column's progress and the box while it runs.
   if (running) {
     if (info->text() == progressText) {
@@ -346,7 +364,7 @@ void AssistPage::TakeAsk() {
   // 4. Ended: each outcome is passed on once.
   const bool failed = now.refused || now.unshaped;
   if (!progressText.isEmpty() && info->text() == progressText) {
-    info->setText(failed ? now.refusal : boxReason);
+    info->setText(failed ? Sentences::StandingAlone(now.refusal) : boxReason);
     progressText.clear();
   }
   if (failed) {

@@ -4,6 +4,7 @@
 #include "common/EngineWords.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/Sentences.h"
 #include "common/Style.h"
 #include "sheets/SheetRows.h"
 
@@ -287,11 +288,11 @@ void LocalModelStep::Press(const QString& tier) {
     return;
   }
   QString why;
-  if (!setup->SetUp(tier, why) && info) info->setText(why);
+  if (!setup->SetUp(tier, why) && info) info->setText(Sentences::StandingAlone(why));
 }
 
 void LocalModelStep::Stop() {
   if (!setup) return;
   QString why;
-  if (!setup->Stop(why) && info) info->setText(why);
+  if (!setup->Stop(why) && info) info->setText(Sentences::StandingAlone(why));
 }

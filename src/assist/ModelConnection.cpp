@@ -4,6 +4,7 @@
 #include "assist/SlmState.h"
 #include "common/EngineWords.h"
 #include "common/HandId.h"
+#include "common/Sentences.h"
 #include "engine/Engine.h"
 
 #include <QApplication>
@@ -127,7 +128,7 @@ void Open(QWidget* parent, SlmState* state, bool anotherComputer) {
       if (why.isEmpty())
         why = QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
                   .arg(text);
-      message->setText(why);
+      message->setText(Sentences::StandingAlone(why));
       return;
     }
     QList<QString> args;

@@ -3,6 +3,7 @@
 // choose for a job. One busy flag covers them all; the controls say why they refuse.
 
 #include "assistrecords/AskRecord.h"
+#include "common/Sentences.h"
 #include "assist/ModelsPage.h"
 #include "assist/RouteExplainTable.h"
 #include "engine/Engine.h"
@@ -61,7 +62,7 @@ void ModelsPage::NoteControls() {
 }
 
 void ModelsPage::Pressed(bool started, const QString& why) {
-  if (!started) resultLabel->setText(why);
+  if (!started) resultLabel->setText(Sentences::StandingAlone(why));
 }
 
 bool ModelsPage::PressAdd(QString& why) {

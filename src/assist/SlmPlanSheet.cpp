@@ -5,6 +5,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
+#include "common/Sentences.h"
 
 #include <QBrush>
 #include <QColor>
@@ -238,7 +239,7 @@ void SlmPlanSheet::ShowRowReason(QTreeWidgetItem* item) {
     PlanIdle(infoLine);
     return;
   }
-  infoLine->setText(reason);
+  infoLine->setText(Sentences::StandingAlone(reason));
   infoLine->setStyleSheet(QStringLiteral("color: %1;").arg(kPlanTitle.name()));
 }
 

@@ -99,6 +99,8 @@ struct SlmAsk {
   bool refused = false;   // the engine did not run or ended with a failure
   bool unshaped = false;  // the engine ended well but gave no answer object
   QString question;
+  // The project folder it was asked in: its answer is of that project alone.
+  QString dir;
   QString refusal;        // why there is no answer, in the window's words
   QJsonObject answerObject;
   QString text;           // the streamed tokens so far, then the final answer

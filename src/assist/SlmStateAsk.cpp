@@ -176,6 +176,7 @@ void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
   ask.asked = true;
   ask.running = true;
   ask.question = question;
+  ask.dir = options.dir;
   emit AskChanged();
   emit PowerChanged();
   finalAnswer = QJsonObject();
@@ -215,9 +216,11 @@ void SlmState::AskLine(const QString& line) {
 
 void SlmState::AskEnded(const EngineReply& reply, int act, const QString& question) {
   asking = false;
+  const QString dir = ask.dir;
   if (reply.ran && reply.exitCode == 0 && !finalAnswer.isEmpty()) {
     ask = ReadAsk(finalAnswer);
     ask.question = question;
+    ask.dir = dir;
     ask.answerObject = finalAnswer;
     if (act >= 0 && act < acts.size()) {
       SlmAct& entry = acts[act];
@@ -233,6 +236,7 @@ void SlmState::AskEnded(const EngineReply& reply, int act, const QString& questi
     ask = SlmAsk();
     ask.asked = true;
     ask.question = question;
+    ask.dir = dir;
     const bool endedWell = reply.ran && reply.exitCode == 0;
     QString refusal;
     if (endedWell) {
@@ -298,8 +302,10 @@ SlmAsk SlmState::ReadAsk(const QJsonObject& answer) {
 
 void SlmState::ShowRecordedAsk(const QJsonObject& answer) {
   const QString question = ask.question;
+  const QString dir = ask.dir;
   ask = ReadAsk(answer);
   ask.question = question;
+  ask.dir = dir;
   ask.answerObject = answer;
   emit AskChanged();
 }

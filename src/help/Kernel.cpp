@@ -23,6 +23,11 @@ bool BuildsParts(const QString& verb) {
          verb == QLatin1String("the part open on the kernel");
 }
 
+bool NamesTheEngine(const QString& said) {
+  return said == QLatin1String("Kesk") || said.startsWith(QLatin1String("Kesk engine")) ||
+         said.startsWith(QLatin1String("Kesk "));
+}
+
 namespace {
 
 Said& Remembered() {
@@ -103,6 +108,14 @@ QString KernelNote::Headline(const QString& name) const {
   // the part build said which it is.
   // The record names the kernel of one part, not of every part: the headline says which
   // record, so that a person can open it and read the name there.
+  // An engine that signs the part with its own name built it on a kernel of its own: the
+  // headline says so rather than call the engine its own kernel.
+  if (!engineSaid.isEmpty() && Kernel::BuildsParts(byVerb) && Kernel::NamesTheEngine(engineSaid))
+    return !fromRecord.isEmpty() ? QStringLiteral("CAD kernel: the engine's own, as the build record %1 says")
+                                       .arg(QFileInfo(fromRecord).fileName())
+           : byVerb == QLatin1String("the part open on the kernel")
+               ? QStringLiteral("CAD kernel: the engine's own, as the engine said when it opened the part")
+               : QStringLiteral("CAD kernel: the engine's own, as the engine said");
   if (!engineSaid.isEmpty() && Kernel::BuildsParts(byVerb))
     return !fromRecord.isEmpty() ? QStringLiteral("CAD kernel: %1, as the build record %2 names it")
                                        .arg(engineSaid, QFileInfo(fromRecord).fileName())

@@ -34,6 +34,10 @@ extern const QStringList kKnownPlaces;
 // Whether the verb or act builds parts, so that its words name the kernel that builds them.
 bool BuildsParts(const QString& verb);
 
+// Whether the engine's words name the engine itself ("Kesk engine 0.1.0") rather than a
+// kernel: it builds on a kernel of its own then, which its doctor names.
+bool NamesTheEngine(const QString& said);
+
 struct Said {
   QString engineSaid;  // the engine's own words naming the kernel, trimmed
   QString fromRecord;  // the record those words were written in; empty for none

@@ -184,7 +184,7 @@ QString FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvide
       Row(tools, engine.name, QStringLiteral("not found"),
           QStringLiteral("the engine looked for it and did not find it%1").arg(uses), kSeamAlarm);
     if (engine.Found() && kernel.isEmpty() && engine.carries.contains(QLatin1String("kesk build")))
-      kernel = engine.version.isEmpty() ? engine.name : engine.version;
+      kernel = version.isEmpty() ? engine.name : QStringLiteral("%1 %2").arg(engine.name, version);
   }
   return kernel;
 }
@@ -276,7 +276,24 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   }
 
   const QString ranSeam = QStringLiteral("Kernel that ran");
-  if (note.engineSaid.isEmpty())
+  // The engine's own name is no kernel's: the row names the engine's own kernel and the
+  // words it signed the part with, and the tools below name the kernel itself.
+  const bool ownKernel = Kernel::NamesTheEngine(note.engineSaid);
+  if (ownKernel && !note.fromRecord.isEmpty())
+    Row(tree, ranSeam, QStringLiteral("the engine's own"),
+        QStringLiteral("%1 names \"%2\", the engine itself, which %3 with the kernel listed under Tools the engine "
+                       "drives")
+            .arg(shown(note.fromRecord), note.engineSaid, SeamsVerbDone(note.byVerb)),
+        kSeamLight);
+  else if (ownKernel)
+    Row(tree, ranSeam, QStringLiteral("the engine's own"),
+        QStringLiteral("the engine named itself \"%1\" when it %2; the kernel it builds with is listed under Tools "
+                       "the engine drives; no file keeps this")
+            .arg(note.engineSaid, note.byVerb == QLatin1String("the part open on the kernel")
+                                      ? QStringLiteral("opened the part")
+                                      : QStringLiteral("ran")),
+        kSeamLight);
+  else if (note.engineSaid.isEmpty())
     Row(tree, ranSeam, QStringLiteral("nothing has run yet"),
         QStringLiteral("no CAD command has run here, so no kernel has said what it is"), kSeamMuted);
   // The kernel as the record names it, and the record's whole path, so that a person can
@@ -341,11 +358,14 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
     // The list is the owner of the ask: a window closed first drops the answer.
     Engine::RunJsonAsync(
         tools, {QStringLiteral("doctor")},
-        [tools, forEvidence, heading = QPointer<QLabel>(heading), unsure = heading->text().endsWith(QLatin1String(": none found on this machine"))](
+        [tools, forEvidence, heading = QPointer<QLabel>(heading),
+         unsure = heading->text().endsWith(QLatin1String(": none found on this machine")) ||
+                  (!note.pointed && note.placesHere.isEmpty() && Kernel::NamesTheEngine(note.engineSaid))](
             const EngineReply& reply) {
           const QString kernel = FillToolRows(tools, reply, forEvidence);
-          // Before the doctor answers, no kernel is known here; once it names the one the
-          // engine builds parts with, "none found" would contradict the list under it.
+          // Before the doctor answers, no kernel is known here, or only as the engine's
+          // own; once it names the one the engine builds parts with, the heading names it:
+          // "none found" would contradict the list under it.
           if (unsure && heading && !kernel.isEmpty())
             heading->setText(QStringLiteral("CAD kernel: %1, found by the engine's doctor").arg(kernel));
         },

@@ -96,11 +96,11 @@ void MediaSheet::Refusal(const QString& name, const QString& heading, const QStr
 
 void MediaSheet::Unshown(const QString& name, const QStringList& keys, const QString& what) {
   if (keys.isEmpty()) {
-    ReasonedRow(name, QStringLiteral("not shown here"), QStringLiteral("nothing"),
+    ReasonedRow(name, QStringLiteral("Not Shown"), QStringLiteral("nothing"),
                 QStringLiteral("every field this %1 carries has a row above").arg(what), kMediaSheetLight);
     return;
   }
-  ReasonedRow(name, QStringLiteral("not shown here"), keys.join(QStringLiteral(", ")),
+  ReasonedRow(name, QStringLiteral("Not Shown"), keys.join(QStringLiteral(", ")),
               QStringLiteral("fields the %1 carries that this page draws no row for, named rather than dropped; a "
                              "measurement the reader never sees looks like evidence and is not")
                   .arg(what),

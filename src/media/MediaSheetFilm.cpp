@@ -95,7 +95,7 @@ void MediaSheet::DrawFilmWritten(const MediaFilm& film) {
               QStringLiteral("taken of the file that was written, not of what the encoder was asked for"), slate);
   if (!film.engine.isEmpty()) Row(QStringLiteral("assembled by"), film.engine, light);
   if (!film.record.isEmpty()) {
-    ReasonedRow(QStringLiteral("MediaFilmRecord"), QStringLiteral("written up in"), QFileInfo(film.record).fileName(),
+    ReasonedRow(QStringLiteral("MediaFilmRecord"), QStringLiteral("record"), QFileInfo(film.record).fileName(),
                 QStringLiteral("written by the engine at %1").arg(film.record), light);
   }
   QStringList unshown = film.unshown;

@@ -90,13 +90,13 @@ void MediaSheet::DrawLoudness(const MediaShown& shown) {
                              "decision and not a measurement, and nothing here claims one"),
               slate);
   if (!l.record.isEmpty()) {
-    ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("written up in"), QFileInfo(l.record).fileName(),
+    ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("record"), QFileInfo(l.record).fileName(),
                 QStringLiteral("written by the engine at %1").arg(l.record), light);
   } else if (!l.recordSaid.isEmpty()) {
-    ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("written up in"), l.recordSaid,
+    ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("record"), l.recordSaid,
                 QStringLiteral("Solver message."), slate);
   } else {
-    ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("written up in"), QStringLiteral("none"),
+    ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("record"), QStringLiteral("none"),
                 QStringLiteral("Save Measurement was off on the Media panel, so nothing was saved"),
                 slate);
   }

@@ -214,7 +214,7 @@ void RenderPanel::Settle(int outcome, const QString& said) {
   const bool engineEnded = outcome == 3 || outcome == 4;
   progressLine->setText(!engineEnded || !ranNow || progressLines.isEmpty()
                             ? QString()
-                            : QStringLiteral("the engine last said: %1").arg(progressLines.last()));
+                            : QStringLiteral("The engine last said: %1").arg(progressLines.last()));
   // A run stopped before its start never ran: no time is given for it.
   clockLine->setVisible(outcome != 2 && !(outcome == 5 && stoppedBeforeStart));
   progressLine->setVisible(!progressLine->text().isEmpty());

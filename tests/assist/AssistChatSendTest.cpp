@@ -216,6 +216,31 @@ class AssistChatSendTest : public QObject {
     }
   }
 
+  // A question still out when the chat is read for another project is that project's:
+  // its answer, its time and its steps do not come up in the conversation read now, and
+  // the engine keeps the exchange with the project it was asked in.
+  void anAnswerOfAProjectLeftComesUpInNoOther() {
+    KeskTest::Env slow("KESK_STANDIN_ASK_TOKEN_MS", "100");
+    QTemporaryDir first;
+    QTemporaryDir second;
+    SlmState state;
+    state.ShowProviders({LocalProvider()});
+    AssistChat chat(&state, true);
+    chat.Read(first.path());
+    chat.SetDraft(QStringLiteral("Explain the part"));
+    chat.Send();
+    QVERIFY(chat.askedHere);
+    chat.Read(second.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!chat.askedHere, 60000);
+    QVERIFY(state.AskNow().answered || !state.AskNow().answerObject.isEmpty());
+    QCOMPARE(chat.shown.size(), 0);
+    QCOMPARE(chat.messages.size(), 0);
+    QVERIFY(chat.proposed.isEmpty());
+    QCOMPARE(chat.elapsedMs, qint64(-1));
+    QVERIFY(QFileInfo::exists(QDir(first.path()).filePath("assist/asks.jsonl")));
+    QVERIFY(!QFileInfo::exists(QDir(second.path()).filePath("assist/asks.jsonl")));
+  }
+
   // An engine that refuses before any text leaves nothing to keep: the sentence alone.
   void aRefusedAnswerShowsTheSentenceAlone() {
     KeskTest::Env fail("KESK_STANDIN_ASK_STREAM", "fail");
@@ -226,8 +251,8 @@ class AssistChatSendTest : public QObject {
     chat.Send();
     QTRY_VERIFY(!chat.askedHere);
     ChatMessage* reply = chat.messages.at(1);
-    QVERIFY2(reply->refused->text().contains(QLatin1String("the stand-in was told to refuse the question")),
-             qPrintable(reply->refused->text()));
+    // The engine's reason stands alone on the reply, as a sentence.
+    QCOMPARE(reply->refused->text(), QStringLiteral("The stand-in was told to refuse the question"));
     QVERIFY(!reply->text->isVisibleTo(reply));
     QCOMPARE(chat.shown.at(0).answer, QString());
     reply->copy->click();

@@ -7,6 +7,7 @@
 #include "assist/RoutePanel.h"
 #include "assist/SlmState.h"
 #include "common/Preferences.h"
+#include "common/Sentences.h"
 #include "engine/Engine.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,6 +198,42 @@ class AssistPageAskBoxTest : public QObject {
     QVERIFY(page.stopButton->isHidden());
   }
 
+  // A question still out when the page is read for another project ends in the project
+  // it was asked in: the engine keeps the exchange there, and the page read now shows
+  // nothing of it, neither on its column nor on its info line.
+  void anAskOfAProjectLeftComesUpInNoOther_data() {
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::newRow("answered") << QByteArray();
+    QTest::newRow("refused") << QByteArray("fail");
+  }
+  void anAskOfAProjectLeftComesUpInNoOther() {
+    QFETCH(QByteArray, behaviour);
+    KeskTest::Env slow("KESK_STANDIN_ASK_TOKEN_MS", "100");
+    KeskTest::Env stream("KESK_STANDIN_ASK_STREAM", behaviour);
+    QTemporaryDir first;
+    QTemporaryDir second;
+    SlmState state;
+    AskBoxReady(state);
+    AssistPage page(&state, nullptr);
+    page.Read(first.path());
+    page.Send(QStringLiteral("how thick?"));
+    QVERIFY(state.Asking());
+    page.Read(second.path());
+    QTRY_VERIFY_WITH_TIMEOUT(!state.Asking(), 60000);
+    QCOMPARE(page.asks->Shown().size(), 0);
+    QVERIFY(page.progressText.isEmpty());
+    QVERIFY2(!page.InfoLine().startsWith(QStringLiteral("Thinking")) &&
+                 !page.InfoLine().startsWith(QStringLiteral("Responding")) &&
+                 page.InfoLine() != state.AskNow().refusal,
+             qPrintable(page.InfoLine()));
+    // Its exchange is kept with the project it was asked in, and none with the next.
+    QCOMPARE(QFileInfo::exists(QDir(first.path()).filePath("assist/asks.jsonl")), behaviour.isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(second.path()).filePath("assist/asks.jsonl")));
+    // Read again for its own project, the page shows the answer kept there.
+    page.Read(first.path());
+    QCOMPARE(page.asks->Shown().size(), behaviour.isEmpty() ? 1 : 0);
+  }
+
   // Refused and unreadable ends reach the column with the state's reason, and the info
   // line shows it while it still showed the progress; Stop ends a slow stream.
   void refusedUnreadableAndStoppedEnds_data() {
@@ -226,7 +264,7 @@ class AssistPageAskBoxTest : public QObject {
     QCOMPARE(int(page.asks->liveAsks.first().kind), kind);
     QVERIFY(!state.AskNow().refusal.isEmpty());
     QCOMPARE(page.lastRefusal, state.AskNow().refusal);
-    QCOMPARE(page.InfoLine(), state.AskNow().refusal);
+    QCOMPARE(page.InfoLine(), Sentences::StandingAlone(state.AskNow().refusal));
     if (stop) QVERIFY(state.AskNow().refusal.startsWith(QStringLiteral("The question was stopped.")));
     emit state.AskChanged();
     QCOMPARE(page.asks->liveAsks.size(), 1);

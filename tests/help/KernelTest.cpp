@@ -102,17 +102,28 @@ class KernelTest : public QObject {
   void TheHeadlineNamesWhatBuiltTheParts() {
     KernelNote note;
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: none found on this machine"));
-    note.engineSaid = QStringLiteral("Kesk engine 0.1.0");
+    note.engineSaid = QStringLiteral("FreeCAD 1.0.2");
     note.byVerb = QStringLiteral("cad build");
-    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: Kesk engine 0.1.0, as the engine named it"));
+    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: FreeCAD 1.0.2, as the engine named it"));
     // A build record names the kernel of the part it was written for; the headline says which.
     note.fromRecord = QStringLiteral("/work/proj/Part1.cadbuild.json");
     QCOMPARE(note.Headline(QString()),
-             QStringLiteral("CAD kernel: Kesk engine 0.1.0, as the build record Part1.cadbuild.json names it"));
+             QStringLiteral("CAD kernel: FreeCAD 1.0.2, as the build record Part1.cadbuild.json names it"));
     note.fromRecord.clear();
     note.byVerb = QStringLiteral("the part open on the kernel");
     QCOMPARE(note.Headline(QString()),
-             QStringLiteral("CAD kernel: Kesk engine 0.1.0, as the engine named it when it opened the part"));
+             QStringLiteral("CAD kernel: FreeCAD 1.0.2, as the engine named it when it opened the part"));
+    // An engine that signs the part with its own name is not called its own kernel: it
+    // builds on a kernel of its own.
+    note.engineSaid = QStringLiteral("Kesk engine 0.1.0");
+    QCOMPARE(note.Headline(QString()),
+             QStringLiteral("CAD kernel: the engine's own, as the engine said when it opened the part"));
+    note.fromRecord = QStringLiteral("/work/proj/Part1.cadbuild.json");
+    note.byVerb = QStringLiteral("cad build");
+    QCOMPARE(note.Headline(QString()),
+             QStringLiteral("CAD kernel: the engine's own, as the build record Part1.cadbuild.json says"));
+    note.fromRecord.clear();
+    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: the engine's own, as the engine said"));
     note.engineSaid = QStringLiteral("Kesk engine");
     note.byVerb = QStringLiteral("cad mill");
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: none found on this machine"));

@@ -300,21 +300,28 @@ class NoticesTest : public QObject {
     Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
                        QStringLiteral("cad mill"));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel: Kesk engine, as the build record Side "
-                                                  "bracket.cadpart.json names it"));
+    // The engine signed the part with its own name: it is not called its own kernel.
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel: the engine's own, as the build record Side "
+                                                  "bracket.cadpart.json says"));
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 4);
     for (const QString& row : rows) {
       QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
       QVERIFY2(!row.contains("own words"), qPrintable(row));
     }
-    QCOMPARE(rows[2], "Kernel that ran | Kesk engine | as named in /p/Side bracket.cadpart.json, which the engine "
-                      "wrote when it built the part | " + kSeamsLight);
+    QCOMPARE(rows[2], "Kernel that ran | the engine's own | /p/Side bracket.cadpart.json names \"Kesk engine\", the "
+                      "engine itself, which built the part with the kernel listed under Tools the engine drives | " +
+                          kSeamsLight);
     // Shown for evidence, the record is named where it lies in the open project.
     Engine::SetProjectRoot(QStringLiteral("/p"));
     QCOMPARE(SeamsRows(ShowSeamsWindow(parent.get(), true)).value(2),
-             "Kernel that ran | Kesk engine | as named in Side bracket.cadpart.json, which the engine wrote when it "
-             "built the part | " + kSeamsLight);
+             "Kernel that ran | the engine's own | Side bracket.cadpart.json names \"Kesk engine\", the engine "
+             "itself, which built the part with the kernel listed under Tools the engine drives | " +
+                 kSeamsLight);
+    // Once the engine's doctor names the kernel it builds with, the heading names it.
+    QTRY_VERIFY_WITH_TIMEOUT(SeamsHeading(window).startsWith(QStringLiteral("CAD kernel: Open CASCADE")), 120000);
+    QVERIFY2(SeamsHeading(window).endsWith(QStringLiteral(", found by the engine's doctor")),
+             qPrintable(SeamsHeading(window)));
   }
 
   // The tools the engine drives are listed as its doctor names them, each with its

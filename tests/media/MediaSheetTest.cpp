@@ -200,7 +200,7 @@ class MediaSheetTest : public QObject {
                      "Not measured  2\n"
                      "no colour is stored in binary STL\n"
                      "the units are assumed\n"
-                     "not shown here  solid"));
+                     "Not Shown  solid"));
     QCOMPARE(MediaSheetRowSaid(page, "MediaNotMeasured2"), QString("the units are assumed | slate"));
     QCOMPARE(MediaSheetReasonOf(page, "MediaNotMeasured1"),
              QString("the engine's own sentence about a question it did not answer"));
@@ -211,7 +211,7 @@ class MediaSheetTest : public QObject {
     // A second showing rebuilds the page: one copy of every row.
     page.Show(shown);
     QCOMPARE(page.findChildren<QWidget*>("MediaMesh").size(), 1);
-    QCOMPARE(page.WhatItSays().count("not shown here"), 1);
+    QCOMPARE(page.WhatItSays().count("Not Shown"), 1);
   }
 
   void Loudness_data() {
@@ -232,9 +232,9 @@ class MediaSheetTest : public QObject {
            "silence  under -50 dB for at least 0.5 s\n"
            "filters  all present\n"
            "measured of  the file\n"
-           "written up in  take.wav.loudness.json\n"
+           "record  take.wav.loudness.json\n"
            "command  ffmpeg -i take.wav\n"
-           "not shown here  nothing";
+           "Not Shown  nothing";
     QTest::newRow("a sparse reading")
         << R"({"integratedLufs":null,"silenceThresholdDb":-50,"filtersMissing":["astats","silencedetect"],
               "peakDbfs":[],"gain":3})"
@@ -248,8 +248,8 @@ class MediaSheetTest : public QObject {
            "silence  under -50 dB for at least -\n"
            "filters  missing astats, silencedetect\n"
            "measured of  the file\n"
-           "written up in  none\n"
-           "not shown here  gain";
+           "record  none\n"
+           "Not Shown  gain";
   }
 
   void Loudness() {
@@ -335,7 +335,7 @@ class MediaSheetTest : public QObject {
            "after frame 8, 60 s with nothing recorded\n"
            "frame times  when each image file was last written\n"
            "video  not written\n"
-           "not shown here  tag";
+           "Not Shown  tag";
     QTest::newRow("written film")
         << R"({"frames":24,"framesRead":26,"framesNotImages":3,"fps":23.976,"spanSeconds":10,"playedSeconds":1,
               "gapsKnown":true,"gaps":[],"momentsFrom":"exif","output":"bench.mp4","outputSha256":"cafe",
@@ -353,9 +353,9 @@ class MediaSheetTest : public QObject {
            "video  bench.mp4\n"
            "sha256  cafe\n"
            "assembled by  ffmpeg libx264\n"
-           "written up in  bench.mp4.timelapse.json\n"
+           "record  bench.mp4.timelapse.json\n"
            "file as written  1920 x 1080 px   5000 B   h264\n"
-           "not shown here  measured.Alpha, measured.zeta, note";
+           "Not Shown  measured.Alpha, measured.zeta, note";
     QTest::newRow("written, nothing measured back")
         << R"({"frames":2,"fps":1,"spanSeconds":1,"playedSeconds":2,"gapsKnown":false,
               "gaps":[{"afterIndex":0,"seconds":9}],"outputSha256":"cafe"})"
@@ -369,7 +369,7 @@ class MediaSheetTest : public QObject {
            "frame times  -\n"
            "video  -\n"
            "sha256  cafe\n"
-           "not shown here  nothing";
+           "Not Shown  nothing";
   }
 
   void Film() {

@@ -678,7 +678,7 @@ class RenderPanelTest : public QObject {
     QVERIFY2(panel.StartRender(why), qPrintable(why));
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QVERIFY(panel.lastOutcome != 2);
-    QCOMPARE(panel.progressLine->text(), QString("the engine last said: Blender could not open the GPU"));
+    QCOMPARE(panel.progressLine->text(), QString("The engine last said: Blender could not open the GPU"));
     QVERIFY(panel.progressLine->isVisibleTo(&panel));
     // A start refused after it ran nothing, and the earlier run's last word is not its.
     panel.Settle(3, "the render server is not answering");

@@ -8,6 +8,7 @@
 // window owns it; it sees the window through its context only.
 
 #include "engine/Engine.h"
+#include "window/documents/RunTie.h"
 
 #include <QList>
 #include <QObject>
@@ -93,4 +94,7 @@ class RunsFamily : public QObject {
   QStringList openOnceBuilt;  // absolute paths of new parts' specs being built
   QStringList builtUnmarked;  // absolute paths of specs being built for the window's own use
   void BuildNoted(QStringList& noted, const QString& specPath);
+  // The answer of an assembly whose project was left while it ran: its document freed,
+  // its act ended, and its line said in Messages under that project's name alone.
+  void TookAssemblyOfAProjectLeft(const EngineReply& reply, int act, int document, const RunTie& tie);
 };

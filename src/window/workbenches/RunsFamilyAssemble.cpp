@@ -5,10 +5,13 @@
 
 #include "window/workbenches/RunsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/workbenches/RunsContext.h"
 
 #include "assist/SlmState.h"
+#include "common/RecordFields.h"
 #include "engine/Engine.h"
+#include "engine/RunReplies.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,15 +117,41 @@ void RunsFamily::Assemble(const QString& specPath, bool rig) {
   if (rig) args << QStringLiteral("--rig");
   args << QStringLiteral("--json");
   QPointer<RunsFamily> self(this);
+  // Left before it ends, the run goes on in its spec's folder and is said of its project:
+  // the tree, the Properties, the view and the project's list serve the next one then.
+  const RunTie tie = window.project().TieARun();
   assemblyRun = Engine::RunStreamingIn(
       this, spec.absolutePath(), args,
-      [self](const QString& line) {
-        if (self) self->window.SayEngine(line, false);
+      [self, tie](const QString& line) {
+        if (self && self->window.project().StillTied(tie)) self->window.SayEngine(line, false);
       },
-      [self, spec, document, act, rig](const EngineReply& reply) {
-        if (self) self->window.TookAssembly(reply, spec, act, rig, document);
+      [self, spec, document, act, rig, tie](const EngineReply& reply) {
+        if (!self) return;
+        if (self->window.project().StillTied(tie))
+          self->window.TookAssembly(reply, spec, act, rig, document);
+        else
+          self->TookAssemblyOfAProjectLeft(reply, act, document, tie);
       },
       kAssembleTimeoutMs);
+}
+
+void RunsFamily::TookAssemblyOfAProjectLeft(const EngineReply& reply, int act, int document, const RunTie& tie) {
+  window.docs().DocumentBusy(document, false, QString());
+  const QJsonObject record = RecordIn(reply, QStringLiteral("parts"));
+  const bool accepted = !record.isEmpty();
+  QString said = reply.sentence();
+  if (accepted) {
+    const QString step = RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path");
+    const QString name = RecordFields::Text(record, "name");
+    said = QStringLiteral("cad assemble wrote %1 and %2")
+               .arg(QFileInfo(step).fileName(), name + QStringLiteral(".cadasm.json"));
+  }
+  // The act was the person's in that project; it ends as the run did.
+  if (SlmState* slm = window.Slm())
+    slm->Finished(act, accepted, said,
+                  accepted ? QStringLiteral("the record cad assemble wrote, in the folder of a project left")
+                           : QStringLiteral("the engine refused and this is its own sentence"));
+  window.project().SayOfTheProjectLeft(tie, said, !accepted);
 }
 
 void RunsFamily::AssembleDialog() {

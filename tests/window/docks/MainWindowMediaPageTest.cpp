@@ -121,7 +121,7 @@ class MainWindowMediaPageTest : public QObject {
     const QString said = w.docks().mediaSheet->WhatItSays();
     QVERIFY2(said.contains("\nLoudness\nmeasured by  Kesk engine\nintegrated  -23 LUFS\ntrue peak  -1.5 dBFS\n"),
              qPrintable(said));
-    QVERIFY2(said.contains("\nwritten up in  none\n"), qPrintable(said));
+    QVERIFY2(said.contains("\nrecord  none\n"), qPrintable(said));
   }
 
   void ADryFilmLandsOnThePage() {
@@ -144,7 +144,7 @@ class MainWindowMediaPageTest : public QObject {
                                    "rate  12 per second\n")
                                .arg(dir.path())),
              qPrintable(said));
-    QVERIFY2(said.endsWith("\nframe times  when each image file was last written\nvideo  not written\nnot shown here  nothing"), qPrintable(said));
+    QVERIFY2(said.endsWith("\nframe times  when each image file was last written\nvideo  not written\nNot Shown  nothing"), qPrintable(said));
   }
 };
 

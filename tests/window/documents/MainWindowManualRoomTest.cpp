@@ -4,6 +4,7 @@
 #include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
 #include "help/ManualDock.h"
+#include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
@@ -13,9 +14,12 @@
 #include "window/workbenches/CamFamily.h"
 
 #include <QDockWidget>
+#include <QEvent>
 #include <QJsonArray>
 #include <QSplitter>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -66,6 +70,58 @@ bool PartBesideTheCamJob(MainWindow& window, const QTemporaryDir& folder) {
   return true;
 }
 
+// Counts the resizes of the widgets it watches, naming the first few.
+class ResizeCount : public QObject {
+ public:
+  int resizes = 0;
+  QStringList who;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      ++resizes;
+      if (who.size() < 8) who << watched->objectName();
+    }
+    return false;
+  }
+};
+
+// The row of the part's body in the model tree (the part's own row for a part of one
+// body), or null.
+QTreeWidgetItem* BodyRowOf(OutlinerPanel* tree) {
+  for (QTreeWidgetItemIterator each(tree); *each; ++each) {
+    const QString kind = tree->RowOf(*each).kind;
+    if (kind == QLatin1String("part") || kind == QLatin1String("body")) return *each;
+  }
+  return nullptr;
+}
+
+// Beside the CAM job with the part's body chosen in the model tree, the Properties widen
+// their column for "Geometry check" beside its value while the Part row over the view
+// wants that width for its labels. Once the window has settled, neither takes anything
+// from the other: a second left alone moves neither the row, the Properties nor a dock.
+void NothingMovesAtRest(MainWindow& window, const QTemporaryDir& folder) {
+  QVERIFY(PartBesideTheCamJob(window, folder));
+  auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+  QVERIFY(tree);
+  QTRY_VERIFY_WITH_TIMEOUT(BodyRowOf(tree), 60000);
+  tree->setCurrentItem(BodyRowOf(tree));
+  QTreeWidget* properties = window.PropertiesTree();
+  QVERIFY(properties);
+  QTRY_VERIFY_WITH_TIMEOUT(properties->topLevelItemCount() > 0, 60000);
+  ToolRow* row = window.toolRows().toolRow;
+  QVERIFY(row);
+  KeskTest::SettleLayout(window);
+  ResizeCount count;
+  row->installEventFilter(&count);
+  properties->installEventFilter(&count);
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (dock->isVisible()) dock->installEventFilter(&count);
+  QTest::qWait(1000);
+  QVERIFY2(count.resizes == 0,
+           qPrintable(QStringLiteral("%1 resizes at rest: %2").arg(count.resizes).arg(count.who.join(", "))));
+}
+
 }  // namespace
 
 // On a desktop's screen the window opens at the width it is built for: beside the CAM job
@@ -94,6 +150,12 @@ class MainWindowManualRoomWideTest : public QObject {
     QTRY_VERIFY2(std::abs(LeftColumn(window) - column) <= 1,
                  qPrintable(QString("the column %1 wide, %2 before").arg(LeftColumn(window)).arg(column)));
     QTRY_COMPARE(RowWordsLost(window), QString());
+  }
+
+  void theRowAndThePropertiesRestBesideTheCamJob() {
+    QTemporaryDir folder;
+    MainWindow window;
+    NothingMovesAtRest(window, folder);
   }
 };
 
@@ -148,6 +210,12 @@ class MainWindowManualRoomLaptopTest : public QObject {
                  qPrintable(QString("the column %1 wide, %2 before").arg(LeftColumn(window)).arg(column)));
     QTRY_COMPARE(cam->width(), camWidth);
     QTRY_COMPARE(window.viewport->width(), view);
+  }
+
+  void theRowAndThePropertiesRestBesideTheCamJob() {
+    QTemporaryDir folder;
+    MainWindow window;
+    NothingMovesAtRest(window, folder);
   }
 };
 

@@ -19,6 +19,8 @@
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/RunsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QDir>
 #include <QEvent>
@@ -28,7 +30,10 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -323,6 +328,87 @@ class RunStartersTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage,
                               QStringLiteral("Kesk engine"), 60000);
     QCOMPARE(StarterRuns("cad").size(), 2);
+  }
+
+  // An assembly is a job of its tab, which stays busy while it is solved: another
+  // project does not open over it, and its answer comes in as the project's own. A
+  // project left all the same while it runs has the run go on in its spec's folder and
+  // said of that project alone: its end goes to Messages under the project's name, and
+  // the Properties, the info line and the next project's list take nothing of it.
+  void AnAssemblyOfAProjectLeftIsSaidOfThatProjectAlone_data() {
+    QTest::addColumn<bool>("leftAllTheSame");
+    QTest::addColumn<QByteArray>("spec");
+    QTest::addColumn<QString>("ended");  // what Messages says of it under the project's name
+    const QByteArray two = R"({"parts": [{"name": "base", "path": "a.step"}, {"name": "lid", "path": "a.step",
+                               "atMm": [0, 0, 30]}], "joints": [{"id": "j1", "kind": "fixed", "a": "base", "b": "lid"}]})";
+    QTest::newRow("another project opened") << false << two << QString();
+    QTest::newRow("left all the same") << true << two << "cad assemble wrote top.step and top.cadasm.json";
+    QTest::newRow("left all the same, refused") << true << QByteArray(R"({"parts": []})")
+                                                << "top.json places no parts";
+  }
+  void AnAssemblyOfAProjectLeftIsSaidOfThatProjectAlone() {
+    QFETCH(bool, leftAllTheSame);
+    QFETCH(QByteArray, spec);
+    QFETCH(QString, ended);
+    const KeskTest::RunGate gate("assemble-gate");
+    KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad assemble");
+    QTemporaryDir dir;
+    const QString plate = dir.filePath("plate");
+    const QString next = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(plate) && QDir().mkpath(next));
+    WriteStarterFile(QDir(plate).filePath("a.step"), BoxStep(10, 20, 30));
+    WriteStarterFile(QDir(plate).filePath("top.json"), spec);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectLife().LoadProject(plate);
+    w.runs().Assemble(QDir(plate).filePath("top.json"), false);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 60000);
+    const auto assembling = [&w] {
+      for (const SlmAct& act : w.slm->Acts())
+        if (act.words.value(1) == QLatin1String("assemble")) return act;
+      return SlmAct();
+    };
+    QCOMPARE(assembling().words, (QStringList{"cad", "assemble", "top.json"}));
+    if (leftAllTheSame) {
+      w.projectLife().LeaveTheLastProject(next);
+    } else {
+      w.projectLife().LoadProject(next);
+      QCOMPARE(w.lastMessage, QStringLiteral("top is busy (assembling). Wait for it to finish."));
+      QCOMPARE(QDir(w.projectRoot).absolutePath(), QDir(plate).absolutePath());
+    }
+    const QString saidBefore = w.lastMessage;
+    QVERIFY(gate.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(assembling().ended, 120000);
+    QVERIFY(!w.runs().assemblyRun.Alive());
+
+    const QStringList messages = MessagesOf(w);
+    const QString left = QStringLiteral("Project plate, left before this ended: ");
+    const qsizetype saidOfIt = std::count_if(messages.cbegin(), messages.cend(),
+                                             [&left](const QString& line) { return line.startsWith(left); });
+    bool listed = false;
+    for (const ProjectItem& item : w.project().workingSet.items) listed = listed || item.name == QLatin1String("top");
+    QTreeWidget* properties = w.PropertiesTree();
+    const bool shownInProperties = properties && !properties->findItems("joints", Qt::MatchExactly).isEmpty();
+    const bool accepted = !spec.contains(R"("parts": [])");
+    QCOMPARE(assembling().ok, accepted);
+    if (leftAllTheSame) {
+      QVERIFY2(messages.contains(left + ended), qPrintable(messages.join('\n')));
+      QCOMPARE(saidOfIt, qsizetype(1));
+      QVERIFY2(!listed, "the next project lists the assembly of the project left");
+      QVERIFY2(!shownInProperties, "the Properties show the assembly of the project left");
+      // The info line says what it said before the run ended.
+      QCOMPARE(w.lastMessage, saidBefore);
+    } else {
+      QCOMPARE(saidOfIt, qsizetype(0));
+      QCOMPARE(w.lastMessage, QStringLiteral("Kesk engine"));
+      QVERIFY(listed);
+      QVERIFY(shownInProperties);
+    }
+    // The run wrote in the folder it was asked in, and nothing in the next one's.
+    QCOMPARE(QFileInfo::exists(QDir(plate).filePath("top.cadasm.json")), accepted);
+    const QStringList inNext = QDir(next).entryList({"top*"}, QDir::Files);
+    QVERIFY2(inNext.isEmpty(), qPrintable(inNext.join(", ")));
   }
 
   void EngineRefusalsAreSaid_data() {
