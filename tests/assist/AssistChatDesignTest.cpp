@@ -2,6 +2,7 @@
 
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
+#include "common/Sentences.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -400,7 +401,9 @@ class AssistChatDesignTest : public QObject {
     reply.err = err;
     chat.DesignStopped(reply);
     const QString folder = QDir(project.path()).relativeFilePath(chat.designDir);
-    QCOMPARE(chat.designMessage->refused->text(), refusal.contains(QLatin1String("%1")) ? refusal.arg(folder) : refusal);
+    // The reason stands alone on the message, as a sentence.
+    QCOMPARE(chat.designMessage->refused->text(),
+             Sentences::StandingAlone(refusal.contains(QLatin1String("%1")) ? refusal.arg(folder) : refusal));
     QVERIFY(chat.designMessage->refused->isVisibleTo(chat.designMessage));
     QCOMPARE(build.count(), 0);
     QVERIFY(!chat.designBuilding);

@@ -26,6 +26,7 @@
 #include "partfacts/PartSession.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "common/Sentences.h"
 
 #include <QAction>
 #include <QApplication>
@@ -711,7 +712,7 @@ class AssistChatDockTest : public QObject {
     emit dock->chat->ApplyWanted("q", "9f3c", {});
     QCOMPARE(keys->last(), QString("9f3c"));
     page->StepsApplied("9f3c", false, "the part session ended");
-    QCOMPARE(dock->chat->Said(), QString("the part session ended"));
+    QCOMPARE(dock->chat->Said(), QString("The part session ended"));
 
     // Without an Assist page nothing is handed out.
     dock->window = nullptr;
@@ -937,13 +938,13 @@ class AssistChatDockTest : public QObject {
                                   ChatDockSetStep(2, "round it", "solid.radiusMm", "2")});
     QVERIFY(applied.wait(120000));
     QCOMPARE(applied.first().at(1).toBool(), refusal.isEmpty());
-    QCOMPARE(answer->refused->text(), refusal);
+    QCOMPARE(answer->refused->text(), Sentences::StandingAlone(refusal));
     QCOMPARE(answer->refused->isVisibleTo(answer), !refusal.isEmpty());
     QVERIFY(answer->text->isVisibleTo(answer));
     QVERIFY(asked->refused->text().isEmpty());
     if (!refusal.isEmpty()) {
-      QCOMPARE(dock->chat->Said(), refusal);
-      QVERIFY(answer->Says().contains("message 1\trefused\t" + refusal));
+      QCOMPARE(dock->chat->Said(), Sentences::StandingAlone(refusal));
+      QVERIFY(answer->Says().contains("message 1\trefused\t" + Sentences::StandingAlone(refusal)));
     } else {
       QVERIFY(!dock->chat->Said().contains("refuse"));
     }

@@ -176,7 +176,7 @@ class AssistChatPickerTest : public QObject {
     KeskTest::Env code("KESK_STANDIN_RUN_EXIT", "1");
     chat.autonomyBox->setCurrentText(QStringLiteral("Auto"));
     emit chat.autonomyBox->textActivated(QStringLiteral("Auto"));
-    QTRY_COMPARE(chat.Said(), QStringLiteral("autonomy is locked for this project"));
+    QTRY_COMPARE(chat.Said(), QStringLiteral("Autonomy is locked for this project"));
     QCOMPARE(chat.autonomy, QStringLiteral("checkin"));
     QCOMPARE(chat.autonomyBox->currentText(), QStringLiteral("Key gates"));
     QCOMPARE(chat.autonomyNote, QString());

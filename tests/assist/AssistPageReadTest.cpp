@@ -279,7 +279,7 @@ class AssistPageReadTest : public QObject {
     QSignalSpy landed(&page, &AssistPage::StepsLanded);
     page.asks->Applying(QStringLiteral("k1"), true, QString());
     page.StepsApplied(QStringLiteral("k1"), false, QStringLiteral("no part is open"));
-    QCOMPARE(page.InfoLine(), QStringLiteral("no part is open"));
+    QCOMPARE(page.InfoLine(), QStringLiteral("No part is open"));
     QCOMPARE(page.asks->applyingSaid.value(QStringLiteral("k1")), QStringLiteral("no part is open"));
     page.info->setText(QStringLiteral("before"));
     page.StepsApplied(QStringLiteral("k2"), true, QString());

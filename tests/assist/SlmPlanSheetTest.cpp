@@ -3,6 +3,7 @@
 
 #include "assist/SlmPlanSheet.h"
 #include "assist/SlmState.h"
+#include "common/Sentences.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -77,7 +78,7 @@ class SlmPlanSheetTest : public QObject {
     QVERIFY(sheet.cheaperTable->maximumHeight() >
             sheet.cheaperTable->header()->sizeHint().height() + sheet.cheaperTable->sizeHintForRow(0));
     sheet.cheaperTable->setCurrentItem(row);
-    QCOMPARE(sheet.infoLine->text(), reason);
+    QCOMPARE(sheet.infoLine->text(), Sentences::StandingAlone(reason));
   }
 
   void aPricedEstimateOnAPaidRoute() {
@@ -134,7 +135,7 @@ class SlmPlanSheetTest : public QObject {
     QCOMPARE(none->text(1), QString());
     QCOMPARE(none->foreground(0).color().name(), QStringLiteral("#8a8f98"));
     sheet.cheaperTable->setCurrentItem(none);
-    QCOMPARE(sheet.infoLine->text(), QStringLiteral("the engine looked at 3 other priced models registered here and "
+    QCOMPARE(sheet.infoLine->text(), QStringLiteral("The engine looked at 3 other priced models registered here and "
                                                     "none of them costs less on this cycle."));
   }
 
