@@ -908,7 +908,7 @@ class MainWindowOneRoadTest : public QObject {
     const qsizetype mark = lines.indexOf(QString("Results\tOut of date - Solve again: the part or its set-up changed "
                                                  "after this solve, so the figures below are of the part as it was "
                                                  "solved"));
-    QVERIFY2(mark > front && mark < lines.indexOf(QRegularExpression("^2  ")), qPrintable(lines.join('\n')));
+    QVERIFY2(mark > front && mark < lines.indexOf("2  Part and material"), qPrintable(lines.join('\n')));
     QVERIFY2(lines.contains("Figure 1\tno picture: the result was solved on the part before it changed shape, so "
                             "it is not drawn on the part as it is"),
              qPrintable(lines.join('\n')));

@@ -530,9 +530,11 @@ class MainWindowStudyReportTest : public QObject {
                  window.lastMessage.contains("the company template is locked"),
              qPrintable(window.lastMessage));
     QVERIFY(window.voice().lastWarning);
-    // A thermal report has no stress front section, and its bodies stay in the first.
+    // A thermal report has its own front section, no stress one, and its bodies move to
+    // the second.
     QVERIFY(!window.study().lastReportLines.join('\n').contains("Static Stress"));
-    QVERIFY(window.study().lastReportLines.contains("Material\t2 bodies, see section 1"));
+    QVERIFY(window.study().lastReportLines.contains("1  Thermal: plate"));
+    QVERIFY(window.study().lastReportLines.contains("Material\t2 bodies, see section 2"));
   }
 
   // The export command asks where; cancelled, nothing is written or said.
