@@ -2,8 +2,7 @@
 
 // Lengths the window reads back to a person in the figures they would type: a sketch's
 // dimension, and a round millimetre figure the window picked for itself (a mesh size, the
-// grid's step, a stock margin), which in inches would otherwise read as an odd figure
-// nobody typed.
+// grid's step, a stock margin).
 
 #include "common/Figures.h"
 
@@ -53,16 +52,13 @@ inline QString FigureLengthSet(double mm) {
 // A length the window chose for itself as a round millimetre figure (a mesh size left as
 // it came, the grid's step, a stock margin), or one a person typed: as it would be typed
 // in the unit shown when it reads back as the value (4 mm, 0.15 in), else as FigureLength
-// writes it; where the converted figure is one nobody would type, the round millimetre
-// figure it stands for after it, "0.1575 in (4 mm)", so that a designer working in inches
-// sees why it is odd and what it was; or the fixed places chosen.
+// writes it (0.1575 in), in the unit shown alone: a millimetre figure beside it put two
+// systems in one line; or the fixed places chosen.
 inline QString FigureLengthChosen(double mm) {
   const Figures::Setting& now = Figures::Now();
   if (now.decimals >= 0) return FigureLength(mm);
   const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), now.system);
   const QString typed = Figures::Internal::TypedInUnit(c.value);
   if (!typed.isEmpty()) return Figures::Internal::Joined(typed, Figures::InPrint(Figures::DisplayUnit(c.unit)));
-  const QString shown = FigureLength(mm);
-  if (c.unit == QLatin1String("mm") || !Figures::Internal::RoundInMillimetres(mm)) return shown;
-  return QStringLiteral("%1 (%2 mm)").arg(shown, Figures::Shortest(mm));
+  return FigureLength(mm);
 }

@@ -107,6 +107,11 @@ inline const QString& kKeptMetres() {
 // watts a metre a kelvin: about 1.7307, so 1 W/m/K is about 0.5778 of it.
 inline constexpr double kWattsAMetreKelvinInBtu = 1055.05585262 * 1.8 / (3600 * 0.3048);
 
+// One BTU an hour through a square foot in watts a square metre, about 3.1546: the unit a
+// heat flux is written in beside a conductivity in BTU an hour a foot a degree Fahrenheit.
+// A film coefficient is the same a degree Fahrenheit.
+inline constexpr double kWattsASquareMetreInBtu = 1055.05585262 / (3600 * 0.3048 * 0.3048);
+
 inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == kKeptMetres()) {
     return system == System::Inches ? Converted{value / 0.0254, QStringLiteral("in"), 0}
@@ -170,12 +175,16 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   // reads in BTU a pound a degree Fahrenheit (the international table BTU, 4186.8 J/kg/K
   // exactly), as the density beside it reads in pounds, and a conductivity in BTU an hour
   // a foot a degree Fahrenheit, the unit the handbooks of that system write it in (a watt
-  // per inch per degree Fahrenheit is a unit no designer reads).
+  // per inch per degree Fahrenheit is a unit no designer reads). A heat flux and a film
+  // coefficient read in the same BTU an hour, over a square foot: watts over square inches
+  // beside them mixed two systems in one line.
   if (metres) return {value, unit, 0};
   if (unit == QLatin1String("kN")) return {value * 1000 / 4.4482216152605, QStringLiteral("lbf"), 0};
   if (unit == QLatin1String("MN")) return {value * 1000000 / 4.4482216152605, QStringLiteral("lbf"), 0};
-  if (unit == QLatin1String("W/m2")) return {value * 0.00064516, QStringLiteral("W/in2"), 0};
-  if (unit == QLatin1String("W/m2/K")) return {value * 0.00064516 / 1.8, QStringLiteral("W/in2/\u00B0F"), 0};
+  if (unit == QLatin1String("W/m2"))
+    return {value / kWattsASquareMetreInBtu, QStringLiteral("BTU/(hr\u00B7ft\u00B2)"), 0};
+  if (unit == QLatin1String("W/m2/K"))
+    return {value / (kWattsASquareMetreInBtu * 1.8), QStringLiteral("BTU/(hr\u00B7ft\u00B2\u00B7\u00B0F)"), 0};
   if (unit == QLatin1String("kg/m3"))
     return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
   if (unit == QLatin1String("J/kg/K")) return {value / 4186.8, QStringLiteral("BTU/lb/\u00B0F"), 0};
@@ -217,8 +226,8 @@ inline double FromSystem(double shown, const QString& unit, System system) {
   if (metres) return shown;
   if (unit == QLatin1String("kN")) return shown * 4.4482216152605 / 1000;
   if (unit == QLatin1String("MN")) return shown * 4.4482216152605 / 1000000;
-  if (unit == QLatin1String("W/m2")) return shown / 0.00064516;
-  if (unit == QLatin1String("W/m2/K")) return shown * 1.8 / 0.00064516;
+  if (unit == QLatin1String("W/m2")) return shown * kWattsASquareMetreInBtu;
+  if (unit == QLatin1String("W/m2/K")) return shown * kWattsASquareMetreInBtu * 1.8;
   if (unit == QLatin1String("kg/m3")) return shown * 0.45359237 / (0.0254 * 0.0254 * 0.0254);
   if (unit == QLatin1String("J/kg/K")) return shown * 4186.8;
   if (unit == QLatin1String("W/m/K")) return shown * kWattsAMetreKelvinInBtu;
@@ -405,11 +414,12 @@ inline QString FiguresSaidNow(const QString& text) {
                                      {"N", "N", Figures::System::Millimetres},       {"lbf", "N", Figures::System::Inches},
                                      {"MPa", "MPa", Figures::System::Millimetres},   {"psi", "MPa", Figures::System::Inches},
                                      {"W/m\u00B2/K", "W/m2/K", Figures::System::Millimetres},
-                                     {"W/in\u00B2/\u00B0F", "W/m2/K", Figures::System::Inches},
+                                     {"BTU/(hr\u00B7ft\u00B2\u00B7\u00B0F)", "W/m2/K", Figures::System::Inches},
                                      {"W/m\u00B2", "W/m2", Figures::System::Millimetres},
-                                     {"W/in\u00B2", "W/m2", Figures::System::Inches}};
+                                     {"BTU/(hr\u00B7ft\u00B2)", "W/m2", Figures::System::Inches}};
   static const QRegularExpression figure(
-      QStringLiteral("(?<![\\d,.])(-?\\d+(?:\\.\\d+)?) (W/m\u00B2/K|W/in\u00B2/\u00B0F|W/m\u00B2|W/in\u00B2|\u00B0C|\u00B0F|mm|in|N|lbf|MPa|psi)"
+      QStringLiteral("(?<![\\d,.])(-?\\d+(?:\\.\\d+)?) (W/m\u00B2/K|BTU/\\(hr\u00B7ft\u00B2\u00B7\u00B0F\\)|W/m\u00B2|"
+                     "BTU/\\(hr\u00B7ft\u00B2\\)|\u00B0C|\u00B0F|mm|in|N|lbf|MPa|psi)"
                      "(?![\\w\u00B2\u00B3/])"));
   const Figures::System now = Figures::Now().system;
   QString out;

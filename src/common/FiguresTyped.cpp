@@ -29,6 +29,7 @@ constexpr double kTypedPound = 0.45359237;
 constexpr double kTypedPoundForce = 4.4482216152605;
 constexpr double kTypedPascalsInPsi = 6894.757293168361;
 constexpr double kTypedBtuConductivity = Figures::kWattsAMetreKelvinInBtu;
+constexpr double kTypedBtuFlux = Figures::kWattsASquareMetreInBtu;
 
 // Every kind a figure box takes, each unit written as TypedKey leaves it: no spaces, dots
 // or parentheses, powers as plain digits, no degree sign.
@@ -56,12 +57,15 @@ const std::vector<TypedKind>& TypedKinds() {
       {"a stress gradient", "MPa/mm, psi/in", {{"MPa/mm", 1}, {"psi/in", kTypedPascalsInPsi, 0, 1000000 * kTypedInch}}},
       {"a temperature", "\u00B0C, \u00B0F, K",
        {{"C", 1}, {"F", 5, -32, 9}, {"K", 1, -273.15}}},
-      {"a heat flux", "W/m\u00B2, W/mm\u00B2, W/in\u00B2",
+      {"a heat flux", "W/m\u00B2, W/mm\u00B2, BTU/(hr\u00B7ft\u00B2)",
        {{"W/m2", 1}, {"kW/m2", 1000}, {"W/cm2", 10000}, {"W/mm2", 1000000},
-        {"W/in2", 1, 0, 0.00064516}}},
-      {"a film coefficient", "W/m\u00B2/K, W/in\u00B2/\u00B0F",
+        {"W/in2", 1, 0, 0.00064516}, {"BTU/hrft2", kTypedBtuFlux}, {"BTU/hr/ft2", kTypedBtuFlux},
+        {"BTU/hft2", kTypedBtuFlux}, {"BTU/h/ft2", kTypedBtuFlux}}},
+      {"a film coefficient", "W/m\u00B2/K, BTU/(hr\u00B7ft\u00B2\u00B7\u00B0F)",
        {{"W/m2/K", 1}, {"W/m2K", 1}, {"W/m2/C", 1}, {"W/m2C", 1}, {"W/mm2/K", 1000000},
-        {"W/mm2K", 1000000}, {"W/in2/F", 1.8, 0, 0.00064516}, {"W/in2F", 1.8, 0, 0.00064516}}},
+        {"W/mm2K", 1000000}, {"W/in2/F", 1.8, 0, 0.00064516}, {"W/in2F", 1.8, 0, 0.00064516},
+        {"BTU/hrft2F", kTypedBtuFlux * 1.8}, {"BTU/hr/ft2/F", kTypedBtuFlux * 1.8},
+        {"BTU/hft2F", kTypedBtuFlux * 1.8}, {"BTU/h/ft2/F", kTypedBtuFlux * 1.8}}},
       {"a conductivity", "W/m/K, BTU/(hr\u00B7ft\u00B7\u00B0F)",
        {{"W/m/K", 1}, {"W/mK", 1}, {"W/m/C", 1}, {"W/mm/K", 1000}, {"W/mmK", 1000},
         {"BTU/hrftF", kTypedBtuConductivity}, {"BTU/hr/ft/F", kTypedBtuConductivity},

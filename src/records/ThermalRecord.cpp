@@ -588,11 +588,10 @@ QString ThermalBalanceSaid(const ThermalRecord& record) {
   if (!judged) return QStringLiteral("in and out differ by %1").arg(off);
   const QString allowed = ThermalBalanceAllowedSaid(record);
   const bool within = std::fabs(record.balanceOffW) < tolerance;
-  // An error the places make nought is said as the balance it is: beside "in equals out"
-  // a bare "0 W" read as if no heat flowed at all.
+  // An error the places make nought is said as an error within its tolerance, never as a
+  // bare "0 W" that reads as if no heat flowed; the tolerance beside it says how near.
   const QString nought = ThermalWatts(QStringLiteral("0"));
-  if (within && off == nought)
-    return QStringLiteral("%1 within tolerance: heat in equals heat out within the %2 allowed").arg(nought, allowed);
+  if (within && off == nought) return QStringLiteral("%1 within tolerance (%2 allowed)").arg(nought, allowed);
   if (within) return QStringLiteral("in and out differ by %1, within the %2 allowed").arg(off, allowed);
   return QStringLiteral("in and out differ by %1, more than the %2 allowed").arg(off, allowed);
 }

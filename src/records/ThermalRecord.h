@@ -230,8 +230,7 @@ QString ThermalBalanceOffSaid(const ThermalRecord& record);
 // The tolerance the balance is held to, to four significant figures with its unit.
 QString ThermalBalanceAllowedSaid(const ThermalRecord& record);
 // The balance in words, one sentence wherever the window or its report gives it: "0 W
-// within tolerance: heat in equals heat out within the 0.001 W allowed" for an error that
-// reads as 0; "in and out differ by 0.0009 W, within the 0.001 W allowed"; "... more than
+// within tolerance (0.001 W allowed)" for an error that reads as 0; "in and out differ by 0.0009 W, within the 0.001 W allowed"; "... more than
 // the 0.001 W allowed"; or "in and out differ by 0.2 W" with no tolerance. Empty when the
 // record states no balance.
 QString ThermalBalanceSaid(const ThermalRecord& record);

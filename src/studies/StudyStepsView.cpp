@@ -374,7 +374,7 @@ void StudyStepsView::Draw() {
     QString madeWith;
     if (mesh->state == StudyStep::Done && mesh->detail.endsWith(QLatin1Char(')'))) {
       // The bracket that closes the detail is matched, as the size may carry one of its
-      // own: "(0.1575 in (4 mm) elements, order 2)".
+      // own.
       qsizetype open = -1;
       int depth = 0;
       for (qsizetype at = mesh->detail.size() - 1; at >= 0 && open < 0; --at) {

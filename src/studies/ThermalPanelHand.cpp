@@ -15,6 +15,7 @@
 #include "common/MaterialsRecord.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
+#include "common/Sentences.h"
 #include "common/Sidecar.h"
 #include "common/Style.h"
 #include "partfacts/FaceWords.h"
@@ -1292,10 +1293,17 @@ void ThermalPanel::SolvedSentenceFollowsUnits() {
 
 QString ThermalPanel::OutcomeWords() const {
   const QString words = WindowWords(settlement.said);
-  const QString shown =
+  QString shown =
       settlement.said.contains(QLatin1String("on a held node"))
           ? QStringLiteral("%1 / fix: heat a face that shares no edge with a temperature boundary face").arg(words)
           : words;
+  // The reason a run ended comes as a clause from the engine link, the engine or the
+  // readiness check, written to follow "Cannot solve: "; alone on the line it reads as a
+  // sentence. The solved line is a row of figures and the running one a caption.
+  shown = Sentences::StandingAlone(shown);
+  if (settlement.outcome != Solving && settlement.outcome != Solved && !shown.isEmpty() &&
+      !QStringLiteral(".!?").contains(shown.back()))
+    shown += QLatin1Char('.');
   if (settlement.outcome != Solved || !stepsView || !stepsView->OutOfDate()) return shown;
   return PanelControls::OutOfDateOutcome(shown);
 }

@@ -171,7 +171,9 @@ void ThermalPanel::ShowTheLastLines(const QString& saidAbove) {
   QStringList shown;
   for (const QString& said : std::as_const(progressLines)) {
     const QString line = WindowWordsInUnits(said);
-    if (!above.isEmpty() && !line.trimmed().isEmpty() && above.contains(line.simplified())) continue;
+    // The line above reads as a sentence, its first letter made a capital.
+    if (!above.isEmpty() && !line.trimmed().isEmpty() && above.contains(line.simplified(), Qt::CaseInsensitive))
+      continue;
     shown << line;
   }
   linesShown = shown.mid(qMax(0, int(shown.size()) - 4)).join(QLatin1Char('\n'));

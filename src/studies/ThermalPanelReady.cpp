@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -201,6 +202,16 @@ void ThermalPanel::NoteWhatCanBeRun() {
   ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading || atWork, longReason, shortReason,
                     settlement.outcome == Solved,
                     settlement.outcome == Stopped || settlement.outcome == TimedOut);
+  // Nothing holds Solve, but the last solve did not come through: the line above its
+  // outcome says that, not that all is ready, and the outcome line under it says why.
+  if (cannotLine && cannotLine->text() == QLatin1String("Ready to solve")) {
+    const QString ended = settlement.outcome == Failed    ? QStringLiteral("Last solve failed; see why below")
+                          : settlement.outcome == Refused ? QStringLiteral("Last solve was refused; see why below")
+                          : settlement.outcome == Unreadable
+                              ? QStringLiteral("Last solve's answer could not be read; see why below")
+                              : QString();
+    if (!ended.isEmpty()) cannotLine->setText(ended);
+  }
   // With no part in hand the form's "thermalstudy" is only the file name a study would
   // fall back on, not a name of anything shown: the steps then name no study.
   // A record on its tab with no part in hand names the study as the record does.

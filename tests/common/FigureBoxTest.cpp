@@ -59,8 +59,9 @@ class FigureBoxTest : public QObject {
     QTest::newRow("fahrenheit") << "C" << 1 << System::Inches << 20.0 << "68.0 \u00B0F" << "212" << 100.0;
     QTest::newRow("the least temperature as shown") << "C" << 2 << System::Inches << 20.0 << "68.00 \u00B0F"
                                                     << "-459.67" << -273.15;
-    QTest::newRow("film in inches") << "W/m2/K" << 1 << System::Inches << 500.0 << "0.17921 W/in\u00B2/\u00B0F"
-                                    << "0.5" << 0.5 * 1.8 / 0.00064516;
+    QTest::newRow("film in inches") << "W/m2/K" << 1 << System::Inches << 500.0
+                                    << "88.06 BTU/(hr\u00B7ft\u00B2\u00B7\u00B0F)" << "0.5"
+                                    << 0.5 * 1055.05585262 * 1.8 / (3600 * 0.3048 * 0.3048);
   }
   void showsAndTakesThePersonsUnit() {
     QFETCH(QString, unit);
@@ -132,6 +133,10 @@ class FigureBoxTest : public QObject {
     QTest::newRow("kelvin") << "C" << System::Millimetres << "300 K" << 26.85 << none;
     QTest::newRow("a heat flux in watts a square inch") << "W/m2" << System::Millimetres << "1 W/in\u00B2"
                                                         << 1 / 0.00064516 << none;
+    QTest::newRow("a heat flux in BTU") << "W/m2" << System::Millimetres << "10 BTU/(hr\u00B7ft\u00B2)"
+                                        << 31.54590745063049 << none;
+    QTest::newRow("a film coefficient in BTU, slashed") << "W/m2/K" << System::Metres << "10 Btu/h/ft\u00B2/\u00B0F"
+                                                        << 56.78263341113488 << none;
     QTest::newRow("a film coefficient") << "W/m2/K" << System::Inches << "10 W/m\u00B2K" << 10.0 << none;
     QTest::newRow("a conductivity") << "W/m/K" << System::Inches << "50 W/(m\u00B7K)" << 50.0 << none;
     QTest::newRow("a conductivity in BTU") << "W/m/K" << System::Millimetres << "10 BTU/(hr\u00B7ft\u00B7\u00B0F)"
@@ -359,8 +364,8 @@ class FigureBoxTest : public QObject {
     QTest::newRow("specific heat, in") << cp << System::Inches << "Specific heat, BTU/lb/\u00B0F";
     QTest::newRow("density, m") << rho << System::Metres << "Density, kg/m\u00B3";
     QTest::newRow("density, in") << rho << System::Inches << "Density, lb/in\u00B3";
-    QTest::newRow("flux, in") << q << System::Inches << "Heat Flux, W/in\u00B2";
-    QTest::newRow("film, in") << h << System::Inches << "Heat Transfer Coefficient, W/in\u00B2/\u00B0F";
+    QTest::newRow("flux, in") << q << System::Inches << "Heat Flux, BTU/(hr\u00B7ft\u00B2)";
+    QTest::newRow("film, in") << h << System::Inches << "Heat Transfer Coefficient, BTU/(hr\u00B7ft\u00B2\u00B7\u00B0F)";
     QTest::newRow("heat flow, in") << p << System::Inches << "Heat Flow, W";
   }
   void thermalCaptionsReadInOneSystem() {

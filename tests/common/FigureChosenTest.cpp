@@ -43,7 +43,7 @@ class FigureChosenTest : public QObject {
     QCOMPARE(FigureLengthSet(mm), shown);
   }
 
-  void AWindowsRoundFigureSaysWhatItIs_data() {
+  void AWindowsRoundFigureReadsInTheUnitShown_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<double>("mm");
@@ -54,17 +54,17 @@ class FigureChosenTest : public QObject {
     QTest::newRow("mm mesh size") << mm << -1 << 4.0 << "4 mm";
     QTest::newRow("mm, a finer size of many digits") << mm << -1 << 4.0 / 1.5 << "2.67 mm";
     QTest::newRow("a person's 2.54321 mm") << mm << -1 << 2.54321 << "2.54321 mm";
-    QTest::newRow("4 mm mesh in inches") << in << -1 << 4.0 << "0.1575 in (4 mm)";
-    QTest::newRow("10 mm grid in inches") << in << -1 << 10.0 << "0.3937 in (10 mm)";
-    QTest::newRow("1 mm margin in inches") << in << -1 << 1.0 << "0.03937 in (1 mm)";
-    QTest::newRow("0.01 mm in inches") << in << -1 << 0.01 << "0.0003937 in (0.01 mm)";
+    QTest::newRow("4 mm mesh in inches") << in << -1 << 4.0 << "0.1575 in";
+    QTest::newRow("10 mm grid in inches") << in << -1 << 10.0 << "0.3937 in";
+    QTest::newRow("1 mm margin in inches") << in << -1 << 1.0 << "0.03937 in";
+    QTest::newRow("0.01 mm in inches") << in << -1 << 0.01 << "0.0003937 in";
     QTest::newRow("a size typed in inches stays as typed") << in << -1 << 3.81 << "0.15 in";
     QTest::newRow("an odd millimetre figure is not a default") << in << -1 << 4.0 / 1.5 << "0.1050 in";
     QTest::newRow("metres read round") << m << -1 << 4.0 << "0.004 m";
     QTest::newRow("inches, places fixed") << in << 3 << 4.0 << "0.157 in";
     QTest::newRow("nought") << in << -1 << 0.0 << "0 in";
   }
-  void AWindowsRoundFigureSaysWhatItIs() {
+  void AWindowsRoundFigureReadsInTheUnitShown() {
     QFETCH(int, system);
     QFETCH(int, decimals);
     QFETCH(double, mm);

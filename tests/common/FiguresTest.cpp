@@ -70,9 +70,11 @@ class FiguresTest : public QObject {
     QTest::newRow("kN in in") << 4.4482216152605 << "kN" << System::Inches << 1000.0 << "lbf" << 0;
     QTest::newRow("MN in in") << 4.4482216152605 << "MN" << System::Inches << 1e6 << "lbf" << 0;
     QTest::newRow("kN in m") << 2.0 << "kN" << System::Metres << 2.0 << "kN" << 0;
-    QTest::newRow("W/m2 in in") << 1 / 0.00064516 << "W/m2" << System::Inches << 1.0 << "W/in2" << 0;
-    QTest::newRow("W/m2/K in in") << 1.8 / 0.00064516 << "W/m2/K" << System::Inches << 1.0 << "W/in2/\u00B0F"
-                                  << 0;
+    // A heat flux and a film coefficient read in the BTU an hour a conductivity reads in.
+    QTest::newRow("W/m2 in in") << 1055.05585262 / (3600 * 0.3048 * 0.3048) << "W/m2" << System::Inches << 1.0
+                                << "BTU/(hr\u00B7ft\u00B2)" << 0;
+    QTest::newRow("W/m2/K in in") << 1055.05585262 * 1.8 / (3600 * 0.3048 * 0.3048) << "W/m2/K" << System::Inches
+                                  << 1.0 << "BTU/(hr\u00B7ft\u00B2\u00B7\u00B0F)" << 0;
     QTest::newRow("W/m/K in in") << 1055.05585262 * 1.8 / (3600 * 0.3048) << "W/m/K" << System::Inches << 1.0
                                  << "BTU/(hr\u00B7ft\u00B7\u00B0F)" << 0;
     QTest::newRow("W/m/K in m") << 167.0 << "W/m/K" << System::Metres << 167.0 << "W/m/K" << 0;
@@ -409,7 +411,8 @@ class FiguresTest : public QObject {
     QTest::newRow("celsius") << "C" << System::Millimetres << "\u00B0C";
     QTest::newRow("fahrenheit") << "C" << System::Inches << "\u00B0F";
     QTest::newRow("density in print") << "kg/m3" << System::Millimetres << "kg/m\u00B3";
-    QTest::newRow("film in inches") << "W/m2/K" << System::Inches << "W/in\u00B2/\u00B0F";
+    QTest::newRow("film in inches") << "W/m2/K" << System::Inches << "BTU/(hr\u00B7ft\u00B2\u00B7\u00B0F)";
+    QTest::newRow("flux in inches") << "W/m2" << System::Inches << "BTU/(hr\u00B7ft\u00B2)";
     QTest::newRow("metres") << "mm" << System::Metres << "m";
   }
   void unitWord() {
@@ -660,11 +663,11 @@ class FiguresTest : public QObject {
     QTest::newRow("length whose rounding keeps a zero") << QString("Element size 8 mm") << System::Inches
                                                         << QString("Element size 0.3150 in");
     QTest::newRow("heat flux into inches") << QString("Heat Flux 5000 W/m\u00b2") << System::Inches
-                                           << QString("Heat Flux 3.226 W/in\u00b2");
+                                           << QString("Heat Flux 1585 BTU/(hr\u00b7ft\u00b2)");
     QTest::newRow("film coefficient and its air into inches")
         << QString("First boundary 25 W/m\u00b2/K, 20 \u00b0C") << System::Inches
-        << QString("First boundary 0.008961 W/in\u00b2/\u00b0F, 68 \u00b0F");
-    QTest::newRow("heat flux back from inches") << QString("Heat Flux 3.226 W/in\u00b2") << System::Millimetres
+        << QString("First boundary 4.403 BTU/(hr\u00b7ft\u00b2\u00b7\u00b0F), 68 \u00b0F");
+    QTest::newRow("heat flux back from inches") << QString("Heat Flux 1585 BTU/(hr\u00b7ft\u00b2)") << System::Millimetres
                                                 << QString("Heat Flux 5000 W/m\u00b2");
     QTest::newRow("force back from inches") << QString("Force 112.4 lbf") << System::Millimetres
                                             << QString("Force 500 N");

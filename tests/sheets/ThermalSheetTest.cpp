@@ -441,11 +441,11 @@ class ThermalSheetTest : public QObject {
                            "balance limit.";
     const QString stores = "Heat in through all loads plus heat out through fixed temperatures. A transient study "
                            "stores heat, so this is not a balance.";
-    QTest::newRow("within the limit") << mm << false << 2e-6 << "0 W within tolerance: heat in equals heat out within the 0.0001 W allowed"
+    QTest::newRow("within the limit") << mm << false << 2e-6 << "0 W within tolerance (0.0001 W allowed)"
                                       << kThermalTestNormal
                                       << steady;
     QTest::newRow("within the limit, inches")
-        << in << false << -2e-6 << "0 W within tolerance: heat in equals heat out within the 0.0001 W allowed" << kThermalTestNormal << steady;
+        << in << false << -2e-6 << "0 W within tolerance (0.0001 W allowed)" << kThermalTestNormal << steady;
     QTest::newRow("at the limit") << mm << false << 1e-4 << "in and out differ by 0.0001 W, more than the 0.0001 W allowed"
                                   << kThermalTestMuted << steady;
     QTest::newRow("beyond the limit") << in << false << -0.5 << "in and out differ by 0.5 W, more than the 0.0001 W allowed"

@@ -43,15 +43,15 @@ class HeatBalanceSaidTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   // Wherever the window or its report gives a heat study's balance, it says it in the
-  // same words: an error its rounding makes nought as nought within the tolerance, beside
-  // the sentence that heat in equals heat out, never a bare "0 W"; one beyond it as how
+  // same words: an error its rounding makes nought as nought within the tolerance, with
+  // the tolerance beside it, never a bare "0 W"; one beyond it as how
   // far in and out differ, the same figure on every line that says it did not settle.
   void EveryPlaceSaysTheBalanceAlike_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("balance");
     QTest::addColumn<QString>("unsettled");
     const QJsonObject plate = Plate();
-    const QString held = QStringLiteral("0 W within tolerance: heat in equals heat out within the 0.001012 W allowed");
+    const QString held = QStringLiteral("0 W within tolerance (0.001012 W allowed)");
     const auto off = [&plate](double w) {
       QJsonObject json = plate;
       json["balanceOffW"] = w;

@@ -74,7 +74,7 @@ class PanelFigureBoxesTest : public QObject {
         << "\"20 \u00B0C\" is a temperature, and this box takes a stress or pressure (MPa, kPa, Pa, GPa, psi, ksi, bar)";
     QTest::newRow("a force for a heat flux")
         << "thermal" << "thermal.flux" << "3 lbf" << 0.0
-        << "\"3 lbf\" is a force, and this box takes a heat flux (W/m\u00B2, W/mm\u00B2, W/in\u00B2)";
+        << "\"3 lbf\" is a force, and this box takes a heat flux (W/m\u00B2, W/mm\u00B2, BTU/(hr\u00B7ft\u00B2))";
     QTest::newRow("a mass for an extrusion")
         << "extrude" << "extrude.distance" << "2 kg" << 10.0
         << "\"2 kg\" is a mass, and this box takes a length (mm, cm, m, in, ft)";

@@ -405,8 +405,11 @@ class StudyOutcomeByPartTest : public QObject {
     QVERIFY(panel.steps);
     panel.setSubject(parts.plate);
     panel.refuse(QStringLiteral("refused: the plate's own refusal"));
+    // The thermal panel's outcome line reads the reason as a sentence.
+    const QString refusal =
+        thermal ? QStringLiteral("Refused: the plate's own refusal.") : QStringLiteral("refused: the plate's own refusal");
     panel.steps->SetResults({QStringLiteral("Peak Von Mises Stress (Element)\t22.8 MPa")});
-    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString("refused: the plate's own refusal"));
+    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), refusal);
 
     panel.setSubject(parts.box);
     QCOMPARE(panel.outcome(), 0);
@@ -419,7 +422,7 @@ class StudyOutcomeByPartTest : public QObject {
 
     panel.setSubject(parts.plate);
     QCOMPARE(panel.outcome(), 4);
-    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString("refused: the plate's own refusal"));
+    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), refusal);
     QCOMPARE(panel.steps->Results(), QStringList{"Peak Von Mises Stress (Element)\t22.8 MPa"});
   }
 

@@ -657,7 +657,7 @@ class StudyPanelSolveTest : public QObject {
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
     // The finer size is the window's round figure: in inches it says the one it is.
-    QCOMPARE(told, QString("Convergence not checked: a finer 0.05906 in (1.5 mm) mesh would need about 95,000 nodes, "
+    QCOMPARE(told, QString("Convergence not checked: a finer 0.05906 in mesh would need about 95,000 nodes, "
                            "past the 60,000 a check allows."));
   }
 
@@ -711,7 +711,7 @@ class StudyPanelSolveTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     const KeskTest::UnitsBack millimetresAgain;
     panel.SayAgainInUnits();
-    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.05906 in (1.5 mm) mesh would need about %1 nodes, past "
+    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.05906 in mesh would need about %1 nodes, past "
                                           "the 60,000 a check allows.").arg(matched.captured(1));
     QVERIFY2(panel.OutcomeText().endsWith(inches), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text().endsWith(inches));

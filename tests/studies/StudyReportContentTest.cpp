@@ -756,11 +756,11 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("more out than in") << With(p, "balanceOffW", -0.25) << "Heat balance"
                                       << "in and out differ by 0.25 W, more than the 0.001012 W allowed";
     QTest::newRow("the solver's rounding") << With(p, "balanceOffW", 2.664e-8) << "Heat balance"
-                                           << "0 W within tolerance: heat in equals heat out within the 0.001012 W allowed";
+                                           << "0 W within tolerance (0.001012 W allowed)";
     QTest::newRow("finer than the loads' places") << With(p, "balanceOffW", 0.0009) << "Heat balance"
                                                   << "in and out differ by 0.0009 W, within the 0.001012 W allowed";
     QTest::newRow("a balance that holds") << With(p, "balanceOffW", 0) << "Heat balance"
-                                          << "0 W within tolerance: heat in equals heat out within the 0.001012 W allowed";
+                                          << "0 W within tolerance (0.001012 W allowed)";
   }
   void ThermalFiguresTheRecordLacks() {
     QFETCH(QJsonObject, json);
@@ -860,7 +860,7 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet heat = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
     QCOMPARE(heat.units, QStringLiteral("in, W, \u00B0F"));
     QCOMPARE(Value(heat, "Load case", "Heat flux"),
-             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.06200 in\u00B2); meshed as 1 triangle on the part's "
+             QStringLiteral("31,700 BTU/(hr\u00B7ft\u00B2) on Face2 (Plane, 0.06200 in\u00B2); meshed as 1 triangle on the part's "
                             "surface, covering 0.06200 in\u00B2; 4.000 W flows in"));
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; 10.12 W flows in"));

@@ -245,7 +245,7 @@ class ThermalPanelFormTest : public QObject {
     auto* held = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at");
     const QString shown = held->text();
     // A converted figure reads at four significant digits, not at the places that keep
-    // the engine's precision (0.17921111).
+    // the engine's precision (88.055092).
     const QString filmShown = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.film")->text();
     held->selectAll();
     QTest::keyClicks(held, "212");
@@ -257,9 +257,9 @@ class ThermalPanelFormTest : public QObject {
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
     QCOMPARE(forceWhy, QString("Total force in X, Y, Z, in lbf, over the selected nodes."));
     QCOMPARE(caption, QString("Temperature, \u00B0F"));
-    QCOMPARE(film, QString("Heat Transfer Coefficient, W/\u2060in\u00B2/\u2060\u00B0F"));
+    QCOMPARE(film, QString("Heat Transfer Coefficient, BTU/\u2060(hr\u00B7ft\u00B2\u00B7\u00B0F)"));
     QCOMPARE(shown, QString("68.00"));
-    QCOMPARE(filmShown, QString("0.1792"));
+    QCOMPARE(filmShown, QString("88.06"));
     QCOMPARE(plan.boundaries[0].temperatureC, 100.0);
     QCOMPARE(row->findChild<QLabel*>()->text(), QString("Temperature, \u00B0C"));
     QCOMPARE(held->text(), QString("100.00"));

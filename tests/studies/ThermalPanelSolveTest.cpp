@@ -86,65 +86,85 @@ class ThermalPanelSolveTest : public QObject {
   void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
   void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
   // Every ending the stand-in can give: the outcome, the sentence, the outcome line's
-  // colour, the elapsed line and whether Run Locally is offered.
+  // text and colour, the line above it, the elapsed line and whether Run Locally is
+  // offered. The outcome line reads as a sentence whatever clause the reason came as, and
+  // the line above it never calls a run that did not come through ready.
   void endings_data() {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QByteArray>("refuse");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("said");
-    QTest::addColumn<QString>("lineEnds");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("above");
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QString>("elapsed");
     QTest::addColumn<bool>("runHere");
     const QColor light(192, 192, 192);
     const QColor slate(138, 143, 152);
+    const QString failed = "Last solve failed; see why below";
+    const QString refused = "Last solve was refused; see why below";
+    const QString unread = "Last solve's answer could not be read; see why below";
     QTest::newRow("solved") << QByteArray() << QByteArray() << int(ThermalPanel::Solved)
-                            << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s$" << QString() << light
-                            << "^Solved in 2.4 s$" << false;
+                            << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s$" << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s$"
+                            << QString() << light << "^Solved in 2.4 s$" << false;
     // Solved, but heat in and out do not balance: the line says so from its first words,
     // not as a plain success, and so does the line that says how long it took.
+    const QString unbalanced = "^Solved, out of balance: max \\S+ \\S*C, 125 nodes, 2.4 s; heat in and out differ by "
+                               "2.5 W, more than the \\S+ W allowed, so these temperatures are not a settled solution$";
     QTest::newRow("solved, out of balance")
-        << QByteArray("unbalanced") << QByteArray() << int(ThermalPanel::Solved)
-        << "^Solved, out of balance: max \\S+ \\S*C, 125 nodes, 2.4 s; heat in and out differ by 2.5 W, more "
-           "than the \\S+ W allowed, so these temperatures are not a settled solution$"
+        << QByteArray("unbalanced") << QByteArray() << int(ThermalPanel::Solved) << unbalanced << unbalanced
         << QString() << light << "^Solved, out of balance, in 2.4 s$" << false;
     QTest::newRow("not solved") << QByteArray("unsolved") << QByteArray() << int(ThermalPanel::Failed)
-                                << "^Heat solve failed: a boundary found no nodes on the faces it names\\.$" << QString()
+                                << "^Heat solve failed: a boundary found no nodes on the faces it names\\.$"
+                                << "^Heat solve failed: a boundary found no nodes on the faces it names\\.$" << failed
                                 << QColor(239, 53, 53) << "^Not solved, after 2.4 s$" << false;
     QTest::newRow("compute host") << QByteArray("compute-host") << QByteArray() << int(ThermalPanel::Refused)
                                   << "^the Compute Host solver-2 refused the study: its queue is full$"
-                                  << QString() << slate << "^Refused after 2.4 s$" << true;
+                                  << "^The Compute Host solver-2 refused the study: its queue is full\\.$" << refused
+                                  << slate << "^Refused after 2.4 s$" << true;
     QTest::newRow("said on stderr only") << QByteArray("stderr") << QByteArray() << int(ThermalPanel::Refused)
-                                         << "^CalculiX stopped: the stiffness matrix is singular$" << QString()
-                                         << slate << "^Refused after 2.4 s$" << false;
+                                         << "^CalculiX stopped: the stiffness matrix is singular$"
+                                         << "^CalculiX stopped: the stiffness matrix is singular\\.$" << refused << slate
+                                         << "^Refused after 2.4 s$" << false;
     QTest::newRow("said nothing") << QByteArray("empty") << QByteArray() << int(ThermalPanel::Refused)
                                   << "^the engine refused after 2.4 s, wrote no record and said nothing at all$"
-                                  << QString() << slate << "^Refused after 2.4 s$" << false;
+                                  << "^The engine refused after 2.4 s, wrote no record and said nothing at all\\.$"
+                                  << refused << slate << "^Refused after 2.4 s$" << false;
     QTest::newRow("held node") << QByteArray("held-node") << QByteArray() << int(ThermalPanel::Refused)
-                               << "on a held node" << " / fix: heat a face that shares no edge with a temperature "
-                                                     "boundary face"
-                               << slate << "^Refused after 2.4 s$" << false;
+                               << "on a held node"
+                               << "^[A-Z].*on a held node.* / fix: heat a face that shares no edge with a temperature "
+                                  "boundary face\\.$"
+                               << refused << slate << "^Refused after 2.4 s$" << false;
+    // An address is no word of prose: it keeps its lower case.
     QTest::newRow("refused on ssh") << QByteArray() << QByteArray("ssh://solver-2 could not be reached")
                                     << int(ThermalPanel::Refused) << "^ssh://solver-2 could not be reached$"
-                                    << QString() << slate << "^Refused after 2.4 s$" << true;
+                                    << "^ssh://solver-2 could not be reached\\.$" << refused << slate
+                                    << "^Refused after 2.4 s$" << true;
     QTest::newRow("an array") << QByteArray("array") << QByteArray() << int(ThermalPanel::Unreadable)
                               << "^the heat solve stopped with code 0 and answered with something that is not JSON: "
                                  ".*\\. Nothing on this screen is a measurement$"
-                              << QString() << slate << "^Ended after 2.4 s$" << false;
+                              << "^The heat solve stopped with code 0 and answered with something that is not JSON: "
+                                 ".*\\. Nothing on this screen is a measurement\\.$"
+                              << unread << slate << "^Ended after 2.4 s$" << false;
     QTest::newRow("not json") << QByteArray("not-json") << QByteArray() << int(ThermalPanel::Unreadable)
                               << "^the heat solve stopped with code 0 and answered with something that is not JSON: "
-                              << QString() << slate << "^Ended after 2.4 s$" << false;
+                              << "^The heat solve stopped with code 0 and answered with something that is not JSON: "
+                                 ".*[.!?]$"
+                              << unread << slate << "^Ended after 2.4 s$" << false;
     QTest::newRow("not a record") << QByteArray("unreadable") << QByteArray() << int(ThermalPanel::Unreadable)
                                   << "^the heat solve stopped with code 0 and answered with a record this window "
                                      "could not read: .+"
-                                  << QString() << slate << "^Ended after 2.4 s$" << false;
+                                  << "^The heat solve stopped with code 0 and answered with a record this window "
+                                     "could not read: .+[.!?]$"
+                                  << unread << slate << "^Ended after 2.4 s$" << false;
   }
   void endings() {
     QFETCH(QByteArray, answer);
     QFETCH(QByteArray, refuse);
     QFETCH(int, outcome);
     QFETCH(QString, said);
-    QFETCH(QString, lineEnds);
+    QFETCH(QString, shown);
+    QFETCH(QString, above);
     QFETCH(QColor, colour);
     QFETCH(QString, elapsed);
     QFETCH(bool, runHere);
@@ -167,9 +187,10 @@ class ThermalPanelSolveTest : public QObject {
     const QString sentence = panel.LastSettlement().said;
     QVERIFY2(QRegularExpression(said).match(sentence).hasMatch(), qPrintable(sentence));
     auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.outcome");
-    if (!lineEnds.isEmpty()) QVERIFY2(line->text().endsWith(lineEnds), qPrintable(line->text()));
-    else QVERIFY(!line->text().contains(" / fix: "));
+    QVERIFY2(QRegularExpression(shown).match(line->text()).hasMatch(), qPrintable(line->text()));
+    QCOMPARE(line->text().contains(" / fix: "), sentence.contains("on a held node"));
     QCOMPARE(line->styleSheet(), Style::Ink(colour, false));
+    QCOMPARE(ThermalLine(panel, "thermal.cannot"), above);
     // What the run settled on is read once, not again among the engine's lines under it.
     if (outcome != int(ThermalPanel::Solved))
       QVERIFY2(!ThermalLine(panel, "thermal.progress").contains(sentence.simplified()),

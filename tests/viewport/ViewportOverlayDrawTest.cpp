@@ -220,7 +220,7 @@ class ViewportOverlayDrawTest : public QObject {
     QTest::addColumn<QString>("mark");
     QTest::addColumn<bool>("whole");
     const QString setUp = QStringLiteral("1200 N at Face 5; fixed at Face 3; Steel S275JR (EN 10025-2)");
-    const QString heat = QStringLiteral("held at 68 \u00B0F; flux 3.226 W/in\u00B2; Steel S275JR (EN 10025-2)");
+    const QString heat = QStringLiteral("held at 68 \u00B0F; flux 1585 BTU/(hr\u00B7ft\u00B2); Steel S275JR (EN 10025-2)");
     QTest::newRow("narrow, a stress set-up") << 500 << setUp << QString() << true;
     QTest::newRow("narrow, a heat set-up out of date") << 500 << heat << QStringLiteral("Out of date - Solve again")
                                                        << true;
@@ -289,7 +289,7 @@ class ViewportOverlayDrawTest : public QObject {
     QTest::addColumn<QString>("context");
     QTest::newRow("a heat set-up") << QStringLiteral("held at 20 \u00B0C; flux 5000 W/m\u00B2; Aluminium 6061-T6");
     QTest::newRow("a heat set-up in inches")
-        << QStringLiteral("held at 68 \u00B0F; flux 3.226 W/in\u00B2; Aluminium 6061-T6");
+        << QStringLiteral("held at 68 \u00B0F; flux 1585 BTU/(hr\u00B7ft\u00B2); Aluminium 6061-T6");
     QTest::newRow("a stress set-up") << QStringLiteral("1200 N at Face 5; fixed at Face 3; Steel S275JR (EN 10025-2)");
   }
   void aClauseOfTheSetUpLineStaysWhole() {

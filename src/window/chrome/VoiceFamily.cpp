@@ -287,8 +287,7 @@ QString VoiceFamily::GridSaid() const {
   ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return QString();
   // The steps are metric (1, 2, 5, 10 mm...); in another system the step reads as any
-  // converted length does, to four significant figures, with the round step it is after
-  // it (0.3937 in (10 mm)), so that a grid of odd inches says why it is odd.
+  // converted length does, to four significant figures (0.3937 in).
   const double step = viewport->GridSpacingDrawnMm();
   const bool converted = Figures::InSystem(step, QStringLiteral("mm"), Figures::Now().system).unit != QLatin1String("mm");
   return QStringLiteral("Grid  %1")

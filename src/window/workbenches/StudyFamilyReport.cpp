@@ -74,12 +74,13 @@ void StudyReportOutOfDate(StudyReportSheet& sheet, bool stress, bool reshaped) {
                       QStringLiteral("Out of date - Solve again: the part or its set-up changed after this solve, so "
                                      "the figures below are of the part as it was solved"),
                       QString()};
-  if (stress && !sheet.sections.isEmpty()) {
+  const QString thermalFront = QStringLiteral("Thermal: %1").arg(sheet.name).left(64);
+  if (!sheet.sections.isEmpty() && (stress || sheet.sections.first().title == thermalFront)) {
     sheet.sections.first().rows.append(row);
     return;
   }
   ReportSection front;
-  front.title = QStringLiteral("Thermal: %1").arg(sheet.name).left(64);
+  front.title = thermalFront;
   front.rows.append(row);
   sheet.sections.prepend(front);
 }
@@ -129,6 +130,18 @@ void StudyReportStressFront(StudyReportSheet& sheet, const QString& context, con
         row.value = materialSource;
     }
   }
+}
+
+// A thermal report opens with the study and its set-up as the stress report does: what
+// is held, what heat goes in and the material, in the person's units.
+void StudyReportThermalFront(StudyReportSheet& sheet, const QString& context) {
+  ReportSection front;
+  front.title = QStringLiteral("Thermal: %1").arg(sheet.name).left(64);
+  front.rows.append(ReportRow{QStringLiteral("Study"), QStringLiteral("%1 (Thermal)").arg(sheet.name), QString()});
+  if (!context.isEmpty()) front.rows.append(ReportRow{QStringLiteral("Setup"), context, QString()});
+  sheet.sections.prepend(front);
+  const QString first = QStringLiteral(", see section 1");
+  if (sheet.material.endsWith(first)) sheet.material = sheet.material.chopped(1) + QLatin1Char('2');
 }
 
 // A thermal record that names no material is reported with the material of the spec
@@ -311,6 +324,7 @@ void StudyFamily::WriteStudyReport(const QString& path) {
     }
   }
   window.SayEngine(QStringLiteral("Writing report..."), false);
+  if (readable && !run.stress) run.context = ThermalContextSaid(heatReported);
   if (readable && run.stress) {
     run.context = StudyContextSaid(reported);
     // The panel knows where its material came from only when it holds this record's material.
@@ -342,6 +356,7 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           StudyReportStressFront(sheet, run.context, run.materialSource);
         else
           StudyReportThermalMaterial(sheet, run.record);
+        if (!run.stress) StudyReportThermalFront(sheet, run.context);
         if (run.outOfDate) StudyReportOutOfDate(sheet, run.stress, run.reshaped);
         ReportPicture(sheet, !run.picture.isNull(), StudyReportPictureLines(run.legend), run.pictureNote);
         int pages = 0;

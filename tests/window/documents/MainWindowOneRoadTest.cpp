@@ -904,9 +904,11 @@ class MainWindowOneRoadTest : public QObject {
     const QStringList& lines = again.study().lastReportLines;
     const qsizetype front = lines.indexOf(QString("1  Thermal: %1").arg(kOneRoadPart));
     QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
-    QCOMPARE(lines.value(front + 1), QString("Results\tOut of date - Solve again: the part or its set-up changed "
-                                             "after this solve, so the figures below are of the part as it was "
-                                             "solved"));
+    // The mark stands in the report's first section, after its study and set-up.
+    const qsizetype mark = lines.indexOf(QString("Results\tOut of date - Solve again: the part or its set-up changed "
+                                                 "after this solve, so the figures below are of the part as it was "
+                                                 "solved"));
+    QVERIFY2(mark > front && mark < lines.indexOf("2  Part and material"), qPrintable(lines.join('\n')));
     QVERIFY2(lines.contains("Figure 1\tno picture: the result was solved on the part before it changed shape, so "
                             "it is not drawn on the part as it is"),
              qPrintable(lines.join('\n')));

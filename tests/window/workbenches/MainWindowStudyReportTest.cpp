@@ -237,9 +237,16 @@ class MainWindowStudyReportTest : public QObject {
                                      << QStringList{"1  Static Stress: bracket", "Study\tbracket (Static Stress)",
                                                     setup, "2  Part and material"}
                                      << "Solved\tyes";
+    // A heat report opens with its study and set-up as a stress report does.
+    const QString heat = "Setup\theld at 20 \u00B0C; 10 W in; film 25 W/m\u00B2/K to 22.5 \u00B0C; flux 100000 "
+                         "W/m\u00B2; radiating to 20 \u00B0C; Al 6061, Copper";
     QTest::newRow("heat, out of date") << "plate.cadthermal.json" << true
-                                       << QStringList{"1  Thermal: plate", mark, "2  Part and material"} << earlier;
-    QTest::newRow("heat, current") << "plate.cadthermal.json" << false << QStringList{"1  Part and material"}
+                                       << QStringList{"1  Thermal: plate", "Study\tplate (Thermal)", heat, mark,
+                                                      "2  Part and material"}
+                                       << earlier;
+    QTest::newRow("heat, current") << "plate.cadthermal.json" << false
+                                   << QStringList{"1  Thermal: plate", "Study\tplate (Thermal)", heat,
+                                                  "2  Part and material"}
                                    << "Solved\tyes";
   }
   void aReportOfAResultOutOfDateSaysSo() {
@@ -423,7 +430,7 @@ class MainWindowStudyReportTest : public QObject {
     QTest::newRow("a card per body")
         << QByteArray(R"({"name": "plate", "materials": [{"insideMm": [1, 1, 1], "material": {"name": "Copper"}},
                        {"insideMm": [9, 1, 1], "material": {"name": "Al-6061"}}]})")
-        << mm << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl 6061", "Material\t2 bodies, see section 1"};
+        << mm << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl 6061", "Material\t2 bodies, see section 2"};
     QTest::newRow("typed") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})") << mm
                            << QStringList{"Material\ttyped in the spec, no card", "Conductivity\t167 W/m/K"};
     QTest::newRow("typed, in inches") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})")
@@ -523,9 +530,11 @@ class MainWindowStudyReportTest : public QObject {
                  window.lastMessage.contains("the company template is locked"),
              qPrintable(window.lastMessage));
     QVERIFY(window.voice().lastWarning);
-    // A thermal report has no stress front section, and its bodies stay in the first.
+    // A thermal report has its own front section, no stress one, and its bodies move to
+    // the second.
     QVERIFY(!window.study().lastReportLines.join('\n').contains("Static Stress"));
-    QVERIFY(window.study().lastReportLines.contains("Material\t2 bodies, see section 1"));
+    QVERIFY(window.study().lastReportLines.contains("1  Thermal: plate"));
+    QVERIFY(window.study().lastReportLines.contains("Material\t2 bodies, see section 2"));
   }
 
   // The export command asks where; cancelled, nothing is written or said.

@@ -1751,10 +1751,10 @@ class MainWindowStudySettleTest : public QObject {
     const KeskTest::UnitsBack back;
     QString reason;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
-    QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 0.05906 in (1.5 mm) mesh would "
+    QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 0.05906 in mesh would "
                                            "need about 95,000 nodes, past the 60,000 a check allows."));
     // The info line still showed the solve line, so it says it again too.
-    QCOMPARE(window.lastMessage, QString("Solved in 2 s.\nConvergence not checked: a finer 0.05906 in (1.5 mm) mesh would "
+    QCOMPARE(window.lastMessage, QString("Solved in 2 s.\nConvergence not checked: a finer 0.05906 in mesh would "
                                          "need about 95,000 nodes, past the 60,000 a check allows."));
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
     QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 1.5 mm mesh would need "

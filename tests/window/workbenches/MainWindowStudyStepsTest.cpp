@@ -716,7 +716,7 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("a heat flux, then inches")
         << 0.0 << QStringList{"flux=5000", "inches"} << true
         << QString("\nThe set-up of the Thermal study of bracket changed since the last save: "
-                   "Heat Flux 3.226 W/in\u00b2; Save keeps the change.");
+                   "Heat Flux 1585 BTU/(hr\u00b7ft\u00b2); Save keeps the change.");
   }
   void theWayOutSaysWhatChangedInAStudy() {
     QFETCH(double, beforeSave);

@@ -272,7 +272,7 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY2(panel->SetControl("ThermalFlux", "2000", why), qPrintable(why));
     QCOMPARE(drawn(), (QStringList{"10 20 \u00B0C", "11 25 W", "12 2000 W/m\u00B2"}));
     QVERIFY(Preferences::The()->SetUnitSystem("in", why));
-    QCOMPARE(drawn(), (QStringList{"10 68 \u00B0F", "11 25 W", "12 1.29 W/in\u00B2"}));
+    QCOMPARE(drawn(), (QStringList{"10 68 \u00B0F", "11 25 W", "12 634 BTU/(hr\u00B7ft\u00B2)"}));
     QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
     // The first boundary turned to a film is drawn as heat leaving the face.
     QVERIFY2(panel->SetControl("ThermalBoundary1Kind", "Convection", why), qPrintable(why));
