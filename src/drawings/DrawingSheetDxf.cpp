@@ -571,10 +571,12 @@ bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimension
   return DrawingAsDxf(
       [&](QPainter& painter, const QRectF& page) {
         auto* engine = static_cast<DxfPaintEngine*>(painter.paintEngine());
+        // The views first, so that their hidden edges and centre lines take the plain
+        // names of their line types, HIDDEN and CENTER, before the sheet's own marks.
+        for (const QByteArray& view : views) paint(view, painter, page);
         engine->SetLayer(sheetLayer);
         paint(rest, painter, page);
         engine->SetLayer(QString());
-        for (const QByteArray& view : views) paint(view, painter, page);
         for (const QByteArray& group : alone) {
           engine->SetLayer(QStringLiteral("DIMENSIONS"));
           paint(group, painter, page);

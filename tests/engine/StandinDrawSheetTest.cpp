@@ -1010,7 +1010,7 @@ class StandinDrawSheetTest : public QObject {
       if (e.type == "CIRCLE" && e.Text(8) != "FRAME")
         circles << QStringLiteral("%1 %2").arg(e.Text(8), QString::number(e.Num(40), 'f', 3));
       if (e.type == "LINE" && e.Text(8) == "DRAWING") lengths << QString::number(e.Length(), 'f', 3);
-      if (e.type == "LINE" && e.Text(8) == "CENTER") ++centreLines;
+      if (e.type == "LINE" && e.Text(8) == "CENTER" && e.Text(6) == "CENTER") ++centreLines;
       if (e.type == "TEXT" && e.Text(8) == "DIMENSIONS") figures << e.Text(1);
       if (e.type == "TEXT" && e.Text(8) == "FRAME") frameWords << e.Text(1);
       if (e.type == "LINE" && e.Text(8) == "FRAME")

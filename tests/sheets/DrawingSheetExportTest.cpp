@@ -625,8 +625,8 @@ class DrawingSheetExportTest : public QObject {
     sheet.view.Show(record);
     QString why;
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("sheet.dxf"), why), qPrintable(why));
-    QCOMPARE(kindsOf("sheet.dxf"), (QStringList{"LINE FRAME", "LINE FRAME", "LINE FRAME", "LINE FRAME", "TEXT FRAME",
-                                                "LINE DRAWING", "CIRCLE DRAWING"}));
+    QCOMPARE(kindsOf("sheet.dxf"), (QStringList{"LINE DRAWING", "CIRCLE DRAWING", "LINE FRAME", "LINE FRAME",
+                                                "LINE FRAME", "LINE FRAME", "TEXT FRAME"}));
     // The frame at its size on the page: nothing of the sheet is scaled or inserted.
     const QString text = QString::fromUtf8(ReadFile(sheet.Path("sheet.dxf")));
     QVERIFY(text.contains(DxfLineText("FRAME", "CONTINUOUS", "10.000000", "90.000000", "90.000000", "90.000000")));
