@@ -80,21 +80,18 @@ using DocumentsTestKit::ReopenedScanIn;
 QString ItemsSheetFitFault(MainWindow& w) {
   DrawingSheetPage* page = w.openers().drawingSheet.Made();
   SheetPlanView* view = page ? page->DrawingView() : nullptr;
-  if (!view) return QStringLiteral("no sheet");
-  if (!view->isVisible()) return QStringLiteral("no sheet in sight");
+  if (!view || !view->isVisible()) return QStringLiteral("no sheet in sight");
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = view->parentWidget(); up && !scroll; up = up->parentWidget())
+    scroll = qobject_cast<QScrollArea*>(up);
   QPushButton* fit = nullptr;
   for (QPushButton* button : page->findChildren<QPushButton*>())
     if (KeskTest::HandIdOf(button) == QLatin1String("drawing.fit-page")) fit = button;
-  // The box the sheet is seen in, and the page's own scroll round it and the buttons.
-  QWidget* box = page->findChild<QWidget*>(QStringLiteral("DrawingSheetPreview"));
-  QScrollArea* scroll = nullptr;
-  for (QWidget* up = fit ? fit->parentWidget() : nullptr; up && !scroll; up = up->parentWidget())
-    scroll = qobject_cast<QScrollArea*>(up);
-  if (!scroll || !fit || !box) return QStringLiteral("no page view, no zoom row or no sheet box");
+  if (!scroll || !fit) return QStringLiteral("no page view or no zoom row");
   if (scroll->verticalScrollBar()->value() != 0) return QStringLiteral("the page scrolled");
   const int shown = scroll->viewport()->height();
-  const int foot = box->mapTo(scroll->viewport(), QPoint(0, box->height())).y();
-  const int spacing = box->parentWidget()->layout() ? box->parentWidget()->layout()->spacing() : 0;
+  const int foot = view->mapTo(scroll->viewport(), QPoint(0, view->height())).y();
+  const int spacing = view->parentWidget()->layout() ? view->parentWidget()->layout()->spacing() : 0;
   if (fit->mapTo(scroll->viewport(), QPoint(0, 0)).y() < 0 || foot > shown || shown - foot > std::max(spacing, 0) + 2)
     return QStringLiteral("the sheet %1 high, ending at %2 in a view %3 high")
         .arg(view->height())
