@@ -199,7 +199,7 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
   zoomLine->addStretch(1);
   frame_.Body()->layout()->addWidget(zoomRow);
   frame_.Body()->layout()->addWidget(preview_);
-  buttonRows_ = exportRow;
+  zoomRow_ = zoomRow;
 
   TakesTabFocusForItsReason(view_);
   Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : WHY_PLAN);
@@ -239,7 +239,7 @@ void DrawingSheetPage::FitToRoom() {
   const bool onScreen = scroll && scroll->widget() && scroll->isVisible();
   if (onScreen) {
     top = preview_->mapTo(scroll->widget(), QPoint(0, 0)).y();
-    buttons = buttonRows_ ? top - buttonRows_->mapTo(scroll->widget(), QPoint(0, 0)).y() : 0;
+    buttons = zoomRow_ ? top - zoomRow_->mapTo(scroll->widget(), QPoint(0, 0)).y() : 0;
     room = scroll->viewport()->height() - top - below;
     whole = scroll->viewport()->height() - buttons - below;
   }

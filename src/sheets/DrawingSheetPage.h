@@ -169,9 +169,7 @@ class DrawingSheetPage : public RecordPage {
 
   SheetPlanView* view_ = nullptr;
   QScrollArea* preview_ = nullptr;
-  // The first of the export and zoom rows over the sheet, which a short page keeps in
-  // sight with it.
-  QWidget* buttonRows_ = nullptr;
+  QWidget* zoomRow_ = nullptr;
   // The sheet's point kept at the box's middle through a zoom, as fractions of the view;
   // negative while the sheet is fitted.
   QPointF centreAt_{-1, -1};

@@ -440,8 +440,8 @@ class DrawingSheetPageTest : public QObject {
   }
 
   // On a laptop's page the fitted sheet reads at a size, not as a strip under the rows
-  // above it (220 px at 1366 x 768): the page brings the export and zoom buttons and the
-  // sheet whole into sight together. Zoomed, the sheet keeps the point at the middle of its box there,
+  // above it (220 px at 1366 x 768): the page brings the buttons and the sheet whole into
+  // sight together. Zoomed, the sheet keeps the point at the middle of its box there,
   // rather than showing its empty top-left corner.
   void TheSheetReadsAtASizeAndZoomsAboutTheMiddle() {
     DrawingBracketBeside beside;
@@ -452,7 +452,6 @@ class DrawingSheetPageTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     SheetPlanView* view = page.DrawingView();
     const QPushButton* zoomIn = DrawingButton(page, "drawing.zoom-in");
-    const QPushButton* exportDxf = DrawingButton(page, "drawing.export-dxf");
     QScrollArea* scroll = nullptr;
     for (QWidget* up = zoomIn->parentWidget(); up && !scroll; up = up->parentWidget())
       scroll = qobject_cast<QScrollArea*>(up);
@@ -462,7 +461,7 @@ class DrawingSheetPageTest : public QObject {
       const QRect at(w->mapTo(seen, QPoint(0, 0)), w->size());
       return at.top() >= 0 && at.bottom() < seen->height();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(view->height() >= 300 && inSight(view) && inSight(zoomIn) && inSight(exportDxf), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->height() >= 300 && inSight(view) && inSight(zoomIn), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!view->PaperRect().isEmpty(), 60000);
     // The point of the view at the middle of the box the sheet is seen in.
     const auto middle = [view] {
