@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QEvent>
 
 #include <algorithm>
@@ -65,8 +64,6 @@ DrawingSheetPage::~DrawingSheetPage() = default;
 
 void DrawingSheetPage::DropShown() {
   view_ = nullptr;
-  preview_ = nullptr;
-  centreAt_ = QPointF(-1, -1);
 }
 
 void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& recordPath) {
@@ -107,23 +104,13 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
               kInkValue);
   frame_.DrawOnDisk(QStringLiteral("DrawingSheetSvgOnDisk"), recordPath, r.svgPath, QStringLiteral("drawing"));
 
-  // A new view for every record: the old one went with the cleared rows. It stands in a
-  // box of its own, so that a zoomed sheet scrolls there about the point in sight while
-  // the buttons above it stay where they were clicked.
-  preview_ = new QScrollArea(frame_.Body());
-  preview_->setObjectName(QStringLiteral("DrawingSheetPreview"));
-  preview_->setWidgetResizable(true);
-  preview_->setFrameShape(QFrame::NoFrame);
-  view_ = new SheetPlanView(preview_);
-  preview_->setWidget(view_);
-  for (QScrollBar* bar : {preview_->horizontalScrollBar(), preview_->verticalScrollBar()})
-    connect(bar, &QScrollBar::rangeChanged, this, &DrawingSheetPage::KeepCentre);
+  // A new view for every record: the old one went with the cleared rows.
+  view_ = new SheetPlanView(frame_.Body());
   view_->setObjectName(QStringLiteral("DrawingSheetPlan"));
   view_->setProperty("handId", QStringLiteral("drawing.canvas"));
   view_->Show(r);
   fitted_ = true;
   view_->installEventFilter(this);
-  preview_->installEventFilter(this);
   for (QWidget* up = frame_.Body(); up; up = up->parentWidget())
     if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
       scroll->viewport()->installEventFilter(this);
@@ -198,8 +185,7 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
   }
   zoomLine->addStretch(1);
   frame_.Body()->layout()->addWidget(zoomRow);
-  frame_.Body()->layout()->addWidget(preview_);
-  zoomRow_ = zoomRow;
+  frame_.Body()->layout()->addWidget(view_);
 
   TakesTabFocusForItsReason(view_);
   Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : WHY_PLAN);
@@ -208,91 +194,44 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
 void DrawingSheetPage::FitPage() {
   if (!view_) return;
   fitted_ = true;
-  centreAt_ = QPointF(-1, -1);
   view_->setMinimumWidth(0);
   FitToRoom();
   view_->update();
 }
 
 void DrawingSheetPage::FitToRoom() {
-  if (!view_ || !preview_ || !fitted_) return;
+  if (!view_ || !fitted_) return;
   QScrollArea* scroll = nullptr;
-  for (QWidget* up = preview_->parentWidget(); up && !scroll; up = up->parentWidget())
+  for (QWidget* up = view_->parentWidget(); up && !scroll; up = up->parentWidget())
     scroll = qobject_cast<QScrollArea*>(up);
-  // The sheet ends at the foot of the page's view and the next block's heading waits
+  // The view ends at the foot of the page's view and the next block's heading waits
   // below it, the spacing of the page's column under the sheet: a guessed band left that
   // heading's top line cut at the foot.
   const QLayout* column = frame_.Body() ? frame_.Body()->layout() : nullptr;
   const int below = column ? std::max(0, column->spacing()) : 0;
-  // The least a fitted sheet is held to, on a page too small for anything larger.
+  // The least a fitted sheet is held to stays well under the room a laptop's window
+  // leaves (held to 220 px, the sheet ran under the page's foot, cut in half): a smaller
+  // sheet whole in sight reads better than a larger one cut.
   constexpr int kLeast = 120;
-  // A sheet under this height reads as a strip (220 px on a laptop under the rows above
-  // it): it is given the page's whole view under its buttons instead, and the page is
-  // scrolled to show the two whole rather than shrink the sheet.
-  constexpr int kReadable = 340;
   // Until the page is on screen there is no room to measure: the view keeps its least
   // size of old.
-  int room = kReadable;
-  int whole = kReadable;
-  int top = 0;
-  int buttons = 0;
-  const bool onScreen = scroll && scroll->widget() && scroll->isVisible();
-  if (onScreen) {
-    top = preview_->mapTo(scroll->widget(), QPoint(0, 0)).y();
-    buttons = zoomRow_ ? top - zoomRow_->mapTo(scroll->widget(), QPoint(0, 0)).y() : 0;
-    room = scroll->viewport()->height() - top - below;
-    whole = scroll->viewport()->height() - buttons - below;
-  }
-  const int height = room >= kReadable ? room : std::max(kLeast, whole);
+  int room = 340;
+  if (scroll && scroll->widget() && scroll->isVisible())
+    room = scroll->viewport()->height() - view_->mapTo(scroll->widget(), QPoint(0, 0)).y() - below;
+  const int height = std::max(kLeast, room);
   if (view_->minimumHeight() != height) view_->setMinimumHeight(height);
-  if (preview_->height() != height || preview_->minimumHeight() != height) preview_->setFixedHeight(height);
-  // Taller than the room under the rows: the page brings the buttons and the sheet into
-  // sight together, the rows above them a scroll away.
-  if (onScreen && height > room) {
-    pageTop_ = std::max(0, top - buttons);
-    QScrollBar* bar = scroll->verticalScrollBar();
-    if (bar->value() < pageTop_) bar->setValue(std::min(pageTop_, bar->maximum()));
-    if (!pageScroll_) {
-      pageScroll_ = bar;
-      connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
-        if (fitted_ && pageTop_ > 0 && bar->value() < pageTop_) bar->setValue(std::min(pageTop_, bar->maximum()));
-      });
-    }
-  } else if (pageTop_ > 0) {
-    // Room enough again: the page the sheet scrolled goes back to its rows.
-    if (scroll && scroll->verticalScrollBar()->value() == pageTop_) scroll->verticalScrollBar()->setValue(0);
-    pageTop_ = 0;
-  }
 }
 
 bool DrawingSheetPage::eventFilter(QObject* watched, QEvent* event) {
-  // The box is placed, or the page's room changes: the sheet is fitted to it again.
-  if (watched == view_ && event->type() == QEvent::Resize) KeepCentre();
+  // The view is placed, or the page's room changes: the sheet is fitted to it again.
+  if (watched == view_ && event->type() == QEvent::Move) FitToRoom();
   if (event->type() == QEvent::Resize && view_ && watched != view_) FitToRoom();
-  if (preview_ && watched == preview_ && event->type() == QEvent::Move) FitToRoom();
   return RecordPage::eventFilter(watched, event);
-}
-
-void DrawingSheetPage::KeepCentre() {
-  if (!view_ || !preview_ || centreAt_.x() < 0) return;
-  const QSize seen = preview_->viewport()->size();
-  QScrollBar* across = preview_->horizontalScrollBar();
-  QScrollBar* down = preview_->verticalScrollBar();
-  across->setValue(static_cast<int>(std::lround(centreAt_.x() * view_->width() - seen.width() / 2.0)));
-  down->setValue(static_cast<int>(std::lround(centreAt_.y() * view_->height() - seen.height() / 2.0)));
 }
 
 void DrawingSheetPage::Zoom(double factor) {
   if (!view_) return;
   fitted_ = false;
-  pageTop_ = 0;
-  // The point of the sheet at the middle of the box stays there: zoomed from the box's
-  // top-left corner, the sheet showed its empty margin.
-  if (preview_ && view_->width() > 0 && view_->height() > 0) {
-    const QSize seen = preview_->viewport()->size();
-    centreAt_ = QPointF((preview_->horizontalScrollBar()->value() + seen.width() / 2.0) / view_->width(),
-                        (preview_->verticalScrollBar()->value() + seen.height() / 2.0) / view_->height());
-  }
   const int n = static_cast<int>(view_->minimumHeight() * factor);
   if (n < 340) {
     view_->setMinimumHeight(340);
@@ -304,7 +243,6 @@ void DrawingSheetPage::Zoom(double factor) {
     view_->setMinimumHeight(n);
     view_->setMinimumWidth(n == 340 ? 0 : static_cast<int>(n * 1.414));
   }
-  KeepCentre();
   view_->update();
 }
 

@@ -16,9 +16,6 @@
 
 #include <QByteArray>
 #include <QPointF>
-#include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
@@ -149,9 +146,6 @@ class DrawingSheetPage : public RecordPage {
   // The whole sheet in the room the page shows under the rows and buttons above it: a
   // sheet taller than that room was cut off on a small screen.
   void FitToRoom();
-  // The zoomed sheet scrolled in its box so that the point that stood at the box's middle
-  // stands there again.
-  void KeepCentre();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   void DrawDrawing(const DrawingSheetRecord& record, const QString& recordPath);
@@ -168,15 +162,6 @@ class DrawingSheetPage : public RecordPage {
   void DrawUnshown(const DrawingSheetRecord& record);
 
   SheetPlanView* view_ = nullptr;
-  QScrollArea* preview_ = nullptr;
-  QWidget* zoomRow_ = nullptr;
-  // The sheet's point kept at the box's middle through a zoom, as fractions of the view;
-  // negative while the sheet is fitted.
-  QPointF centreAt_{-1, -1};
-  // How far down the page is kept scrolled so that a fitted sheet taller than the room
-  // under the rows stands whole in sight with its buttons; 0 when it needs none.
-  int pageTop_ = 0;
-  QPointer<QScrollBar> pageScroll_;
   // The view follows the room while it is fitted, not once zoomed.
   bool fitted_ = true;
   AskPath askPath_;

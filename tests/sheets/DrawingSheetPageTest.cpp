@@ -20,8 +20,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <cmath>
-
 using DrawingSheetTestKit::ReadFile;
 using DrawingSheetTestKit::SvgPage;
 using DrawingSheetTestKit::WriteFile;
@@ -402,17 +400,15 @@ class DrawingSheetPageTest : public QObject {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     SheetPlanView* view = page.DrawingView();
-    const QPushButton* fit = DrawingButton(page, "drawing.fit-page");
-    // The page's own scroll, the one the buttons stand in.
     QScrollArea* scroll = nullptr;
-    for (QWidget* up = fit->parentWidget(); up && !scroll; up = up->parentWidget())
+    for (QWidget* up = view->parentWidget(); up && !scroll; up = up->parentWidget())
       scroll = qobject_cast<QScrollArea*>(up);
     QVERIFY(scroll);
     const auto bottomInSight = [&] {
       return view->mapTo(scroll->viewport(), QPoint(0, view->height())).y() <= scroll->viewport()->height();
     };
     QTRY_VERIFY_WITH_TIMEOUT(bottomInSight(), 20000);
-    QVERIFY(fit->mapTo(scroll->viewport(), QPoint(0, 0)).y() >= 0);
+    const QPushButton* fit = DrawingButton(page, "drawing.fit-page");
     QVERIFY(fit->mapTo(scroll->viewport(), QPoint(0, fit->height())).y() <= scroll->viewport()->height());
     // The heading under the zoom row waits below the foot of the page's view, not cut by
     // it nor left at it without the row it heads.
@@ -425,59 +421,13 @@ class DrawingSheetPageTest : public QObject {
              qPrintable(QString("the heading at %1 in a view %2 high").arg(headingTop).arg(scroll->viewport()->height())));
     const int fitted = view->height();
     page.resize(1000, height + 200);
-    // Scrolled to its buttons on the smaller page, the sheet comes back under the rows
-    // once they leave it room, and grows with the page from there.
-    QTRY_VERIFY_WITH_TIMEOUT(view->height() > fitted && bottomInSight(), 20000);
-    const int grown = view->height();
-    page.resize(1000, height + 400);
-    QTRY_VERIFY_WITH_TIMEOUT(view->height() >= grown + 150 && bottomInSight(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->height() >= fitted + 150 && bottomInSight(), 20000);
     page.ZoomIn();
     const int zoomed = view->minimumHeight();
     const int room = scroll->viewport()->height();
-    page.resize(1000, height + 300);
+    page.resize(1000, height + 100);
     QTRY_VERIFY_WITH_TIMEOUT(scroll->viewport()->height() < room, 20000);
     QCOMPARE(view->minimumHeight(), zoomed);
-  }
-
-  // On a laptop's page the fitted sheet reads at a size, not as a strip under the rows
-  // above it (220 px at 1366 x 768): the page brings the buttons and the sheet whole into
-  // sight together. Zoomed, the sheet keeps the point at the middle of its box there,
-  // rather than showing its empty top-left corner.
-  void TheSheetReadsAtASizeAndZoomsAboutTheMiddle() {
-    DrawingBracketBeside beside;
-    DrawingSheetPage page(nullptr);
-    page.resize(1000, 420);
-    page.Show(beside.record, beside.recordPath);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-    SheetPlanView* view = page.DrawingView();
-    const QPushButton* zoomIn = DrawingButton(page, "drawing.zoom-in");
-    QScrollArea* scroll = nullptr;
-    for (QWidget* up = zoomIn->parentWidget(); up && !scroll; up = up->parentWidget())
-      scroll = qobject_cast<QScrollArea*>(up);
-    QVERIFY(scroll);
-    QWidget* seen = scroll->viewport();
-    const auto inSight = [seen](const QWidget* w) {
-      const QRect at(w->mapTo(seen, QPoint(0, 0)), w->size());
-      return at.top() >= 0 && at.bottom() < seen->height();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(view->height() >= 300 && inSight(view) && inSight(zoomIn), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!view->PaperRect().isEmpty(), 60000);
-    // The point of the view at the middle of the box the sheet is seen in.
-    const auto middle = [view] {
-      QWidget* box = view->parentWidget();
-      const QPoint centre = view->mapFrom(box, QRect(QPoint(0, 0), box->size()).center());
-      return QPointF(double(centre.x()) / view->width(), double(centre.y()) / view->height());
-    };
-    const QPointF before = middle();
-    for (int i = 0; i < 3; ++i) {
-      const int was = view->height();
-      page.ZoomIn();
-      QTRY_VERIFY_WITH_TIMEOUT(view->height() > was, 60000);
-      QTRY_VERIFY_WITH_TIMEOUT(std::abs(middle().x() - before.x()) < 0.02 && std::abs(middle().y() - before.y()) < 0.02,
-                               60000);
-      QVERIFY(inSight(zoomIn));
-    }
   }
 
   // A person clicks Zoom In where it stands, again and again: every click lands on it and
@@ -533,13 +483,10 @@ class DrawingSheetPageTest : public QObject {
     // The exports stand above the sheet, so that a sheet taller than the page leaves
     // them in view.
     QWidget* dxf = DrawingButton(page, QStringLiteral("drawing.export-dxf"));
-    // The box the sheet is seen in, among the page's rows.
-    QWidget* sheet = page.findChild<QWidget*>(QStringLiteral("DrawingSheetPreview"));
-    QVERIFY(sheet && sheet->isAncestorOf(page.DrawingView()));
-    QLayout* rows = sheet->parentWidget()->layout();
-    QCOMPARE(dxf->parentWidget()->parentWidget(), sheet->parentWidget());
+    QLayout* rows = page.DrawingView()->parentWidget()->layout();
+    QCOMPARE(dxf->parentWidget()->parentWidget(), page.DrawingView()->parentWidget());
     QVERIFY(rows->indexOf(dxf->parentWidget()) >= 0);
-    QVERIFY(rows->indexOf(dxf->parentWidget()) < rows->indexOf(sheet));
+    QVERIFY(rows->indexOf(dxf->parentWidget()) < rows->indexOf(page.DrawingView()));
     const QString before = page.InfoLine();
     DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
     QCOMPARE(asked, (QStringList{"Export SVG drawing", "bracket-sheet.svg", "SVG (*.svg)"}));
