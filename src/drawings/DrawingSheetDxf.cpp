@@ -3,7 +3,6 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QLineF>
-#include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
 #include <QSvgRenderer>
@@ -75,7 +74,7 @@ bool DxfIsHiddenType(const QString& name) {
 
 // The layers every file declares, in the order CAD programs list them, each with the
 // line type its entities draw with by default.
-const char* const kDxfLayers[] = {"0", "DRAWING", "HIDDEN", "CENTER", "ANNOTATION", "DIMENSIONS"};
+const char* const kDxfLayers[] = {"0", "DRAWING", "HIDDEN", "CENTER", "ANNOTATION", "DIMENSIONS", "FRAME"};
 
 const char* const kDxfHeader =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n";
@@ -131,20 +130,8 @@ QString DxfPaintEngine::LayerOf(const QString& type) const {
   return QStringLiteral("DRAWING");
 }
 
-void DxfPaintEngine::SetTrueScale(double scale, bool sheetPart) {
-  if (!(scale > 0) || std::abs(scale - 1) < 1e-12) {
-    trueScale_ = 0;
-    divisor_ = 1;
-    intoSheet_ = false;
-    return;
-  }
-  trueScale_ = scale;
-  divisor_ = sheetPart ? 1 : scale;
-  intoSheet_ = sheetPart;
-}
-
 QPointF DxfPaintEngine::Out(const QPointF& page) const {
-  return QPointF(page.x() / divisor_, (pageHeight_ - page.y()) / divisor_);
+  return QPointF(page.x(), pageHeight_ - page.y());
 }
 
 bool DxfPaintEngine::begin(QPaintDevice*) {
@@ -174,7 +161,7 @@ void DxfPaintEngine::updateState(const QPaintEngineState& state) {
 QString DxfPaintEngine::lineType() {
   if (pen_.style() == Qt::NoPen || pen_.style() == Qt::SolidLine) return QStringLiteral("CONTINUOUS");
   const double width = std::max(pen_.widthF(), 0.001);
-  const double unit = Len(DxfScaleOf(transform_) * width);
+  const double unit = DxfScaleOf(transform_) * width;
   QList<double> pattern;
   const QList<qreal> dashes = pen_.dashPattern();
   for (int i = 0; i < dashes.size(); ++i) pattern << (i % 2 == 1 ? -dashes[i] * unit : dashes[i] * unit);
@@ -245,12 +232,12 @@ void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QList<Q
     // An edge that is a circle or an arc on the page is said as one, so that a CAD or
     // CAM program reads a hole as the circle it is, with its centre and radius.
     if (at < knots.size() && WriteRound(polygon, knots[at], type)) continue;
-    Into() +=
+    entities_ +=
         QStringLiteral("0\nLWPOLYLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbPolyline\n90\n%3\n70\n128\n")
             .arg(LayerOf(type), type, QString::number(polygon.size()));
     for (const QPointF& p : polygon) {
       const QPointF o = Out(p);
-      Into() += QStringLiteral("10\n%1\n20\n%2\n").arg(DxfFixed(o.x()), DxfFixed(o.y()));
+      entities_ += QStringLiteral("10\n%1\n20\n%2\n").arg(DxfFixed(o.x()), DxfFixed(o.y()));
     }
   }
 }
@@ -293,8 +280,8 @@ bool DxfPaintEngine::WriteRound(const QPolygonF& polygon, const QPolygonF& knots
   }
   const QPointF o = Out(centre);
   if (closed && std::abs(std::abs(turned) - 2 * M_PI) < 1e-3) {
-    Into() += QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n")
-                  .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(radius)));
+    entities_ += QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n")
+                  .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(radius));
     return true;
   }
   if (closed || std::abs(turned) >= 2 * M_PI) return false;
@@ -308,10 +295,10 @@ bool DxfPaintEngine::WriteRound(const QPolygonF& polygon, const QPolygonF& knots
   const bool anticlockwise = turned < 0;
   const double from = degrees(anticlockwise ? polygon.first() : polygon.last());
   const double to = degrees(anticlockwise ? polygon.last() : polygon.first());
-  Into() += QStringLiteral(
+  entities_ += QStringLiteral(
                 "0\nARC\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n"
                 "100\nAcDbArc\n50\n%6\n51\n%7\n")
-                .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(radius)), DxfFixed(from),
+                .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(radius), DxfFixed(from),
                      DxfFixed(to));
   return true;
 }
@@ -324,7 +311,7 @@ void DxfPaintEngine::WriteStraight(const QList<QPolygonF>& polygons, const QStri
       if (QLineF(a, b).length() < 1e-7) continue;
       const QPointF from = Out(a);
       const QPointF to = Out(b);
-      Into() += QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbLine\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n")
+      entities_ += QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbLine\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n")
                     .arg(layer, type, DxfFixed(from.x()), DxfFixed(from.y()), DxfFixed(to.x()), DxfFixed(to.y()));
     }
   }
@@ -352,19 +339,19 @@ void DxfPaintEngine::drawEllipse(const QRectF& rect) {
   const QString type = lineType();
   const QPointF o = Out(c);
   if (std::abs(rx - ry) < 1e-6) {
-    Into() +=
+    entities_ +=
         QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n")
-            .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(rx)));
+            .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(rx));
     return;
   }
   const QPointF major = ry <= rx ? a : b;
   const double ratio = std::min(rx, ry) / std::max(rx, ry);
-  Into() +=
+  entities_ +=
       QStringLiteral(
           "0\nELLIPSE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbEllipse\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n"
           "40\n%7\n41\n0\n42\n6.283185307180\n")
-          .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(Len(major.x())),
-               DxfFixed(Len(-major.y())), DxfFixed(ratio, 9));
+          .arg(LayerOf(type), type, DxfFixed(o.x()), DxfFixed(o.y()), DxfFixed(major.x()),
+               DxfFixed(-major.y()), DxfFixed(ratio, 9));
 }
 
 void DxfPaintEngine::drawPixmap(const QRectF&, const QPixmap&, const QRectF&) {
@@ -383,9 +370,8 @@ void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
   const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
   double height = pixels * DxfScaleOf(transform_);
   if (!(height > 0.5)) height = 0.5;
-  height = Len(height);
   const QPointF at = Out(q);
-  Into() +=
+  entities_ +=
       QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\n%1\n100\nAcDbText\n10\n%2\n20\n%3\n40\n%4\n1\n%5\n50\n0\n")
           .arg(layer_.isEmpty() ? QStringLiteral("ANNOTATION") : layer_, DxfFixed(at.x()), DxfFixed(at.y()),
                DxfFixed(height), text);
@@ -433,28 +419,7 @@ QByteArray DxfPaintEngine::FileText() const {
                   .arg(name, type);
   }
   tables += QStringLiteral("0\nENDTAB\n0\nENDSEC\n");
-  if (trueScale_ <= 0) {
-    return (QString::fromLatin1(kDxfHeader) + tables + entities_ + QStringLiteral("0\nENDSEC\n0\nEOF\n")).toUtf8();
-  }
-  // Model space holds the part at its true size, in the millimetres the header names;
-  // the sheet stays whole at its paper's size in its own block, inserted at one over the
-  // drawing's scale, so it frames the views as on paper and measures as the paper does.
-  const QString blocks =
-      QStringLiteral(
-          "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockBegin\n2\nSHEET\n70\n0\n"
-          "10\n0.000000\n20\n0.000000\n30\n0.000000\n3\nSHEET\n1\n\n") +
-      sheet_ + QStringLiteral("0\nENDBLK\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockEnd\n0\nENDSEC\n");
-  const QString factor = QString::number(1 / trueScale_, 'g', QLocale::FloatingPointShortest);
-  const QString insert =
-      QStringLiteral(
-          "0\nINSERT\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\nSHEET\n10\n0.000000\n20\n0.000000\n"
-          "30\n0.000000\n41\n%1\n42\n%1\n43\n1\n")
-          .arg(factor);
-  const QString header = QString::fromLatin1(kDxfHeader);
-  const QString open = QStringLiteral("0\nSECTION\n2\nENTITIES\n");
-  return (header + tables + blocks + open + insert + entities_.mid(open.size()) +
-          QStringLiteral("0\nENDSEC\n0\nEOF\n"))
-      .toUtf8();
+  return (QString::fromLatin1(kDxfHeader) + tables + entities_ + QStringLiteral("0\nENDSEC\n0\nEOF\n")).toUtf8();
 }
 
 // ---- DxfDevice ----
@@ -562,12 +527,9 @@ QList<QDomElement> DxfGroupsNamed(const QDomDocument& document, const QString& i
 
 }  // namespace
 
-QStringList ScaledViewGroupIds(const QStringList& viewNames) {
+QStringList ViewGroupIds(const QStringList& viewNames) {
   QStringList ids;
-  for (const QString& name : viewNames) {
-    if (name.startsWith(QLatin1String("detail"))) continue;
-    ids << QStringLiteral("view-%1").arg(QString(name).replace(u' ', u'-'));
-  }
+  for (const QString& name : viewNames) ids << QStringLiteral("view-%1").arg(QString(name).replace(u' ', u'-'));
   return ids;
 }
 
@@ -589,12 +551,11 @@ bool SplitSvgGroups(const QByteArray& svg, const QStringList& ids, QByteArray& r
 
 bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimensionIds,
                              const std::function<void(const QByteArray&, QPainter&, const QRectF&)>& paint,
-                             double widthMm, double heightMm, QByteArray& bytes, QString& why, double scale,
+                             double widthMm, double heightMm, QByteArray& bytes, QString& why,
                              const QStringList& viewIds) {
-  const bool trueSize = scale > 0 && std::abs(scale - 1) >= 1e-12 && !viewIds.isEmpty();
   QByteArray rest = svg;
   QList<QByteArray> views;
-  if (trueSize && !SplitSvgGroups(svg, viewIds, rest, views)) {
+  if (!viewIds.isEmpty() && !SplitSvgGroups(svg, viewIds, rest, views)) {
     rest = svg;
     views.clear();
   }
@@ -604,16 +565,18 @@ bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimension
     rest = sheet;
     alone.clear();
   }
-  // Nothing of the part came apart from the sheet: the page is written as it is, since a
-  // part scaled into a sheet it cannot be told from would measure wrong either way.
-  const double at = views.isEmpty() ? 1 : scale;
+  // Only a sheet whose views came apart from it is known to be the sheet's own; any
+  // other page is written on the layers of its kinds, as it is drawn.
+  const QString sheetLayer = views.isEmpty() ? QString() : QStringLiteral("FRAME");
   return DrawingAsDxf(
       [&](QPainter& painter, const QRectF& page) {
         auto* engine = static_cast<DxfPaintEngine*>(painter.paintEngine());
-        engine->SetTrueScale(at, true);
-        paint(rest, painter, page);
-        engine->SetTrueScale(at, false);
+        // The views first, so that their hidden edges and centre lines take the plain
+        // names of their line types, HIDDEN and CENTER, before the sheet's own marks.
         for (const QByteArray& view : views) paint(view, painter, page);
+        engine->SetLayer(sheetLayer);
+        paint(rest, painter, page);
+        engine->SetLayer(QString());
         for (const QByteArray& group : alone) {
           engine->SetLayer(QStringLiteral("DIMENSIONS"));
           paint(group, painter, page);

@@ -3,12 +3,12 @@
 // The text DXF writer of the drawing sheet: a paint device counting one unit per
 // millimetre whose engine turns every path, polygon, ellipse and text the SVG renderer
 // paints into DXF entities, y upwards, one line type per dash pattern, and the layers
-// DRAWING, HIDDEN (even dashes: hidden edges), CENTER (chain lines: centre marks),
-// ANNOTATION and DIMENSIONS (each dimension the sheet's record names, its lines and its
-// figure), all declared in the file's tables. Circles and arcs are written as CIRCLE and
-// ARC. On a sheet drawn at a scale other than 1, model space holds the views and their
-// dimensions at the part's true size and the sheet is a block at its paper's size
-// inserted at one over the scale, so the millimetres the header names are true of both.
+// FRAME (the sheet's frame, title block and notes), DRAWING, HIDDEN (even dashes: hidden
+// edges), CENTER (chain lines: centre marks), ANNOTATION and DIMENSIONS (each dimension
+// the sheet's record names, its lines and its figure), all declared in the file's tables.
+// Circles and arcs are written as CIRCLE and ARC. The file is the sheet as it is drawn:
+// the paper at its own size in millimetres, the views on it at the sheet's scale, as the
+// scale in its title block says.
 
 #include <QBrush>
 #include <QByteArray>
@@ -50,12 +50,6 @@ class DxfPaintEngine : public QPaintEngine {
   // on the layer its kind and pen give it.
   void SetLayer(const QString& layer) { layer_ = layer; }
 
-  // Entities painted from now on, on a sheet drawn at scale (page millimetres per model
-  // millimetre): the sheet's own (frame, title block, notes) go into the block SHEET at
-  // the paper's size, inserted at one over the scale, and the views' into model space at
-  // the part's true size. A scale of 1 or less than 0 draws the page as it is.
-  void SetTrueScale(double scale, bool sheetPart);
-
   bool Raster() const { return raster_; }
   // The whole file: header, the LTYPE and LAYER tables, the entities, EOF.
   QByteArray FileText() const;
@@ -71,16 +65,10 @@ class DxfPaintEngine : public QPaintEngine {
   // The polygon as a circle or an arc of one, when its knots lie on one circle and the
   // polygon does within the flattening.
   bool WriteRound(const QPolygonF& polygon, const QPolygonF& knots, const QString& type);
-  // A page point where the entities now written take it, and a page length likewise.
+  // A page point as the file takes it, y upwards from the page's foot.
   QPointF Out(const QPointF& page) const;
-  double Len(double page) const { return page / divisor_; }
-  QString& Into() { return intoSheet_ ? sheet_ : entities_; }
 
   bool raster_ = false;
-  double divisor_ = 1;
-  double trueScale_ = 0;
-  bool intoSheet_ = false;
-  QString sheet_;
   QString layer_;
   QMap<QString, QList<double>> lineTypes_;
   double pageHeight_;
@@ -121,19 +109,17 @@ bool DrawingAsDxf(QSvgRenderer& renderer, double widthMm, double heightMm, QByte
 // drawing without those groups, then each group alone. An SVG that does not read as XML
 // is painted whole.
 //
-// At a scale other than 1 the groups viewIds names are the part's views, drawn at that
-// scale: they and the dimensions go into model space at the part's true size, and the rest
-// of the sheet into the block SHEET at the paper's size (see SetTrueScale), so that a CAD
-// or CAM program measures the part as it is while the sheet keeps its paper.
+// The groups viewIds names are the part's views: they keep the layers of their kinds, and
+// everything that is neither a view nor a dimension (frame, title block, notes) goes on
+// the layer FRAME, so that a CAD program shows or hides the sheet apart from the part.
 bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimensionIds,
                              const std::function<void(const QByteArray&, QPainter&, const QRectF&)>& paint,
                              double widthMm, double heightMm, QByteArray& bytes, QString& why,
-                             double scale = 1, const QStringList& viewIds = {});
+                             const QStringList& viewIds = {});
 
-// The SVG group ids of the views named (the record's, in its order) that are drawn at the
-// sheet's own scale: "view-" and the name with its blanks as dashes. A detail is drawn
-// larger than the sheet, so it is none of them and stays with the sheet.
-QStringList ScaledViewGroupIds(const QStringList& viewNames);
+// The SVG group ids of the views named (the record's, in its order): "view-" and the name
+// with its blanks as dashes.
+QStringList ViewGroupIds(const QStringList& viewNames);
 
 // The SVG without the groups whose ids are named (rest), and each named group alone in
 // the document, with the groups round it and the definitions but nothing else (alone, in

@@ -61,6 +61,12 @@ namespace {
 const QString kSheetHand = QStringLiteral("drawing-sheet.%1");
 const QString kScaleTip = QStringLiteral("used when the scale is one I name");
 
+// A note that heads the rows under it, which the first screen's foot keeps with them.
+QLabel* SheetHeading(QLabel* note) {
+  note->setProperty("sheetHeading", true);
+  return note;
+}
+
 // A scale as a drawing says it: "2:1" above full size, "1:2" below it.
 QString SheetRatioText(double factor) {
   if (factor >= 1) return QStringLiteral("%1:1").arg(QString::number(factor, 'g', 6));
@@ -602,7 +608,7 @@ void SheetLineHoldsItsHint(QLineEdit* line) {
 QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayout* pageLayout,
                                   const QString& partPath, const QList<SheetEdge>& edges,
                                   QPushButton*& removeButton) {
-  pageLayout->addWidget(DialogNote(page, QStringLiteral("Dimensions")));
+  pageLayout->addWidget(SheetHeading(DialogNote(page, QStringLiteral("Dimensions"))));
   // The rows below start filled with an edge and a kind, which dimension nothing by
   // themselves: while none is added, the section says so at its head, where it is read
   // before the rows (at the list's foot it lay below a laptop's first screen).
@@ -1293,14 +1299,50 @@ bool SheetRowControl(const QWidget* control, const QWidget* page) {
          qobject_cast<const QAbstractSpinBox*>(control);
 }
 
-// The foot of the page's first screen moved up above every row it would cut: each move
+// The heading a section of the page opens with: a group's title, or a note that heads
+// the rows under it; an empty rectangle for anything else.
+QRect SheetHeadingAt(const QWidget* control, const QWidget* page) {
+  const QPoint at = control->mapTo(page, QPoint(0, 0));
+  if (qobject_cast<const QGroupBox*>(control))
+    return QRect(at, QSize(control->width(), control->fontMetrics().height()));
+  if (control->property("sheetHeading").toBool()) return QRect(at, control->size());
+  return QRect();
+}
+
+// The first row under a section's heading: the nearest control below it in its column,
+// a list or table counting as one.
+QRect SheetFirstRowUnder(const QRect& heading, const QList<QWidget*>& controls, const QWidget* page) {
+  QRect first;
+  for (const QWidget* control : controls) {
+    if (!control->isVisibleTo(page)) continue;
+    if (!SheetRowControl(control, page) && !qobject_cast<const QAbstractScrollArea*>(control)) continue;
+    const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
+    if (at.top() <= heading.bottom() || at.right() < heading.left() || at.left() > heading.right()) continue;
+    if (first.isNull() || at.top() < first.top()) first = at;
+  }
+  return first;
+}
+
+// The foot of the page's first screen moved up above every row it would cut, and above
+// every heading whose first row it would cut, so that no section stands at the foot as
+// a heading alone ("Revisions" and "Parts list and balloons" did on a laptop): each move
 // may cut a row of another column, so it moves until it cuts none.
 int SheetFootOfWholeRows(QWidget* page, int foot) {
   const QList<QWidget*> controls = page->findChildren<QWidget*>();
   for (bool moved = true; moved;) {
     moved = false;
     for (const QWidget* control : controls) {
-      if (!control->isVisibleTo(page) || !SheetRowControl(control, page)) continue;
+      if (!control->isVisibleTo(page)) continue;
+      const QRect heading = SheetHeadingAt(control, page);
+      if (!heading.isNull() && heading.top() < foot) {
+        const QRect first = SheetFirstRowUnder(heading, controls, page);
+        if (!first.isNull() && first.bottom() >= foot) {
+          foot = heading.top();
+          moved = true;
+          continue;
+        }
+      }
+      if (!SheetRowControl(control, page)) continue;
       const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
       if (at.top() < foot && at.bottom() >= foot) {
         foot = at.top();
@@ -1463,7 +1505,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   scaleSaid->hide();
   sheetColumn->addWidget(scaleSaid);
 
-  sheetColumn->addWidget(DialogNote(page, QStringLiteral("Views")));
+  sheetColumn->addWidget(SheetHeading(DialogNote(page, QStringLiteral("Views"))));
   record.viewNames = {QStringLiteral("front"), QStringLiteral("back"), QStringLiteral("top"), QStringLiteral("bottom"),
                       QStringLiteral("left"),  QStringLiteral("right"), QStringLiteral("iso")};
   auto* viewBlock = new QWidget(page);
@@ -1541,7 +1583,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   BuildSheetTitleBlock(record, page, titleColumn, partPath);
   BuildSheetRevisions(record, page, sheetColumn);
   BuildSheetTemplateRow(record, page, sheetColumn);
-  titleColumn->addWidget(DialogNote(page, QStringLiteral("Parts list and balloons")));
+  titleColumn->addWidget(SheetHeading(DialogNote(page, QStringLiteral("Parts list and balloons"))));
   // The balloons head the column of what is written on the sheet, over the dimensions:
   // beside the parts list's table they made its column half as tall again as the others.
   // They are made here, so Tab goes on from the table to them and then to the dimensions.

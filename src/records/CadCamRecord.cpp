@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "records/CamJob.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -251,16 +252,23 @@ QStringList CadCamQualifications(const CadCamRecord& record) {
                   "Levels not measured",
                   "that many cutting levels are at heights where the part has no cross-section, so the passes "
                   "there were measured against nothing");
+  // The short answers carry the figures they conclude on, so that each row reads as a
+  // plain line ("Depth of cut  2.5 mm asked, at most 2.5 mm cut") without the rows below.
   if (record.stepDownAskedMm > 0)
-    lines << Line(QStringLiteral("Depth of cut"), QStringLiteral("asked and as cut"), "Step down, Deepest step",
+    lines << Line(QStringLiteral("Depth of cut"),
+                  QStringLiteral("%1 asked, at most %2 cut")
+                      .arg(Cam::LengthText(record.stepDownAskedMm), Cam::LengthText(record.maxDescentMm)),
+                  "Step down, Deepest step",
                   "the step down is what the job asked for; the deepest step is the largest descent between the "
                   "levels the G-code really cuts at, and it is the one checked against the ask");
   if (!record.gcodeSha256.isEmpty())
-    lines << Line(QStringLiteral("Checksums"), QStringLiteral("as at the run"), "Part checksum, G-code checksum",
+    lines << Line(QStringLiteral("Checksums"), QStringLiteral("taken when it was posted"),
+                  "Part checksum, G-code checksum",
                   "these are the checksums taken when the program was posted. The part and its G-code file may "
                   "have changed since");
   if (record.totalSeconds > 0)
-    lines << Line(QStringLiteral("Machining time"), QStringLiteral("at least this long"), "Cutting, Rapids",
+    lines << Line(QStringLiteral("Machining time"),
+                  QStringLiteral("at least %1 on a machine").arg(CamTimeText(record.totalSeconds)), "Cutting, Rapids",
                   "each time is the length over its feed rate. Acceleration, look-ahead and tool changes add to it "
                   "on a machine");
   if (!record.hasKernelSeconds)

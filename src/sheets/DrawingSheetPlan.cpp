@@ -326,11 +326,12 @@ bool SheetPlanView::ExportDrawing(const QString& path, QString& why) {
       QSvgRenderer renderer(piece);
       if (renderer.isValid()) renderer.render(&painter, page);
     };
-    // The part goes into the file at its true size, the sheet round it at its paper's.
+    // The sheet is written as it is drawn, its frame and title block on a layer of
+    // their own beside the views.
     QStringList viewNames;
     for (const DrawingSheetView& view : record_.views) viewNames << view.name;
-    if (!DimensionedDrawingAsDxf(svg_, dimensionIds, paint, pageWidth, pageHeight, bytes, why, record_.scale,
-                                 ScaledViewGroupIds(viewNames)))
+    if (!DimensionedDrawingAsDxf(svg_, dimensionIds, paint, pageWidth, pageHeight, bytes, why,
+                                 ViewGroupIds(viewNames)))
       return false;
   } else if (suffix != QLatin1String("svg")) {
     why = QStringLiteral("%1 is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf.")

@@ -66,11 +66,12 @@ bool SheetRunRecord(const QTemporaryDir& folder, const QString& spec, const QStr
 // cad sheet on part, its files named after the part: the record and its SVG.
 bool SheetRunSheet(const QTemporaryDir& folder, const QJsonObject& part, const QJsonArray& views, double scale,
                    const QString& projection, const QJsonArray& dimensions, DrawingSheetRecord& record,
-                   QByteArray& svg, QString& why, const QJsonObject& title = {}) {
+                   QByteArray& svg, QString& why, const QJsonObject& title = {}, bool centreMarks = false) {
   const QString name = part.value("name").toString();
   QJsonObject spec{{"name", name},         {"of", name + ".json"},        {"sheet", "A3"},
                    {"scale", scale},       {"views", views},              {"projection", projection},
                    {"hiddenLines", false}, {"dimensions", dimensions}};
+  if (centreMarks) spec.insert("centreMarks", true);
   if (!title.isEmpty()) spec.insert("title", title);
   if (!SheetRunWrite(folder.filePath(name + ".json"), part) || !SheetRunWrite(folder.filePath(name + ".sheet.json"), spec)) {
     why = "the part and its sheet spec could not be written";
@@ -970,17 +971,18 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(read.labels.size(), flags.isEmpty() ? 4 : 2);
   }
 
-  // The designer's block at 5:1 exported as DXF: the part in model space at its true size
-  // in the millimetres the header names, its hole a circle, the dimension's line and
-  // figure true as well, and the sheet in its block at the paper's size, inserted at 1/5.
-  void TheDxfHoldsThePartAtItsTrueSize() {
+  // The designer's block at 5:1 exported as DXF is the A3 sheet as it is drawn: the frame
+  // at the paper's size and the title block on a layer of their own, the part's lines at
+  // five times their size, its hole a circle, its centre marks on the centre layer, and
+  // the dimension's line as long as it stands on the paper with its figure beside it.
+  void TheDxfIsTheSheetAsDrawn() {
     QTemporaryDir folder;
     DrawingSheetRecord record;
     QByteArray svg;
     QString why;
-    QVERIFY2(SheetRunAtScale(folder, SheetRunBlock(), 5, "first-angle",
-                             QJsonArray{QJsonObject{{"view", "front"}, {"of", "Edge4"}, {"as", "length"}}}, record,
-                             svg, why),
+    QVERIFY2(SheetRunSheet(folder, SheetRunBlock(), QJsonArray{"front", "top", "right"}, 5, "first-angle",
+                           QJsonArray{QJsonObject{{"view", "front"}, {"of", "Edge4"}, {"as", "length"}}}, record, svg,
+                           why, {}, true),
              qPrintable(why));
     QCOMPARE(record.scale, 5.0);
     QStringList dimensionIds, viewNames;
@@ -993,41 +995,46 @@ class StandinDrawSheetTest : public QObject {
                  [](const QByteArray& piece, QPainter& painter, const QRectF& page) {
                    PaintDrawingWithWords(piece, painter, page);
                  },
-                 record.pageMm[0], record.pageMm[1], bytes, why, record.scale, ScaledViewGroupIds(viewNames)),
+                 record.pageMm[0], record.pageMm[1], bytes, why, ViewGroupIds(viewNames)),
              qPrintable(why));
     const SheetDxf dxf = SheetDxfRead(bytes);
     QCOMPARE(dxf.insUnits, QString("4"));
+    QVERIFY(dxf.blocks.isEmpty());
 
-    QStringList inserts, circles, lengths, figures;
+    QStringList layers, circles, lengths, figures, frameWords;
+    QRectF frameBox;
+    int centreLines = 0;
     for (const SheetDxfEntity& e : dxf.model) {
-      if (e.type == "INSERT") inserts << QStringLiteral("%1 %2 %3").arg(e.Text(2), e.Text(41), e.Text(42));
-      if (e.type == "CIRCLE")
+      layers << e.Text(8);
+      QVERIFY2(e.type != "INSERT", "the sheet is drawn whole, not inserted");
+      if (e.type == "CIRCLE" && e.Text(8) != "FRAME")
         circles << QStringLiteral("%1 %2").arg(e.Text(8), QString::number(e.Num(40), 'f', 3));
       if (e.type == "LINE" && e.Text(8) == "DRAWING") lengths << QString::number(e.Length(), 'f', 3);
+      if (e.type == "LINE" && e.Text(8) == "CENTER" && e.Text(6) == "CENTER") ++centreLines;
       if (e.type == "TEXT" && e.Text(8) == "DIMENSIONS") figures << e.Text(1);
+      if (e.type == "TEXT" && e.Text(8) == "FRAME") frameWords << e.Text(1);
+      if (e.type == "LINE" && e.Text(8) == "FRAME")
+        frameBox |= QRectF(QPointF(e.Num(10), e.Num(20)), QPointF(e.Num(11), e.Num(21))).normalized();
     }
-    QCOMPARE(inserts, (QStringList{"SHEET 0.2 0.2"}));
-    // The hole's rim in the top view, said as the circle it is; nothing of it as lines.
-    QCOMPARE(circles, (QStringList{"DRAWING 4.000"}));
+    // The hole's rim in the top view at the sheet's scale, said as the circle it is.
+    QCOMPARE(circles, (QStringList{"DRAWING 20.000"}));
     lengths.removeDuplicates();
     lengths.sort();
-    QCOMPARE(lengths, (QStringList{"10.000", "20.000", "40.000"}));
+    QCOMPARE(lengths, (QStringList{"100.000", "200.000", "50.000"}));
+    QVERIFY2(centreLines >= 2, qPrintable(QString::number(centreLines)));
     QVERIFY2(figures.contains("40"), qPrintable(figures.join(" ")));
-    // The dimension's line measures what its figure says.
     bool measured = false;
     for (const SheetDxfEntity& e : dxf.model)
-      measured = measured || (e.type == "LINE" && e.Text(8) == "DIMENSIONS" && std::fabs(e.Length() - 40) < 1e-3);
+      measured = measured || (e.type == "LINE" && e.Text(8) == "DIMENSIONS" && std::fabs(e.Length() - 200) < 1e-3);
     QVERIFY(measured);
-    // The sheet keeps its paper: its frame and title block in millimetres of the A3 page,
-    // and none of the part's lines.
-    double right = 0;
-    int sheetCircles = 0;
-    for (const SheetDxfEntity& e : dxf.blocks.value("SHEET")) {
-      if (e.type == "LINE") right = std::max({right, e.Num(10), e.Num(11)});
-      if (e.type == "CIRCLE" && e.Text(8) == "DRAWING" && std::fabs(e.Num(40) - 20) < 1e-3) ++sheetCircles;
-    }
-    QVERIFY2(right > 400 && right <= 420, qPrintable(QString::number(right)));
-    QCOMPARE(sheetCircles, 0);
+    // The frame stands where the paper has it, A3 and all, with the title block's words.
+    const QRectF frame = SheetRunPageOf(svg).frame;
+    QVERIFY(!frame.isNull());
+    QCOMPARE(QString::number(frameBox.width(), 'f', 3), QString::number(frame.width(), 'f', 3));
+    QCOMPARE(QString::number(frameBox.height(), 'f', 3), QString::number(frame.height(), 'f', 3));
+    QCOMPARE(QString::number(frameBox.left(), 'f', 3), QString::number(frame.left(), 'f', 3));
+    QCOMPARE(QString::number(frameBox.bottom(), 'f', 3), QString::number(297 - frame.top(), 'f', 3));
+    QVERIFY2(frameWords.contains("5:1"), qPrintable(frameWords.join(" | ")));
   }
 
   // A length asked that is a view's overall width or height stands where the overall

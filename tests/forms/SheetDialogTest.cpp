@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QGroupBox>
 #include <QLabel>
 #include <QWheelEvent>
 #include <QScrollBar>
@@ -751,6 +752,74 @@ class SheetDialogTest : public QObject {
       if (at.top() < foot && at.bottom() >= foot) cut << KeskTest::HandIdOf(control) + " " + SheetDialogCutText(control);
     }
     QCOMPARE(cut.join("; "), QString());
+  }
+
+  // At a laptop's nine tenths the first screen of the page ends above a section whose
+  // first row it would cut, never under its heading alone ("Revisions" and "Parts list
+  // and balloons" stood at the foot with nothing of theirs under them), and every
+  // section's heading is there to scroll to.
+  void TheFirstScreenLeavesNoHeadingAlone_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::newRow("1280 x 720") << QSize(1280, 720);
+  }
+  void TheFirstScreenLeavesNoHeadingAlone() {
+    QFETCH(QSize, screen);
+    qApp->setStyleSheet(Style::Sheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QDialog* dialog = held.record.dialog;
+    dialog->resize(std::min(dialog->sizeHint().width(), screen.width() * 9 / 10), screen.height() * 9 / 10);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    auto* scroll = dialog->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget());
+    QWidget* page = scroll->widget();
+    const int foot = scroll->viewport()->height();
+    QVERIFY2(page->height() > foot, qPrintable(QString::number(page->height())));
+    const QList<QWidget*> controls = page->findChildren<QWidget*>();
+    const auto at = [page](const QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); };
+    QStringList headings, alone;
+    for (QWidget* control : controls) {
+      QRect heading;
+      QString title;
+      if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        heading = QRect(at(group).topLeft(), QSize(group->width(), group->fontMetrics().height()));
+        title = group->title();
+      } else if (auto* label = qobject_cast<QLabel*>(control);
+                 label && (label->text() == "Views" || label->text() == "Dimensions" ||
+                           label->text() == "Parts list and balloons")) {
+        heading = at(label);
+        title = label->text();
+      }
+      if (heading.isNull() || !control->isVisibleTo(page)) continue;
+      headings << title;
+      // The nearest row under the heading, in its column.
+      QRect first;
+      for (QWidget* row : controls) {
+        const bool isRow = qobject_cast<QLineEdit*>(row) || qobject_cast<QComboBox*>(row) ||
+                           qobject_cast<QAbstractButton*>(row) || qobject_cast<QAbstractSpinBox*>(row) ||
+                           qobject_cast<QAbstractScrollArea*>(row) ||
+                           (qobject_cast<QLabel*>(row) && !qobject_cast<QAbstractSpinBox*>(row->parentWidget()));
+        // A group's first row is one of its own.
+        const bool outside = qobject_cast<QGroupBox*>(control) && !control->isAncestorOf(row);
+        if (!isRow || !row->isVisibleTo(page) || row == control || outside) continue;
+        const QRect r = at(row);
+        if (r.top() <= heading.bottom() || r.right() < heading.left() || r.left() > heading.right()) continue;
+        if (first.isNull() || r.top() < first.top()) first = r;
+      }
+      if (heading.top() < foot && !first.isNull() && first.bottom() >= foot)
+        alone << QStringLiteral("%1 at %2, its first row to %3 under a foot at %4")
+                     .arg(title)
+                     .arg(heading.top())
+                     .arg(first.bottom())
+                     .arg(foot);
+    }
+    QCOMPARE(alone.join("; "), QString());
+    for (const char* section : {"Views", "Title Block", "Manufacturing", "Approval", "Revisions",
+                                "Parts list and balloons", "Dimensions"})
+      QVERIFY2(headings.contains(QLatin1String(section)), section);
   }
 
   // The parts list's five headings read whole in the dialog as wide as a laptop's and a

@@ -40,15 +40,17 @@ const QString kNoClearance = QStringLiteral(
 const QString kUnsliced = QStringLiteral(
     "Clearance\t%1\tLevels not measured\nthat many cutting levels are at heights where the part has no "
     "cross-section, so the passes there were measured against nothing");
-const QString kDepth = QStringLiteral(
-    "Depth of cut\tasked and as cut\tStep down, Deepest step\nthe step down is what the job asked for; the deepest "
+// Each short answer reads as a plain line with the figures it concludes on.
+const QString kDepthOf = QStringLiteral(
+    "Depth of cut\t%1\tStep down, Deepest step\nthe step down is what the job asked for; the deepest "
     "step is the largest descent between the levels the G-code really cuts at, and it is the one checked against "
     "the ask");
+const QString kDepth = kDepthOf.arg("5 mm asked, at most 5 mm cut");
 const QString kCadCamDigests = QStringLiteral(
-    "Checksums\tas at the run\tPart checksum, G-code checksum\nthese are the checksums taken when the program was "
+    "Checksums\ttaken when it was posted\tPart checksum, G-code checksum\nthese are the checksums taken when the program was "
     "posted. The part and its G-code file may have changed since");
 const QString kTime = QStringLiteral(
-    "Machining time\tat least this long\tCutting, Rapids\neach time is the length over its feed rate. Acceleration, "
+    "Machining time\tat least 1 min 37 s on a machine\tCutting, Rapids\neach time is the length over its feed rate. Acceleration, "
     "look-ahead and tool changes add to it on a machine");
 const QString kEstimate = QStringLiteral(
     "FreeCAD estimate\tnone given\tFreeCAD's own estimate\nFreeCAD gave no estimate of its own, so its row shows a "
@@ -232,6 +234,12 @@ class CadCamRecordTest : public QObject {
     QJsonObject most = With(quiet, "clearance", 1);
     most = With(most, "depths.stepDownAskedMm", 5);
     QTest::newRow("null clearance with the estimate") << most << QStringList{kNoClearance, kDepth, kEstimate};
+    QTest::newRow("a shallower step than asked")
+        << With(CadCamPlate(), "depths.maxDescentMm", 4.25)
+        << QStringList{kDepthOf.arg("5 mm asked, at most 4.25 mm cut"), kCadCamDigests, kTime};
+    QTest::newRow("an hour's job") << With(CadCamPlate(), "time.totalSeconds", 3725.4)
+                                   << QStringList{kDepth, kCadCamDigests,
+                                                  QString(kTime).replace("1 min 37 s", "1 h 2 min 5 s")};
   }
 
   void Qualifications() {

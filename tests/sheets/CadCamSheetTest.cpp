@@ -364,26 +364,27 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, row)->text(), text);
   }
 
-  // What the window adds names the rows it qualifies by their labels on this page, and
-  // nothing the page says outside the members it does not draw is a key of the record.
+  // What the window adds reads as plain lines with their figures, names the rows it
+  // qualifies by their labels on this page, and nothing the page says outside the members
+  // it does not draw is a key of the record.
   void SaysRowsInWordsNotKeys_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("adds");
     QTest::newRow("full") << Plate()
-                          << QStringList{"Depth of cut  asked and as cut  Step down, Deepest step",
-                                         "Checksums  as at the run  Part checksum, G-code checksum",
-                                         "Machining time  at least this long  Cutting, Rapids"};
+                          << QStringList{"Depth of cut  5 mm asked, at most 5 mm cut  Step down, Deepest step",
+                                         "Checksums  taken when it was posted  Part checksum, G-code checksum",
+                                         "Machining time  at least 1 min 37 s on a machine  Cutting, Rapids"};
     QTest::newRow("sparse") << SparsePlate()
                             << QStringList{"Clearance  not measured  Against the solid",
-                                           "Depth of cut  asked and as cut  Step down, Deepest step",
-                                           "Checksums  as at the run  Part checksum, G-code checksum",
-                                           "Machining time  at least this long  Cutting, Rapids",
+                                           "Depth of cut  5 mm asked, at most 5 mm cut  Step down, Deepest step",
+                                           "Checksums  taken when it was posted  Part checksum, G-code checksum",
+                                           "Machining time  at least 1 min 37 s on a machine  Cutting, Rapids",
                                            "FreeCAD estimate  none given  FreeCAD's own estimate"};
     QTest::newRow("unsliced") << With(Plate(), "clearance.unslicedLevels", 2)
                               << QStringList{"Clearance  2 levels unchecked  Levels not measured",
-                                             "Depth of cut  asked and as cut  Step down, Deepest step",
-                                             "Checksums  as at the run  Part checksum, G-code checksum",
-                                             "Machining time  at least this long  Cutting, Rapids"};
+                                             "Depth of cut  5 mm asked, at most 5 mm cut  Step down, Deepest step",
+                                             "Checksums  taken when it was posted  Part checksum, G-code checksum",
+                                             "Machining time  at least 1 min 37 s on a machine  Cutting, Rapids"};
   }
   void SaysRowsInWordsNotKeys() {
     QFETCH(QJsonObject, json);

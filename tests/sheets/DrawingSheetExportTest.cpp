@@ -210,8 +210,9 @@ class DrawingSheetExportTest : public QObject {
     // declared with the engine's patterns.
     QCOMPARE(DxfLineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n3\n") +
                                       kDxfContinuousType + kDxfDefaultCentreType + kDxfDefaultHiddenType);
-    QCOMPARE(DxfLayersOf(dxf), (QStringList{"6", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
-                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS"}));
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"7", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS",
+                                            "FRAME CONTINUOUS"}));
   }
 
   // A drawing of visible edges alone, read back by another program: its HIDDEN and
@@ -304,8 +305,9 @@ class DrawingSheetExportTest : public QObject {
                  "49\n-1.000000\n74\n0\n0\nLTYPE\n")),
              qPrintable(tables));
     QVERIFY(tables.contains(QStringLiteral("2\nHIDDEN\n70\n0\n3\nHidden line\n")));
-    QCOMPARE(DxfLayersOf(dxf), (QStringList{"6", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
-                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS"}));
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"7", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS",
+                                            "FRAME CONTINUOUS"}));
   }
 
   void TextIsOneLineAtLeastHalfAMillimetreHigh() {
@@ -594,6 +596,45 @@ class DrawingSheetExportTest : public QObject {
     sheet.view.Show(PageOf(100, 100));
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("plain.dxf"), why), qPrintable(why));
     QCOMPARE(DxfEntitiesOf(ReadFile(sheet.Path("plain.dxf"))).count(QStringLiteral("8\nDIMENSIONS\n")), 0);
+  }
+
+  // A sheet whose record names its views is written as it is drawn: the views on the
+  // layers of their kinds, and the frame, the title block and its words, all the sheet's
+  // own, on the layer FRAME; without views named the page keeps its kinds' layers.
+  void TheSheetsOwnLinesGoOnTheFrameLayer() {
+    DrawingExportSheet sheet(QStringLiteral(
+        "<rect id=\"frame\" x=\"10\" y=\"10\" width=\"80\" height=\"80\" fill=\"none\" stroke=\"black\"/>"
+        "<g id=\"view-front\" stroke=\"black\"><line x1=\"20\" y1=\"30\" x2=\"60\" y2=\"30\"/></g>"
+        "<g id=\"view-top\" stroke=\"black\"><circle cx=\"40\" cy=\"60\" r=\"5\" fill=\"none\"/></g>"
+        "<text x=\"15\" y=\"85\" font-size=\"3\">Scale 2:1</text>"));
+    const QString folder = sheet.dir.path();
+    const auto kindsOf = [folder](const char* name) {
+      QStringList kinds;
+      static const QRegularExpression head(QStringLiteral("0\n(\\w+)\n100\nAcDbEntity\n8\n([^\n]+)\n"));
+      const QString entities = DxfEntitiesOf(ReadFile(QDir(folder).filePath(QString::fromLatin1(name))));
+      for (auto it = head.globalMatch(entities); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        kinds << match.captured(1) + " " + match.captured(2);
+      }
+      return kinds;
+    };
+    DrawingSheetRecord record = PageOf(100, 100);
+    record.views = {DrawingSheetView{}, DrawingSheetView{}};
+    record.views[0].name = QStringLiteral("front");
+    record.views[1].name = QStringLiteral("top");
+    sheet.view.Show(record);
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("sheet.dxf"), why), qPrintable(why));
+    QCOMPARE(kindsOf("sheet.dxf"), (QStringList{"LINE DRAWING", "CIRCLE DRAWING", "LINE FRAME", "LINE FRAME",
+                                                "LINE FRAME", "LINE FRAME", "TEXT FRAME"}));
+    // The frame at its size on the page: nothing of the sheet is scaled or inserted.
+    const QString text = QString::fromUtf8(ReadFile(sheet.Path("sheet.dxf")));
+    QVERIFY(text.contains(DxfLineText("FRAME", "CONTINUOUS", "10.000000", "90.000000", "90.000000", "90.000000")));
+    QVERIFY(!text.contains(QStringLiteral("\nINSERT\n")) && !text.contains(QStringLiteral("\nBLOCKS\n")));
+    sheet.view.Show(PageOf(100, 100));
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("plain.dxf"), why), qPrintable(why));
+    QCOMPARE(kindsOf("plain.dxf"), (QStringList{"LINE DRAWING", "LINE DRAWING", "LINE DRAWING", "LINE DRAWING",
+                                                "LINE DRAWING", "CIRCLE DRAWING", "TEXT ANNOTATION"}));
   }
 
   void ClipSegmentKeepsOnlyTheInside() {

@@ -257,9 +257,9 @@ void CamFamily::AskCamJob(bool sayOpen) {
   const QString page = camWorkspace ? camWorkspace->PageShown() : QString();
   const QString pageSaid = page.isEmpty() ? QString() : page.at(0).toUpper() + page.mid(1);
   if (!camWorkspace || camWorkspace->partPath.isEmpty())
-    SayCam(QStringLiteral("The CAM dock is open with no job: %1").arg(CamNoPartOpen().toLower()), false);
+    SayCam(QStringLiteral("The CAM panel is open with no job: %1").arg(CamNoPartOpen().toLower()), false);
   else
-    SayCam(QStringLiteral("The CAM job of %1 is open in the CAM dock, on its %2 page")
+    SayCam(QStringLiteral("The CAM panel already shows the CAM job of %1, at its %2 page")
                .arg(QFileInfo(camWorkspace->partPath).completeBaseName(), pageSaid),
            false);
 }

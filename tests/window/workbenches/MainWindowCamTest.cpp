@@ -1421,7 +1421,7 @@ class MainWindowCamTest : public QObject {
     QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("openBefore");
     QTest::addColumn<QString>("said");
-    const QString open = QStringLiteral("The CAM job of box is open in the CAM dock, on its Job page");
+    const QString open = QStringLiteral("The CAM panel already shows the CAM job of box, at its Job page");
     QTest::newRow("simulation") << "Strength" << false
                                 << "Switched from Simulation to the Part workspace to open the CAM job";
     QTest::newRow("thermal") << "Thermal" << false << "Switched from Thermal to the Part workspace to open the CAM job";
