@@ -233,8 +233,12 @@ const Card kShelf[] = {
      {750, 11000, 0.35, kNot, kNot, kNot, kNot, kNot, kNot}},
 };
 
+// Where a shipped card comes from, in the words a designer reads on the materials page;
+// its file is named as it stands within that library.
+const char* const kShelfSource = "Shipped with the engine";
+
 QString FileOf(const Card& card) {
-  return QStringLiteral("builtin/%1.FCMat").arg(QLatin1String(card.name));
+  return QStringLiteral("%1.FCMat").arg(QLatin1String(card.name));
 }
 
 QStringList ModelsOf(const Card& card) {
@@ -265,7 +269,7 @@ int MaterialsList(const QStringList& args) {
     shelf << QJsonObject{{"name", card.name},
                          {"library", "builtin"},
                          {"models", QJsonArray::fromStringList(models)},
-                         {"source", "stand-in engine shelf"},
+                         {"source", kShelfSource},
                          {"family", card.family},
                          {"description", card.description},
                          {"file", FileOf(card)},
@@ -284,7 +288,7 @@ int MaterialsList(const QStringList& args) {
 QJsonObject ShownCard(const Card& card) {
   QJsonObject answer{{"name", card.name},
                      {"library", "builtin"},
-                     {"source", "stand-in engine shelf"},
+                     {"source", kShelfSource},
                      {"family", card.family},
                      {"description", card.description},
                      {"file", FileOf(card)}};

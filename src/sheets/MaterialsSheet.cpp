@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
 #include <QTextDocument>
@@ -32,6 +34,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -84,6 +87,26 @@ const MaterialFieldValue* FieldOf(const MaterialEntry& entry, const QString& key
   return nullptr;
 }
 
+// Runs its step whenever the watched widget is shown or takes another font or style: a
+// list measured before it was shown was measured in the font it had before the style
+// sheet reached it.
+class OnShownAndRestyled final : public QObject {
+ public:
+  OnShownAndRestyled(QWidget* watched, std::function<void()> step) : QObject(watched), step(std::move(step)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::FontChange || type == QEvent::StyleChange) step();
+    return false;
+  }
+
+ private:
+  std::function<void()> step;
+};
+
 }  // namespace
 
 MaterialsSheet::MaterialsSheet(QWidget* parent) : QWidget(parent) {
@@ -118,11 +141,16 @@ MaterialsSheet::MaterialsSheet(QWidget* parent) : QWidget(parent) {
   info_->setTextFormat(Qt::PlainText);
   info_->setWordWrap(true);
   info_->setStyleSheet(Style::Ink(kNoDataInk, false));
+  // Room for a card row's whole tip (its data, a blank line, its source and its
+  // description) from the start: a line that grew as a row was picked would push the list
+  // and its Assign button up under the pointer.
+  info_->setMinimumHeight(4 * info_->fontMetrics().lineSpacing());
   infoLayout->addWidget(info_);
   outer->addWidget(infoBand);
 
   // Left column: find row, study filter, card tree, Assign.
   auto* left = new QWidget(splitter);
+  listColumn_ = left;
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   leftLayout->setSpacing(0);
@@ -160,6 +188,7 @@ MaterialsSheet::MaterialsSheet(QWidget* parent) : QWidget(parent) {
   tree_->setFocusPolicy(Qt::StrongFocus);
   tree_->setToolTip(QStringLiteral("Every material on this machine, by group; Data is what a study can use"));
   leftLayout->addWidget(tree_, 1);
+  new OnShownAndRestyled(tree_, [this] { FitListColumn(); });
   assign_ = new QPushButton(QStringLiteral("Assign to Study"), left);
   HandId(assign_, QStringLiteral("materials.assign"));
   assign_->setToolTip(QStringLiteral("Sets the chosen material on the stress or thermal study in front"));
@@ -404,8 +433,27 @@ void MaterialsSheet::PopulateList() {
   for (Group* group : ordered) group->item->setExpanded(group->data);
   if (remembered) tree_->setCurrentItem(remembered);
   tree_->blockSignals(false);
+  FitListColumn();
   ApplyFilter();
   DrawDetail();
+}
+
+void MaterialsSheet::FitListColumn() {
+  if (!tree_ || !listColumn_) return;
+  // Given its share of a narrow page the list would cut its last headers ("Yield, M")
+  // and hide the figures under them behind a scroll bar; the detail beside it takes
+  // what is left, and scrolls.
+  const QAbstractItemView* view = tree_;
+  const QHeaderView* header = tree_->header();
+  const int last = tree_->columnCount() - 1;
+  int wanted = 2 * tree_->frameWidth() + tree_->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column <= last; ++column)
+    wanted += std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+  // The stretched last column never gets narrower than the header's default width.
+  if (last >= 0)
+    wanted += std::max(0, header->defaultSectionSize() -
+                              std::max(view->sizeHintForColumn(last), header->sectionSizeHint(last)));
+  listColumn_->setMinimumWidth(wanted);
 }
 
 void MaterialsSheet::ApplyFilter() {

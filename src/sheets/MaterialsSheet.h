@@ -113,11 +113,14 @@ class MaterialsSheet : public QWidget {
   // The name being written refused as an operand, or empty when it may go to the engine.
   QString NameRefusal() const;
   const MaterialEntry* FirstEntryNamed(const QString& name) const;
+  // The list's column is at least as wide as every column of the card tree with its header.
+  void FitListColumn();
 
   // Widgets.
   QLabel* summary_ = nullptr;
   QLineEdit* search_ = nullptr;
   QCheckBox* studyOnly_ = nullptr;
+  QWidget* listColumn_ = nullptr;
   QTreeWidget* tree_ = nullptr;
   QPushButton* assign_ = nullptr;
   QScrollArea* detailScroll_ = nullptr;

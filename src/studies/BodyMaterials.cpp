@@ -3,9 +3,11 @@
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/MaterialsRecord.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
 #include "records/BodyInterior.h"
+#include "studies/MovedPaths.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -88,6 +90,12 @@ void BodyMaterials::KeepCards(const QString& path, const QList<BodyMaterial>& ca
   ShowTheRowsCard();
 }
 
+void BodyMaterials::FolderMoved(const QString& from, const QString& to) {
+  foldersMoved.append({from, to});
+  MovedPaths::Move(part, from, to);
+  MovedPaths::MoveKeys(keptCards, from, to);
+}
+
 void BodyMaterials::Reset() {
   KeepTheRowsCards();
   rows.clear();
@@ -123,10 +131,14 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
   if (Engine::Operand(file.fileName(), operand, refused))
     args = {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand, QStringLiteral("--limit"),
             QString::number(faces > 0 ? faces : 1)};
-  const auto answered = [this, path, number](const EngineReply& reply) {
+  const qsizetype movesBefore = foldersMoved.size();
+  const auto answered = [this, path, number, movesBefore](const EngineReply& reply) {
     // A listing asked before the latest one, or of a part that is no longer the subject,
     // says nothing of the bodies held now.
-    if (number != asked || path != part) return;
+    QString now = path;
+    for (qsizetype i = movesBefore; i < foldersMoved.size(); ++i)
+      MovedPaths::Move(now, foldersMoved[i].first, foldersMoved[i].second);
+    if (number != asked || now != part) return;
     listing = false;
     if (!reply.ran)
       reason = reply.reason;
@@ -267,10 +279,12 @@ void BodyMaterials::Note() {
                        : !reason.isEmpty() ? QStringLiteral("Bodies not listed: %1").arg(reason)
                                            : QStringLiteral("Body material");
   if (QWidget* holder = bodyBox->parentWidget()) Explain::For(holder, infoLabel, head);
+  // The cards by the names the material box shows them by; the hand's lines keep the
+  // cards as it names them.
   QStringList lines;
   for (const Row& row : rows)
     lines.append(QStringLiteral("%1   %2%3")
-                     .arg(row.name, row.card.isEmpty() ? QStringLiteral("not set") : row.card,
+                     .arg(row.name, row.card.isEmpty() ? QStringLiteral("not set") : MaterialCardShown(row.card),
                           row.found ? QString() : QStringLiteral("   (%1)").arg(row.why)));
   bodiesLabel->setText(bodyCount < 2 ? QString() : rows.isEmpty() ? head : lines.join(QLatin1Char('\n')));
   bodiesLabel->setVisible(bodyCount > 1);
@@ -295,7 +309,7 @@ QString BodyMaterials::StepText() const {
   QStringList named;
   for (const Row& row : rows) {
     if (row.card.isEmpty()) return QString();
-    named.append(QStringLiteral("%1 %2").arg(row.name, row.card));
+    named.append(QStringLiteral("%1 %2").arg(row.name, MaterialCardShown(row.card)));
   }
   return named.join(QStringLiteral(", "));
 }

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,9 @@ class BodyMaterials : public QObject {
   // The cards a listing of that part gives its bodies, each body known by its point
   // inside, as a study file read back names them; bodies listed already take theirs now.
   void KeepCards(const QString& part, const QList<BodyMaterial>& cards);
+  // The project's folder renamed (an untitled project saved under its name): the parts
+  // listed and kept are the same parts where they now are, and keep their bodies' cards.
+  void FolderMoved(const QString& from, const QString& to);
   // A new subject: with more than one body the engine lists them (at most faces faces,
   // at least 1); one body is shown as the part, with the material box's choice.
   void Ask(const QString& part, int bodies, int faces);
@@ -95,6 +99,9 @@ class BodyMaterials : public QObject {
   QString reason;
   QString part;
   QHash<QString, QList<BodyMaterial>> keptCards;
+  // The folder renames since the start, in order: a listing asked before one answers of
+  // the part where it now is.
+  QList<QPair<QString, QString>> foldersMoved;
   // Each listing is numbered; only the latest one's answer is read, so a part revised
   // while its first listing ran never gets the older bodies back.
   int asked = 0;

@@ -219,8 +219,15 @@ QString NoEngineReason() {
   return QStringLiteral("the Kesk command line is not beside this window");
 }
 
-QString StepTitleOf(const QWidget* control, const QString& value) {
+QString StepTitleOf(const QWidget* control, const QString& given) {
   const QString name = control ? control->objectName() : QString();
+  // A chooser set by what it carries ("Aluminium-6061-T6") is said by what it then
+  // shows ("Aluminium 6061-T6"), as a person's own pick of it is; the row's boxes of
+  // figures come first, as they do when it is set.
+  QString value = given;
+  const auto* chooser = qobject_cast<const QComboBox*>(control);
+  if (!chooser && control && !control->findChild<QAbstractSpinBox*>()) chooser = control->findChild<QComboBox*>();
+  if (chooser && chooser->currentIndex() >= 0) value = chooser->currentText();
   // The control, the group it may stand in, and the row: no higher, where the page's
   // own headings stand.
   int levels = 3;

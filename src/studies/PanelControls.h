@@ -51,8 +51,9 @@ QString ReasonOf(const QWidget* row);
 bool CarriesReason(const QWidget* row);
 
 // A step's title for a control set to value from outside the panel: the caption of the
-// row the control stands in, without its unit ("Heat Flow 10"), else the control's name.
-QString StepTitleOf(const QWidget* control, const QString& value);
+// row the control stands in, without its unit ("Heat Flow 10"), else the control's name;
+// a chooser's value as it then shows it ("Material Aluminium 6061-T6").
+QString StepTitleOf(const QWidget* control, const QString& given);
 
 // The cards of the engine's material library that a panel offers, read from the answer of
 // "materials list": those that keep says the panel's study can use, each once. False with

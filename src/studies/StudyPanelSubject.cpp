@@ -653,6 +653,7 @@ void StudyPanel::SubjectFolderMoved(const QString& from, const QString& to) {
   MovedPaths::MoveKeys(keptOutcomes, from, to);
   for (KeptOutcome& kept : keptOutcomes) Move(kept.settlement.runFolder, from, to);
   MovedPaths::MoveAll(setUpHere, from, to);
+  if (bodies) bodies->FolderMoved(from, to);
 }
 
 QJsonObject StudyPanel::SetUpByCard(QJsonObject setup) const {

@@ -161,6 +161,7 @@ void ThermalPanel::SubjectFolderMoved(const QString& from, const QString& to) {
   MovedPaths::MoveKeys(keptOutcomes, from, to);
   for (KeptOutcome& kept : keptOutcomes) Move(kept.settlement.runFolder, from, to);
   MovedPaths::MoveAll(setUpHere, from, to);
+  if (bodies) bodies->FolderMoved(from, to);
 }
 
 void ThermalPanel::TradeMaterialFor(const QString& part) {

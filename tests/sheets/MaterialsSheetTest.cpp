@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -497,6 +499,48 @@ class MaterialsSheetTest : public QObject {
     QCOMPARE(said, QString("Material PLA not found in the library."));
   }
 
+  // The page as narrow as the window leaves it on a laptop screen: the list shows every
+  // column whole with its header, also when the list came before the page was shown and
+  // the window's style then gave it a larger font, and picking a card, whose tip fills
+  // the info line, leaves Assign to Study where the pointer is about to click it.
+  void aNarrowPageKeepsTheListWholeAndStill_data() {
+    QTest::addColumn<bool>("readHidden");
+    QTest::newRow("listed while shown") << false;
+    QTest::newRow("listed before it was shown, then restyled") << true;
+  }
+  void aNarrowPageKeepsTheListWholeAndStill() {
+    QFETCH(bool, readHidden);
+    MaterialsSheet page(nullptr);
+    page.resize(1010, 560);
+    if (readHidden) {
+      QVERIFY(Settled(page));
+      page.setStyleSheet("QTreeView, QHeaderView { font-size: 17px; }");
+    }
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(Settled(page));
+    auto* tree = page.findChild<QTreeWidget*>("MaterialsList");
+    auto* assign = KeskTest::WithHandId<QPushButton>(&page, "materials.assign");
+    QVERIFY(tree && assign);
+    QTRY_VERIFY(tree->topLevelItemCount() > 0);
+    QCoreApplication::processEvents();
+    const int last = tree->columnCount() - 1;
+    // The last column ends inside the list's view, once the page has settled its columns.
+    const auto whole = [tree, last] {
+      return !tree->horizontalScrollBar()->isVisible() &&
+             tree->header()->sectionViewportPosition(last) + tree->header()->sectionSizeHint(last) <=
+                 tree->viewport()->width();
+    };
+    QTRY_VERIFY2(whole(), qPrintable(QString("%1 of %2").arg(tree->header()->length()).arg(tree->viewport()->width())));
+    const QPoint before = assign->mapTo(&page, QPoint(0, 0));
+    QString said;
+    QVERIFY(page.PickCard("Aluminium-6061-T6", said));
+    QCOMPARE(page.InfoLine().count('\n'), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.CardWaiting(), 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(assign->mapTo(&page, QPoint(0, 0)), before);
+  }
+
   void FocusControlAnswersWithTheReason() {
     MaterialsSheet page(nullptr);
     page.resize(1200, 800);
@@ -512,12 +556,17 @@ class MaterialsSheetTest : public QObject {
     QCOMPARE(said, QString("Filters by name, group, description or data"));
     QVERIFY(page.PickCard("PLA", said));
     QVERIFY(page.FocusControl("MaterialsList", said));
-    QVERIFY(said.startsWith("PLA: elastic, thermal, expansion; usable in a stress study\n\nstand-in engine shelf"));
+    QVERIFY(said.startsWith("PLA: elastic, thermal, expansion; usable in a stress study\n\nShipped with the engine"));
     QCOMPARE(page.InfoLine(), said);
     QTRY_VERIFY_WITH_TIMEOUT(!page.CardWaiting(), 30000);
     // The card's rows are laid out by the event loop after the answer is read.
     QTRY_VERIFY2(page.FocusControl("MaterialsCardFull", said), qPrintable(said));
     QCOMPARE(said, QString("Density, Young's modulus and Poisson's ratio are all stated"));
+    // A shipped card says where it comes from in a designer's words, and names its file
+    // as it stands in that library.
+    const QStringList detail = page.DetailSaid();
+    QVERIFY2(detail.contains("source  Shipped with the engine"), qPrintable(detail.join(" | ")));
+    QVERIFY2(detail.contains("file  PLA.FCMat"), qPrintable(detail.join(" | ")));
   }
 };
 

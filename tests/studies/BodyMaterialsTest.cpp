@@ -20,7 +20,7 @@
 namespace {
 
 // A panel's part of the chooser: the form the two widgets sit in, the info line and a
-// material box whose last two items carry the same card.
+// material box two of whose items carry the same card.
 struct BodiesBench {
   QWidget form;
   QLabel* info = new QLabel(&form);
@@ -32,6 +32,7 @@ struct BodiesBench {
     material->addItem("Steel", "Steel");
     material->addItem("Copper", "Copper");
     material->addItem("Steel (own)", "Steel");
+    material->addItem("Aluminium 6061-T6", "Aluminium-6061-T6");
     bodies = std::make_unique<BodyMaterials>(&form, info, material, "thermal", nullptr);
   }
 };
@@ -248,6 +249,14 @@ class BodyMaterialsTest : public QObject {
     QVERIFY(plan[1].hasInside);
     QVERIFY((plan[1].insideMm == std::array<double, 3>{40, 5, 2.5}));
     QCOMPARE(plan[1].card, QString("Copper"));
+    // A card named by its file is read by its name, as the material box shows it; the
+    // hand and the plan keep the card itself.
+    QVERIFY(bench.bodies->SelectRow(1));
+    bench.bodies->TakeCard("Aluminium-6061-T6");
+    QCOMPARE(bench.bodies->StepText(), QString("Solid1 Steel, Solid2 Aluminium 6061-T6"));
+    QCOMPARE(bench.bodies->BodiesLine()->text(), QString("Solid1   Steel\nSolid2   Aluminium 6061-T6"));
+    QCOMPARE(bench.bodies->Said().at(1), QString("Solid2\tAluminium-6061-T6\t40, 5, 2.5 mm"));
+    QCOMPARE(bench.bodies->Plan().at(1).card, QString("Aluminium-6061-T6"));
     // An empty card takes it away; a reset leaves the chooser aside, and says nothing.
     bench.bodies->TakeCard(QString());
     QCOMPARE(bench.bodies->StepText(), QString());
@@ -256,6 +265,52 @@ class BodyMaterialsTest : public QObject {
     QCOMPARE(changed.size(), before);
     QVERIFY(bench.bodies->Plan().isEmpty());
     QCOMPARE(bench.bodies->BodyBox()->count(), 0);
+  }
+
+  // The project's folder renamed under the chooser, as an untitled project saved under
+  // its name is: the part listed again where it now is has its bodies' cards, and so does
+  // a listing asked before the rename and answered after it.
+  void cardsGoWithTheFolder_data() {
+    QTest::addColumn<bool>("whileListing");
+    QTest::newRow("listed again after the rename") << false;
+    QTest::newRow("a listing answered after the rename") << true;
+  }
+  void cardsGoWithTheFolder() {
+    QFETCH(bool, whileListing);
+    QTemporaryDir root;
+    const QString from = root.filePath("Untitled");
+    const QString to = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(from));
+    QVERIFY(BodiesPart(QDir(from).filePath("two.step"), 2));
+    BodiesBench bench;
+    QSignalSpy changed(bench.bodies.get(), &BodyMaterials::Changed);
+    bench.bodies->Ask(QDir(from).filePath("two.step"), 2, 12);
+    QVERIFY(changed.wait(120000));
+    bench.bodies->TakeCard("Steel");
+    QVERIFY(bench.bodies->SelectRow(1));
+    bench.bodies->TakeCard("Copper");
+    const QStringList given{"Solid1\tSteel\t10, 5, 2.5 mm", "Solid2\tCopper\t40, 5, 2.5 mm"};
+    QCOMPARE(bench.bodies->Said(), given);
+    if (whileListing) {
+      // The same part asked again, its answer late: the rename comes between. The
+      // listing runs on in the folder it started in, which is renamed on disk only once
+      // it has answered, so that the test never races the child's start.
+      const KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "1500");
+      bench.bodies->Ask(QDir(from).filePath("two.step"), 2, 12);
+      bench.bodies->FolderMoved(from, to);
+      QTRY_COMPARE_WITH_TIMEOUT(bench.bodies->RowCount(), 2, 120000);
+      QCOMPARE(bench.bodies->Said(), given);
+      QVERIFY(QDir().rename(from, to));
+    } else {
+      QVERIFY(QDir().rename(from, to));
+      bench.bodies->FolderMoved(from, to);
+    }
+    // Another part in front, then this one again where it now is.
+    bench.bodies->Ask(root.filePath("one.step"), 1, 6);
+    bench.bodies->Ask(QDir(to).filePath("two.step"), 2, 12);
+    QTRY_COMPARE_WITH_TIMEOUT(bench.bodies->RowCount(), 2, 120000);
+    QCOMPARE(bench.bodies->Said(), given);
+    QCOMPARE(bench.bodies->Blocking("two.step"), QString());
   }
 };
 

@@ -356,7 +356,8 @@ class StudyPanelSubjectTest : public QObject {
     panel.MaterialForBody(0, "Aluminium-6061-T6");
     QCOMPARE(assigned.size(), 1);
     QCOMPARE(assigned[0], (QList<QVariant>{"Solid1", "Aluminium-6061-T6"}));
-    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Solid1 Aluminium-6061-T6, Solid2 Steel-S235"));
+    // The Material step names each card as the material box shows it.
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Solid1 Aluminium 6061-T6, Solid2 Steel S235"));
     QCOMPARE(panel.PlanNow().materials.size(), 2);
   }
 

@@ -294,14 +294,17 @@ class MainWindowStudySetUpSavedTest : public QObject {
 
   // A part of two bodies, each given aluminium in the stress study and in the thermal
   // study, then saved: by File > Save, by Save in the question leaving the window asks,
-  // or by Save in the question opening the sample asks, and the project opened again
-  // after it. Each study file names both bodies' cards, the panels show them, and a
-  // window started anew reads them back with nothing marked changed.
+  // by Save in the question opening the sample asks, and the project opened again after
+  // it, or by Save As of a project never saved, whose folder goes under the new name.
+  // Each study file names both bodies' cards, the panels show them (also when they list
+  // the bodies anew, after another part was in front), and a window started anew reads
+  // them back with nothing marked changed.
   void theBodiesCardsAreKept_data() {
-    QTest::addColumn<int>("road");  // 0 File > Save, 1 Save on leaving, 2 Save before the sample
+    QTest::addColumn<int>("road");  // 0 File > Save, 1 Save on leaving, 2 Save before the sample, 3 Save As
     QTest::newRow("File > Save") << 0;
     QTest::newRow("Save on leaving") << 1;
     QTest::newRow("Save before the sample, and back") << 2;
+    QTest::newRow("Save As of an untitled project, another part, and back") << 3;
   }
   void theBodiesCardsAreKept() {
     QFETCH(int, road);
@@ -319,13 +322,16 @@ class MainWindowStudySetUpSavedTest : public QObject {
       return heat && heat->BodiesListed() == 2 && heat->LibraryAnswered() && heat->Measured() &&
              !heat->RestoringSetup() && !heat->ReadingCard();
     };
+    // Saved as Bench, the untitled project's folder becomes Bench.
+    const QString start = road == 3 ? root.filePath("Untitled") : folder;
+    if (road == 3) QVERIFY(QDir().rmdir(folder) && QDir().mkpath(start));
     {
       MainWindow w;
-      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, start));
       w.FitToScreen();
       QString why;
       // Two boxes apart: two loose bodies of one part.
-      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, "pair", why), qPrintable(why));
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, start, "pair", why), qPrintable(why));
       QVERIFY2(w.bodies().PlaceBody(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 20, 8}},
                                                 {"atMm", QJsonArray{150, 0, 0}}},
                                     why),
@@ -333,7 +339,7 @@ class MainWindowStudySetUpSavedTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 0, 0, 1) > 0, 90000);
       // Saved once with no study, so that every road saves to the project's own file.
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+      if (road != 3) QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
       w.workspacesSide().SetWorkspace("Strength");
       StudyPanel* stress = w.study().studyPanel;
       QVERIFY(stress);
@@ -354,6 +360,35 @@ class MainWindowStudySetUpSavedTest : public QObject {
       if (road == 0) {
         w.projectLife().SaveProjectDialog();
         QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified() && !w.project().unsaved, 60000);
+      } else if (road == 3) {
+        QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+        QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 60000);
+        QVERIFY(!QFileInfo::exists(start));
+        // Another part in front, studied in each workspace, and the pair again: both
+        // studies list its bodies anew, in the folder they are in now.
+        QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+        const int pairTab = w.docs().CurrentDocument();
+        const QString pair = QDir(folder).filePath("pair.step");
+        QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, "other", why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && w.docs().CurrentDocument() != pairTab, 90000);
+        for (const char* workspace : {"Strength", "Thermal"}) {
+          w.workspacesSide().SetWorkspace(workspace);
+          QTRY_VERIFY_WITH_TIMEOUT(stress->SubjectPath().endsWith("other.step") && stress->Measured(), 90000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(heat->SubjectPath().endsWith("other.step") && heat->Measured(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+        QVERIFY2(w.docs().SwitchToDocument(pairTab, why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(heat->SubjectPath() == pair && panelsListed(w), 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(BodyCardsShown(*heat), kBothInAluminium, 60000);
+        w.workspacesSide().SetWorkspace("Strength");
+        QTRY_VERIFY_WITH_TIMEOUT(stress->SubjectPath() == pair && stress->BodiesListed() == 2 && !stress->RestoringSetup(),
+                                 90000);
+        QTRY_COMPARE_WITH_TIMEOUT(BodyCardsShown(*stress), kBothInAluminium, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+        QVERIFY2(!stress->CannotWhy().contains("has no material"), qPrintable(stress->CannotWhy()));
+        // The pair's set-ups are as saved; the other part's are new.
+        const QStringList changed = w.project().SetUpsChanged().keys();
+        QVERIFY2(!changed.contains(stressFile) && !changed.contains(heatFile), qPrintable(changed.join(", ")));
       } else if (road == 1) {
         // A person answers the question this time.
         w.nobodyHere = false;

@@ -155,6 +155,10 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("load kind") << "kind" << "kind" << "Load kind @" << "0" << "1";
     // The model's hand sets the chooser: one step, named as the row is.
     QTest::newRow("hand's load kind") << "hand" << "kind" << "Load kind a pressure" << "0" << "1";
+    // The materials page's Assign to Study hands the card as the library names it; the
+    // step names it as the material box shows it.
+    QTest::newRow("card assigned") << "assigned" << "material" << "Material Aluminium 6061-T6" << "Steel-S235"
+                                   << "Aluminium-6061-T6";
     // The load cases and More Settings' options, as the person sets them there.
     QTest::newRow("case added") << "case added" << "study.load-cases" << "Load cases 2" << "1" << "2";
     QTest::newRow("case taken off") << "case taken off" << "study.load-cases" << "Load cases 1" << "2" << "1";
@@ -257,6 +261,7 @@ class MainWindowStudyStepsTest : public QObject {
         return true;
       }
       if (edit == "hand") return panel->SetControl("StudyLoadKind", "a pressure", reason);
+      if (edit == "assigned") return panel->SetControl("StudyMaterialChoice", "Aluminium-6061-T6", reason);
       if (edit == "hand's gravity") return panel->SetControl("StudyGravityRow", "9.81", reason);
       if (edit == "case added" || edit == "case taken off") {
         cases->setFocus();
