@@ -87,7 +87,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void HomeLetsGoOf(const QDockWidget* dock) override;
   bool OnHomePage() const override;
   ResultPanel* TheResultPanel() override;
-  void ShowResultPanel() override;
+  void ShowResultPanel(bool raise) override;
   QDockWidget* StudyDock(bool thermal) const override;
   bool NobodyHere() const override;
   StudyFamily& study() override;

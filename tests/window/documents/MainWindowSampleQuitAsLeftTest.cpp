@@ -110,14 +110,18 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QTest::addColumn<bool>("sampleRoad");
     QTest::addColumn<bool>("sampleOverStudy");
     QTest::addColumn<bool>("camOpen");  // the CAM dock opened through Window > CAM
-    QTest::newRow("solved from the panel, the part's tab in front") << false << false << false;
+    QTest::addColumn<bool>("treeOverSummary");
+    QTest::newRow("solved from the panel, the part's tab in front") << false << false << false << false;
     // The study's panel behind a tab keeps the height it last stood at: its group was once
     // lifted by that stale height at the start, taking the room of the docks in front.
-    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false;
-    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false << false;
+    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false << false;
+    // The result read back as the project reopens once brought its Summary in front of
+    // the tab the person left over it.
+    QTest::newRow("solved from the panel, the Model Tree left over the Result Summary") << false << false << false << true;
+    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false << false << false;
     // The CAM dock and the Sample dock are shown only once their content is known: the
     // layout given back at the start put both away, and neither came back as it was left.
-    QTest::newRow("the sample's road, the Sample tab in front and the CAM dock open") << true << false << true;
+    QTest::newRow("the sample's road, the Sample tab in front and the CAM dock open") << true << false << true << false;
   }
 
  private slots:
@@ -128,6 +132,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QFETCH(bool, sampleRoad);
     QFETCH(bool, sampleOverStudy);
     QFETCH(bool, camOpen);
+    QFETCH(bool, treeOverSummary);
     const QString file = QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"));
     DocksSeen left;
     QString frontLeft;
@@ -209,6 +214,12 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
         QVERIFY(studyDock && w.samples().sampleDock);
         w.tabifyDockWidget(studyDock, w.samples().sampleDock);
         w.samples().sampleDock->raise();
+      }
+      if (treeOverSummary) {
+        QDockWidget* tree = w.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+        QDockWidget* summary = w.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+        QVERIFY(tree && summary && w.tabifiedDockWidgets(tree).contains(summary));
+        tree->raise();
       }
       KeskTest::SettleLayout(w);
       left = SeenOf(w);
