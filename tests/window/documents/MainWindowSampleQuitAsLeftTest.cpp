@@ -278,10 +278,9 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
   }
 
-  // A project left with Home in front opens again with Home in front: the Result Summary
-  // of its solved study, read back meanwhile, waits behind Home with the document's other
-  // docks, and comes back with them when the part's tab comes forward.
-  void theResultSummaryWaitsBehindHomeAfterAReopen() {
+  // A project left with Home in front opens again on the part's tab the person left for
+  // Home, with the Result Summary of its solved study: Home is no tab of the project's.
+  void aProjectLeftOverHomeOpensOnThePartsTab() {
     QString why;
     {
       MainWindow w;
@@ -319,11 +318,10 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);
     QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
     KeskTest::SettleLayout(again);
-    QVERIFY2(again.pages().OnHomePage(), qPrintable(again.pages().CentreSaid()));
+    QVERIFY2(!again.pages().OnHomePage(), qPrintable(again.pages().CentreSaid()));
+    QCOMPARE(again.docs().CurrentDocument(), 1);
     QDockWidget* summary = again.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
     QVERIFY(summary);
-    QVERIFY2(summary->isHidden(), "the Result Summary stands beside Home, which shows no document");
-    QVERIFY2(again.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(summary->isVisible());
   }
 };
