@@ -119,13 +119,11 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
       MakeRecipe("Model", 0, 1, 0.45, nullptr),
       MakeRecipe("Assemble", 0, 5, 0.62, nullptr),
       MakeRecipe("Test", 0, 4, 0.3, nullptr),
-      // A study's or a film's panel holds the steps and the form beside the view: it
-      // takes two thirds of the column under the tree, which keeps the part's rows in
-      // view; on a laptop's short column the panel's set-up takes what more it needs from
-      // the tree (DocksFamily::KeepSetUpReadable).
-      MakeRecipe("Strength", 1, 1, 0.34, "StudyDock"),
-      MakeRecipe("Thermal", 1, 1, 0.34, "ThermalDock"),
-      MakeRecipe("Media", 0, 1, 0.34, "MediaDock"),
+      // A study's or a film's panel holds the steps and the form beside the view: the
+      // model tree leaves it most of the column, which on a laptop's screen is short.
+      MakeRecipe("Strength", 1, 1, 0.2, "StudyDock"),
+      MakeRecipe("Thermal", 1, 1, 0.2, "ThermalDock"),
+      MakeRecipe("Media", 0, 1, 0.2, "MediaDock"),
       MakeRecipe("Assist", 2, -1, 0.45, nullptr),
   };
   // Media's panels for a render and its mesh join the tree's tabs when they are opened

@@ -312,8 +312,8 @@ class WorkspacesTest : public QObject {
     QDockWidget* study = frame.Dock("StudyDock");
     QDockWidget* tree = frame.Dock("OutlinerDock");
     const auto column = [study, tree] { return study->height() + tree->height(); };
-    // The recipe's shares: the tree 0.34, the study 0.66.
-    QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66)) <= 12);
+    // The recipe's shares: the tree 0.2, the study 0.66.
+    QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66 / 0.86)) <= 12);
     const int kept = int(column() * left);
     // The person drags the separator: a split made with the button held is theirs.
     QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
@@ -325,7 +325,7 @@ class WorkspacesTest : public QObject {
     QTRY_VERIFY(study->isHidden());
     spaces.SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(!study->isHidden());
-    const int wanted = lifted ? int(column() * 0.66) : kept;
+    const int wanted = lifted ? int(column() * 0.66 / 0.86) : kept;
     QTRY_VERIFY2(std::abs(study->height() - wanted) <= 12,
                  qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(wanted)));
   }
@@ -349,7 +349,7 @@ class WorkspacesTest : public QObject {
     QDockWidget* study = frame.Dock("StudyDock");
     QDockWidget* tree = frame.Dock("OutlinerDock");
     const auto column = [study, tree] { return study->height() + tree->height(); };
-    const auto share = [&column] { return int(column() * 0.66); };
+    const auto share = [&column] { return int(column() * 0.66 / 0.86); };
     QTRY_VERIFY(std::abs(study->height() - share()) <= 12);
     if (summary) {
       frame.Dock("ResultDock")->show();

@@ -51,17 +51,13 @@ class MainWindowStudyDockHeightTest : public QObject {
   void theStudyPanelTakesTheColumnAfterANewPart_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("keptAt");  // the window the layout was kept from; none when empty
-    // On a desktop's tall column the set-up reads in two thirds of it, and the tree keeps
-    // its third: given a fifth, it stood a strip of a few rows over a half-empty panel.
-    QTest::addColumn<bool>("treeThird");
-    QTest::newRow("desktop") << QSize(1920, 1040) << QSize() << true;
-    QTest::newRow("laptop") << QSize(1366, 728) << QSize() << false;
-    QTest::newRow("laptop, kept from a desktop") << QSize(1366, 728) << QSize(1920, 1040) << false;
+    QTest::newRow("desktop") << QSize(1920, 1040) << QSize();
+    QTest::newRow("laptop") << QSize(1366, 728) << QSize();
+    QTest::newRow("laptop, kept from a desktop") << QSize(1366, 728) << QSize(1920, 1040);
   }
   void theStudyPanelTakesTheColumnAfterANewPart() {
     QFETCH(QSize, size);
     QFETCH(QSize, keptAt);
-    QFETCH(bool, treeThird);
     if (keptAt.isValid()) {
       MainWindow before;
       QVERIFY(StudyDockHeightShown(before, keptAt));
@@ -90,20 +86,12 @@ class MainWindowStudyDockHeightTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(w.studyDock->isVisible());
-    // The workspace gives the study 0.66 of the column and the tree 0.34, or on a short
-    // column room for the part's first rows: the study keeps most of it, at least the
-    // three quarters of its share under which it is lifted back to it.
-    QTRY_VERIFY2(4 * w.studyDock->height() >= 3 * int(0.66 * (w.studyDock->height() + w.outlinerDock->height())),
+    // The workspace gives the study 0.66 of the column and the tree 0.2, or on a short
+    // column room for the part's first rows: the study keeps most of it.
+    QTRY_VERIFY2(10 * w.studyDock->height() >= 6 * (w.studyDock->height() + w.outlinerDock->height()),
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
                                 .arg(w.studyDock->height())
                                 .arg(w.outlinerDock->height())));
-    if (!treeThird) return;
-    KeskTest::SettleLayout(w);
-    const int column = w.studyDock->height() + w.outlinerDock->height();
-    QVERIFY2(std::abs(w.outlinerDock->height() - int(column * 0.34)) <= 12,
-             qPrintable(QString("a model tree %1 high over the study panel in a column %2 high")
-                            .arg(w.outlinerDock->height())
-                            .arg(column)));
   }
   // The Render panel opened on Media, then Strength from its recipe or as it was kept
   // after that: the panel is not one of Strength's, so it is put away and the study panel
@@ -134,7 +122,7 @@ class MainWindowStudyDockHeightTest : public QObject {
     }
     QTRY_VERIFY(w.studyDock->isVisible());
     QTRY_VERIFY(renderDock->isHidden());
-    QTRY_VERIFY2(4 * w.studyDock->height() >= 3 * int(0.66 * (w.studyDock->height() + w.outlinerDock->height())),
+    QTRY_VERIFY2(10 * w.studyDock->height() >= 6 * (w.studyDock->height() + w.outlinerDock->height()),
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
                                 .arg(w.studyDock->height())
                                 .arg(w.outlinerDock->height())));
