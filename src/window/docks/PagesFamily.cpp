@@ -775,7 +775,10 @@ void PagesFamily::ShowResultPanel(bool raise) {
   // the document's: it waits with the document's other docks for its tab to come forward.
   if (OnHomePage() && window.HoldAsideForHome(dock, raise)) return;
   dock->show();
-  if (raise) dock->raise();
+  // Not raised, it stands where the kept layout put it, at the height kept: a summary
+  // read back behind the tree, given its rows' height, took it from the docks in front.
+  if (!raise) return;
+  dock->raise();
   // A dock just shown or tabbed has no place in its column until the window has laid it
   // out, and a height asked before then is lost: it is asked once it has one.
   QTimer::singleShot(0, dock, [host = &host, dock] { ResultDockTakesItsHeight(*host, dock); });

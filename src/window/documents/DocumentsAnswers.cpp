@@ -395,8 +395,9 @@ void DocumentsAnswers::HomeLetsGoOf(const QDockWidget* dock) {
   window.home().hiddenByHome.removeIf(isIt);
   window.home().inFrontWhenHidden.removeIf(isIt);
 }
+void DocumentsAnswers::HoldAsideWithHome(QDockWidget* dock) { window.home().HoldAside(dock, false); }
 ResultPanel* DocumentsAnswers::TheResultPanel() { return shared.TheResultPanel(); }
-void DocumentsAnswers::ShowResultPanel() { shared.ShowResultPanel(); }
+void DocumentsAnswers::ShowResultPanel(bool raise) { shared.ShowResultPanel(raise); }
 QDockWidget* DocumentsAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }
 bool DocumentsAnswers::NobodyHere() const { return shared.NobodyHere(); }
 StudyFamily& DocumentsAnswers::study() { return shared.study(); }

@@ -85,9 +85,10 @@ class DocumentsAnswers final : public AutosaveContext,
   RecordDock* ResultsDock() const override;
   bool HeldAsideByHome(const QDockWidget* dock) const override;
   void HomeLetsGoOf(const QDockWidget* dock) override;
+  void HoldAsideWithHome(QDockWidget* dock) override;
   bool OnHomePage() const override;
   ResultPanel* TheResultPanel() override;
-  void ShowResultPanel() override;
+  void ShowResultPanel(bool raise) override;
   QDockWidget* StudyDock(bool thermal) const override;
   bool NobodyHere() const override;
   StudyFamily& study() override;

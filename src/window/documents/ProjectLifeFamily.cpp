@@ -408,7 +408,12 @@ void ProjectLifeFamily::NoteTabsAsLeft() {
   const DocumentsFamily& docs = window.docs();
   QList<ProjectFamily::TabLeft> tabs;
   for (const OpenDocument& document : docs.documents) tabs << ProjectFamily::TabLeft{document.kind, document.name, document.path};
-  window.project().NoteTabsLeft(tabs, std::max(0, docs.CurrentDocument()));
+  // Home is where a person goes between projects, not where their work stands: a project
+  // left over Home opens again on the tab they left for it, or, with none, on the item it
+  // names as open, as every project opens; brought back with Home in front it showed none.
+  int front = std::max(0, docs.CurrentDocument());
+  if (front == 0) front = docs.leftForHome > 0 ? docs.TabOfDocument(docs.leftForHome) : -1;
+  window.project().NoteTabsLeft(tabs, front > 0 ? front : -1);
 }
 
 void ProjectLifeFamily::BringTheOpenProjectForward() {

@@ -36,7 +36,8 @@ class RecordOpenersContext {
   virtual QTreeWidget* ModelTree() const = 0;
   virtual QTreeWidget* PropertiesTree() const = 0;
   virtual ResultPanel* TheResultPanel() = 0;
-  virtual void ShowResultPanel() = 0;
+  // raise false leaves the tab in front of the panel's group as it stands.
+  virtual void ShowResultPanel(bool raise) = 0;
   virtual FieldRecord& ShownField() = 0;
   virtual void SetProbeYield(double mpa) = 0;
   virtual QString RevisionSaid(const QString& stepSha256) const = 0;

@@ -480,7 +480,9 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   }
   window.study().NoteStudyAnswerInTree(record, record.solved);
   if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
-  window.ShowResultPanel();
+  // Read back as its project reopens, the result stands where the kept layout put its
+  // panel: the tab the person left in front of that group stays in front.
+  window.ShowResultPanel(!window.ReopeningProject());
   window.study().studySheet->Show(record, series, haveSeries, seriesWhy, window.ShownField(), window.study().fieldReason);
   window.study().ShowStudySheet(true);
   // Opened while the heat study's workspace is in front, it is drawn on its own.

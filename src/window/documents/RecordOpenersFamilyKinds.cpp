@@ -155,7 +155,7 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
     resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
   }
   window.study().NoteResultContext();
-  window.ShowResultPanel();
+  window.ShowResultPanel(!window.ReopeningProject());
   window.study().thermalSheet->Show(record, window.ShownField(), window.study().fieldReason);
   window.study().ShowThermalSheet(true);
   // Opened while the stress study's workspace is in front, it is drawn on its own.

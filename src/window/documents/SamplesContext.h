@@ -72,4 +72,6 @@ class SamplesContext {
   // Whether Home is in front, and whether it holds dock among those it put away.
   virtual bool OnHomePage() const = 0;
   virtual bool HeldAsideByHome(const QDockWidget* dock) const = 0;
+  // Puts dock away with those Home put away, to be shown again when a tab comes forward.
+  virtual void HoldAsideWithHome(QDockWidget* dock) = 0;
 };

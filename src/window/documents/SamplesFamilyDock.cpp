@@ -380,7 +380,13 @@ void SamplesFamily::GiveBackManualColumn() {
 void SamplesFamily::KeepReadingPanels() {
   if (manualDock) {
     const bool wanted = ReadingStore().value(ReadingKey(kManualDockName), false).toBool();
-    if (manualDock->isHidden() == wanted) manualDock->setVisible(wanted);
+    // Home shows no panels: a manual wanted while Home is in front, a project reopened
+    // from its recent list say, waits with the panels Home put away for a tab to come
+    // forward. Shown here it stood over the Home page, the only panel there.
+    if (wanted && manualDock->isHidden() && window.OnHomePage())
+      window.HoldAsideWithHome(manualDock);
+    else if (manualDock->isHidden() == wanted)
+      manualDock->setVisible(wanted);
     if (!wanted) {
       const auto giveBackWhenWidened = [this] {
         QDockWidget* column = LeftColumnDock(false);

@@ -335,20 +335,27 @@ class MainWindowRestartTabsTest : public QObject {
     QTest::addColumn<bool>("result");       // a study's result read on a tab
     QTest::addColumn<QString>("front");     // the tab then brought forward
     QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("back");  // as they come back; empty when as left
     QTest::newRow("the scan opened again, the part in front")
-        << true << false << "plate" << "Home | plate-sheet | plate | edge.stl; plate in front";
+        << true << false << "plate" << "Home | plate-sheet | plate | edge.stl; plate in front" << QString();
     QTest::newRow("the drawing brought forward") << false << false << "plate-sheet"
-                                                 << "Home | edge.stl | plate-sheet | plate; plate-sheet in front";
-    QTest::newRow("Home brought forward") << true << false << "Home" << "Home | plate-sheet | plate | edge.stl; Home in front";
+                                                 << "Home | edge.stl | plate-sheet | plate; plate-sheet in front"
+                                                 << QString();
+    // Home is no tab of the project: it opens on the tab the person left for Home.
+    QTest::newRow("Home brought forward") << true << false << "Home" << "Home | plate-sheet | plate | edge.stl; Home in front"
+                                          << "Home | plate-sheet | plate | edge.stl; edge.stl in front";
     QTest::newRow("a result read") << false << true << "bracket.cadstress.json"
                                    << "Home | edge.stl | plate-sheet | plate | bracket.cadstress.json; "
-                                      "bracket.cadstress.json in front";
+                                      "bracket.cadstress.json in front"
+                                   << QString();
   }
   void theTabsComeBackAsTheyStood() {
     QFETCH(bool, scanAgain);
     QFETCH(bool, result);
     QFETCH(QString, front);
     QFETCH(QString, left);
+    QFETCH(QString, back);
+    if (back.isEmpty()) back = left;
     QTemporaryDir folder;
     const QDir at(folder.path());
     const QByteArray mesh = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
@@ -397,12 +404,12 @@ class MainWindowRestartTabsTest : public QObject {
     }
     MainWindow again;
     QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
-    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), left, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), back, 60000);
     // And it stays so once what the opening started has settled.
     QString busy;
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
     KeskTest::SettleLayout(again);
-    QCOMPARE(TabsSaid(again), left);
+    QCOMPARE(TabsSaid(again), back);
   }
 };
 

@@ -110,14 +110,18 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QTest::addColumn<bool>("sampleRoad");
     QTest::addColumn<bool>("sampleOverStudy");
     QTest::addColumn<bool>("camOpen");  // the CAM dock opened through Window > CAM
-    QTest::newRow("solved from the panel, the part's tab in front") << false << false << false;
+    QTest::addColumn<bool>("treeOverSummary");
+    QTest::newRow("solved from the panel, the part's tab in front") << false << false << false << false;
     // The study's panel behind a tab keeps the height it last stood at: its group was once
     // lifted by that stale height at the start, taking the room of the docks in front.
-    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false;
-    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false << false;
+    QTest::newRow("solved from the panel, the Sample tab left over the study's panel") << false << true << false << false;
+    // The result read back as the project reopens once brought its Summary in front of
+    // the tab the person left over it.
+    QTest::newRow("solved from the panel, the Model Tree left over the Result Summary") << false << false << false << true;
+    QTest::newRow("the dock's Solve and Read Answer, the answer and the Sample tab in front") << true << false << false << false;
     // The CAM dock and the Sample dock are shown only once their content is known: the
     // layout given back at the start put both away, and neither came back as it was left.
-    QTest::newRow("the sample's road, the Sample tab in front and the CAM dock open") << true << false << true;
+    QTest::newRow("the sample's road, the Sample tab in front and the CAM dock open") << true << false << true << false;
   }
 
  private slots:
@@ -128,6 +132,7 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QFETCH(bool, sampleRoad);
     QFETCH(bool, sampleOverStudy);
     QFETCH(bool, camOpen);
+    QFETCH(bool, treeOverSummary);
     const QString file = QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"));
     DocksSeen left;
     QString frontLeft;
@@ -210,6 +215,12 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
         w.tabifyDockWidget(studyDock, w.samples().sampleDock);
         w.samples().sampleDock->raise();
       }
+      if (treeOverSummary) {
+        QDockWidget* tree = w.findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+        QDockWidget* summary = w.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+        QVERIFY(tree && summary && w.tabifiedDockWidgets(tree).contains(summary));
+        tree->raise();
+      }
       KeskTest::SettleLayout(w);
       left = SeenOf(w);
       frontLeft = SampleTabInFront(w);
@@ -267,10 +278,9 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(again.pages().StudySheetShowing() && !again.study().stressRecordPath.isEmpty(), 60000);
   }
 
-  // A project left with Home in front opens again with Home in front: the Result Summary
-  // of its solved study, read back meanwhile, waits behind Home with the document's other
-  // docks, and comes back with them when the part's tab comes forward.
-  void theResultSummaryWaitsBehindHomeAfterAReopen() {
+  // A project left with Home in front opens again on the part's tab the person left for
+  // Home, with the Result Summary of its solved study: Home is no tab of the project's.
+  void aProjectLeftOverHomeOpensOnThePartsTab() {
     QString why;
     {
       MainWindow w;
@@ -308,11 +318,10 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying(), 120000);
     QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 60000);
     KeskTest::SettleLayout(again);
-    QVERIFY2(again.pages().OnHomePage(), qPrintable(again.pages().CentreSaid()));
+    QVERIFY2(!again.pages().OnHomePage(), qPrintable(again.pages().CentreSaid()));
+    QCOMPARE(again.docs().CurrentDocument(), 1);
     QDockWidget* summary = again.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
     QVERIFY(summary);
-    QVERIFY2(summary->isHidden(), "the Result Summary stands beside Home, which shows no document");
-    QVERIFY2(again.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(summary->isVisible());
   }
 };

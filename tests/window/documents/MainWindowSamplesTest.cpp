@@ -722,6 +722,27 @@ class MainWindowReadingPanelsTest : public QObject {
     QVERIFY(w.samples().sampleDock->isHidden());
   }
 
+  // Home shows no panels: the manual left open, and put back by a layout applied while
+  // Home is in front (a project reopened from the Home page's recent list, say), waits
+  // with the panels Home put away and comes back with them as the view comes forward.
+  void theManualWaitsBehindHome() {
+    MainWindow w;
+    w.resize(1366, 740);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowViewportPage();
+    ManualDock* manual = w.samples().manualDock;
+    manual->toggleViewAction()->trigger();
+    QTRY_VERIFY(manual->isVisible());
+    w.pages().ShowStartPage(true);
+    QTRY_VERIFY(w.pages().OnHomePage() && manual->isHidden());
+    w.samples().NoteSampleDockAfterLayout();
+    KeskTest::SettleLayout(w);
+    QVERIFY2(manual->isHidden(), "the manual stands over the Home page");
+    w.pages().ShowViewportPage();
+    QTRY_VERIFY(manual->isVisible());
+  }
+
   // The manual opened by its key or from the Help menu reads in a tab of the panels'
   // column at its own width, the view keeping as much as the columns beside it, and takes
   // most of the column's height; another tab brought in front, or the manual closed, the

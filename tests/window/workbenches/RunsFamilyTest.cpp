@@ -98,7 +98,7 @@ class FakeOpenersWindow final : public RecordOpenersContext {
   QTreeWidget* ModelTree() const override { return nullptr; }
   QTreeWidget* PropertiesTree() const override { return nullptr; }
   ResultPanel* TheResultPanel() override { return nullptr; }
-  void ShowResultPanel() override {}
+  void ShowResultPanel(bool) override {}
   FieldRecord& ShownField() override { NotAskedOfFake("the shown field"); }
   void SetProbeYield(double) override {}
   QString RevisionSaid(const QString&) const override { return QString(); }
