@@ -1002,7 +1002,7 @@ class MainWindowStudySettleTest : public QObject {
     const QStringList figures = summary->WhatItSays();
     QVERIFY2(figures.contains("Max Von Mises Stress (Nodal)  220.3 MPa") &&
                  figures.contains("Peak Von Mises Stress (Element)  100.0 MPa") &&
-                 figures.contains("Factor of Safety (Element)  2.00"),
+                 figures.contains("Factor of Safety: yield over 100.0 MPa  2.00"),
              qPrintable(figures.join('\n')));
 
     StudyStepsView* steps = window.study().studyPanel->StepsView();
