@@ -391,6 +391,10 @@ class StudyPanel : public QWidget {
   // is said to be out of date before it says how it was solved.
   QString OutcomeWords() const;
   void ShowOutcomeWords();
+  // Once a result in date is the set-up's answer, the bar under the set-up gives up the
+  // lines that only a solve to come reads (the empty line over the outcome, the time
+  // limit), so that the Result Summary beside the panel has their room for its figures.
+  void FitBarToTheResult();
   bool CheckConvergence(QString& why);
   // The three element sizes of a convergence run, from the part's smallest size alone;
   // none while the part is not measured.

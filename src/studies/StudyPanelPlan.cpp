@@ -396,6 +396,7 @@ void StudyPanel::NoteWhatCanBeRun() {
   ShowStudyProgress(cannotLine, partLine, solvingHere, meshing, measuring || atWork, reason, clause,
                     settlement.outcome == Solved, settlement.outcome == Stopped || settlement.outcome == RanOut,
                     settlement.outcome == Failed || settlement.outcome == Refused || settlement.outcome == Unreadable);
+  FitBarToTheResult();
   if (meshButton) {
     QString meshReason;
     if (solving)
@@ -621,9 +622,18 @@ void StudyPanel::NoteTheCost() {
                            .arg(ceiling)
                      : QStringLiteral("%1 s here against the engine's %2 s, so nothing this window does cuts a study short")
                            .arg(QString::number(limit), QString::number(ceiling)));
-    // The limit a solve runs under is to be seen and set.
-    row->show();
   }
+  // The limit a solve runs under is to be seen and set before that solve.
+  FitBarToTheResult();
+}
+
+void StudyPanel::FitBarToTheResult() {
+  const bool answered = settlement.outcome == Solved && steps && !steps->OutOfDate() && !studyRun.Alive() &&
+                        !meshRun.Alive() && cannotWhy.isEmpty();
+  // Hidden only once it says nothing: while a run goes on it keeps its place, so that
+  // Stop stays where it was.
+  if (cannotLine) cannotLine->setVisible(!answered || !cannotLine->text().isEmpty());
+  if (givesUpAt && givesUpAt->parentWidget()) givesUpAt->parentWidget()->setVisible(!answered);
 }
 
 void StudyPanel::NoteTheCases() {
