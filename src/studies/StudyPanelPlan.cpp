@@ -628,12 +628,18 @@ void StudyPanel::NoteTheCost() {
 }
 
 void StudyPanel::FitBarToTheResult() {
-  const bool answered = settlement.outcome == Solved && steps && !steps->OutOfDate() && !studyRun.Alive() &&
-                        !meshRun.Alive() && cannotWhy.isEmpty();
-  // Hidden only once it says nothing: while a run goes on it keeps its place, so that
-  // Stop stays where it was.
+  const bool busy = studyRun.Alive() || meshRun.Alive() || measuring;
+  const bool answered = summaryBeside && settlement.outcome == Solved && steps && !steps->OutOfDate() && !busy &&
+                        cannotWhy.isEmpty();
+  // The line over the outcome goes only once it says nothing of a result in date.
   if (cannotLine) cannotLine->setVisible(!answered || !cannotLine->text().isEmpty());
   if (givesUpAt && givesUpAt->parentWidget()) givesUpAt->parentWidget()->setVisible(!answered);
+}
+
+void StudyPanel::SetSummaryBeside(bool beside) {
+  if (beside == summaryBeside) return;
+  summaryBeside = beside;
+  FitBarToTheResult();
 }
 
 void StudyPanel::NoteTheCases() {

@@ -406,7 +406,10 @@ class StudyOutcomeByPartTest : public QObject {
     panel.setSubject(parts.plate);
     panel.refuse(QStringLiteral("refused: the plate's own refusal"));
     panel.steps->SetResults({QStringLiteral("Peak Von Mises Stress (Element)\t22.8 MPa")});
-    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString("refused: the plate's own refusal"));
+    // The stress panel's line reads the reason as a sentence of its own.
+    const QString refused =
+        thermal ? QString("refused: the plate's own refusal") : QString("Refused: the plate's own refusal.");
+    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), refused);
 
     panel.setSubject(parts.box);
     QCOMPARE(panel.outcome(), 0);
@@ -419,7 +422,7 @@ class StudyOutcomeByPartTest : public QObject {
 
     panel.setSubject(parts.plate);
     QCOMPARE(panel.outcome(), 4);
-    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString("refused: the plate's own refusal"));
+    QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), refused);
     QCOMPARE(panel.steps->Results(), QStringList{"Peak Von Mises Stress (Element)\t22.8 MPa"});
   }
 
