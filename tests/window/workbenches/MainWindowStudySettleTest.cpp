@@ -154,7 +154,8 @@ class MainWindowStudySettleTest : public QObject {
     const QString free = "the supports hold x only, so the part is free to move in y and z: hold it in those too";
     QTest::newRow("solved") << int(StudyPanel::Solved) << QStringList() << QStringList();
     QTest::newRow("not solved, and why") << int(StudyPanel::Failed) << QStringList{free}
-                                         << QStringList{"Not solved", free};
+                                         << QStringList{"Not solved", "The supports hold x only, so the part is free "
+                                                                          "to move in y and z: hold it in those too."};
     QTest::newRow("not solved, not said why") << int(StudyPanel::Failed) << QStringList()
                                               << QStringList{"Not solved", "The record says its solve did not stand."};
   }
