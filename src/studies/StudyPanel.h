@@ -391,14 +391,6 @@ class StudyPanel : public QWidget {
   // is said to be out of date before it says how it was solved.
   QString OutcomeWords() const;
   void ShowOutcomeWords();
-  // Once a result in date is the set-up's answer and its summary stands beside the panel,
-  // the bar under the set-up gives up the lines that only a solve to come reads (the
-  // empty line over the outcome, the time limit), so that the summary has their room for
-  // its figures. Alone, the panel keeps them, and its rows keep their place.
-  void FitBarToTheResult();
-  // Whether the Result Summary is on show beside the panel; the window says so as the
-  // summary's dock shows and hides.
-  void SetSummaryBeside(bool beside);
   bool CheckConvergence(QString& why);
   // The three element sizes of a convergence run, from the part's smallest size alone;
   // none while the part is not measured.
@@ -559,7 +551,6 @@ class StudyPanel : public QWidget {
   bool subjectNoteIsWhy = false;
   QString subjectStamp;
   bool measuring = false;
-  bool summaryBeside = false;
   bool measured = false;
   int measurings = 0;  // the number of the latest measuring; older answers are dropped
   MeasuredBox box;

@@ -396,7 +396,6 @@ void StudyPanel::NoteWhatCanBeRun() {
   ShowStudyProgress(cannotLine, partLine, solvingHere, meshing, measuring || atWork, reason, clause,
                     settlement.outcome == Solved, settlement.outcome == Stopped || settlement.outcome == RanOut,
                     settlement.outcome == Failed || settlement.outcome == Refused || settlement.outcome == Unreadable);
-  FitBarToTheResult();
   if (meshButton) {
     QString meshReason;
     if (solving)
@@ -622,24 +621,9 @@ void StudyPanel::NoteTheCost() {
                            .arg(ceiling)
                      : QStringLiteral("%1 s here against the engine's %2 s, so nothing this window does cuts a study short")
                            .arg(QString::number(limit), QString::number(ceiling)));
+    // The limit a solve runs under is to be seen and set.
+    row->show();
   }
-  // The limit a solve runs under is to be seen and set before that solve.
-  FitBarToTheResult();
-}
-
-void StudyPanel::FitBarToTheResult() {
-  const bool busy = studyRun.Alive() || meshRun.Alive() || measuring;
-  const bool answered = summaryBeside && settlement.outcome == Solved && steps && !steps->OutOfDate() && !busy &&
-                        cannotWhy.isEmpty();
-  // The line over the outcome goes only once it says nothing of a result in date.
-  if (cannotLine) cannotLine->setVisible(!answered || !cannotLine->text().isEmpty());
-  if (givesUpAt && givesUpAt->parentWidget()) givesUpAt->parentWidget()->setVisible(!answered);
-}
-
-void StudyPanel::SetSummaryBeside(bool beside) {
-  if (beside == summaryBeside) return;
-  summaryBeside = beside;
-  FitBarToTheResult();
 }
 
 void StudyPanel::NoteTheCases() {

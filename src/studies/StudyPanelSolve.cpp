@@ -301,7 +301,6 @@ void StudyPanel::ShowOutcomeWords() {
   const QString shown = OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
-  FitBarToTheResult();
 }
 
 QString StudyPanel::AnsweredSaid(const QString& seconds, const QString& extra, int solverNotes, int keskNotes) {

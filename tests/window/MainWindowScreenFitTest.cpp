@@ -1721,26 +1721,6 @@ void ScreenFitSummaryLeavesTheSetUpItsRows(bool behind) {
   const int lines = setup->fontMetrics().lineSpacing();
   QTRY_VERIFY2(setup->viewport()->height() >= 7 * lines,
            qPrintable(QStringLiteral("the set-up shows %1 px, %2 px a line").arg(setup->viewport()->height()).arg(lines)));
-  // Beside the set-up's rows, the result's own figures are read without a scroll: its
-  // stress, its factor of safety and its displacement, each with its label, whole in view.
-  const auto wholeInView = [panel, scroll](const QString& start) {
-    for (const QLabel* label : panel->findChildren<QLabel*>()) {
-      if (!label->isVisible() || !label->text().startsWith(start)) continue;
-      const QRect placed(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
-      return scroll->viewport()->rect().contains(placed);
-    }
-    return false;
-  };
-  scroll->verticalScrollBar()->setValue(0);
-  const QStringList read{QStringLiteral("Max Von Mises Stress (Nodal)"), QStringLiteral("Factor of Safety"),
-                         QStringLiteral("Max Displacement")};
-  for (const QString& figure : read) {
-    if (behind) break;
-    QTRY_VERIFY2(wholeInView(figure), qPrintable(QStringLiteral("%1 out of the summary's %2 px; set-up %3 px")
-                                                     .arg(figure)
-                                                     .arg(scroll->viewport()->height())
-                                                     .arg(setup->viewport()->height())));
-  }
   // What the summary cannot show waits whole under its foot.
   const QWidget* close = panel->findChild<QWidget*>(QStringLiteral("ResultClose"));
   QVERIFY(close);

@@ -224,12 +224,6 @@ void StudyFamily::EnsureStudyPanels() {
   }
   if (stress) {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
-    // The Result Summary over the panel takes the room the panel's bar no longer needs
-    // beside a result in date: the panel is told when the summary is on show.
-    if (auto* summary = window.Host().findChild<QDockWidget*>(QStringLiteral("ResultDock"), Qt::FindDirectChildrenOnly)) {
-      stress->SetSummaryBeside(summary->isVisible() && !summary->visibleRegion().isEmpty());
-      connect(summary, &QDockWidget::visibilityChanged, stress, [stress](bool shown) { stress->SetSummaryBeside(shown); });
-    }
     stress->JudgeSavedWith([this](const QString& record) { return window.HeldAtTheLastSave(record); });
     // The axis a force is set along is kept with the project: the study's spec holds only
     // the vector, which on a face square to the axis is the faces' normal too.
