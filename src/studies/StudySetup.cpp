@@ -453,9 +453,8 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group, bool re
   }
   // An empty list keeps the room of one face's row: the first face taken fills it, and
   // the groups below stay where they were, their buttons under the pointer aimed at them.
-  // A group the study's other load leaves unused takes no face, and keeps no room.
-  const bool none = group.rows.isEmpty() && group.unused.isEmpty();
-  for (qsizetype k = 0; k < (none ? 1 : group.rows.size()); ++k) {
+  const bool none = group.rows.isEmpty();
+  for (qsizetype k = 0; k < std::max<qsizetype>(group.rows.size(), 1); ++k) {
     auto* row = new QWidget(body);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
