@@ -6,6 +6,7 @@
 #include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
+#include "common/Sentences.h"
 #include "common/WheelHold.h"
 #include "engine/Engine.h"
 #include "sheets/SheetRows.h"
@@ -322,6 +323,14 @@ QString UnsolvedSaid(const QString& head, const QStringList& reasons) {
   const QString joined = said.join(QStringLiteral("; "));
   return joined.endsWith(QLatin1Char('.')) ? QStringLiteral("%1: %2").arg(head, joined)
                                            : QStringLiteral("%1: %2.").arg(head, joined);
+}
+
+QString LineOnItsOwn(const QString& text) {
+  QString shown = Sentences::StandingAlone(text.trimmed());
+  if (shown.isEmpty()) return shown;
+  static const QString ends = QStringLiteral(".!?\u2026");
+  if (!ends.contains(shown.back())) shown += QLatin1Char('.');
+  return shown;
 }
 
 QString OutOfDateOutcome(const QString& shown) {

@@ -100,6 +100,11 @@ QString RunAfterSaid(qint64 ms);
 // the head and the reasons joined by "; ", or the head and that none was given.
 QString UnsolvedSaid(const QString& head, const QStringList& reasons);
 
+// A line that stands on its own in a panel, made of a reason that travels to be joined
+// after a colon: it opens with a capital (Sentences::StandingAlone) and ends with a full
+// stop, unless it already ends a sentence or trails off ("Solving...").
+QString LineOnItsOwn(const QString& text);
+
 // A solve's outcome line once its result is out of date: the mark takes the place of
 // the sentence that said it solved, and what the line said after it stays.
 QString OutOfDateOutcome(const QString& shown);

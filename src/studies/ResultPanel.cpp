@@ -9,6 +9,7 @@
 #include "sheets/ResultFigure.h"
 #include "common/DisplayNames.h"
 #include "render/WholeRowsScroll.h"
+#include "studies/PanelControls.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -182,9 +183,11 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   probeNode = ProbeValueLabel(this);
   probePosition = ProbeValueLabel(this);
   probeValue = ProbeValueLabel(this);
+  // The value is what a probe is for: it heads the rows, and a dock too short for all
+  // three cuts off where it was read, not what it read.
+  form->addRow(QStringLiteral("Value"), probeValue);
   form->addRow(QStringLiteral("Node"), probeNode);
   form->addRow(QStringLiteral("Position"), probePosition);
-  form->addRow(QStringLiteral("Value"), probeValue);
   layout->addLayout(form);
   layout->addStretch(1);
 
@@ -347,7 +350,8 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
              FigureWhole(nodalTop, mpa) + QStringLiteral("\nAveraged at the nodes; the colours and the legend show it"));
     // Rounded as the Results dock's sheet rounds it: in psi a peak of five whole digits
     // reads 14,500 in both, not 14,504 here and 14,500 there.
-    Figure(FigureRounded(record.stress.vonMisesMaxMPa, mpa, 4),
+    const QString elementPeak = FigureRounded(record.stress.vonMisesMaxMPa, mpa, 4);
+    Figure(elementPeak,
            record.hasEnvelope
                ? QStringLiteral("Peak Von Mises Stress (Element), worst of %1 load cases").arg(record.envelope.cases)
                : QStringLiteral("Peak Von Mises Stress (Element)"),
@@ -364,11 +368,14 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
       safetyTip = QStringLiteral("No single factor of safety: each body carries its own");
     else
       safetyTip = QStringLiteral("No factor of safety: no yield strength");
-    // Named for the stress it is taken from, as the two peaks above it are: under the
-    // nodal headline a bare name read as yield over that figure, which it is not.
+    // Says the stress it divides, in the figure shown above it: under the larger nodal
+    // headline, a factor named only for its kind of peak was read as yield over the
+    // headline, and checked against it, it came out wrong.
     Figure(record.stress.hasFactorOfSafety ? StudyFactorSaid(record.stress.factorOfSafety)
                                            : RecordFields::kNone,
-           QStringLiteral("Factor of Safety (Element)"), safetyTip);
+           record.stress.hasFactorOfSafety ? QStringLiteral("Factor of Safety: yield over %1").arg(elementPeak)
+                                           : QStringLiteral("Factor of Safety"),
+           safetyTip);
     Figure(record.displacement.hasPeak
                ? FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
                : RecordFields::kNone,
@@ -437,7 +444,8 @@ void ResultPanel::SayNotSolved(const QStringList& why) {
   heading->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultFailedRed));
   figures->addWidget(heading);
   said << heading->text();
-  for (const QString& sentence : why) Instead(sentence);
+  // The engine's reasons are written to follow a colon; here each stands as a line of its own.
+  for (const QString& sentence : why) Instead(PanelControls::LineOnItsOwn(sentence));
 }
 
 void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {

@@ -394,7 +394,8 @@ void StudyPanel::NoteWhatCanBeRun() {
   solveButton->setText(QStringLiteral("Solve"));
   const bool solvingHere = solving && !solvingAway;
   ShowStudyProgress(cannotLine, partLine, solvingHere, meshing, measuring || atWork, reason, clause,
-                    settlement.outcome == Solved, settlement.outcome == Stopped || settlement.outcome == RanOut);
+                    settlement.outcome == Solved, settlement.outcome == Stopped || settlement.outcome == RanOut,
+                    settlement.outcome == Failed || settlement.outcome == Refused || settlement.outcome == Unreadable);
   if (meshButton) {
     QString meshReason;
     if (solving)

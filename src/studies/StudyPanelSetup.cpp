@@ -141,6 +141,13 @@ void StudyPanel::RefreshSetup() {
   if (unmeasured.isEmpty() && !snapshot.force.ready && forceFaces.isEmpty() && !pressureFaces.isEmpty())
     snapshot.force.unused = QStringLiteral("The study has a pressure");
 
+  // Before either kind has a face the study waits for its load, which a force gives as
+  // well as a pressure: the pressure is the other way to push, not a second input missing.
+  if (unmeasured.isEmpty() && forceFaces.isEmpty() && pressureFaces.isEmpty() && !snapshot.force.ready &&
+      !snapshot.pressure.ready && snapshot.pressure.unused.isEmpty())
+    snapshot.pressure.instead = QStringLiteral("The study pushes with a force or with a pressure: faces added here push "
+                                               "with a pressure in place of a force");
+
   snapshot.directionKnown = known || forceFaces.isEmpty() || !alongNormal;
   snapshot.directionNote = alongNormal ? directionWhy : QString();
   snapshot.forceValue = forceValue;

@@ -290,7 +290,8 @@ void StudyPanel::ReadWhatCameBackAway(const EngineReply& reply, const QString& f
 }
 
 QString StudyPanel::OutcomeWords() const {
-  const QString shown = WindowWords(settlement.said);
+  // The engine's reasons and this window's alike read as a sentence of their own here.
+  const QString shown = PanelControls::LineOnItsOwn(WindowWords(settlement.said));
   if (settlement.outcome != Solved || !steps || !steps->OutOfDate()) return shown;
   return PanelControls::OutOfDateOutcome(shown);
 }

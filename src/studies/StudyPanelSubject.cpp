@@ -4,6 +4,7 @@
 // typed figures made the study's material, and the facts of an opened stress record.
 
 #include "studies/StudyPanel.h"
+#include "studies/PanelControls.h"
 
 #include "common/Explain.h"
 #include "common/Figures.h"
@@ -299,7 +300,7 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& aske
                   .arg(QFileInfo(path).fileName(), said.join(QStringLiteral("; ")));
   }
   if (!measuringFailure.isEmpty() && measuredLine) {
-    measuredLine->setText(measuringFailure);
+    measuredLine->setText(PanelControls::LineOnItsOwn(measuringFailure));
     measuredLine->setToolTip(QString());
   }
   // A part not measured has no faces to find its spec's on.

@@ -11,6 +11,8 @@
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsHead.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,7 +254,7 @@ void StudySetup::Show(const Snapshot& snapshot) {
       << snapshot.materialSolved;
   for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
     key << group->rows << SetupFlag(group->removable) << SetupFlag(group->ready) << group->missing
-        << SetupFlag(group->canAdd) << group->note << group->unused << group->solved << QStringLiteral("|");
+        << SetupFlag(group->canAdd) << group->note << group->unused << group->instead << group->solved << QStringLiteral("|");
   }
   key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
       << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
@@ -449,17 +451,35 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group, bool re
     if (!group.solved.isEmpty()) layout->addWidget(SetupLine(body, group.solved));
     return;
   }
-  for (qsizetype k = 0; k < group.rows.size(); ++k) {
+  // An empty list keeps the room of one face's row: the first face taken fills it, and
+  // the groups below stay where they were, their buttons under the pointer aimed at them.
+  const bool none = group.rows.isEmpty();
+  for (qsizetype k = 0; k < std::max<qsizetype>(group.rows.size(), 1); ++k) {
     auto* row = new QWidget(body);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
-    auto* text = new QLabel(group.rows[k], row);
+    auto* text = new QLabel(none ? QStringLiteral("No faces added yet") : group.rows[k], row);
     text->setTextFormat(Qt::PlainText);
-    text->setStyleSheet(Style::Ink(kSetupLight, false));
+    text->setStyleSheet(Style::Ink(none ? kSetupSlate : kSetupLight, false));
     text->setMinimumWidth(40);
     line->addWidget(text, 1);
     layout->addWidget(row);
+    if (none) {
+      row->setObjectName(QStringLiteral("study-setup-no-faces"));
+      // As tall as a row with its remove button, which it stands in for.
+      auto* room = new QPushButton(QStringLiteral("x"), row);
+      room->setFlat(true);
+      room->setFixedWidth(22);
+      room->setStyleSheet(QStringLiteral("QPushButton { border: 0; padding: 0; }"));
+      room->setFocusPolicy(Qt::NoFocus);
+      QSizePolicy kept = room->sizePolicy();
+      kept.setRetainSizeWhenHidden(true);
+      room->setSizePolicy(kept);
+      line->addWidget(room);
+      room->hide();
+      continue;
+    }
     if (!group.removable) continue;
     auto* remove = new QPushButton(QStringLiteral("x"), row);
     remove->setFlat(true);
@@ -492,6 +512,13 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group, bool re
 void StudySetup::HeaderState(QLabel* state, const Group& group, const QString& title) {
   if (last.result) {
     HeaderSolved(state, group.solved, group.unused, title);
+    return;
+  }
+  if (!group.instead.isEmpty() && group.unused.isEmpty()) {
+    state->setText(QStringLiteral("Instead of a force"));
+    state->setStyleSheet(Style::Ink(kSetupSlate, false));
+    state->setToolTip(PlainTip(group.instead));
+    said << QStringLiteral("%1	instead of a force: %2").arg(title, group.instead);
     return;
   }
   if (group.unused.isEmpty()) {

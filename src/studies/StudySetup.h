@@ -47,6 +47,10 @@ class StudySetup : public QWidget {
     // Why the group asks for nothing: the study's load is of the other kind. Its header
     // then says so, with this as its tooltip; empty while the group is in use.
     QString unused;
+    // What the group stands beside: a kind of load the study may take in place of the
+    // other's, before either has a face. Its header then says so, with this as its
+    // tooltip, and asks for nothing; empty otherwise.
+    QString instead;
     // What the result on show was solved with for the role; the header then says it is
     // the result's, and the row reads it in place of faces to add.
     QString solved;

@@ -139,7 +139,7 @@ void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool l
 }
 
 void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,
-                       const QString& reason, const QString& shortReason, bool solved, bool stopped) {
+                       const QString& reason, const QString& shortReason, bool solved, bool stopped, bool failed) {
   if (!progress) return;
   const bool busy = solving || meshing || measuring;
   const QString required = QStringLiteral("Required: ");
@@ -148,6 +148,9 @@ void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool mesh
     text.clear();
   else if (reason.isEmpty() && stopped)
     text = QStringLiteral("Last solve stopped; Solve starts it again");
+  else if (reason.isEmpty() && failed)
+    // The failure stands under this line: "Ready" over it read as if the solve had gone.
+    text = QStringLiteral("Last solve gave no result; Solve tries again");
   else if (reason.isEmpty())
     text = QStringLiteral("Ready to solve");
   else if (shortReason.startsWith(required))

@@ -81,6 +81,8 @@ void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool l
 // The one-line progress beside Solve: empty while anything runs, else ready or why not,
 // slate while something holds Solve. Once the study is solved, the outcome under it says
 // so, and the line says nothing that reads as if it were not. A solve that was stopped,
-// by the person or from outside, is what the line says until the next one starts.
+// by the person or from outside, is what the line says until the next one starts; so is
+// one that gave no result (refused, failed or answered unreadably).
 void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,
-                       const QString& reason, const QString& shortReason, bool solved = false, bool stopped = false);
+                       const QString& reason, const QString& shortReason, bool solved = false, bool stopped = false,
+                       bool failed = false);

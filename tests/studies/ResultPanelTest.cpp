@@ -101,6 +101,25 @@ class ResultPanelTest : public QObject {
     QCOMPARE(panel.WhatItSays().last(), QStringLiteral("probe  node -  at -  value -"));
   }
 
+  // The probe's value heads its rows, under the heading: in a dock that ends under the
+  // heading's first rows, the value is read and only where it was taken is cut off.
+  void TheProbeValueComesFirst() {
+    ResultPanel panel(nullptr);
+    panel.SetProbe(QStringLiteral("231"), QStringLiteral("-0.2383, -0.5958, 0.3937 in"), QStringLiteral("2117 psi"));
+    panel.resize(300, 800);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const auto top = [&panel](const QString& text) {
+      const QLabel* label = ResultLabelNamed(panel, text);
+      return label ? label->mapTo(&panel, QPoint(0, 0)).y() : -1;
+    };
+    const int heading = top(QStringLiteral("Probe"));
+    QVERIFY(heading >= 0);
+    QVERIFY2(heading < top(QStringLiteral("2117 psi")) && top(QStringLiteral("2117 psi")) < top(QStringLiteral("231")) &&
+                 top(QStringLiteral("231")) < top(QStringLiteral("-0.2383, -0.5958, 0.3937 in")),
+             "the value stands under the heading, over the node and the position");
+  }
+
   void StudyShown_data() {
     QTest::addColumn<StudyRecord>("record");
     QTest::addColumn<int>("system");
@@ -112,7 +131,9 @@ class ResultPanelTest : public QObject {
     const QString solver = QStringLiteral("Solver  Linear elastic, small deflections");
     const QString single = QStringLiteral("Convergence  Single mesh, not checked for convergence");
     const QString element = QStringLiteral("Peak Von Mises Stress (Element)  123.5 MPa");
-    const QString safety = QStringLiteral("Factor of Safety (Element)  2.00");
+    // The factor names the stress it divides, in the figure the element peak shows.
+    const QString safety = QStringLiteral("Factor of Safety: yield over 123.5 MPa  2.00");
+    const QString safetyInches = QStringLiteral("Factor of Safety: yield over 17,910 psi  2.00");
     const QString moved = QStringLiteral("Max Displacement  0.1250 mm");
     const QString notLoaded =
         QStringLiteral("No load applied: stress, factor of safety and displacement do not apply.");
@@ -128,7 +149,7 @@ class ResultPanelTest : public QObject {
     same.displacement.hasPeak = false;
     QTest::newRow("equal names, one note, no factor, no peak")
         << same << mm << -1.0 << 1 << "bracket: Static Stress"
-        << QStringList{element, "Factor of Safety (Element)  -", "Max Displacement  -", "Load  500.0 N (-Y)", solver, single,
+        << QStringList{element, "Factor of Safety  -", "Max Displacement  -", "Load  500.0 N (-Y)", solver, single,
                        QStringLiteral("1 note  \u203A")};
     QTest::newRow("nodal top, no notes")
         << ResultBracket() << mm << 150.26 << 0 << "bracket: bracket-study"
@@ -136,7 +157,7 @@ class ResultPanelTest : public QObject {
                        single};
     QTest::newRow("inches") << ResultBracket() << in << 150.26 << 0 << "bracket: bracket-study"
                             << QStringList{"Max Von Mises Stress (Nodal)  21,790 psi",
-                                           "Peak Von Mises Stress (Element)  17,910 psi", safety,
+                                           "Peak Von Mises Stress (Element)  17,910 psi", safetyInches,
                                            "Max Displacement  0.004921 in", "Load  112.4 lbf (-Y)", solver, single};
 
     StudyRecord envelope = ResultBracket();
@@ -168,6 +189,7 @@ class ResultPanelTest : public QObject {
                          "Load  500.0 N (-Y)", solver, single};
         if (system == in) {
           said[0] = QStringLiteral("Peak Von Mises Stress (Element)  17,910 psi");
+          said[1] = safetyInches;
           said[2] = QStringLiteral("Max Displacement  0.004921 in");
           said[4] = QStringLiteral("Load  112.4 lbf (-Y)");
         }
@@ -222,7 +244,7 @@ class ResultPanelTest : public QObject {
     converged.convergence.peak = QStringLiteral("settled");
     QStringList settledSaid{element, safety, moved, "Load  500.0 N (-Y)", solver, "Convergence  Settled at 2.5 mm"};
     QTest::newRow("settled") << converged << mm << -1.0 << 0 << "bracket: bracket-study" << settledSaid;
-    settledSaid = QStringList{"Peak Von Mises Stress (Element)  17,910 psi", safety, "Max Displacement  0.004921 in",
+    settledSaid = QStringList{"Peak Von Mises Stress (Element)  17,910 psi", safetyInches, "Max Displacement  0.004921 in",
                               "Load  112.4 lbf (-Y)", solver, "Convergence  Settled at 0.0984 in"};
     QTest::newRow("settled, inches") << converged << in << -1.0 << 0 << "bracket: bracket-study" << settledSaid;
     converged.convergence.singular = true;
@@ -264,7 +286,7 @@ class ResultPanelTest : public QObject {
              QStringLiteral("150.26 MPa\nAveraged at the nodes; the colours and the legend show it"));
     QCOMPARE(ResultLabelNamed(panel, "Peak Von Mises Stress (Element)")->toolTip(),
              QStringLiteral("123.456 MPa\nHighest value at an element integration point; the factor of safety uses it"));
-    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety (Element)")->toolTip(),
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety: yield over 123.5 MPa")->toolTip(),
              QStringLiteral("2\nYield strength over the element peak stress"));
     QCOMPARE(ResultLabelNamed(panel, "Reaction Force")->toolTip(),
              QStringLiteral("0.1 N, 500 N, -0.25 N\nReaction at the fixed faces; equilibrium error 0.003 N"));
@@ -278,11 +300,11 @@ class ResultPanelTest : public QObject {
     QVERIFY(!ResultLabelNamed(panel, "Max Von Mises Stress (Nodal)"));
     QCOMPARE(ResultLabelNamed(panel, "Peak Von Mises Stress (Element)")->toolTip(),
              QStringLiteral("123.456 MPa\nHighest value at an element integration point"));
-    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety (Element)")->toolTip(),
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
              QStringLiteral("No factor of safety: no yield strength"));
     record.materials = {StudyMaterialRow(), StudyMaterialRow()};
     panel.ShowStudy(record, 0);
-    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety (Element)")->toolTip(),
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
              QStringLiteral("No single factor of safety: each body carries its own"));
   }
 
@@ -395,7 +417,7 @@ class ResultPanelTest : public QObject {
     QCOMPARE(panel.WhatItSays().mid(0, 5),
              (QStringList{"Result", "The part changed.", "Close Result  No result shown.",
                           "Animate  Export Video  greyed", "Renderer  Viewport"}));
-    QVERIFY(!ResultLabelNamed(panel, "Factor of Safety (Element)"));  // deleted at once, not later
+    QVERIFY(!ResultLabelNamed(panel, "Factor of Safety: yield over 123.5 MPa"));  // deleted at once, not later
     QVERIFY(!panel.ShowAgain(QStringLiteral("strength")));
     QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));
     QStringList said = ResultSaid(panel);

@@ -405,9 +405,8 @@ class StudyOutcomeByPartTest : public QObject {
     QVERIFY(panel.steps);
     panel.setSubject(parts.plate);
     panel.refuse(QStringLiteral("refused: the plate's own refusal"));
-    // The thermal panel's outcome line reads the reason as a sentence.
-    const QString refusal =
-        thermal ? QStringLiteral("Refused: the plate's own refusal.") : QStringLiteral("refused: the plate's own refusal");
+    // Both panels' outcome lines read the reason as a sentence of its own.
+    const QString refusal = QStringLiteral("Refused: the plate's own refusal.");
     panel.steps->SetResults({QStringLiteral("Peak Von Mises Stress (Element)\t22.8 MPa")});
     QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), refusal);
 

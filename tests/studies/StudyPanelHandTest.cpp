@@ -172,7 +172,7 @@ class StudyPanelHandTest : public QObject {
                  "the run button is: greyed\n"
                  "and the line under it says: To solve, set the material.\n"
                  "and its reason box says: Cannot solve: Required: Material.\n"
-                 "outcome: the Compute Host solver-2 refused the study: its queue is full\n"
+                 "outcome: The Compute Host solver-2 refused the study: its queue is full.\n"
                  "clock: stopped after 20 s\n"
                  "the engine's own lines, 1:\n"
                  "  the Compute Host solver-2 refused the study: its queue is full\n"

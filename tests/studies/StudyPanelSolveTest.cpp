@@ -150,33 +150,51 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("colour");
     QTest::addColumn<bool>("door");
+    // The outcome line under Solve reads each reason as a sentence of its own, and the
+    // line over it says what the solve left: nothing once solved, else that it gave no
+    // result, never "Ready to solve" over a failure.
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("state");
     const QString grey = "#8a8f98";
+    const QString none = "Last solve gave no result; Solve tries again";
     QTest::newRow("solved") << QString() << int(StudyPanel::Solved) << "Solved in 20.4 s. 1 note in Results, under Kesk Notes." << "#c0c0c0"
-                            << false;
+                            << false << "Solved in 20.4 s. 1 note in Results, under Kesk Notes." << "";
     QTest::newRow("not solved") << "unsolved" << int(StudyPanel::Failed)
                                 << "Solve failed: the load found no nodes on the faces it names."
-                                << "#ef3535" << false;
+                                << "#ef3535" << false << "Solve failed: the load found no nodes on the faces it names."
+                                << none;
     QTest::newRow("empty output") << "empty" << int(StudyPanel::Refused)
                                   << "the engine refused after 20 s, wrote no record and said nothing at all" << grey
-                                  << false;
+                                  << false << "The engine refused after 20 s, wrote no record and said nothing at all."
+                                  << none;
     QTest::newRow("standard error only") << "stderr" << int(StudyPanel::Refused)
-                                         << "CalculiX stopped: the stiffness matrix is singular" << grey << false;
+                                         << "CalculiX stopped: the stiffness matrix is singular" << grey << false
+                                         << "CalculiX stopped: the stiffness matrix is singular." << none;
     QTest::newRow("the compute host refused")
         << "compute-host" << int(StudyPanel::Refused) << "the Compute Host solver-2 refused the study: its queue is full"
-        << grey << true;
+        << grey << true << "The Compute Host solver-2 refused the study: its queue is full." << none;
     QTest::newRow("an array") << "array" << int(StudyPanel::Unreadable)
                               << "the stress solve stopped with code 0 and answered with something that is not JSON: "
                                  "no error occurred. Nothing on this screen is a measurement"
-                              << grey << false;
+                              << grey << false
+                              << "The stress solve stopped with code 0 and answered with something that is not JSON: "
+                                 "no error occurred. Nothing on this screen is a measurement."
+                              << none;
     QTest::newRow("not JSON") << "not-json" << int(StudyPanel::Unreadable)
                               << "the stress solve stopped with code 0 and answered with something that is not JSON: "
                                  "illegal value. Nothing on this screen is a measurement"
-                              << grey << false;
+                              << grey << false
+                              << "The stress solve stopped with code 0 and answered with something that is not JSON: "
+                                 "illegal value. Nothing on this screen is a measurement."
+                              << none;
     QTest::newRow("not a stress record")
         << "unreadable" << int(StudyPanel::Unreadable)
         << "the stress solve stopped with code 0 and answered with a record this window could not read: the study "
            "record carries no part it was a study of, so nothing on this page would be a measurement"
-        << grey << false;
+        << grey << false
+        << "The stress solve stopped with code 0 and answered with a record this window could not read: the study "
+           "record carries no part it was a study of, so nothing on this page would be a measurement."
+        << none;
   }
 
   void everyEnding() {
@@ -211,6 +229,8 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(!StudiesKit::ByHand<QPushButton>(panel, "study.run-here")->isHidden(), door);
     QCOMPARE(panel.LastSettlement().notes, outcome == StudyPanel::Solved ? 1 : outcome == StudyPanel::Failed ? 3 : 0);
     QVERIFY(panel.Stage().isEmpty());
+    QTEST(SolveLine(panel, "study.outcome")->text(), "line");
+    QTEST(SolveLine(panel, "study.cannot")->text(), "state");
   }
 
   // An engine that dies during a solve, after its first lines: one killed from outside

@@ -4,6 +4,7 @@
 #include "StudiesTestKit.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
@@ -306,7 +307,9 @@ class StudyPanelSubjectTest : public QObject {
     panel.SetSubject(path, QString());
     QTRY_VERIFY(!panel.ReadingSubject());
     QVERIFY(!panel.Measured());
-    QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), failure);
+    // The reason travels as it is written; on its own line it reads as a sentence.
+    QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), PanelControls::LineOnItsOwn(failure));
+    QVERIFY(panel.findChild<QLabel*>("StudyMeasuredLine")->text().front().isUpper());
     QCOMPARE(panel.CannotShort(), QString("the part was not measured"));
     QCOMPARE(panel.CannotWhy(), failure);
     QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "study.held-on")->count(), 0);

@@ -129,14 +129,19 @@ class StudySetupTest : public QObject {
     QTest::addColumn<QStringList>("addTips");  // Fixed Support, Force, Pressure; "" for enabled
     const QString add = "Add the faces picked in the view";
     const QString faceMissing = "needs input: Face";
+    // Before a load has a face, the pressure is the other way to push, not an input the
+    // study lacks beside a force to come.
+    const QString pressureInstead =
+        "Pressure\tinstead of a force: The study pushes with a force or with a pressure: faces added here push with a "
+        "pressure in place of a force";
     QTest::newRow("no part") << int(SetupNoPart)
                              << QStringList{"Material\tneeds input: No part open", "Fixed Support\t" + faceMissing,
-                                            "Force\t" + faceMissing, "Pressure\t" + faceMissing}
+                                            "Force\t" + faceMissing, pressureInstead}
                              << QStringList{"", "", ""};
     QTest::newRow("one body, no material")
         << int(SetupOneBody)
         << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material", "Fixed Support\t" + faceMissing,
-                       "Force\t" + faceMissing, "Pressure\t" + faceMissing}
+                       "Force\t" + faceMissing, pressureInstead}
         << QStringList{add, add, add};
     QTest::newRow("a pressure face") << int(SetupPressure)
                                      << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
@@ -239,6 +244,10 @@ class StudySetupTest : public QObject {
       QVERIFY(chooser);
       QCOMPARE(chooser->currentIndex(), -1);
       QCOMPARE(SetupButton(*setup, "study.body-1")->text(), QString("plate"));
+    }
+    if (at == SetupOneBody) {
+      QCOMPARE(setup->findChild<QLabel*>("study-setup-force-state")->text(), QString("Needs input"));
+      QCOMPARE(setup->findChild<QLabel*>("study-setup-pressure-state")->text(), QString("Instead of a force"));
     }
     if (at == SetupForceSet) {
       auto* pressure = setup->findChild<QLabel*>("study-setup-pressure-state");
@@ -465,6 +474,41 @@ class StudySetupTest : public QObject {
     QCOMPARE(undone.count(), 1);
   }
 
+  // A face taken for one role fills the room its empty list kept: the add buttons of the
+  // groups below stay where they stood, so the next click lands on the button aimed at.
+  void aFaceTakenMovesNoButtonBelow_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("below");
+    QTest::newRow("a support, the force's button") << "restraint" << "study.force.add";
+    QTest::newRow("a support, the pressure's button") << "restraint" << "study.pressure.add";
+    QTest::newRow("a force, the pressure's button") << "load" << "study.pressure.add";
+  }
+  void aFaceTakenMovesNoButtonBelow() {
+    QFETCH(QString, role);
+    QFETCH(QString, below);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(340, 1000), panel);
+    QVERIFY(panel);
+    panel->SetPickState(true, QString());
+    QTRY_VERIFY(panel->Setup()->isVisible());
+    SetupSettleLayouts();
+    const auto placed = [panel, &below] {
+      QWidget* button = StudiesKit::ByHand<QPushButton>(*panel->Setup(), below);
+      return button && button->isVisible() ? button->mapTo(panel->Setup(), QPoint(0, 0)).y() : -1;
+    };
+    const int before = placed();
+    QVERIFY(before > 0);
+    QString reason;
+    QVERIFY2(panel->AddFaces(role, {SetupFace("face:f2", {0, 0, 1})}, reason), qPrintable(reason));
+    SetupSettleLayouts();
+    QCOMPARE(placed(), before);
+    // The face is listed where the empty list's line stood.
+    const char* group = role == "restraint" ? "study-setup-fixed" : "study-setup-force";
+    QVERIFY(!panel->Setup()->findChild<QWidget*>(group)->findChild<QWidget*>("study-setup-no-faces"));
+  }
+
   // A panel in a short dock, scrolled to its top: once faces are taken for a load, the
   // inputs the person sets next stand in view from top to bottom, through every scroll
   // area round them.
@@ -560,8 +604,9 @@ class StudySetupTest : public QObject {
   }
 
   // Add Selected Faces under the Fixed Support rebuilds the summary round the button
-  // pressed: the panel stays scrolled where it was, so the button stands where it was
-  // clicked, lower by the face's row alone, and the next click lands where it is aimed.
+  // pressed: the panel stays scrolled where it was, and the face takes the room its empty
+  // list kept, so the button stands where it was clicked and the next click lands where
+  // it is aimed.
   void anAddedSupportFaceKeepsTheButtonInPlace_data() {
     QTest::addColumn<int>("dockHeight");
     QTest::newRow("a laptop's dock") << 300;
@@ -601,9 +646,7 @@ class StudySetupTest : public QObject {
     SetupSettleLayouts();
     QCOMPARE(area->verticalScrollBar()->value(), scrolled);
     QCOMPARE(dock.verticalScrollBar()->value(), outer);
-    // The button goes down by the face's row over it, and by nothing more.
-    const QWidget* faceRow = StudiesKit::ByHand<QWidget>(*panel, "study.fixed.remove-1")->parentWidget();
-    QCOMPARE(at(), before + faceRow->height() + 3);
+    QCOMPARE(at(), before);
   }
 
   // Picking a face, or putting it out, moves no row of the panel: the next click lands

@@ -259,7 +259,9 @@ class StudySheetTest : public QObject {
     QVERIFY2(
         summary.contains("Max Von Mises Stress (Nodal)  " + nodal.section("max ", 1).section("  ", 0, 0)),
         qPrintable(summary.join(" | ")));
-    QVERIFY2(summary.contains("Factor of Safety (Element)  2.76"), qPrintable(summary.join(" | ")));
+    // The summary's factor names the element peak beside it, in the same figure.
+    QVERIFY2(summary.contains("Factor of Safety: yield over " + peak.section("  ", 1) + "  2.76"),
+             qPrintable(summary.join(" | ")));
     QVERIFY2(summary.contains(overEvery), qPrintable(summary.join(" | ")));
     QStringList tips;
     for (const QLabel* label : panel.findChildren<QLabel*>())

@@ -258,21 +258,27 @@ class StudyStepsTest : public QObject {
   // a further solve.
   void theProgressLineOnceSolved_data() {
     QTest::addColumn<bool>("stopped");
+    QTest::addColumn<bool>("failed");  // refused, failed or unreadable: no result
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("line");
-    QTest::newRow("solved, nothing holds it") << false << "" << "";
+    QTest::newRow("solved, nothing holds it") << false << false << "" << "";
     QTest::newRow("solved, a requirement since")
-        << false << "Required: Fixed Support face" << "To solve, set the fixed support face.";
-    QTest::newRow("stopped, nothing holds it") << true << "" << "Last solve stopped; Solve starts it again";
+        << false << false << "Required: Fixed Support face" << "To solve, set the fixed support face.";
+    QTest::newRow("stopped, nothing holds it") << true << false << "" << "Last solve stopped; Solve starts it again";
     QTest::newRow("stopped, a requirement since")
-        << true << "Required: Fixed Support face" << "To solve, set the fixed support face.";
+        << true << false << "Required: Fixed Support face" << "To solve, set the fixed support face.";
+    QTest::newRow("no result, nothing holds it") << false << true << ""
+                                                 << "Last solve gave no result; Solve tries again";
+    QTest::newRow("no result, a requirement since")
+        << false << true << "Required: Fixed Support face" << "To solve, set the fixed support face.";
   }
   void theProgressLineOnceSolved() {
     QFETCH(bool, stopped);
+    QFETCH(bool, failed);
     QFETCH(QString, reason);
     QFETCH(QString, line);
     QLabel progress;
-    ShowStudyProgress(&progress, nullptr, false, false, false, reason, reason, !stopped, stopped);
+    ShowStudyProgress(&progress, nullptr, false, false, false, reason, reason, !stopped && !failed, stopped, failed);
     QCOMPARE(progress.text(), line);
   }
 

@@ -374,7 +374,10 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(OpenerStudySheetForward(w));
     QCOMPARE(w.fieldRecord.read, solved);
     const QStringList lines = w.resultPanels().resultPanel.Made()->WhatItSays();
-    QCOMPARE(lines.mid(1, 2) == (QStringList{QStringLiteral("Not solved"), free}), !solved);
+    // The summary reads the engine's reason as a sentence of its own.
+    const QString freeAlone = QStringLiteral("The supports hold x only, so the part is free to move in y and z: hold it "
+                                             "in those too.");
+    QCOMPARE(lines.mid(1, 2) == (QStringList{QStringLiteral("Not solved"), freeAlone}), !solved);
     QCOMPARE(lines.filter(QStringLiteral("Von Mises")).isEmpty(), !solved);
     QVERIFY(w.study().studySheet->WhatItSays().contains(free));
   }

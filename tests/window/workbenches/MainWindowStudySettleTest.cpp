@@ -154,7 +154,8 @@ class MainWindowStudySettleTest : public QObject {
     const QString free = "the supports hold x only, so the part is free to move in y and z: hold it in those too";
     QTest::newRow("solved") << int(StudyPanel::Solved) << QStringList() << QStringList();
     QTest::newRow("not solved, and why") << int(StudyPanel::Failed) << QStringList{free}
-                                         << QStringList{"Not solved", free};
+                                         << QStringList{"Not solved", "The supports hold x only, so the part is free "
+                                                                          "to move in y and z: hold it in those too."};
     QTest::newRow("not solved, not said why") << int(StudyPanel::Failed) << QStringList()
                                               << QStringList{"Not solved", "The record says its solve did not stand."};
   }
@@ -1002,7 +1003,7 @@ class MainWindowStudySettleTest : public QObject {
     const QStringList figures = summary->WhatItSays();
     QVERIFY2(figures.contains("Max Von Mises Stress (Nodal)  220.3 MPa") &&
                  figures.contains("Peak Von Mises Stress (Element)  100.0 MPa") &&
-                 figures.contains("Factor of Safety (Element)  2.00"),
+                 figures.contains("Factor of Safety: yield over 100.0 MPa  2.00"),
              qPrintable(figures.join('\n')));
 
     StudyStepsView* steps = window.study().studyPanel->StepsView();
