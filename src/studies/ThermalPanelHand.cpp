@@ -1300,10 +1300,8 @@ QString ThermalPanel::OutcomeWords() const {
   // The reason a run ended comes as a clause from the engine link, the engine or the
   // readiness check, written to follow "Cannot solve: "; alone on the line it reads as a
   // sentence. The solved line is a row of figures and the running one a caption.
-  shown = Sentences::StandingAlone(shown);
-  if (settlement.outcome != Solving && settlement.outcome != Solved && !shown.isEmpty() &&
-      !QStringLiteral(".!?").contains(shown.back()))
-    shown += QLatin1Char('.');
+  shown = settlement.outcome != Solving && settlement.outcome != Solved ? PanelControls::LineOnItsOwn(shown)
+                                                                        : Sentences::StandingAlone(shown);
   if (settlement.outcome != Solved || !stepsView || !stepsView->OutOfDate()) return shown;
   return PanelControls::OutOfDateOutcome(shown);
 }

@@ -199,19 +199,13 @@ void ThermalPanel::NoteWhatCanBeRun() {
   // nothing for that, as it does not while the part is measured or its card read.
   const bool atWork = shortReason == kThermalFindingFaces || shortReason == kThermalListingBodies ||
                       (libraryAsked && shortReason == kThermalReadingLibrary);
-  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading || atWork, longReason, shortReason,
-                    settlement.outcome == Solved,
-                    settlement.outcome == Stopped || settlement.outcome == TimedOut);
   // Nothing holds Solve, but the last solve did not come through: the line above its
   // outcome says that, not that all is ready, and the outcome line under it says why.
-  if (cannotLine && cannotLine->text() == QLatin1String("Ready to solve")) {
-    const QString ended = settlement.outcome == Failed    ? QStringLiteral("Last solve failed; see why below")
-                          : settlement.outcome == Refused ? QStringLiteral("Last solve was refused; see why below")
-                          : settlement.outcome == Unreadable
-                              ? QStringLiteral("Last solve's answer could not be read; see why below")
-                              : QString();
-    if (!ended.isEmpty()) cannotLine->setText(ended);
-  }
+  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading || atWork, longReason, shortReason,
+                    settlement.outcome == Solved,
+                    settlement.outcome == Stopped || settlement.outcome == TimedOut,
+                    settlement.outcome == Failed || settlement.outcome == Refused ||
+                        settlement.outcome == Unreadable);
   // With no part in hand the form's "thermalstudy" is only the file name a study would
   // fall back on, not a name of anything shown: the steps then name no study.
   // A record on its tab with no part in hand names the study as the record does.

@@ -236,7 +236,7 @@ class ThermalPanelHandTest : public QObject {
                  "      because: Results are saved with the part.\n"
                  "cost: this window gives up at 900 s\n"
                  "the run button is: able to act\n"
-                 "and the line under it says: Last solve was refused; see why below\n"
+                 "and the line under it says: Last solve gave no result; Solve tries again\n"
                  "and its reason box says: writes the study beside the part and solves it\n"
                  "outcome: The Compute Host solver-2 refused the study: its queue is full.\n"
                  "clock: Refused after N s\n"

@@ -101,9 +101,9 @@ class ThermalPanelSolveTest : public QObject {
     QTest::addColumn<bool>("runHere");
     const QColor light(192, 192, 192);
     const QColor slate(138, 143, 152);
-    const QString failed = "Last solve failed; see why below";
-    const QString refused = "Last solve was refused; see why below";
-    const QString unread = "Last solve's answer could not be read; see why below";
+    const QString failed = "Last solve gave no result; Solve tries again";
+    const QString refused = "Last solve gave no result; Solve tries again";
+    const QString unread = "Last solve gave no result; Solve tries again";
     QTest::newRow("solved") << QByteArray() << QByteArray() << int(ThermalPanel::Solved)
                             << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s$" << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s$"
                             << QString() << light << "^Solved in 2.4 s$" << false;
