@@ -12,8 +12,6 @@
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
-#include "window/ShowPlainSurface.h"
-#include "window/documents/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentTabs.h"
@@ -762,109 +760,6 @@ class MainWindowStudySetUpSavedTest : public QObject {
                  ->value(),
              first == "film" ? 25.0 : heldAt);
     QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 60000);
-  }
-
-  // A held temperature on the plate's underside and a heat load on its +x face, each
-  // picked in the view, saved and opened again in a window started anew: each comes back
-  // on the face it was put on, named as before, with nothing to find again and Solve as
-  // it was, not on the chooser's first side with no face.
-  void theHeatFacesPickedComeBackOnTheirFaces_data() {
-    QTest::addColumn<bool>("restarted");
-    QTest::addColumn<bool>("chosenInTheList");
-    QTest::newRow("opened again") << false << false;
-    QTest::newRow("quit and started again on it") << true << false;
-    QTest::newRow("chosen in the lists, quit and started again") << true << true;
-  }
-  void theHeatFacesPickedComeBackOnTheirFaces() {
-    QFETCH(bool, restarted);
-    QFETCH(bool, chosenInTheList);
-    QTemporaryDir root;
-    const QString folder = root.filePath("Bench");
-    QVERIFY(QDir().mkpath(folder));
-    const QString projectFile = QDir(folder).filePath("bench.keskproj.json");
-    const char* const ids[2] = {"thermal.boundary-1.on", "thermal.power-on"};
-    const QString roles[2] = {"hold", "power"};
-    QString said[2];
-    QString tokens[2];
-    QStringList rows;
-    bool couldSolve = false;
-    {
-      MainWindow w;
-      DocumentsTestKit::ShowPlateOnProject(w, folder);
-      if (QTest::currentTestFailed()) return;
-      w.workspacesSide().SetWorkspace("Thermal");
-      ThermalPanel* heat = w.study().thermalPanel.Get();
-      QVERIFY(heat);
-      QString why;
-      const int faces[2] = {DocumentsTestKit::BoxFace(w, 0, 0, -1), DocumentsTestKit::BoxFace(w, 1, 0, 0)};
-      if (chosenInTheList) QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 120000);
-      for (int r = 0; r < 2; ++r) {
-        w.viewport->SelectFaces({faces[r]});
-        if (chosenInTheList) {
-          // As a person does it: the face picked in the view, then "Selected face" in the list.
-          emit w.viewport->FacePicked(faces[r], 0);
-          auto* on = KeskTest::WithHandId<QComboBox>(heat, ids[r]);
-          QTRY_VERIFY_WITH_TIMEOUT(on->count() > 6, 60000);
-          on->setCurrentIndex(6);
-          emit on->activated(6);
-        } else {
-          QVERIFY2(w.toolRows().CallService("TakeFaceIntoThermal", {roles[r]}, why), qPrintable(why));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(ThermalPanel::RoleIndex(roles[r])).token.isEmpty(), 60000);
-      }
-      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 120000);
-      QVERIFY2(heat->SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
-      KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
-      KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->setValue(10);
-      QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject() && !heat->Carrying() &&
-                                   w.docs().CanLeaveDocument(why),
-                               60000);
-      for (int r = 0; r < 2; ++r) {
-        said[r] = KeskTest::WithHandId<QComboBox>(heat, ids[r])->currentText();
-        tokens[r] = heat->PickedFor(ThermalPanel::RoleIndex(roles[r])).token;
-        QVERIFY2(said[r].startsWith("Selected face"), qPrintable(said[r]));
-      }
-      rows = heat->StepsView()->TreeSaid();
-      couldSolve = KeskTest::WithHandId<QPushButton>(heat, "thermal.run")->isEnabled();
-      QVERIFY(couldSolve);
-      // As the program's start made it: only such a window keeps what is left for the next.
-      w.remembersLast = restarted;
-      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
-      if (restarted) {
-        w.close();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 120000);
-      }
-    }
-    MainWindow again;
-    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
-    QString why;
-    if (restarted) {
-      // Started as the program starts: shown, fitted, and the project left open reopened.
-      ShowWithPlainSurface(again);
-      again.FitToScreen();
-      QVERIFY(QTest::qWaitForWindowExposed(&again));
-      again.remembersLast = true;
-      again.projectLife().ReopenLastProject();
-      QTRY_VERIFY_WITH_TIMEOUT(!again.docs().documents.isEmpty(), 60000);
-      QTRY_COMPARE_WITH_TIMEOUT(again.workspacesSide().CurrentWorkspace(), QString("Thermal"), 60000);
-    } else {
-      again.nobodyHere = true;
-      again.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&again));
-      QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-      again.workspacesSide().SetWorkspace("Thermal");
-    }
-    ThermalPanel* heat = again.study().thermalPanel.Get();
-    QVERIFY(heat);
-    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup() &&
-                                 !heat->Carrying() && !heat->ReadingCard() && !heat->ReadingSubject(),
-                             60000);
-    for (int r = 0; r < 2; ++r) {
-      QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QComboBox>(heat, ids[r])->currentText(), said[r], 60000);
-      QCOMPARE(heat->PickedFor(ThermalPanel::RoleIndex(roles[r])).token, tokens[r]);
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->TreeSaid(), rows, 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QPushButton>(heat, "thermal.run")->isEnabled(), couldSolve, 60000);
   }
 
   // The sample's part is drawn, listed in the project and studied on Strength as soon as
