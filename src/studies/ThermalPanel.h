@@ -416,6 +416,8 @@ class ThermalPanel : public QWidget {
   std::array<Stood, 5> stood{};
   QString stoodPart;
   QString stoodStamp;
+  // The stood record is the study read back from beside the part, not the panel's own.
+  bool stoodReadBack = false;
   bool carrying = false;
   QStringList carryNotes;
   // Each listing is numbered: only the latest one carries the faces, since two revisions

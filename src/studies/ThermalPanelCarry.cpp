@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 QString ThermalPanel::RoleSaid(int role) {
   switch (role) {
@@ -48,6 +49,7 @@ void ThermalPanel::RememberWhereTheyStood() {
   }
   stoodPart = subjectPath;
   stoodStamp = stamp;
+  stoodReadBack = false;
 }
 
 void ThermalPanel::RestoreTheChoosers() {
@@ -115,10 +117,17 @@ void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
     NoteWhatCanBeRun();
     return;
   }
+  // Written again while its read-back faces were still being found, the part's study is
+  // still the one read back: its faces are found as a reopen finds them.
+  const bool readBack = std::exchange(stoodReadBack, false);
   ListTheFacesAgain(
       part, QStringLiteral("the picked faces are being found again on the revised %1").arg(QFileInfo(part).fileName()),
-      true, [this, part](bool ok, const QJsonArray& listed, const QString& sentence) {
-        TakeTheListing(part, ok, listed, sentence);
+      !readBack, [this, part, readBack](bool ok, const QJsonArray& listed, const QString& sentence) {
+        TakeTheListing(part, ok, listed, sentence, readBack);
+        if (readBack && std::none_of(lost.begin(), lost.end(), [](bool gone) { return gone; })) {
+          carryNotes.clear();
+          SayWhatWasCarried();
+        }
       });
 }
 
@@ -172,6 +181,12 @@ void ThermalPanel::FindTheReadBackFacesAgain(const QString& part) {
     }
   }
   if (!anyPicked) return;
+  // The part written again while they are being found (as its build exports it anew when
+  // the window starts) carries them from here: the panel's own record cannot be taken
+  // while it is finding them, and without this one they would be forgotten with the part.
+  stoodPart = part;
+  stoodStamp = stamp;
+  stoodReadBack = true;
   carryNotes.clear();
   lost.fill(false);
   ListTheFacesAgain(part, QStringLiteral("the picked faces are being found again on %1").arg(QFileInfo(part).fileName()),

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDateTime>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -471,6 +472,54 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY(again.BoundarySet(0));
     QCOMPARE(heldOf(again.PlanNow()), held);
     QVERIFY(again.PlanNow().card.isEmpty());
+  }
+
+  // A part written again (its build exported anew as a window starts) while the faces its
+  // study was read back with are still being found on it keeps them: the held face and
+  // the heated one come back on their faces, not on the lists' first sides with no face.
+  void facesReadBackStayWhenThePartIsWrittenAgain() {
+    QTemporaryDir folder;
+    QString part;
+    const char* const ids[2] = {"thermal.boundary-1.on", "thermal.power-on"};
+    QString said[2];
+    QString tokens[2];
+    {
+      MainWindow window;
+      ThermalFaceOpenBox(window, folder, "block");
+      if (QTest::currentTestFailed()) return;
+      ThermalPanel* panel = window.study().thermalPanel.Get();
+      QString why;
+      for (const auto& [role, face] : {std::pair<QString, int>{"hold", 2}, {"power", 3}}) {
+        window.viewport->SelectFaces({face});
+        QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {role}, why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->PickedFor(ThermalPanel::RoleIndex(role)).token.isEmpty(), 60000);
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && !panel->Carrying(), 60000);
+      QVERIFY2(panel->SetControl("ThermalPower", "25", why), qPrintable(why));
+      part = panel->SubjectPath();
+      const QString kept = QFileInfo(part).absoluteDir().filePath(panel->PlanNow().name + ".thermalstudy.json");
+      for (int r = 0; r < 2; ++r) {
+        said[r] = KeskTest::WithHandId<QComboBox>(panel, ids[r])->currentText();
+        tokens[r] = panel->PickedFor(r == 0 ? 0 : 1).token;
+        QVERIFY2(said[r].startsWith("Selected face"), qPrintable(said[r]));
+      }
+      QTRY_VERIFY(QFileInfo::exists(kept));
+    }
+    ThermalPanel again;
+    again.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(again.Carrying(), 60000);
+    // The same part written anew: another stamp on the same faces.
+    {
+      QFile file(part);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(30), QFileDevice::FileModificationTime));
+    }
+    again.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup() && !again.Carrying(), 60000);
+    for (int r = 0; r < 2; ++r) {
+      QTRY_COMPARE_WITH_TIMEOUT(KeskTest::WithHandId<QComboBox>(&again, ids[r])->currentText(), said[r], 60000);
+      QCOMPARE(again.PickedFor(r == 0 ? 0 : 1).token, tokens[r]);
+    }
   }
 
   // Mesh hands the engine the whole thermal spec, the panel's starting hold included;
