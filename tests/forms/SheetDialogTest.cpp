@@ -74,6 +74,16 @@ struct SheetDialogHeld {
   QPushButton* Button(const QString& word) const {
     return Hand<QPushButton>(record.dialog, "drawing-sheet." + word);
   }
+  // The dialog shown as the window opens it on a screen of this size: at most nine tenths
+  // of it; returns its scrolled page's area.
+  QScrollArea* ShownOn(const QSize& screen) const {
+    QDialog* dialog = record.dialog;
+    dialog->resize(std::min(dialog->sizeHint().width(), screen.width() * 9 / 10), screen.height() * 9 / 10);
+    dialog->show();
+    if (!QTest::qWaitForWindowExposed(dialog)) return nullptr;
+    QCoreApplication::processEvents();
+    return dialog->findChild<QScrollArea*>();
+  }
 };
 
 // What a control shows: a line's text, a list's current text, a box's state, a number.
@@ -768,12 +778,7 @@ class SheetDialogTest : public QObject {
     qApp->setStyleSheet(Style::Sheet());
     const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     SheetDialogHeld held("/p/a.step", SheetDialogEdges());
-    QDialog* dialog = held.record.dialog;
-    dialog->resize(std::min(dialog->sizeHint().width(), screen.width() * 9 / 10), screen.height() * 9 / 10);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCoreApplication::processEvents();
-    auto* scroll = dialog->findChild<QScrollArea*>();
+    auto* scroll = held.ShownOn(screen);
     QVERIFY(scroll && scroll->widget());
     QWidget* page = scroll->widget();
     const int foot = scroll->viewport()->height();
@@ -915,11 +920,7 @@ class SheetDialogTest : public QObject {
     const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     SheetDialogHeld held("/p/a.step", SheetDialogEdges());
     QDialog* dialog = held.record.dialog;
-    dialog->resize(std::min(dialog->sizeHint().width(), screen.width() * 9 / 10), screen.height() * 9 / 10);
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCoreApplication::processEvents();
-    auto* scroll = dialog->findChild<QScrollArea*>();
+    auto* scroll = held.ShownOn(screen);
     QVERIFY(scroll && scroll->widget());
     QWidget* page = scroll->widget();
     auto* said = Hand<QLabel>(dialog, "drawing-sheet.dimensions-said");
