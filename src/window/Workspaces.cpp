@@ -747,7 +747,11 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
     if (place.name == focus->objectName()) focusShare = place.share;
   }
   if (treeShare + focusShare <= 0) return false;
-  const int column = focus->height() + tree->height();
+  // In places, the rows of tabs included: a height asked of a page in front of its tabs
+  // is its place's (DockPlaceHeight).
+  const int treeRow = DockPlaceHeight(*window, tree) - tree->height();
+  const int focusRow = DockPlaceHeight(*window, focus) - focus->height();
+  const int column = focus->height() + tree->height() + treeRow + focusRow;
   const int share = int(column * focusShare / (treeShare + focusShare));
   int wanted = share;
   // On a laptop's short column the tree's share was its header over two rows: where the
@@ -755,16 +759,20 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   // behind the Result Summary's tab is not measured: its height is the one it last stood at.
   const bool treeInFront = !tree->visibleRegion().isEmpty();
   const int treeRoom = treeInFront ? DockTreeRoom(tree) : 0;
-  const bool roomForBoth = treeInFront && column - treeRoom >= std::max(focus->minimumSizeHint().height(), focus->minimumHeight());
-  if (roomForBoth) wanted = std::min(wanted, column - treeRoom);
+  const int focusLeast = std::max(focus->minimumSizeHint().height(), focus->minimumHeight());
+  const bool roomForBoth = treeInFront && column - treeRoom - treeRow >= focusLeast + focusRow;
+  if (roomForBoth) wanted = std::min(wanted, column - treeRoom - treeRow);
   const bool treeSqueezed = roomForBoth && tree->height() < treeRoom;
-  if (!always && !treeSqueezed && focus->height() * 4 >= share * 3) return false;
+  const int focusPlace = focus->height() + focusRow;
+  if (!always && !treeSqueezed && focusPlace * 4 >= share * 3) return false;
   // A split given back as it was left stands, short of a panel left a strip: below its
   // least, or under a third of its share. A panel the person dragged down to a strip
   // still stands above its least, and is what the lift is for.
-  const bool aStrip = focus->height() < std::max(focus->minimumSizeHint().height(), focus->minimumHeight()) ||
-                      focus->height() * 3 < share;
-  if (!always && keptSplit && !treeSqueezed && !aStrip) return false;
+  const bool aStrip = focus->height() < focusLeast || focusPlace * 3 < share;
+  // Nor does a tree left short of its first rows lift it: the split stands as the person
+  // left it. Lifted only when a resize happened to come after the layout was given back,
+  // the column came back in one shape on a quiet machine and in another on a busy one.
+  if (!always && keptSplit && !aStrip) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   // The split moves only on the window's next layout pass; until then the separator is
   // drawn, and grabbed, where the panel stood before the lift, and a drag begun there

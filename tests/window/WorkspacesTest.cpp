@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "window/Workspaces.h"
+#include "window/docks/DockScroll.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -360,6 +362,78 @@ class WorkspacesTest : public QObject {
     // The tabs' bar stands over the tree's pages, so the share is reached or passed.
     QTRY_VERIFY2(study->height() >= share() - 12,
                  qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(share())));
+  }
+
+  // The model tree in front of the Result Summary's tab, left short of the part's first
+  // rows. A split kept as the person left it stands: lifted only when some resize happened
+  // to come after the layout was given back, it came back in one shape on a quiet machine
+  // and in another on a busy one. A split laid out anew gives the tree its rows, and a
+  // second look finds nothing to lift: asked by its own height, the tree came out its
+  // tabs' row short, and the lift was made again on every turn.
+  void theTreeShortOfItsRowsBesideTheStudy_data() {
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a split kept as the person left it") << true;
+    QTest::newRow("a split laid out anew") << false;
+  }
+  void theTreeShortOfItsRowsBesideTheStudy() {
+    QFETCH(bool, kept);
+    Frame frame;
+    auto* rows = new QTreeWidget;
+    for (int i = 0; i < 8; ++i) rows->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("row %1").arg(i)}));
+    frame.Dock("OutlinerDock")->setWidget(rows);
+    // A short column, a laptop's: the tree's share of it is under its rows' room.
+    frame.window->resize(1300, 560);
+    Workspaces spaces(frame.window.get(), frame.docks, nullptr);
+    frame.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.window.get()));
+    spaces.Start(QStringLiteral("Strength"));
+    KeskTest::SettleLayout(*frame.window);
+    QDockWidget* study = frame.Dock("StudyDock");
+    QDockWidget* tree = frame.Dock("OutlinerDock");
+    QDockWidget* summary = frame.Dock("ResultDock");
+    summary->show();
+    frame.window->tabifyDockWidget(tree, summary);
+    tree->raise();
+    KeskTest::SettleLayout(*frame.window);
+    const int room = DockTreeRoom(tree);
+    // The person drags the tree down to its least, under its rows' room.
+    const int column = DockPlaceHeight(*frame.window, tree) + study->height();
+    const int row = DockPlaceHeight(*frame.window, tree) - tree->height();
+    QVERIFY2(row > 0, "the tree stands in front of no row of tabs");
+    const int least = tree->minimumSizeHint().height();
+    QVERIFY2(least < room, qPrintable(QStringLiteral("least %1, room %2").arg(least).arg(room)));
+    QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
+    frame.window->resizeDocks({tree, study}, {least + row, column - least - row}, Qt::Vertical);
+    KeskTest::SettleLayout(*frame.window);
+    QTest::mouseRelease(frame.window->centralWidget(), Qt::LeftButton);
+    QVERIFY2(tree->height() < room, qPrintable(QStringLiteral("tree %1, room %2").arg(tree->height()).arg(room)));
+    if (kept) {
+      spaces.Capture();
+      spaces.SwitchTo(QStringLiteral("Model"));
+      spaces.SwitchTo(QStringLiteral("Strength"));
+      KeskTest::SettleLayout(*frame.window);
+    } else {
+      spaces.keptSplit = false;
+    }
+    const int treeBefore = tree->height();
+    const int studyBefore = study->height();
+    const Workspaces::Recipe* recipe = spaces.RecipeFor(QStringLiteral("Strength"));
+    QVERIFY(recipe);
+    const bool lifted = spaces.GiveFocusItsHeight(*recipe, false);
+    KeskTest::SettleLayout(*frame.window);
+    const QString said = QStringLiteral("tree %1 (was %2, room %3), study %4 (was %5)")
+                             .arg(tree->height())
+                             .arg(treeBefore)
+                             .arg(room)
+                             .arg(study->height())
+                             .arg(studyBefore);
+    if (kept) {
+      QVERIFY2(!lifted && std::abs(tree->height() - treeBefore) <= 1 && std::abs(study->height() - studyBefore) <= 1,
+               qPrintable(said));
+      return;
+    }
+    QVERIFY2(lifted && tree->height() == room, qPrintable(said));
+    QVERIFY2(!spaces.GiveFocusItsHeight(*recipe, false), qPrintable(said));
   }
 
   void recipesPlaceTabAndHide() {

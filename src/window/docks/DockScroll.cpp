@@ -4,10 +4,13 @@
 
 #include <QTreeView>
 #include <QDockWidget>
+#include <QMainWindow>
+#include <QTabBar>
 #include <QStyle>
 #include <QLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 QScrollArea* DockScroll(QDockWidget* dock, const QString& name, bool wholeRows) {
   QScrollArea* scroll = wholeRows ? new WholeRowsScroll(dock) : new QScrollArea(dock);
@@ -72,4 +75,20 @@ int DockTreeRoom(const QDockWidget* tree) {
   int row = rows->sizeHintForRow(0);
   if (row <= 0) row = rows->fontMetrics().height() + 4;
   return least + row * std::clamp(shown - 2, 0, 3);
+}
+
+int DockPlaceHeight(const QMainWindow& main, const QDockWidget* dock) {
+  auto* page = const_cast<QDockWidget*>(dock);
+  if (!dock->isVisible() || main.tabifiedDockWidgets(page).isEmpty()) return dock->height();
+  // The main window's rows of tabs are its own children, laid edge to edge with the page
+  // in front of their group.
+  const QRect at = dock->geometry();
+  for (const QTabBar* tabs : main.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly)) {
+    if (!tabs->isVisible() || tabs->count() < 2) continue;
+    const QRect row = tabs->geometry();
+    if (row.right() < at.left() || row.left() > at.right()) continue;
+    if (std::abs(row.top() - (at.bottom() + 1)) <= 1 || std::abs(row.bottom() + 1 - at.top()) <= 1)
+      return dock->height() + row.height();
+  }
+  return dock->height();
 }

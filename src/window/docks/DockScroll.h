@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 class QDockWidget;
+class QMainWindow;
 class QString;
 class QWidget;
 
@@ -30,6 +31,12 @@ int DockReadableHeight(const QDockWidget* dock);
 // shows two, and room for up to three more of the rows it shows. A study's panel under it on a short column leaves it that
 // much; it is a height the column is laid out to, never a least the dock is given.
 int DockTreeRoom(const QDockWidget* tree);
+
+// The height a dock's place takes in its column: its own, and for the page in front of a
+// group of tabs the row of tabs under or over it too. A height asked of such a dock
+// (QMainWindow::resizeDocks) is its place's: asked its own height, it comes out the tabs'
+// row short.
+int DockPlaceHeight(const QMainWindow& main, const QDockWidget* dock);
 
 template <typename Panel>
 Panel* ScrollingDock(QDockWidget* dock, const QString& name) {

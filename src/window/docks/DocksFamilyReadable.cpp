@@ -125,12 +125,15 @@ void DocksFamily::KeepSetUpReadable() {
       std::stable_sort(column.begin(), column.end(), [&main](QDockWidget* a, QDockWidget* b) {
         return a->height() - DockReadableLeast(main, a) > b->height() - DockReadableLeast(main, b);
       });
-      QList<int> heights{dock->height() + missing};
+      // Asked by their places, the tabs' rows included: a page in front asked its own
+      // height comes out that row short, and the model tree's column was once handed back
+      // and forth between this and the workspace's lift of its panel, on every turn.
+      QList<int> heights{DockPlaceHeight(main, dock) + missing};
       int left = missing;
       for (QDockWidget* other : std::as_const(column)) {
         const int given = std::clamp(other->height() - DockReadableLeast(main, other), 0, left);
         left -= given;
-        heights << other->height() - given;
+        heights << DockPlaceHeight(main, other) - given;
       }
       column.prepend(dock);
       main.resizeDocks(column, heights, Qt::Vertical);
