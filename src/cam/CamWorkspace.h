@@ -39,6 +39,15 @@ class ViewportWidget;
 // characters, then the suffix ("Bracket 2.step" and "profile" give Bracket2profile).
 QString DialogStem(const QString& path, const QString& suffix);
 
+// Why the posted program's milling record cannot be shown yet.
+inline const QString kCamNoMillingRecord = QStringLiteral("there is no milling record until an operation has run");
+
+// Where Export G-code offers to write the posted program: its name in the folder the
+// last export went to, else in the home folder; never the posted file itself, which
+// the engine keeps beside the part, and which a Return would otherwise be asked to
+// replace with itself.
+QString CamExportOffered(const QString& program, const QString& lastFolder, const QString& home);
+
 class CamWorkspace : public QWidget {
   Q_OBJECT
 
@@ -127,6 +136,10 @@ class CamWorkspace : public QWidget {
   bool ExportTo(const QString& path, QString& why);
   // Export G-code's handler: asks for the file, then exports to it.
   void ExportAsked();
+  // Where the save dialog of Export G-code starts, from the button as from the menu.
+  QString ExportStart() const;
+  // The folder the last export of this window went to; empty before one.
+  QString lastExportFolder;
 
   ViewportWidget* viewport = nullptr;
   // Whether the part the window holds in this file has changed since the file was
@@ -220,6 +233,9 @@ class CamWorkspace : public QWidget {
   SpecText* gcodeView = nullptr;
   QPushButton* exportButton = nullptr;
   QLabel* exportSaid = nullptr;
+  // Opens the posted program's milling record on its own page, the engine's account of
+  // the run row by row.
+  QPushButton* recordButton = nullptr;
 
   // The save dialog of Export G-code (title, start, filter); a test fills it in place
   // of the modal dialog.
@@ -231,6 +247,7 @@ class CamWorkspace : public QWidget {
 
  signals:
   void RunAsked(const QString& part, const QJsonObject& spec);
+  void RecordAsked();
   void PickAsked();
 
  protected:

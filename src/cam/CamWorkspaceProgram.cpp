@@ -302,11 +302,22 @@ QWidget* CamWorkspace::BuildProgram() {
   exportRow->addWidget(exportButton, 0, Qt::AlignTop);
   exportRow->addWidget(exportSaid, 1);
   column->addLayout(exportRow);
+  // The engine's own account of the run, row by row with its reasons, on the page in the
+  // middle that its Back button leaves.
+  auto* recordRow = new QHBoxLayout;
+  recordButton = new QPushButton(QStringLiteral("Show Milling Record"), page);
+  HandId(recordButton, QStringLiteral("cam.milling-record"));
+  recordButton->setEnabled(false);
+  recordButton->setToolTip(kCamNoMillingRecord);
+  recordRow->addWidget(recordButton);
+  recordRow->addStretch(1);
+  column->addLayout(recordRow);
 
   connect(scrubber, &QSlider::valueChanged, this, &CamWorkspace::ScrubTo);
   connect(findNext, &QPushButton::clicked, this, &CamWorkspace::Find);
   connect(searchBox, &QLineEdit::returnPressed, this, &CamWorkspace::Find);
   connect(exportButton, &QPushButton::clicked, this, &CamWorkspace::ExportAsked);
+  connect(recordButton, &QPushButton::clicked, this, &CamWorkspace::RecordAsked);
   return page;
 }
 
@@ -617,6 +628,9 @@ void CamWorkspace::FillProgram() {
 
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());
+  // Out of date or not, the record says what this program was cut from and how.
+  recordButton->setEnabled(true);
+  recordButton->setToolTip(QString());
 
   DrawPath();
   // After the path is handed over: the view marks it too when it is out of date.
@@ -740,15 +754,32 @@ void CamWorkspace::ForgetProgram() {
   programStale.clear();
   exportButton->setEnabled(false);
   exportButton->setToolTip(kCamNothingToExport);
+  recordButton->setEnabled(false);
+  recordButton->setToolTip(kCamNoMillingRecord);
   exportSaid->setText(QStringLiteral("Nothing to export before a run"));
   findSaid->clear();
   if (viewport) viewport->ClearToolpath();
   FitProgramFigures();
 }
 
+QString CamExportOffered(const QString& program, const QString& lastFolder, const QString& home) {
+  const QString folder = lastFolder.isEmpty() ? home : lastFolder;
+  const QFileInfo posted(program);
+  if (posted.fileName().isEmpty()) return folder;
+  const QString offered = QDir(folder).filePath(posted.fileName());
+  if (!CamSameFile(offered, program)) return offered;
+  // The folder is the program's own: a name beside it, not over it.
+  const QString suffix = posted.suffix().isEmpty() ? QString() : QLatin1Char('.') + posted.suffix();
+  return QDir(folder).filePath(QStringLiteral("%1 export%2").arg(posted.completeBaseName(), suffix));
+}
+
+QString CamWorkspace::ExportStart() const {
+  return CamExportOffered(program.read ? program.gcodePath : QString(), lastExportFolder, QDir::homePath());
+}
+
 void CamWorkspace::ExportAsked() {
   const QString title = QStringLiteral("Export G-code");
-  const QString start = program.read ? program.gcodePath : QString();
+  const QString start = ExportStart();
   const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode);;All Files (*)");
   const QString chosen =
       askExportPath ? askExportPath(title, start, filter) : AskSaveFileName(this, title, start, filter);
@@ -785,6 +816,7 @@ bool CamWorkspace::ExportTo(const QString& path, QString& why) {
       return false;
     }
   }
+  lastExportFolder = QFileInfo(path).absolutePath();
   exportSaid->setText(QStringLiteral("Wrote %1, %2 bytes, the engine's file unchanged")
                           .arg(QFileInfo(path).fileName(), QString::number(bytes.size())));
   return true;

@@ -2,6 +2,7 @@
 #include "common/Sentences.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,6 +28,39 @@ QString WithFilterSuffix(const QString& path, const QString& filter) {
   return path;
 }
 
+QString TypeNamedByFilter(const QString& fileName, const QString& filters) {
+  static const QRegularExpression kTitled(QStringLiteral("^(.*\\S)\\s*\\(([^)]*)\\)$"));
+  for (const QString& filter : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+    const QRegularExpressionMatch titled = kTitled.match(filter.trimmed());
+    if (!titled.hasMatch()) continue;
+    for (const QString& pattern : titled.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (pattern == QLatin1String("*")) continue;
+      const QRegularExpression glob(QRegularExpression::wildcardToRegularExpression(pattern),
+                                    QRegularExpression::CaseInsensitiveOption);
+      if (glob.match(fileName).hasMatch()) return titled.captured(1);
+    }
+  }
+  return QString();
+}
+
+namespace {
+
+// The save dialog's list types a file by the filters it was given before the desktop's
+// guess by ending, which names a machine's program after a science data format.
+class FilterTypes : public QFileIconProvider {
+ public:
+  explicit FilterTypes(const QString& filters) : filters(filters) {}
+  QString type(const QFileInfo& info) const override {
+    const QString named = info.isFile() ? TypeNamedByFilter(info.fileName(), filters) : QString();
+    return named.isEmpty() ? QFileIconProvider::type(info) : named;
+  }
+
+ private:
+  QString filters;
+};
+
+}  // namespace
+
 QString SaveNameTooLong(const QString& typed, const QString& filter) {
   const QString name = QFileInfo(WithFilterSuffix(typed.trimmed(), filter)).fileName();
   const qsizetype bytes = name.toUtf8().size();
@@ -41,8 +75,11 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
   // says why Save is greyed when the name typed is longer than a file name can be. The
   // dialog greys Save for such a name and says nothing; a desktop's own dialog, where one
   // is used, has no such line to add and says so in its own way.
+  // Made before the dialog, which only borrows it.
+  FilterTypes types(filter);
   QFileDialog dialog(parent, caption, start, filter);
   dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+  dialog.setIconProvider(&types);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOptions(options);
   dialog.setAcceptMode(QFileDialog::AcceptSave);

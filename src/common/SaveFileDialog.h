@@ -19,6 +19,12 @@ constexpr qsizetype kMostFileNameBytes = 255;
 // dialog says under its name box: empty while it fits in one file name.
 QString SaveNameTooLong(const QString& typed, const QString& filter);
 
+// The file's type as the save dialog's list names it: the title of the first filter whose
+// patterns take the name ("G-code (*.nc *.ngc *.gcode)" names "Part1 profile.nc"
+// G-code), so that a program is not called what the desktop's type list guesses for its
+// ending; empty when no titled filter but one of everything takes it.
+QString TypeNamedByFilter(const QString& fileName, const QString& filters);
+
 // QFileDialog::getSaveFileName with the chosen filter's ending given as above; empty when
 // cancelled. The dialog says why its Save is greyed for a name too long to be a file's.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,

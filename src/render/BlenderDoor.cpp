@@ -7,6 +7,9 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QStyle>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -174,6 +177,18 @@ Footer BuildFooter(QWidget* page, QLabel* info, const QString& prefix, const QSt
   footer.layout->addWidget(footer.progress);
   if (auto* column = qobject_cast<QVBoxLayout*>(page->layout())) column->insertWidget(1, strip);
   return footer;
+}
+
+void KeepFooterClearOfBar(const Footer& footer, QScrollArea* rows) {
+  QScrollBar* bar = rows->verticalScrollBar();
+  QVBoxLayout* layout = footer.layout;
+  const auto place = [layout, bar](int most) {
+    const int beside = most > 0 ? bar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) : 0;
+    const QMargins now = layout->contentsMargins();
+    layout->setContentsMargins(now.left(), now.top(), now.left() + beside, now.bottom());
+  };
+  QObject::connect(bar, &QScrollBar::rangeChanged, layout, [place](int, int most) { place(most); });
+  place(bar->maximum());
 }
 
 }  // namespace BlenderDoor

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QObject;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -53,6 +54,10 @@ struct Footer {
   QLabel* elapsed = nullptr;
   QLabel* progress = nullptr;
 };
+
+// The footer's controls end where the rows' own end: beside the rows' scroll bar, while
+// it shows, they would stand under it.
+void KeepFooterClearOfBar(const Footer& footer, QScrollArea* rows);
 
 inline const QColor kHeadingInk{0xff, 0xff, 0xff};
 inline const QColor kFocusInk{0x00, 0x70, 0xe0};

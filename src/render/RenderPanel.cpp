@@ -251,6 +251,7 @@ void RenderPanel::Build() {
                                      renderButton, QString());
   footer.layout->removeWidget(go);
   footer.layout->insertWidget(0, go);
+  BlenderDoor::KeepFooterClearOfBar(footer, scroll);
   cannotLine = BlenderDoor::Note(footer.layout, BlenderDoor::kDim);
   cannotLine->setObjectName(QStringLiteral("RenderCannot"));
   footer.layout->removeWidget(cannotLine);

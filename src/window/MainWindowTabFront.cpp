@@ -16,6 +16,7 @@
 #include "window/workbenches/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -94,6 +95,8 @@ void FollowTheTabInFront(MainWindow& window) {
     window.scan().FooterFollowsFront();
   }
   window.scan().NoteScanPanel();
+  // From one tab to another over the same view, the bar names a scan in front.
+  window.workspacesSide().NoteDocumentOnBar();
   // The info line came back with the tab's own last word; a study's out-of-date word is
   // held against the result beside the part now in front.
   window.study().NoteOutOfDateLine();

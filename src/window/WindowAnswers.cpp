@@ -139,7 +139,11 @@ bool WindowAnswers::BeginDocument(const QString& kind, const QString& name, cons
   return window.docs().BeginDocument(kind, name, path, why);
 }
 void WindowAnswers::ShowStartPage(bool show) { window.pages().ShowStartPage(show); }
-void WindowAnswers::NoteHomeChrome() { window.home().NoteHomeChrome(); }
+void WindowAnswers::NoteHomeChrome() {
+  window.home().NoteHomeChrome();
+  // A scan brought in comes forward on the view's page, which the bar was already on.
+  window.workspacesSide().NoteDocumentOnBar();
+}
 void WindowAnswers::NoteToolRow() { window.toolRows().NoteToolRow(); }
 QString WindowAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter,
                                        const QString& accept) {

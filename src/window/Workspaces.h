@@ -175,5 +175,9 @@ QStringList BuiltInsOwed(bool everWritten, int revision, const QStringList& offe
 QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces);
 // While a drawing sheet is in front the row names it, checked in place of the workspace.
 void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront);
+// The same for what is in front that is no workspace's: "Drawing" or "Scan", or empty
+// when a workspace's own page is. A scan's tab puts the workspaces' tabs aside, as none
+// of them has anything to do to a scan.
+void MarkDocumentOnWorkspaceBar(QToolBar* bar, const QString& inFront);
 // Whether a workspace bar of the window names a drawing sheet in front just now.
 bool DrawingMarkedOnWorkspaceBar(const QMainWindow* window);

@@ -64,6 +64,7 @@ void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
     action->setProperty("workspace", name);
     action->setCheckable(true);
     action->setChecked(!drawingInFront && name == workspaces->current);
+    action->setVisible(!bar->property("scanInFront").toBool());
     if (position <= 9) action->setToolTip(QStringLiteral("%1  (Ctrl+%2)").arg(label).arg(position));
     group->addAction(action);
     HandId(action, QStringLiteral("workspace-row.%1").arg(ModelHand::Slug(name)));
@@ -174,18 +175,34 @@ bool DrawingMarkedOnWorkspaceBar(const QMainWindow* window) {
 }
 
 void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront) {
+  MarkDocumentOnWorkspaceBar(bar, drawingInFront ? QStringLiteral("Drawing") : QString());
+}
+
+void MarkDocumentOnWorkspaceBar(QToolBar* bar, const QString& inFront) {
   if (!bar) return;
+  const bool drawingInFront = !inFront.isEmpty();
   QAction* drawing = DrawingMark(bar);
   if (!drawing && !drawingInFront) return;
   if (!drawing) {
     auto* group = bar->findChild<QActionGroup*>();
-    drawing = bar->addAction(QStringLiteral("Drawing"));
+    drawing = bar->addAction(inFront);
     drawing->setProperty(kDrawingMark, true);
     drawing->setCheckable(true);
-    drawing->setToolTip(QStringLiteral("A drawing sheet is in front; its tools are on the ribbon"));
-    HandId(drawing, QStringLiteral("workspace-row.drawing"));
     if (group) group->addAction(drawing);
   }
+  if (drawingInFront && drawing->text() != inFront) drawing->setText(inFront);
+  if (drawingInFront) {
+    // A scan is no part to model, assemble or study: the part workspaces' tabs stand
+    // aside for its own, and come back with a part's tab.
+    const bool scan = inFront == QLatin1String("Scan");
+    drawing->setToolTip(scan ? QStringLiteral("A scan is in front; its tools are on the ribbon and in the Scan panel")
+                             : QStringLiteral("A drawing sheet is in front; its tools are on the ribbon"));
+    HandId(drawing, QStringLiteral("workspace-row.%1").arg(ModelHand::Slug(inFront)));
+  }
+  const bool scanInFront = inFront == QLatin1String("Scan");
+  bar->setProperty("scanInFront", scanInFront);
+  for (QAction* action : bar->actions())
+    if (action != drawing) action->setVisible(!scanInFront);
   drawing->setVisible(drawingInFront);
   // The sheet in front is no workspace's: the strip names it, and gives the workspace its
   // check back once the sheet goes.

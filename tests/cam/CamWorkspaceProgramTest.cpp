@@ -745,7 +745,29 @@ class CamWorkspaceProgramTest : public QObject {
     if (where != "gone") QCOMPARE(ReadFile(own), bytes);
   }
 
-  // Export G-code asks for the file, starting at the engine's, and exports there.
+  // Export G-code offers the program's name where the last export went, else in the
+  // home folder, and never the posted file itself, whose folder holds the offer beside it.
+  void TheExportOffersAPlaceThatIsNotThePostedFile_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("lastFolder");
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("first export") << "/p/Plate/Part1 profile.nc" << "" << "/home/ann" << "/home/ann/Part1 profile.nc";
+    QTest::newRow("after an export") << "/p/Plate/Part1 profile.nc" << "/m/usb" << "/home/ann" << "/m/usb/Part1 profile.nc";
+    QTest::newRow("the last export into the project") << "/p/Plate/Part1 profile.nc" << "/p/Plate" << "/home/ann"
+                                                      << "/p/Plate/Part1 profile export.nc";
+    QTest::newRow("home is the project folder") << "/home/ann/b1.nc" << "" << "/home/ann" << "/home/ann/b1 export.nc";
+    QTest::newRow("no program") << "" << "" << "/home/ann" << "/home/ann";
+  }
+  void TheExportOffersAPlaceThatIsNotThePostedFile() {
+    QFETCH(QString, program);
+    QFETCH(QString, lastFolder);
+    QFETCH(QString, home);
+    QFETCH(QString, offered);
+    QCOMPARE(CamExportOffered(program, lastFolder, home), offered);
+  }
+
+  // Export G-code asks for the file, offered away from the engine's, and exports there.
   void TheExportButtonAsksForTheFile() {
     QTemporaryDir dir;
     CamWorkspace w;
@@ -767,12 +789,18 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.program.sha256.size(), 64);
 
     w.exportButton->click();  // cancelled: nothing is said
-    QCOMPARE(asked, QStringList({"Export G-code", w.program.gcodePath, "G-code (*.nc *.ngc *.gcode);;All Files (*)"}));
+    QCOMPARE(asked, QStringList({"Export G-code", QDir(QDir::homePath()).filePath("part.nc"),
+                                 "G-code (*.nc *.ngc *.gcode);;All Files (*)"}));
     QCOMPARE(w.exportSaid->text(), QStringLiteral("part.nc is ready to export"));
     answer = dir.filePath("copy.ngc");
     w.exportButton->click();
     QCOMPARE(ReadFile(answer), text);
     QCOMPARE(w.exportSaid->text(), QStringLiteral("Wrote copy.ngc, %1 bytes, the engine's file unchanged").arg(text.size()));
+    // The next export is offered where this one went, beside the posted program there.
+    asked.clear();
+    answer.clear();
+    w.exportButton->click();
+    QCOMPARE(asked.value(1), dir.filePath("part export.nc"));
   }
 
   // A record that cannot be loaded empties the page and is said as a refusal; a new

@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +40,56 @@ class SaveFileDialogTest : public QObject {
     QFETCH(QString, filter);
     QFETCH(QString, saved);
     QCOMPARE(WithFilterSuffix(typed, filter), saved);
+  }
+
+  // The save dialog's list types a file by the titled filter that takes it, not by the
+  // desktop's guess from its ending (".nc" is a science data format's).
+  void TheListTypesFilesByTheFilters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<QString>("type");
+    const QString gcode = "G-code (*.nc *.ngc *.gcode);;All Files (*)";
+    QTest::newRow("a program") << "Part1 profile.nc" << gcode << "G-code";
+    QTest::newRow("another ending of it, in capitals") << "PLATE.NGC" << gcode << "G-code";
+    QTest::newRow("taken by all files alone") << "notes.txt" << gcode << "";
+    QTest::newRow("the second filter") << "a.dxf" << "PDF (*.pdf);;DXF drawing (*.dxf)" << "DXF drawing";
+    QTest::newRow("a two-part ending") << "Plate.keskproj.json" << "Kesk projects (*.keskproj.json)"
+                                       << "Kesk projects";
+    QTest::newRow("an untitled filter") << "a.json" << "*.json" << "";
+  }
+  void TheListTypesFilesByTheFilters() {
+    QFETCH(QString, name);
+    QFETCH(QString, filters);
+    QFETCH(QString, type);
+    QCOMPARE(TypeNamedByFilter(name, filters), type);
+  }
+
+  // In the dialog itself: a program beside the name offered reads as G-code in its list.
+  void TheDialogsListNamesAProgramGcode() {
+    QTemporaryDir folder;
+    QFile program(QDir(folder.path()).filePath("Part1 profile.nc"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("G0 Z15\n");
+    program.close();
+    QWidget parent;
+    QString typed = "not read";
+    QTimer::singleShot(0, &parent, [&] {
+      auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("SaveFileDialog"));
+      if (!dialog) return;
+      auto* model = dialog->findChild<QFileSystemModel*>();
+      const auto read = [&] {
+        if (!model) return false;
+        const QModelIndex at = model->index(program.fileName());
+        if (!at.isValid()) return false;
+        typed = model->data(at.siblingAtColumn(2)).toString();
+        return !typed.isEmpty();
+      };
+      QTRY_VERIFY_WITH_TIMEOUT(read(), 60000);
+      dialog->reject();
+    });
+    AskSaveFileName(&parent, "Export G-code", QDir(folder.path()).filePath("other.nc"), "G-code (*.nc *.ngc *.gcode)",
+                    QFileDialog::DontUseNativeDialog);
+    QCOMPARE(typed, QString("G-code"));
   }
 
   // A name longer than a file name can be, its ending counted, is said under the name box

@@ -141,7 +141,8 @@ class RenderPanelTest : public QObject {
   }
 
   // However short its dock, the panel keeps Render whole in view, over the lines that
-  // say how the last run went, while its settings scroll.
+  // say how the last run went, while its settings scroll, and clear of their scroll bar:
+  // it ends where the rows end.
   void RenderStaysWholeInAShortDock_data() {
     QTest::addColumn<int>("height");
     QTest::newRow("least") << 0;
@@ -159,6 +160,12 @@ class RenderPanelTest : public QObject {
                             .arg(panel.renderButton->mapTo(&panel, QPoint(0, 0)).x())
                             .arg(panel.renderButton->mapTo(&panel, QPoint(0, 0)).y())
                             .arg(panel.height())));
+    auto* rows = panel.findChild<WholeRowsScroll*>();
+    QVERIFY(rows);
+    const int rowsEnd = rows->viewport()->mapTo(&panel, QPoint(rows->viewport()->width(), 0)).x();
+    const auto renderEnd = [&panel] { return panel.renderButton->mapTo(&panel, QPoint(panel.renderButton->width(), 0)).x(); };
+    QTRY_VERIFY2(renderEnd() <= rowsEnd,
+                 qPrintable(QString("Render ends at %1, the rows at %2").arg(renderEnd()).arg(rowsEnd)));
   }
 
   void ANewPanelSaysWhatIsMissing() {

@@ -186,6 +186,10 @@ void ChromeAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(
 ViewportWidget* ChromeAnswers::Viewport() const { return shared.Viewport(); }
 Workspaces* ChromeAnswers::TheWorkspaces() const { return shared.TheWorkspaces(); }
 CentreStack* ChromeAnswers::Centre() const { return shared.Centre(); }
+QString ChromeAnswers::DocumentInFrontKind() const {
+  const OpenDocument* front = window.docs().DocumentInFront();
+  return front ? front->kind : QString();
+}
 History* ChromeAnswers::TheHistory() const { return shared.TheHistory(); }
 ModelHand* ChromeAnswers::Hand() const { return shared.Hand(); }
 ToolRow* ChromeAnswers::TheToolRow() { return shared.TheToolRow(); }

@@ -29,6 +29,7 @@ class ChromeAnswers final : public ReadoutsContext,
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
   CentreStack* Centre() const override;
+  QString DocumentInFrontKind() const override;
   History* TheHistory() const override;
   ModelHand* Hand() const override;
   ToolRow* TheToolRow() override;

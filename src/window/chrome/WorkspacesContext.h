@@ -45,6 +45,8 @@ class WorkspacesContext {
   // ---- What an applied workspace changes ----
   virtual ViewportWidget* Viewport() const = 0;
   virtual CentreStack* Centre() const = 0;
+  // The kind of the document in front ("part", "scan", "drawing", ...); empty with Home.
+  virtual QString DocumentInFrontKind() const = 0;
   // The hidden Content dock's list; null until made.
   virtual QListWidget* ContentList() const = 0;
   virtual ToolRow* ToolRowMade() const = 0;

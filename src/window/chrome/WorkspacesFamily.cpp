@@ -153,10 +153,9 @@ void WorkspacesFamily::WireHomeChromeAndStudyView() {
   // longer counts: kept, it would bring back on leaving Home docks the workspace had
   // put away.
   if (CentreStack* centre = window.Centre())
-    connect(centre, &QStackedWidget::currentChanged, this, [this](int at) {
+    connect(centre, &QStackedWidget::currentChanged, this, [this](int) {
       window.NoteHomeChrome();
-      MarkDrawingOnWorkspaceBar(workspaceBar, at >= 0 && (at == window.pages().drawingSheetPage.index ||
-                                                          at == window.pages().cadDraftPage.index));
+      NoteDocumentOnBar();
     });
   if (!workspaces) return;
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
@@ -165,6 +164,16 @@ void WorkspacesFamily::WireHomeChromeAndStudyView() {
   });
   // W8.
   connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteStudyView(); });
+}
+
+void WorkspacesFamily::NoteDocumentOnBar() {
+  CentreStack* centre = window.Centre();
+  if (!centre) return;
+  const int at = centre->currentIndex();
+  const bool drawing = at >= 0 && (at == window.pages().drawingSheetPage.index || at == window.pages().cadDraftPage.index);
+  const bool scan = !drawing && centre->currentWidget() == window.Viewport() &&
+                    window.DocumentInFrontKind() == QLatin1String("scan");
+  MarkDocumentOnWorkspaceBar(workspaceBar, drawing ? QStringLiteral("Drawing") : scan ? QStringLiteral("Scan") : QString());
 }
 
 int WorkspacesFamily::FieldPutAwayColumn() const {

@@ -30,6 +30,9 @@ class WorkspacesFamily : public QObject {
   // The centre stack's page changes and the applied workspaces to the Home chrome, then
   // the applied workspaces to the study view.
   void WireHomeChromeAndStudyView();
+  // The workspace bar names what is in front when it is no workspace's page: a drawing
+  // sheet, or a scan's tab over the view.
+  void NoteDocumentOnBar();
   // The study view that follows an applied workspace: Model puts a drawn result field
   // and the solver mesh away, keeping the field's column; the result's own workspace
   // draws that column again unless the part changed since the field was read.

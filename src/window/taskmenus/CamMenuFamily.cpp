@@ -94,9 +94,21 @@ void CamMenuFamily::BuildCamMenu() {
         if (!workspace) return false;
         const QString title = QStringLiteral("Export G-code");
         const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode)");
-        const QString chosen = window.AskSaveFile(title, window.ProjectRoot(), filter);
+        // Not the project folder, where the posted program already stands under the
+        // name a Return would take.
+        const QString chosen = window.AskSaveFile(title, workspace->ExportStart(), filter);
         if (chosen.isEmpty()) return true;
         return workspace->ExportTo(chosen, why);
+      },
+      jobWhy);
+  // The posted program's record on its own page, which no other entry of the job opens.
+  window.menus().MenuTry(
+      menu, QStringLiteral("Show Milling Record"), QStringLiteral("cam.show-milling-record"),
+      QStringLiteral("Showing the milling record"),
+      [this](QString& why) {
+        window.cam().AskCamJob();
+        why.clear();
+        return window.cam().ShowMillingRecord(why);
       },
       jobWhy);
   menu->addSeparator();

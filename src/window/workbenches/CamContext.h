@@ -49,11 +49,16 @@ class CamContext {
   virtual int RightColumnWithinShare() const = 0;
   // The CAM record page's sheet, made when first reached.
   virtual CadCamSheet* TheCadCamSheet() = 0;
+  // The milling record read onto that sheet, brought forward with its Back button; the
+  // job's program is left as it is.
+  virtual void ShowMillingRecordPage(const QString& path) = 0;
   // The document tab in front (0 with none), and a document marked busy while a run
   // works on it.
   virtual int DocumentInFrontId() const = 0;
   // The kind of the document in front ("part", "scan", "drawing", ...); empty with Home.
   virtual QString DocumentInFrontKind() const = 0;
+  // The title its tab shows; empty with Home.
+  virtual QString DocumentInFrontTitle() const = 0;
   virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
   // A produced file kept in the project as an undoable item; not while the project's
   // items are being reopened.

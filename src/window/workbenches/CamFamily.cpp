@@ -111,6 +111,16 @@ bool CamSamePart(const QString& job, const QString& milled) {
 
 }  // namespace
 
+QString CamJobMoveSaid(const QString& tabLeft, const QString& tabNow, const QString& workspaceLeft,
+                       const QString& workspaceNow) {
+  if (workspaceLeft.isEmpty())
+    return QStringLiteral("Switched from the %1 tab to the %2 tab to open the CAM job").arg(tabLeft, tabNow);
+  if (tabLeft.isEmpty())
+    return QStringLiteral("Switched from %1 to the %2 workspace to open the CAM job").arg(workspaceLeft, workspaceNow);
+  return QStringLiteral("Switched from the %1 tab to the %2 tab, and from %3 to the %4 workspace, to open the CAM job")
+      .arg(tabLeft, tabNow, workspaceLeft, workspaceNow);
+}
+
 CamFamily::CamFamily(CamContext& window) : window(window) {}
 
 void CamFamily::BuildCamDock(QMenu* menu) {
@@ -187,6 +197,10 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
   camJobDock->setWidget(workspace);
   if (camJobDock->isVisible()) workspace->show();
   connect(workspace, &CamWorkspace::RunAsked, this, &CamFamily::RunCamSpec);
+  connect(workspace, &CamWorkspace::RecordAsked, this, [this] {
+    QString why;
+    if (!ShowMillingRecord(why)) SayCam(why, true);
+  });
   connect(workspace, &CamWorkspace::PickAsked, this, [this, workspace] {
     const QList<PartSubshape>& subshapes = window.Subshapes();
     const ViewportWidget* viewport = window.Viewport();
@@ -220,11 +234,20 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
 void CamFamily::AskCamJob(bool sayOpen) {
   // The job is its part's: asked for over a drawing of the part, it opens over the part's
   // own tab, which comes forward, and stays with that tab as the person moves between them.
+  // The person is told of the tab as of the workspace below, or the drawing they were
+  // looking at would seem to have gone.
+  QString tabLeft;
+  QString tabNow;
   if (window.DocumentInFrontKind() == QLatin1String("drawing")) {
+    const QString drawing = window.DocumentInFrontTitle();
     QString why;
     if (!window.BringPartTabForward(window.OpenPath(), why)) {
       SayCam(why, true);
       return;
+    }
+    if (window.DocumentInFrontTitle() != drawing) {
+      tabLeft = drawing;
+      tabNow = window.DocumentInFrontTitle();
     }
   }
   // The job mills the part: asked for under a study's workspace, it opens under the
@@ -240,9 +263,9 @@ void CamFamily::AskCamJob(bool sayOpen) {
     if (spaces->current != was) left = was;
   }
   OpenCamJob();
-  if (!left.isEmpty()) {
-    SayCam(QStringLiteral("Switched from %1 to the %2 workspace to open the CAM job")
-               .arg(Workspaces::ShownName(left), Workspaces::ShownName(QStringLiteral("Model"))),
+  if (!tabLeft.isEmpty() || !left.isEmpty()) {
+    SayCam(CamJobMoveSaid(tabLeft, tabNow, left.isEmpty() ? QString() : Workspaces::ShownName(left),
+                          Workspaces::ShownName(QStringLiteral("Model"))),
            false);
     return;
   }
@@ -472,6 +495,16 @@ bool CamFamily::OpenCamProgram(const QString& record) {
   if (!workspace) return false;
   if (camJobDock && !camJobDock->isVisible()) OpenCamJob();
   return LoadCamProgram(record);
+}
+
+bool CamFamily::ShowMillingRecord(QString& why) {
+  CamWorkspace* workspace = EnsureCamWorkspace();
+  if (!workspace || !workspace->program.read) {
+    why = kCamNoMillingRecord;
+    return false;
+  }
+  window.ShowMillingRecordPage(workspace->program.recordPath);
+  return true;
 }
 
 bool CamFamily::LoadCamProgram(const QString& record) {

@@ -18,6 +18,12 @@ class QJsonObject;
 class QMenu;
 class CamContext;
 
+// What opening the CAM job moved, said on the info line: the tab brought forward from
+// the one left (both empty when none was), and the workspace left for the part's (left
+// empty when none was).
+QString CamJobMoveSaid(const QString& tabLeft, const QString& tabNow, const QString& workspaceLeft,
+                       const QString& workspaceNow);
+
 class CamFamily : public QObject {
  public:
   explicit CamFamily(CamContext& window);
@@ -34,6 +40,9 @@ class CamFamily : public QObject {
   void OpenCamJob();
   void NoteCamPart(const QString& part, const QString& why);
   bool OpenCamProgram(const QString& record);
+  // The milling record of the program the job shows, on its own page in the middle;
+  // false with why before an operation has posted one.
+  bool ShowMillingRecord(QString& why);
   // The record loaded into the job where it stands, its dock left as it is.
   bool LoadCamProgram(const QString& record);
   // A program the project keeps, shown when the job is next opened on the part it mills.

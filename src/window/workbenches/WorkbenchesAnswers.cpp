@@ -82,6 +82,10 @@ QString WorkbenchesAnswers::DocumentInFrontKind() const {
   const OpenDocument* front = window.docs().DocumentInFront();
   return front ? front->kind : QString();
 }
+QString WorkbenchesAnswers::DocumentInFrontTitle() const {
+  const OpenDocument* front = window.docs().DocumentInFront();
+  return front ? front->title : QString();
+}
 bool WorkbenchesAnswers::PartSizeOf(const QString& part, double (&sizeMm)[3]) const {
   return HeldPartSize(window, part, sizeMm);
 }
@@ -191,6 +195,7 @@ void WorkbenchesAnswers::OpenCadCamRecordFile(const QString& path) {
   // The program posted is the CAM job's, as one its own Run posts.
   window.cam().TakePostedProgram(path);
 }
+void WorkbenchesAnswers::ShowMillingRecordPage(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
 bool WorkbenchesAnswers::ImportsAsScan(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix != QLatin1String("stl") && suffix != QLatin1String("obj") && suffix != QLatin1String("ply")) return false;

@@ -69,6 +69,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   CadCamSheet* TheCadCamSheet() override;
   int DocumentInFrontId() const override;
   QString DocumentInFrontKind() const override;
+  QString DocumentInFrontTitle() const override;
   bool PartSizeOf(const QString& part, double (&sizeMm)[3]) const override;
   bool PartChangedSince(const QString& part) const override;
   QString MaterialOfPart(const QString& part) const override;
@@ -180,6 +181,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void OpenCadSurfaceRecordFile(const QString& path) override;
   void OpenCadDraftRecordFile(const QString& path) override;
   void OpenCadCamRecordFile(const QString& path) override;
+  void ShowMillingRecordPage(const QString& path) override;
   bool ImportsAsScan(const QString& path) const override;
   bool ImportScanFile(const QString& path, QString& why) override;
   bool OpenScanFile(const QString& path, QString& why) override;

@@ -58,6 +58,7 @@ class WorkspacesWindow final : public WorkspacesContext {
 
   ViewportWidget* Viewport() const override { return nullptr; }
   CentreStack* Centre() const override { return nullptr; }
+  QString DocumentInFrontKind() const override { return QString(); }
   QListWidget* ContentList() const override { return nullptr; }
   ToolRow* ToolRowMade() const override { return nullptr; }
   void NoteToolRow() override { WorkspacesUnreached("its tool row"); }

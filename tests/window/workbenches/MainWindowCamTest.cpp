@@ -8,6 +8,7 @@
 #include "common/FieldRecord.h"
 #include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
+#include "sheets/CadCamSheet.h"
 #include "media/MediaPanel.h"
 #include "render/MeshPanel.h"
 #include "render/RenderPanel.h"
@@ -549,7 +550,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(item.producedBy, QStringLiteral("cad mill"));
     QCOMPARE(item.engine, QStringLiteral("Kesk engine"));
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
-    QCOMPARE(act.title, QStringLiteral("Mill b1.mill.json"));
+    QCOMPARE(act.title, QStringLiteral("Profile toolpath b1"));
     QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.nc and b1.cadcam.json"));
     QVERIFY(!act.undoable);
     QCOMPARE(p.Files(), (QStringList{"b1.cadcam.json", "b1.mill.json", "b1.nc", "box.step"}));
@@ -1377,7 +1378,21 @@ class MainWindowCamTest : public QObject {
   // Asked for over a drawing of its part, the job opens over the part's own tab, which
   // comes forward, in the part's own workspace: it stays there, with its menu, and comes
   // back with that tab after a look at the drawing.
+  // The info line says each move it made: the tab brought forward, and the workspace
+  // that tab was left in when it was a study's.
+  void TheJobAskedOverADrawingOpensOverItsPart_data() {
+    QTest::addColumn<QString>("partLeftIn");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the part left under a study")
+        << "Thermal"
+        << "Switched from the box drawing tab to the box tab, and from Thermal to the Part workspace, to open the "
+           "CAM job";
+    QTest::newRow("the part left in its own workspace")
+        << "Model" << "Switched from the box drawing tab to the box tab to open the CAM job";
+  }
   void TheJobAskedOverADrawingOpensOverItsPart() {
+    QFETCH(QString, partLeftIn);
+    QFETCH(QString, said);
     CamProject p;
     MainWindow w;
     QVERIFY(ShowCamWindow(w));
@@ -1388,8 +1403,8 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("box"), p.part));
     const int partTab = w.docs().CurrentDocument();
     w.openNow().NoteWhatIsOpen(p.part, QString());
-    // Left under a study, as a part is while its result is looked at.
-    workspaces.SwitchTo(QStringLiteral("Thermal"));
+    // Left under a study, as a part is while its result is looked at, or in its own.
+    workspaces.SwitchTo(partLeftIn);
     const QString sheet = QDir(p.folder).filePath("box drawing.caddrawsheet.json");
     WriteFileForRun(sheet, "{}");
     QVERIFY(w.docs().BeginDocument(QStringLiteral("drawing"), QStringLiteral("box drawing"), sheet));
@@ -1402,6 +1417,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.docs().CurrentDocument(), partTab);
     QCOMPARE(workspaces.current, QStringLiteral("Model"));
     QVERIFY(!w.cam().camJobDock->isHidden());
+    QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.cam().camWorkspace->partPath, p.part);
     QVERIFY(w.menus().MenuBarShown().contains(QStringLiteral("CAM")));
     w.docs().documentTabs->tabs[drawingTab].button->click();
@@ -2142,6 +2158,52 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Profile);
   }
 
+  // A program posted from the job has its milling record on its own page, reached from
+  // the CAM menu and from the job's Program page, and left by its Back button; before a
+  // run both say there is none yet.
+  void TheJobsProgramOpensItsMillingRecord_data() {
+    QTest::addColumn<bool>("fromMenu");
+    QTest::newRow("the CAM menu") << true;
+    QTest::newRow("the Program page") << false;
+  }
+  void TheJobsProgramOpensItsMillingRecord() {
+    QFETCH(bool, fromMenu);
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    CamWorkspace& job = *w.cam().camWorkspace;
+    QAction* entry = w.Command(QStringLiteral("cam.show-milling-record"));
+    QVERIFY(entry);
+    QVERIFY(!job.recordButton->isEnabled());
+    QCOMPARE(job.recordButton->toolTip(), QStringLiteral("there is no milling record until an operation has run"));
+    entry->trigger();
+    QVERIFY(w.voice().lastWarning);
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Showing the milling record"));
+    QCOMPARE(w.lastMessage, QStringLiteral("there is no milling record until an operation has run"));
+    QVERIFY(!w.pages().CadCamSheetShowing());
+
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(120000));
+    QVERIFY2(job.program.read, qPrintable(job.StatusSaid()));
+    // Posted from the job, the record waits behind the view until it is asked for.
+    QVERIFY(!w.pages().CadCamSheetShowing());
+    QVERIFY(job.recordButton->isEnabled());
+    if (fromMenu)
+      entry->trigger();
+    else
+      job.recordButton->click();
+    QVERIFY(w.pages().CadCamSheetShowing());
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened b1"));
+    QVERIFY2(w.pages().cadCamSheet.Get()->WhatItSays().contains(QStringLiteral("b1.nc")),
+             qPrintable(w.pages().cadCamSheet.Get()->WhatItSays()));
+    auto* back = w.centreStack->currentWidget()->findChild<QPushButton*>(QStringLiteral("CadCamBackButton"));
+    QVERIFY(back);
+    QCOMPARE(back->property("handId").toString(), QStringLiteral("cad-cam.back-to-the-viewport"));
+    back->click();
+    QVERIFY(!w.pages().CadCamSheetShowing());
+  }
+
   void ExportGcodeWritesWhereThePersonSays() {
     CamProject p;
     MainWindow w;
@@ -2156,7 +2218,7 @@ class MainWindowCamTest : public QObject {
     // Cancelled: nothing is said.
     w.lastMessage.clear();
     exportEntry->trigger();
-    QCOMPARE(asked, (QStringList{"Export G-code", p.project, "G-code (*.nc *.ngc *.gcode)"}));
+    QCOMPARE(asked, (QStringList{"Export G-code", QDir::homePath(), "G-code (*.nc *.ngc *.gcode)"}));
     QCOMPARE(w.lastMessage, QString());
     // Before a run: the workspace's refusal.
     chosen = QDir(p.root.path()).filePath("out.nc");
@@ -2170,6 +2232,8 @@ class MainWindowCamTest : public QObject {
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QVERIFY(loaded.wait(120000));
     exportEntry->trigger();
+    // Offered away from the posted program, which the project folder holds.
+    QCOMPARE(asked.value(1), QDir(QDir::homePath()).filePath("b1.nc"));
     QFile out(chosen);
     QVERIFY(out.open(QIODevice::ReadOnly));
     QFile posted(QDir(p.folder).filePath("b1.nc"));

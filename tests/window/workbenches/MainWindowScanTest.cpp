@@ -946,9 +946,10 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(w.toolRows().toolRow->Find("Scan/Sew")->sourceButton.data(), static_cast<QAbstractButton*>(panel->ButtonOf("Sew")));
   }
 
-  // A scan in front is named as what it is on the info line, not "No part", while the
-  // workspace row keeps its tabs as they are: the Part workspace's tab reads Part over a
-  // scan too, through a refill of the row, and after the scan closes.
+  // A scan in front is named as what it is on the info line, not "No part", and on the
+  // workspace row, alone and checked: the workspaces' tabs (the Part workspace's still
+  // reads Part) stand aside, as none of them works on a scan, through a refill of the
+  // row, and until the scan closes.
   void TheWindowNamesTheScanInFront() {
     QTemporaryDir dir;
     MainWindow w;
@@ -963,17 +964,37 @@ class MainWindowScanTest : public QObject {
       w.RefreshStatus();
       return w.voice().StatusInfoSaid();
     };
+    // The tabs checked, and those shown to be pressed.
+    const auto checked = [&w] {
+      QStringList names;
+      for (const QAction* action : w.workspacesSide().workspaceBar->actions())
+        if (action->isVisible() && action->isChecked()) names << action->text();
+      return names;
+    };
+    const auto pressable = [&w] {
+      QStringList names;
+      for (const QAction* action : w.workspacesSide().workspaceBar->actions())
+        if (action->isVisible() && action->isEnabled()) names << action->text();
+      return names;
+    };
+    const QStringList workspaces{"Part", "Assembly", "Motion", "Simulation", "Thermal", "Render"};
     QCOMPARE(tab(), QStringLiteral("Part"));
     QString why;
     QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
     QCOMPARE(tab(), QStringLiteral("Part"));
+    QCOMPARE(checked(), QStringList{"Scan"});
+    QCOMPARE(pressable(), QStringList{"Scan"});
     QCOMPARE(summary(), QStringLiteral("square.stl"));
     // A refill of the row, as a layout saved under a new name makes.
     QVERIFY2(w.workspacesSide().workspaces->SaveAs(QStringLiteral("Mine"), why), qPrintable(why));
     QCOMPARE(tab(), QStringLiteral("Part"));
+    QCOMPARE(checked(), QStringList{"Scan"});
+    QCOMPARE(pressable(), QStringList{"Scan"});
     w.scan().ScanPressed(QStringLiteral("Close Scan"));
     QCOMPARE(tab(), QStringLiteral("Part"));
     QCOMPARE(summary(), QStringLiteral("No part"));
+    QVERIFY(!checked().contains(QStringLiteral("Scan")));
+    QCOMPARE(pressable(), workspaces);
   }
 
   // Close Scan closes the scan's tab with it: the tab before comes forward with its own
