@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -162,30 +161,6 @@ QString ProducedInWords(const QString& producedBy) {
   return verb;
 }
 
-QString FileInWords(const QString& fileName) {
-  static const QRegularExpression kDoubleEnding(QStringLiteral("\\.[A-Za-z]+\\.json$"));
-  const QRegularExpressionMatch ending = kDoubleEnding.match(fileName);
-  // A name that is nothing but its ending keeps it, or the row would name nothing.
-  if (!ending.hasMatch() || ending.capturedStart() == 0) return fileName;
-  return fileName.left(ending.capturedStart());
-}
-
-QString ProducedActTitle(const QString& producedBy, const QString& fileName) {
-  // A saved sketch or part goes by its name, as its drawing acts do ("Line in Sketch1"),
-  // and a part's spec is written by a save, not by an export the person asked for.
-  const bool saved = (producedBy == QLatin1String("cad sketch") && fileName.endsWith(QLatin1String(".sketch.json"))) ||
-                     (producedBy == QLatin1String("part export") && fileName.endsWith(QLatin1String(".cadspec.json")));
-  if (saved && FileInWords(fileName) != fileName) return QStringLiteral("Save %1").arg(FileInWords(fileName));
-  // What the person asked for, where the maker's word is the verb's: a drawing is drawn,
-  // a profile is cut along a toolpath.
-  static const QHash<QString, QString> asked{
-      {QStringLiteral("cad mill"), QStringLiteral("Profile toolpath")},
-      {QStringLiteral("cad sheet"), QStringLiteral("Drawing")},
-  };
-  const QString act = asked.value(producedBy);
-  return QStringLiteral("%1 %2").arg(act.isEmpty() ? ProducedInWords(producedBy) : act, FileInWords(fileName));
-}
-
 QString KindInWords(const QString& kind) {
   static const QHash<QString, QString> words{
       {QStringLiteral("caddrawsheet"), QStringLiteral("drawing")},
@@ -223,7 +198,17 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
   quint64 wroteAct = 0;
   if (!wrote.isEmpty()) {
     const QString file = QFileInfo(spec.isEmpty() ? path : spec).fileName();
-    const QString act = ProducedActTitle(producedBy, file);
+    // A saved sketch or part goes by its name, as its drawing acts do ("Line in Sketch1"):
+    // its file's double suffix is the project's business, not the person's, and a part's
+    // spec is written by a save, not by an export the person asked for.
+    const auto saved = [&](const char* by, QLatin1String ending) {
+      return producedBy == QLatin1String(by) && file.endsWith(ending) && file.size() > ending.size();
+    };
+    const QString act = saved("cad sketch", QLatin1String(".sketch.json"))
+                            ? QStringLiteral("Save %1").arg(file.chopped(12))
+                        : saved("part export", QLatin1String(".cadspec.json"))
+                            ? QStringLiteral("Save %1").arg(file.chopped(13))
+                            : QStringLiteral("%1 %2").arg(ProducedInWords(producedBy), file);
     history->DidPermanently(act, QStringLiteral("%1 %2").arg(QStringLiteral("The engine"), wrote), whyKept);
     wroteAct = history->acts.last().id;
   }

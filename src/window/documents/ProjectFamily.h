@@ -26,15 +26,6 @@ class ProjectContext;
 // itself stays in the project's record of who produced the file.
 QString ProducedInWords(const QString& producedBy);
 
-// A kept file as the History names it: its name without the double ending the window
-// gives each kind of file ("Part1 profile.mill.json" is Part1 profile), which is the
-// project's business, not the person's.
-QString FileInWords(const QString& fileName);
-
-// The History's row for a run that wrote a file: what the run did, of what
-// ("Profile toolpath Part1 profile", "Build Part1"; a saved sketch or part is saved).
-QString ProducedActTitle(const QString& producedBy, const QString& fileName);
-
 // The program a project file says wrote it, as a person knows it: the window writes its
 // own file name, which nobody at the machine calls it.
 QString WriterInWords(const QString& writtenBy);

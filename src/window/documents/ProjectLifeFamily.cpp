@@ -272,7 +272,7 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   window.TheHistory()->Forget();
   window.ForgetUserSteps();
   window.TheHistory()->DidPermanently(
-      QStringLiteral("Open %1").arg(FileInWords(fileName)),
+      QStringLiteral("Open %1").arg(fileName),
       QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
           .arg(fileName, QString::number(window.project().workingSet.items.size()),
                QString::number(window.project().workingSet.placements.size()),

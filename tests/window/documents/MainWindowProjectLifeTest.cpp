@@ -792,7 +792,7 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.project().unsaved);
     // The one act is the open, and nothing can be taken back.
     QCOMPARE(window.history->acts.size(), 1);
-    QCOMPARE(window.history->acts.first().title, QStringLiteral("Open plate"));
+    QCOMPARE(window.history->acts.first().title, QStringLiteral("Open plate.keskproj.json"));
     QVERIFY(!window.history->acts.first().undoable);
     QVERIFY(!window.history->Undo());
     // A window that start-up did not make its main window remembers nothing of it; the

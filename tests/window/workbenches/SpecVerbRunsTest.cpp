@@ -72,16 +72,16 @@ class SpecVerbRunsTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("title");    // the history act's title
     QTest::addColumn<QString>("running");  // the info line while the run lasts
-    QTest::newRow("drawing sheet") << "sheet" << "caddrawsheet" << "Drawing b1"
+    QTest::newRow("drawing sheet") << "sheet" << "caddrawsheet" << "Drawing sheet b1.sheet.json"
                                    << "Making the drawing of bracket";
-    QTest::newRow("sensitivity") << "sensitivity" << "cadsensitivity" << "Sensitivity study b1"
+    QTest::newRow("sensitivity") << "sensitivity" << "cadsensitivity" << "Sensitivity study b1.sensitivity.json"
                                  << "Working out the sensitivity of bracket";
-    QTest::newRow("sheet metal") << "sheetmetal" << "cadsheetmetal" << "Sheet metal b1"
+    QTest::newRow("sheet metal") << "sheetmetal" << "cadsheetmetal" << "Sheet metal b1.sheetmetal.json"
                                  << "Folding the sheet metal b1";
-    QTest::newRow("surface") << "surface" << "cadsurface" << "Surface b1" << "Making the surface b1";
-    QTest::newRow("draft layout") << "draft" << "caddraft" << "Draft layout b1"
+    QTest::newRow("surface") << "surface" << "cadsurface" << "Surface b1.surface.json" << "Making the surface b1";
+    QTest::newRow("draft layout") << "draft" << "caddraft" << "Draft layout b1.draft.json"
                                   << "Laying out the draft b1";
-    QTest::newRow("profile toolpath") << "mill" << "cadcam" << "Profile toolpath b1"
+    QTest::newRow("profile toolpath") << "mill" << "cadcam" << "Mill b1.mill.json"
                                       << "Making the profile toolpath of bracket";
   }
   void EachVerbWritesItsSpecAndOpensItsRecord() {
