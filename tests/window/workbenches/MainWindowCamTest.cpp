@@ -550,7 +550,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(item.producedBy, QStringLiteral("cad mill"));
     QCOMPARE(item.engine, QStringLiteral("Kesk engine"));
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
-    QCOMPARE(act.title, QStringLiteral("Profile toolpath b1"));
+    QCOMPARE(act.title, QStringLiteral("Mill b1.mill.json"));
     QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.nc and b1.cadcam.json"));
     QVERIFY(!act.undoable);
     QCOMPARE(p.Files(), (QStringList{"b1.cadcam.json", "b1.mill.json", "b1.nc", "box.step"}));
