@@ -1,6 +1,7 @@
 #include "common/FigureBox.h"
 
 #include "common/Explain.h"
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "common/FiguresTyped.h"
 
@@ -91,6 +92,11 @@ void FigureBox::SetLengthAsPanels(bool on) {
   FollowUnits();
 }
 
+void FigureBox::SetHoldsChosenLength(bool on) {
+  chosenLength = on;
+  FollowUnits();
+}
+
 void FigureBox::SetStep(double newStep) {
   step = newStep;
   FollowUnits();
@@ -173,7 +179,10 @@ QString FigureBox::textFromValue(double value) const {
   // "0.03937 in" and a small offset as "0.0000 in".
   if (lengthAsPanels && converting && unit == QLatin1String("mm")) {
     const int chosen = Figures::Now().decimals;
+    const bool rounded = chosenLength && chosen < 0 && Figures::Internal::RoundInMillimetres(value) &&
+                         Figures::Internal::TypedInUnit(shown).isEmpty();
     QString text = chosen >= 0 ? Figures::Places(shown, chosen, Figures::Zeros::Keep)
+                   : rounded   ? Figures::TrimZeros(Figures::Number(shown, 2))
                                : Figures::Internal::ExactZerosTrimmed(Figures::Internal::RecordNumber(shown), shown);
     if (!isGroupSeparatorShown()) text.remove(u',');
     return text;

@@ -2,7 +2,7 @@
 
 // Lengths the window reads back to a person in the figures they would type: a sketch's
 // dimension, and a round millimetre figure the window picked for itself (a mesh size, the
-// grid's step, a stock margin).
+// grid's step, a stock margin) or a shipped sample was drawn to.
 
 #include "common/Figures.h"
 
@@ -49,16 +49,34 @@ inline QString FigureLengthSet(double mm) {
   return Figures::Internal::Joined(typed, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
+// A converted length beside the round millimetre figure it stands for, "0.039 in (1 mm)":
+// a size the window picked (a mesh step, a grid, a margin, a tolerance) or a shipped
+// metric part's size was set in millimetres, and its inch figure to four places only
+// looks measured. The one rule of such lines: the shown figure, then the millimetres in
+// brackets; shown alone where the length is no round millimetre figure, where the system
+// shows millimetres, or where the person fixed the places.
+inline QString FigureWithRoundMillimetres(const QString& shown, double mm) {
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals >= 0 || !Figures::Internal::RoundInMillimetres(mm)) return shown;
+  if (Figures::InSystem(mm, QStringLiteral("mm"), now.system).unit == QLatin1String("mm")) return shown;
+  return QStringLiteral("%1 (%2 mm)").arg(shown, Figures::Shortest(mm));
+}
+
 // A length the window chose for itself as a round millimetre figure (a mesh size left as
-// it came, the grid's step, a stock margin), or one a person typed: as it would be typed
-// in the unit shown when it reads back as the value (4 mm, 0.15 in), else as FigureLength
-// writes it (0.1575 in), in the unit shown alone: a millimetre figure beside it put two
-// systems in one line; or the fixed places chosen.
+// it came, the grid's step, a stock margin, a shipped sample's size), or one a person
+// typed: as it would be typed in the unit shown when it reads back as the value (4 mm,
+// 0.15 in, 0.004 m); a round millimetre figure converted reads to two significant figures
+// with the millimetres beside it (0.16 in (4 mm), 5.9 in (150 mm)), the figure a designer
+// would write; any other length as FigureLength writes it (0.1050 in); or the fixed places
+// chosen.
 inline QString FigureLengthChosen(double mm) {
   const Figures::Setting& now = Figures::Now();
   if (now.decimals >= 0) return FigureLength(mm);
   const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), now.system);
+  const QString unit = Figures::InPrint(Figures::DisplayUnit(c.unit));
   const QString typed = Figures::Internal::TypedInUnit(c.value);
-  if (!typed.isEmpty()) return Figures::Internal::Joined(typed, Figures::InPrint(Figures::DisplayUnit(c.unit)));
-  return FigureLength(mm);
+  if (!typed.isEmpty()) return Figures::Internal::Joined(typed, unit);
+  if (!Figures::Internal::RoundInMillimetres(mm)) return FigureLength(mm);
+  const QString rounded = Figures::TrimZeros(Figures::Number(c.value, 2));
+  return FigureWithRoundMillimetres(Figures::Internal::Joined(rounded, unit), mm);
 }

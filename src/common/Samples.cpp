@@ -1,5 +1,6 @@
 #include "common/Samples.h"
 
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 
 #include <QCoreApplication>
@@ -247,7 +248,10 @@ QString InUnits(const QString& text) {
   for (auto it = SamplesFigure().globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch match = it.next();
     out += text.mid(last, match.capturedStart() - last);
-    out += FigureTyped(match.captured(1).toDouble(), match.captured(2));
+    // A sample's part was drawn to round millimetre sizes; converted, a size reads as a
+    // designer writes such a size, not to the four figures of a measurement.
+    const double value = match.captured(1).toDouble();
+    out += match.captured(2) == QLatin1String("mm") ? FigureLengthChosen(value) : FigureTyped(value, match.captured(2));
     last = match.capturedEnd();
   }
   return out + text.mid(last);

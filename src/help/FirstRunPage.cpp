@@ -64,6 +64,9 @@ FirstRunPage::FirstRunPage(QWidget* parent) : QWidget(parent) {
   body = page.body;
   rowsLayout = page.rows;
   info = page.info;
+  // The strip under the rows explains the row under the pointer; with nothing to explain
+  // yet it stood as an empty band above the tabs, so at rest it says what it is for.
+  info->setProperty("idle", QStringLiteral("Point at a button or a row to read here what it does."));
   step = new LocalModelStep(LocalModelSetup::Instance(), LocalModelStep::Shape::Facts,
                             QStringLiteral("first-run.local-model"), info, body);
   Redraw();

@@ -148,8 +148,10 @@ QString ChosenLengthText(double mm) {
   const QString shown = LengthText(mm);
   if (!CamSizeConverted() || Figures::Now().decimals >= 0) return shown;
   const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system);
-  if (!Figures::Internal::TypedInUnit(c.value).isEmpty() || !Figures::Internal::RoundInMillimetres(mm)) return shown;
-  return QStringLiteral("%1 (%2 mm)").arg(shown, Figures::Shortest(mm));
+  // Read at the machine's places as the depths beside it, with the round figure it was
+  // picked as by the rule every such length follows.
+  if (!Figures::Internal::TypedInUnit(c.value).isEmpty()) return shown;
+  return FigureWithRoundMillimetres(shown, mm);
 }
 
 QList<Tool> StarterTools() {

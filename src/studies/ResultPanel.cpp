@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
+#include "common/Samples.h"
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
@@ -464,19 +465,39 @@ void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
   NotesLine(notesCount);
 }
 
+namespace {
+
+// A shipped sample's study is named by the ids its maker gave the files
+// ("con-rod: rod-compression-tension"); a designer knows it by the sample's title, as the
+// Sample dock heads it, and by its kind.
+const Sample* SampleOfStudy(const QString& part, const QString& study, const QString& kind) {
+  for (const Sample& sample : Samples::Catalog()) {
+    if (sample.fixture) continue;
+    const QString spec = Samples::StudySpecOf(sample, kind);
+    if (!spec.isEmpty() && spec.section(u'.', 0, 0) == study && sample.mainFile.section(u'.', 0, 0) == part)
+      return &sample;
+  }
+  return nullptr;
+}
+
+// Names as their files spell them, as the tabs and the study tree give them: a reworded
+// "Con rod: Rod compression tension" names neither. A study named after its part would
+// read "Part1: Part1": the kind of study says more.
+QString TitleOfStudy(const QString& path, const QString& name, const QString& kind, const QString& kindName) {
+  const QString part = DisplayNames::Own(path);
+  const QString study = DisplayNames::Own(name);
+  if (const Sample* sample = SampleOfStudy(part, study, kind)) return QStringLiteral("%1: %2").arg(sample->title, kindName);
+  return QStringLiteral("%1: %2").arg(part, study == part ? kindName : study);
+}
+
+}  // namespace
+
 QString ResultPanel::TitleOf(const StudyRecord& record) {
-  // Names as their files spell them, as the tabs and the study tree give them: a
-  // reworded "Con rod: Rod compression tension" names neither.
-  const QString part = DisplayNames::Own(record.of.path);
-  const QString study = DisplayNames::Own(record.name);
-  return QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study);
+  return TitleOfStudy(record.of.path, record.name, QStringLiteral("stress"), QStringLiteral("Static Stress"));
 }
 
 QString ResultPanel::TitleOf(const ThermalRecord& record) {
-  // A study named after its part would read "Part1: Part1": the kind of study says more.
-  const QString part = DisplayNames::Own(record.ofPath);
-  const QString study = DisplayNames::Own(record.name);
-  return QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Thermal") : study);
+  return TitleOfStudy(record.ofPath, record.name, QStringLiteral("thermal"), QStringLiteral("Thermal"));
 }
 
 void ResultPanel::StudyTitle(const StudyRecord& record) { title->setText(TitleOf(record)); }

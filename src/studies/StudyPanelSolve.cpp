@@ -505,17 +505,21 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
       continue;
     }
     const QString sizeText = FigureLengthChosen(size);
-    const QString over =
-        size > 0 ? QStringLiteral("a finer %1 mesh would need about %2 nodes, past the %3 a check allows")
-                       .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
-                 : QStringLiteral("a %1 mesh has no size to mesh at").arg(sizeText);
+    const QString bound = Figures::Grouped(QString::number(kConvergeNodeBound));
     // One mesh alone shows nothing settling.
     if (kept.size() < 2) {
-      said = QStringLiteral("Convergence not checked: %1.").arg(over);
+      said = size > 0 ? QStringLiteral("Convergence not checked: a check needs a %1 mesh, about %2 nodes, and a "
+                                       "check is limited to %3 nodes.")
+                            .arg(sizeText, SolveAboutNodes(estimate), bound)
+                      : QStringLiteral("Convergence not checked: a %1 mesh has no size to mesh at.").arg(sizeText);
       return {};
     }
-    said = QStringLiteral("Convergence checked on %1 of %2 meshes: %3.")
-               .arg(QString::number(kept.size()), QString::number(sizes.size()), over);
+    said = size > 0 ? QStringLiteral("Convergence checked on %1 of %2 meshes: the next, %3, would have about %4 "
+                                     "nodes, and a check is limited to %5 nodes.")
+                          .arg(QString::number(kept.size()), QString::number(sizes.size()), sizeText,
+                               SolveAboutNodes(estimate), bound)
+                    : QStringLiteral("Convergence checked on %1 of %2 meshes: a %3 mesh has no size to mesh at.")
+                          .arg(QString::number(kept.size()), QString::number(sizes.size()), sizeText);
     return kept;
   }
   return kept;

@@ -105,6 +105,26 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.value(), 0.0004 * 25.4);
   }
 
+  // A box of a length the window picked (a tolerance of 0.01 mm) reads it as a designer
+  // writes it in inches, and keeps the millimetres whole; one typed reads at its places.
+  void aChosenLengthReadsRoundedAndStaysWhole() {
+    FigureBoxUse(System::Inches);
+    FigureBox box(QStringLiteral("mm"));
+    box.setRange(0.0001, 100);
+    box.SetPlaces(4);
+    box.SetLengthAsPanels(true);
+    box.SetHoldsChosenLength(true);
+    box.setValue(0.01);
+    QCOMPARE(box.text(), QString("0.00039"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.value(), 0.01);
+    FigureBoxType(box, "0.0004");
+    QCOMPARE(box.value(), 0.0004 * 25.4);
+    QCOMPARE(box.text(), QString("0.0004"));
+    box.setValue(8.25);
+    QCOMPARE(box.text(), QString("0.3248"));
+  }
+
   // A figure typed with a unit of the box's kind is converted to the unit the box keeps,
   // in either system, for every kind of box the panels hold; one of another kind, or no
   // unit at all, is refused with a sentence and the box keeps what it held.

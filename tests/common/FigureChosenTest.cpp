@@ -8,8 +8,8 @@
 using Figures::System;
 
 // A sketch's dimension and a length the window picked for itself read in inches as a
-// designer would type them, or as the round millimetre figure they stand for; nothing
-// changes in millimetres.
+// designer would type them, or rounded with the round millimetre figure they stand for;
+// nothing changes in millimetres.
 class FigureChosenTest : public QObject {
   Q_OBJECT
 
@@ -54,13 +54,18 @@ class FigureChosenTest : public QObject {
     QTest::newRow("mm mesh size") << mm << -1 << 4.0 << "4 mm";
     QTest::newRow("mm, a finer size of many digits") << mm << -1 << 4.0 / 1.5 << "2.67 mm";
     QTest::newRow("a person's 2.54321 mm") << mm << -1 << 2.54321 << "2.54321 mm";
-    QTest::newRow("4 mm mesh in inches") << in << -1 << 4.0 << "0.1575 in";
-    QTest::newRow("10 mm grid in inches") << in << -1 << 10.0 << "0.3937 in";
-    QTest::newRow("1 mm margin in inches") << in << -1 << 1.0 << "0.03937 in";
-    QTest::newRow("0.01 mm in inches") << in << -1 << 0.01 << "0.0003937 in";
+    QTest::newRow("4 mm mesh in inches") << in << -1 << 4.0 << "0.16 in (4 mm)";
+    QTest::newRow("9 mm mesh in inches") << in << -1 << 9.0 << "0.35 in (9 mm)";
+    QTest::newRow("10 mm grid in inches") << in << -1 << 10.0 << "0.39 in (10 mm)";
+    QTest::newRow("1 mm margin in inches") << in << -1 << 1.0 << "0.039 in (1 mm)";
+    QTest::newRow("0.01 mm tolerance in inches") << in << -1 << 0.01 << "0.00039 in (0.01 mm)";
+    QTest::newRow("150 mm between bores in inches") << in << -1 << 150.0 << "5.9 in (150 mm)";
+    QTest::newRow("50 mm rounds to a whole inch") << in << -1 << 50.0 << "2 in (50 mm)";
+    QTest::newRow("a measured 8.25 mm keeps four figures") << in << -1 << 8.25 << "0.3248 in";
     QTest::newRow("a size typed in inches stays as typed") << in << -1 << 3.81 << "0.15 in";
     QTest::newRow("an odd millimetre figure is not a default") << in << -1 << 4.0 / 1.5 << "0.1050 in";
     QTest::newRow("metres read round") << m << -1 << 4.0 << "0.004 m";
+    QTest::newRow("metres, 0.01 mm") << m << -1 << 0.01 << "0.00001 m";
     QTest::newRow("inches, places fixed") << in << 3 << 4.0 << "0.157 in";
     QTest::newRow("nought") << in << -1 << 0.0 << "0 in";
   }

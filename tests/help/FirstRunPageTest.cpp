@@ -299,6 +299,24 @@ class FirstRunPageTest : public QObject {
     QCOMPARE(part.count(), 1);
   }
 
+  // The strip under the rows is never an empty band: at rest it says what it is for, and
+  // it says so again once a row's reason leaves it.
+  void theInfoStripSaysWhatItIsForAtRest() {
+    FirstRunPage page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString idle = QStringLiteral("Point at a button or a row to read here what it does.");
+    QCOMPARE(page.InfoLine(), idle);
+    auto* openPart = page.findChild<QWidget*>(QStringLiteral("FirstRunOpenPart"));
+    QVERIFY(openPart);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(openPart, &enter);
+    QVERIFY(page.InfoLine().startsWith(QStringLiteral("Choose one mesh or one solid.")));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(openPart, &leave);
+    QCOMPARE(page.InfoLine(), idle);
+  }
+
   void focusingARow() {
     FirstRunPage page(nullptr);
     page.show();

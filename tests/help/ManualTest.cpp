@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 void ManualWrite(const QString& path, const QByteArray& bytes) {
@@ -235,6 +237,31 @@ class ManualTest : public QObject {
     for (const auto& chapter : HelpMenuFamily::HelpChapters())
       QCOMPARE(Manual::TitleOf(chapter.second), chapter.first);
     QVERIFY(!Manual::Search(QStringLiteral("fixed support"), 1).isEmpty());
+  }
+
+  // The window's drawing, CAM and scan menus each have a section that says how they are
+  // used: the manual's search for what those menus show finds it.
+  void theShippedManualExplainsTheDrawingCamAndScanMenus_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QString>("chapter");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("DXF") << "DXF" << "01-a-part.md" << "A drawing as DXF";
+    QTest::newRow("the DXF export") << "Drawing as DXF" << "01-a-part.md" << "A drawing as DXF";
+    QTest::newRow("G-code") << "G-code" << "09-the-window-by-name.md" << "Toolpaths and G-code";
+    QTest::newRow("the G-code export") << "Export G-code" << "09-the-window-by-name.md" << "Toolpaths and G-code";
+    QTest::newRow("a profile toolpath") << "Profile Toolpath" << "09-the-window-by-name.md" << "Toolpaths and G-code";
+    QTest::newRow("scan") << "scan" << "09-the-window-by-name.md" << "9.17 Scans";
+    QTest::newRow("importing a scan") << "Import Scan" << "09-the-window-by-name.md" << "9.17 Scans";
+  }
+  void theShippedManualExplainsTheDrawingCamAndScanMenus() {
+    QFETCH(QString, words);
+    QFETCH(QString, chapter);
+    QFETCH(QString, heading);
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+    const QList<Manual::Hit> hits = Manual::Search(words, 200);
+    QVERIFY2(std::any_of(hits.begin(), hits.end(),
+                         [&](const Manual::Hit& hit) { return hit.file == chapter && hit.heading == heading; }),
+             qPrintable(ManualHitLines(hits).join(u'\n')));
   }
 };
 

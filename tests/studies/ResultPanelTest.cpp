@@ -381,6 +381,30 @@ class ResultPanelTest : public QObject {
     QCOMPARE(panel.WhatItSays().first(), QStringLiteral("plate: Thermal"));
   }
 
+  // A study is headed by names a designer reads: a shipped sample's by its title and kind,
+  // not by the ids of its files; a person's own study by its part and its own name.
+  void TheTitleNamesAStudyAsADesignerKnowsIt_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("study");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the sample's study") << "con-rod.step" << "rod-compression-tension" << "V6 Connecting Rod: Static Stress";
+    QTest::newRow("the sample's study, its record's name")
+        << "con-rod.step" << "rod-compression-tension.cadstress.json" << "V6 Connecting Rod: Static Stress";
+    QTest::newRow("named after its part") << "Part1.step" << "Part1" << "Part1: Static Stress";
+    QTest::newRow("a study of its own name") << "bracket.step" << "bracket-study" << "bracket: bracket-study";
+    QTest::newRow("the sample's study name on another part") << "Part1.step" << "rod-compression-tension"
+                                                             << "Part1: rod-compression-tension";
+  }
+  void TheTitleNamesAStudyAsADesignerKnowsIt() {
+    QFETCH(QString, part);
+    QFETCH(QString, study);
+    QFETCH(QString, title);
+    StudyRecord record = ResultBracket();
+    record.of.path = part;
+    record.name = study;
+    QCOMPARE(ResultPanel::TitleOf(record), title);
+  }
+
   void SummaryLines_data() {
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("sentence");

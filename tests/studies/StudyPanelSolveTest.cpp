@@ -657,17 +657,17 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<double>("sizeMm");
     QTest::addColumn<QList<double>>("kept");
     QTest::addColumn<QString>("said");
-    const QString bound = " nodes, past the 60,000 a check allows.";
+    const QString bound = " nodes, and a check is limited to 60,000 nodes.";
     QTest::newRow("nothing known of the mesh") << 0 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("all within") << 200 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("the finest left out")
         << 1000 << 4.0 << QList<double>{1.5, 1.05}
-        << "Convergence checked on 2 of 3 meshes: a finer 0.75 mm mesh would need about 150,000" + bound;
+        << "Convergence checked on 2 of 3 meshes: the next, 0.75 mm, would have about 150,000" + bound;
     QTest::newRow("one left is none")
         << 2000 << 4.0 << QList<double>{}
-        << "Convergence not checked: a finer 1.05 mm mesh would need about 110,000" + bound;
+        << "Convergence not checked: a check needs a 1.05 mm mesh, about 110,000" + bound;
     QTest::newRow("the coarsest past it")
-        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: a finer 1.5 mm mesh would need about 95,000" + bound;
+        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: a check needs a 1.5 mm mesh, about 95,000" + bound;
   }
 
   void theCheckSaysItsSizeInThePersonsUnits() {
@@ -676,9 +676,9 @@ class StudyPanelSolveTest : public QObject {
     const QList<double> kept = StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, 5000, 4.0, told);
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
-    // The finer size is the window's round figure: in inches it says the one it is.
-    QCOMPARE(told, QString("Convergence not checked: a finer 0.05906 in mesh would need about 95,000 nodes, "
-                           "past the 60,000 a check allows."));
+    // The finer size is the window's round figure: in inches it reads rounded, with the one it is.
+    QCOMPARE(told, QString("Convergence not checked: a check needs a 0.059 in (1.5 mm) mesh, about 95,000 nodes, "
+                           "and a check is limited to 60,000 nodes."));
   }
 
   void theCheckIsBoundedByNodes() {
@@ -723,16 +723,16 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(SolveRunsLogged(log).size(), 1);
     QVERIFY(!panel.Converging());
     const QRegularExpression said(
-        "^Solved in 2 s\\..* Convergence not checked: a finer 1\\.5 mm mesh would need about ([0-9,]+) nodes, past the "
-        "60,000 a check allows\\.$");
+        "^Solved in 2 s\\..* Convergence not checked: a check needs a 1\\.5 mm mesh, about ([0-9,]+) nodes, and a "
+        "check is limited to 60,000 nodes\\.$");
     const QRegularExpressionMatch matched = said.match(panel.OutcomeText());
     QVERIFY2(matched.hasMatch(), qPrintable(panel.OutcomeText()));
     // Said again under inches, the sentence gives the mesh in inches, on the line as in the settlement.
     Figures::Now().system = Figures::System::Inches;
     const KeskTest::UnitsBack millimetresAgain;
     panel.SayAgainInUnits();
-    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.05906 in mesh would need about %1 nodes, past "
-                                          "the 60,000 a check allows.").arg(matched.captured(1));
+    const QString inches = QStringLiteral(" Convergence not checked: a check needs a 0.059 in (1.5 mm) mesh, about %1 "
+                                          "nodes, and a check is limited to 60,000 nodes.").arg(matched.captured(1));
     QVERIFY2(panel.OutcomeText().endsWith(inches), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text().endsWith(inches));
     Figures::Now() = Figures::Setting();
@@ -740,7 +740,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY2(said.match(panel.OutcomeText()).hasMatch(), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
     QVERIFY(!panel.CheckConvergence(why));
-    QVERIFY(why.startsWith("Convergence not checked: a finer 1.5 mm mesh"));
+    QVERIFY(why.startsWith("Convergence not checked: a check needs a 1.5 mm mesh"));
     QVERIFY(!panel.Converging());
   }
 

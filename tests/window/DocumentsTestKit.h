@@ -203,6 +203,23 @@ inline bool ShowOnProject(MainWindow& window, const QString& folder) {
   return QTest::qWaitFor([&window, &folder] { return window.projectRoot == folder; }, 5000);
 }
 
+// A project saved before, opened again in a fresh window as a person reopens it: the
+// window shown (the study panels study what is open only while they can be seen), the
+// project file opened, then the workspace given turned to, when one is given. False with
+// the reason when the window never came or the project did not open.
+inline bool ReopenInFreshWindow(MainWindow& window, const QString& projectFile, const QString& workspace,
+                                QString& why) {
+  window.nobodyHere = true;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    why = QStringLiteral("The fresh window was never shown.");
+    return false;
+  }
+  if (!window.projectLife().OpenProjectFile(projectFile, why)) return false;
+  if (!workspace.isEmpty()) window.workspacesSide().SetWorkspace(workspace);
+  return true;
+}
+
 // A box's flat face by its outward normal, among the part session's faces; -1 when none.
 inline int BoxFace(const MainWindow& window, double x, double y, double z) {
   for (const PartSubshape& each : window.subshapes)

@@ -287,7 +287,7 @@ QString VoiceFamily::GridSaid() const {
   ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return QString();
   // The steps are metric (1, 2, 5, 10 mm...); in another system the step reads as any
-  // converted length does, to four significant figures (0.3937 in).
+  // length the window picked does, rounded with its millimetres (0.39 in (10 mm)).
   const double step = viewport->GridSpacingDrawnMm();
   const bool converted = Figures::InSystem(step, QStringLiteral("mm"), Figures::Now().system).unit != QLatin1String("mm");
   return QStringLiteral("Grid  %1")

@@ -536,11 +536,8 @@ class MainWindowOneRoadTest : public QObject {
       QVERIFY(DocumentsTestKit::SavedWhole(first, projectFile));
     }
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QString why;
-    QVERIFY2(w.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(w, projectFile, "", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
@@ -578,11 +575,8 @@ class MainWindowOneRoadTest : public QObject {
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(again, projectFile, "", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(!again.viewport->Parts().empty(), 60000);
     QCOMPARE(again.viewport->SelectedPart(), -1);

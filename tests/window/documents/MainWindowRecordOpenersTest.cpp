@@ -266,7 +266,7 @@ class MainWindowRecordOpenersTest : public QObject {
     ledFile.write(QJsonDocument(leading).toJson());
     ledFile.close();
     w.openers().OpenStudyRecordFile(led);
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened con-rod: rod-compression-tension"));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened V6 Connecting Rod: Static Stress"));
     // The record's tab holds no part; its steps name the study it shows, not the form's
     // blank name.
     QCOMPARE(w.study().studyPanel->StepsView()->TreeSaid().value(0),

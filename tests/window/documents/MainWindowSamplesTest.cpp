@@ -508,7 +508,7 @@ class MainWindowSamplesTest : public QObject {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<bool>("drawn");
     QTest::addColumn<QString>("said");
-    QTest::newRow("its own workspace") << "Strength" << true << "con-rod: rod-compression-tension";
+    QTest::newRow("its own workspace") << "Strength" << true << "V6 Connecting Rod: Static Stress";
     QTest::newRow("the heat study's workspace")
         << "Thermal" << false << "no heat result open here: the stress answer is kept on the Simulation workspace";
   }
@@ -535,7 +535,7 @@ class MainWindowSamplesTest : public QObject {
     // Its own workspace draws it.
     w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
     QVERIFY(w.viewport->FieldShown());
-    QVERIFY(w.readouts().ResultPanelSaid().contains("con-rod: rod-compression-tension"));
+    QVERIFY(w.readouts().ResultPanelSaid().contains("V6 Connecting Rod: Static Stress"));
   }
 
   void aSampleWithoutAVerbIsNotRun() {

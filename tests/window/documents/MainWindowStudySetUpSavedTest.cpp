@@ -261,12 +261,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
     const QByteArray studySaved = savedStudy.readAll();
     savedStudy.close();
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    again.workspacesSide().SetWorkspace("Strength");
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(again, projectFile, "Strength", why), qPrintable(why));
     StudyPanel* panel = again.study().studyPanel;
     QVERIFY(panel);
     // The reopened study reads its mesh and result back before its faces are listed: on a
@@ -428,12 +424,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
     QCOMPARE(BodyCardsKept(heatFile), QStringList({card, card}));
 
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    again.workspacesSide().SetWorkspace("Thermal");
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(again, projectFile, "Thermal", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(panelsListed(again), 120000);
     QTRY_COMPARE_WITH_TIMEOUT(BodyCardsShown(*again.study().thermalPanel.Get()), kBothInAluminium, 60000);
     again.workspacesSide().SetWorkspace("Strength");
@@ -479,12 +471,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    again.workspacesSide().SetWorkspace("Thermal");
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(again, projectFile, "Thermal", why), qPrintable(why));
     ThermalPanel* heat = again.study().thermalPanel.Get();
     QVERIFY(heat);
     QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup() &&
@@ -541,13 +529,9 @@ class MainWindowStudySetUpSavedTest : public QObject {
     study.close();
 
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    again.workspacesSide().SetWorkspace("Strength");
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(again, projectFile, "Strength", why), qPrintable(why));
     StudyPanel* panel = again.study().studyPanel;
     QVERIFY(panel);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->RestoringSetup() &&
@@ -695,12 +679,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    again.workspacesSide().SetWorkspace("Strength");
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(again, projectFile, "Strength", why), qPrintable(why));
     StudyPanel* panel = again.study().studyPanel;
     QVERIFY(panel);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 60000);
@@ -777,12 +757,8 @@ class MainWindowStudySetUpSavedTest : public QObject {
       QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
     MainWindow again;
-    again.nobodyHere = true;
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
     QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    again.workspacesSide().SetWorkspace("Thermal");
+    QVERIFY2(DocumentsTestKit::ReopenInFreshWindow(again, projectFile, "Thermal", why), qPrintable(why));
     ThermalPanel* heat = again.study().thermalPanel.Get();
     QVERIFY(heat);
     QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 60000);
