@@ -88,6 +88,14 @@ QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, c
   return faces;
 }
 
+// The role's row in the roles' table, or -1.
+int RoleNumber(const QString& role) {
+  const QList<StudyPanel::Role> roles = StudyPanel::StudyRoles();
+  for (qsizetype i = 0; i < roles.size(); ++i)
+    if (role == QLatin1String(roles[i].word)) return int(i);
+  return -1;
+}
+
 // The side a filled chooser stands on, or -1.
 int SideOfChooser(const QComboBox* chooser) {
   const int at = chooser && chooser->count() > 0 ? chooser->currentIndex() : -1;
@@ -257,6 +265,7 @@ bool StudyPanel::AddFacesNow(const QString& role, const QList<PickedFace>& faces
                  : QStringLiteral("%1 are already %2 faces.").arg(already.join(QStringLiteral(", ")), roleName);
     return false;
   }
+  if (appended) rolePicked = RoleNumber(role);
   if (appended) SyncRole(side);
   // The load's faces taken, its value is what the person sets next.
   if (appended && setup && side == 1) setup->KeepInputsInView(role == QLatin1String("load") ? 1 : 2);
@@ -274,6 +283,7 @@ bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) 
     return false;
   }
   list->removeAt(index);
+  rolePicked = RoleNumber(role);
   SyncRole(role == QLatin1String("restraint") ? 0 : 1);
   return true;
 }
@@ -293,6 +303,9 @@ void StudyPanel::SyncRole(int side) {
       for (int i = 0; i < 3; ++i)
         if (couplingAt[i]) couplingAt[i]->setValue(loadPoint[size_t(i)]);
     PersonSetRole(1);
+    // The load's last face taken off leaves no load: the side the chooser falls back to
+    // is no face anybody chose, and the force would push it along the old face's normal.
+    if (source.isEmpty()) loadChosen = false;
     ApplyLoadValues();
   } else {
     fixedTokens = TokensOf(restraintFaces);
@@ -336,9 +349,20 @@ void StudyPanel::ApplyLoadValues() {
     std::array<double, 3> along{};
     std::array<double, 3> push{};
     if (!SideForceVector(along, push)) loadChosen = false;
+    else PushIntoTheSide();
     loadFaceLabel.clear();
   }
   NoteTheForceDirection();
+}
+
+void StudyPanel::PushIntoTheSide() {
+  // Only a force normal to its face depends on the face: one along an axis reads the
+  // same on any side.
+  if (forceDirection != 0 || !(forceValue > 0)) return;
+  std::array<double, 3> along{};
+  std::array<double, 3> push{};
+  if (!SideForceVector(along, push)) return;
+  SetForce({forceValue * along[0], forceValue * along[1], forceValue * along[2]}, QString());
 }
 
 void StudyPanel::NoteTheForceDirection() {
@@ -560,6 +584,8 @@ void StudyPanel::ChooserChanged(QComboBox* chooser) {
   facesSentence.clear();
   NoteTheFaces();
   if (chooser->currentIndex() >= 0) PersonSetRole(chooser == heldOn ? 0 : 1);
+  // A force normal to the face pushes into the side it is moved to, not the one it left.
+  if (chooser == pushedOn && !puttingSetUp && !RestoringSetup()) PushIntoTheSide();
   // The markers are drawn on what the study now holds: a side chosen, or the picked faces
   // once the chooser is back on them.
   emit LoadsChanged();

@@ -130,6 +130,20 @@ void StudyPanel::RefreshSetup() {
     snapshot.pressure.canAdd = false;
     snapshot.pressure.note = QStringLiteral("The study has a force");
   }
+  // What the view's pick lacks is one thing, said once: under the group the person last
+  // gave faces to or took them from, else the first, and as the other buttons' tooltips.
+  if (!solving) {
+    std::array<StudySetup::Group*, 3> all{&snapshot.fixed, &snapshot.force, &snapshot.pressure};
+    const auto says = [](const StudySetup::Group* group) { return !group->canAdd && !group->note.isEmpty(); };
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (!says(all[i]) || !all[i]->noteSaid) continue;
+      QList<size_t> alike;
+      for (size_t j = i; j < all.size(); ++j)
+        if (says(all[j]) && all[j]->note == all[i]->note) alike << j;
+      const size_t keeps = rolePicked >= 0 && alike.contains(size_t(rolePicked)) ? size_t(rolePicked) : i;
+      for (const size_t j : alike) all[j]->noteSaid = j == keeps;
+    }
+  }
   // A face given to one kind chooses that kind before its value is typed: the other is
   // not used from then on, and never reads as wanting input.
   if (unmeasured.isEmpty() && snapshot.force.ready != snapshot.pressure.ready) {

@@ -44,6 +44,9 @@ class StudySetup : public QWidget {
     QString missing;  // the tooltip of a "Needs input" header
     bool canAdd = false;
     QString note;  // why faces cannot be added now
+    // The note stands under the button; false where another group says the same words,
+    // which then stay as the button's tooltip.
+    bool noteSaid = true;
     // Why the group asks for nothing: the study's load is of the other kind. Its header
     // then says so, with this as its tooltip; empty while the group is in use.
     QString unused;
