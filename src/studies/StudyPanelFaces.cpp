@@ -6,6 +6,7 @@
 #include "studies/StudyPanel.h"
 
 #include <algorithm>
+#include "studies/BodyMaterials.h"
 #include "studies/StudySetup.h"
 
 #include "common/Figures.h"
@@ -58,9 +59,11 @@ QString FacesSide(int side, const std::array<double, 3>& minimum, const std::arr
 
 // The faces a side's chooser item names, each as its token describes it (its number,
 // geometry, area and centre), facing out of the side; a face whose token tells nothing
-// of it goes by the engine's name for it and sits at the side's centre. On a part of one
-// body a face is named with its body, as a pick of it is.
-QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, const MeasuredBox& box) {
+// of it goes by the engine's name for it and sits at the side's centre. A face is named
+// with its body, as a pick of it is: body 1 on a part of one body, else the one the
+// bodies' listing puts it on.
+QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, const MeasuredBox& box,
+                                          const BodyMaterials* bodies) {
   QList<StudyPanel::PickedFace> faces;
   const size_t axis = size_t(side / 2);
   for (const QString& token : tokens) {
@@ -71,13 +74,14 @@ QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, c
     face.normal[axis] = side % 2 == 1 ? 1 : -1;
     PartSubshape shape;
     if (SubshapeOfToken(token, shape) && shape.index > 0) {
-      face.name = box.solids == 1 ? QStringLiteral("Face %1 (Body 1)").arg(shape.index)
-                                  : QStringLiteral("Face %1").arg(shape.index);
+      const int body = box.solids == 1 ? 1 : bodies ? bodies->BodyOfFace(token) : 0;
+      face.name = body >= 1 ? QStringLiteral("Face %1 (Body %2)").arg(shape.index).arg(body)
+                            : QStringLiteral("Face %1").arg(shape.index);
       face.geometry = shape.geometry;
       face.size = shape.sizeMm;
       face.centre = shape.centreMm;
       face.index = shape.index;
-      face.solid = box.solids == 1 ? 1 : 0;
+      face.solid = body;
     } else {
       face.name = token;
       for (size_t i = 0; i < 3; ++i) face.centre[i] = box.atMm[i] + box.sizeMm[i] / 2;
@@ -274,6 +278,22 @@ bool StudyPanel::AddFacesNow(const QString& role, const QList<PickedFace>& faces
 
 bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) {
   QList<PickedFace>* list = ListOf(role);
+  // A side's faces are listed as the role's: one taken off leaves the others as faces
+  // taken for it, and the last leaves the role on no face.
+  bool onSide = false;
+  const QList<PickedFace> held = list ? FacesHeld(RoleNumber(role), onSide) : QList<PickedFace>();
+  if (list && onSide && index >= 0 && index < held.size()) {
+    if (SolveHereUnderWay()) {
+      reason = kFacesSetupRunning;
+      return false;
+    }
+    *list = held;
+    list->removeAt(index);
+    if (role == QLatin1String("restraint") && list->isEmpty()) fixedChosen = false;
+    rolePicked = RoleNumber(role);
+    SyncRole(role == QLatin1String("restraint") ? 0 : 1);
+    return true;
+  }
   if (!list || index < 0 || index >= list->size()) {
     reason = QStringLiteral("No such face in the list.");
     return false;
@@ -608,7 +628,7 @@ QList<StudyPanel::PickedFace> StudyPanel::FacesHeld(int role, bool& onSide) cons
   const bool pressing = loadKind && loadKind->currentIndex() == 1;
   if (role != 0 && (role == 2) != pressing) return {};
   const QComboBox* chooser = role == 0 ? heldOn : pushedOn;
-  return FacesOnSide(chooser->itemData(side, Qt::UserRole + 2).toStringList(), side, box);
+  return FacesOnSide(chooser->itemData(side, Qt::UserRole + 2).toStringList(), side, box, bodies);
 }
 
 QString StudyPanel::LabelHeld(int side) const {

@@ -79,7 +79,6 @@ void StudyPanel::RefreshSetup() {
     StudySetup::Group made;
     bool onSide = false;
     made.rows = SetupRowsOf(FacesHeld(role, onSide));
-    made.removable = !onSide;
     made.canAdd = pickReady && !solving;
     made.note = note;
     // A group that already holds its faces lacks none: with nothing picked the line says

@@ -37,8 +37,8 @@ class StudySetup : public QWidget {
   // One role of faces (Fixed Support, Force or Pressure).
   struct Group {
     QStringList rows;  // "%1, %2, %3 mm2" per picked face: name, geometry, area
-    // The rows are faces taken for the role, each with its remove button; a side chosen
-    // on the panel lists its faces without one, since its chooser is what changes it.
+    // The rows are faces taken for the role, or the faces of a side chosen for it, each
+    // with its remove button.
     bool removable = true;
     bool ready = false;
     QString missing;  // the tooltip of a "Needs input" header

@@ -228,6 +228,31 @@ class StudySetupTest : public QObject {
     }
   }
 
+  // A side chosen for the force lists its face as a face taken for it is listed, with its
+  // remove button; taken off, the force stands on no face. (The box's faces here go by
+  // the engine's names for them.)
+  void aSidesFaceIsARowLikeAPickedOne() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
+    panel.SetPickState(true, QString());
+    QString why;
+    QVERIFY2(panel.SetControl("StudyLoadFace", "the -x side", why), qPrintable(why));
+    QVERIFY2(panel.SetForceValue(500, 0, false, why), qPrintable(why));
+    QCOMPARE(panel.PlanNow().loadCases.value(0).forceN, (StudyVector{500, 0, 0}));
+    QPushButton* remove = SetupButton(*panel.Setup(), "study.force.remove-1");
+    QVERIFY(remove);
+    const QString face = remove->toolTip().mid(QString("Remove ").size());
+    QVERIFY2(face.startsWith("face:"), qPrintable(face));
+    remove->click();
+    QCOMPARE(panel.PlanNow().loadCases.value(0).forceN, (StudyVector{0, 0, 0}));
+    QVERIFY(!SetupButton(*panel.Setup(), "study.force.remove-1"));
+    QVERIFY(panel.Glyphs().isEmpty());
+  }
+
   void theSummaryOfAPanel() {
     QFETCH(int, at);
     QFETCH(QStringList, said);
