@@ -508,9 +508,9 @@ class StudyPanel : public QWidget {
   QList<PickedFace>* ListOf(const QString& role);
   void SyncRole(int side);
   void ApplyLoadValues();
-  // A force on a side of the part, set along the face's normal: its first case made
-  // again as a push into that side.
-  void PushIntoTheSide();
+  // A force set along the normal of its face: its first case made again as a push into
+  // the face the load stands on now (a side of the part, or the faces taken for it).
+  void ForceAlongItsFace();
   void FillFaceChooser(QComboBox* chooser, const QString& tokens, const QString& pickedName, int fallback,
                        bool select);
   void ChooserChanged(QComboBox* chooser);

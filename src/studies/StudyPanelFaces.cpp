@@ -352,8 +352,12 @@ void StudyPanel::NoteTheWholeSetUp() {
 void StudyPanel::ApplyLoadValues() {
   if (!forceFaces.isEmpty()) {
     std::array<double, 3> direction{};
+    std::array<double, 3> push{};
     QString why;
-    if (ForceVector(direction, why) && forceValue > 0) {
+    // Moved onto a side of the part, the force pushes on that side's faces, not on the
+    // faces still listed for it.
+    const bool onSide = SideForceVector(direction, push);
+    if ((onSide || ForceVector(direction, why)) && forceValue > 0) {
       SetForce({forceValue * direction[0], forceValue * direction[1], forceValue * direction[2]}, NamesOf(forceFaces));
       loadChosen = true;
     } else {
@@ -369,20 +373,23 @@ void StudyPanel::ApplyLoadValues() {
     std::array<double, 3> along{};
     std::array<double, 3> push{};
     if (!SideForceVector(along, push)) loadChosen = false;
-    else PushIntoTheSide();
+    else ForceAlongItsFace();
     loadFaceLabel.clear();
   }
   NoteTheForceDirection();
 }
 
-void StudyPanel::PushIntoTheSide() {
+void StudyPanel::ForceAlongItsFace() {
   // Only a force normal to its face depends on the face: one along an axis reads the
-  // same on any side.
+  // same on any face.
   if (forceDirection != 0 || !(forceValue > 0)) return;
   std::array<double, 3> along{};
   std::array<double, 3> push{};
-  if (!SideForceVector(along, push)) return;
-  SetForce({forceValue * along[0], forceValue * along[1], forceValue * along[2]}, QString());
+  QString why;
+  if (SideForceVector(along, push))
+    SetForce({forceValue * along[0], forceValue * along[1], forceValue * along[2]}, QString());
+  else if (!forceFaces.isEmpty() && (!loadKind || loadKind->currentIndex() == 0) && ForceVector(along, why))
+    SetForce({forceValue * along[0], forceValue * along[1], forceValue * along[2]}, NamesOf(forceFaces));
 }
 
 void StudyPanel::NoteTheForceDirection() {
@@ -521,8 +528,7 @@ bool StudyPanel::SideForceVector(std::array<double, 3>& direction, std::array<do
   direction = {0, 0, 0};
   push = {0, 0, 0};
   const int side = SideHeld(1);
-  if (side < 0 || !forceFaces.isEmpty() || !pressureFaces.isEmpty() || (loadKind && loadKind->currentIndex() != 0))
-    return false;
+  if (side < 0 || !pressureFaces.isEmpty() || (loadKind && loadKind->currentIndex() != 0)) return false;
   // The sides run -x, +x, -y, +y, -z, +z: a push into the side is along its axis, inwards.
   push[size_t(side / 2)] = side % 2 == 0 ? 1 : -1;
   if (forceDirection >= 1 && forceDirection <= 6)
@@ -604,8 +610,8 @@ void StudyPanel::ChooserChanged(QComboBox* chooser) {
   facesSentence.clear();
   NoteTheFaces();
   if (chooser->currentIndex() >= 0) PersonSetRole(chooser == heldOn ? 0 : 1);
-  // A force normal to the face pushes into the side it is moved to, not the one it left.
-  if (chooser == pushedOn && !puttingSetUp && !RestoringSetup()) PushIntoTheSide();
+  // A force normal to the face pushes into the face it is moved to, not the one it left.
+  if (chooser == pushedOn && !puttingSetUp && !RestoringSetup()) ForceAlongItsFace();
   // The markers are drawn on what the study now holds: a side chosen, or the picked faces
   // once the chooser is back on them.
   emit LoadsChanged();
