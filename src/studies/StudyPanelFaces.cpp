@@ -289,7 +289,6 @@ bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) 
     }
     *list = held;
     list->removeAt(index);
-    if (role == QLatin1String("restraint") && list->isEmpty()) fixedChosen = false;
     rolePicked = RoleNumber(role);
     SyncRole(role == QLatin1String("restraint") ? 0 : 1);
     return true;
