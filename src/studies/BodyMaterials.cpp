@@ -332,6 +332,11 @@ QList<BodyMaterial> BodyMaterials::Plan() const {
   return plan;
 }
 
+int BodyMaterials::BodyOfFace(const QString& token) const {
+  if (bodyCount < 2 || listing) return 0;
+  return LooseBodyOf(listedFaces.faces, token);
+}
+
 QList<int> BodyMaterials::Unreached(const QStringList& tokens) const {
   if (bodyCount < 2 || listing || rows.size() != bodyCount) return {};
   bool known = false;

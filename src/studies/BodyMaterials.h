@@ -70,6 +70,9 @@ class BodyMaterials : public QObject {
   // bodies touching it as the listing tells; empty when every body is reached or the
   // listing cannot tell (a face not in it, no listing).
   QList<int> Unreached(const QStringList& tokens) const;
+  // The number (from 1) of the body a face given by token lies on, as the listing tells;
+  // 0 when it cannot tell.
+  int BodyOfFace(const QString& token) const;
 
   bool Listing() const { return listing; }
   int BodyCount() const { return bodyCount; }

@@ -508,6 +508,9 @@ class StudyPanel : public QWidget {
   QList<PickedFace>* ListOf(const QString& role);
   void SyncRole(int side);
   void ApplyLoadValues();
+  // A force set along the normal of its face: its first case made again as a push into
+  // the face the load stands on now (a side of the part, or the faces taken for it).
+  void ForceAlongItsFace();
   void FillFaceChooser(QComboBox* chooser, const QString& tokens, const QString& pickedName, int fallback,
                        bool select);
   void ChooserChanged(QComboBox* chooser);
@@ -743,6 +746,8 @@ class StudyPanel : public QWidget {
   QString facesSentence;
   bool pickReady = false;
   QString pickNote;
+  // The role (0 to 2) whose faces the person last added or took off; -1 before any.
+  int rolePicked = -1;
 
   // Carrying across a revision.
   Stood stoodFixed;

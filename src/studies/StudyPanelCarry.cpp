@@ -6,6 +6,8 @@
 
 #include "studies/StudyPanel.h"
 
+#include "studies/BodyMaterials.h"
+
 #include "common/Style.h"
 #include "partfacts/PartSession.h"
 #include "records/ConditionCarry.h"
@@ -215,18 +217,20 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
         if (face.name.isEmpty()) {
           // A face named by token alone, as a study spec names it, is named as a pick of
           // it is, from what its token says of it: on a part of one body with its body,
-          // so that a study opened again names its faces as they were named when picked.
+          // so that a study opened again names its faces as they were named when picked;
+          // on a part of several, with the body the bodies' listing puts it on.
           PartSubshape shape;
           face.centre = carried.centre;
           face.planar = carried.plane;
           face.normal = carried.normal;
           if (SubshapeOfToken(face.token, shape) && shape.index > 0) {
-            face.name = solids == 1 ? QStringLiteral("Face %1 (Body 1)").arg(shape.index)
-                                    : QStringLiteral("Face %1").arg(shape.index);
+            const int body = solids == 1 ? 1 : bodies ? bodies->BodyOfFace(face.token) : 0;
+            face.name = body >= 1 ? QStringLiteral("Face %1 (Body %2)").arg(shape.index).arg(body)
+                                  : QStringLiteral("Face %1").arg(shape.index);
             face.geometry = shape.geometry;
             face.size = shape.sizeMm;
             face.index = shape.index;
-            face.solid = solids == 1 ? 1 : 0;
+            face.solid = body;
           } else {
             face.name = carried.name;
           }

@@ -6,6 +6,7 @@
 #include "studies/StudyPanel.h"
 
 #include <algorithm>
+#include "studies/BodyMaterials.h"
 #include "studies/StudySetup.h"
 
 #include "common/Figures.h"
@@ -58,9 +59,11 @@ QString FacesSide(int side, const std::array<double, 3>& minimum, const std::arr
 
 // The faces a side's chooser item names, each as its token describes it (its number,
 // geometry, area and centre), facing out of the side; a face whose token tells nothing
-// of it goes by the engine's name for it and sits at the side's centre. On a part of one
-// body a face is named with its body, as a pick of it is.
-QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, const MeasuredBox& box) {
+// of it goes by the engine's name for it and sits at the side's centre. A face is named
+// with its body, as a pick of it is: body 1 on a part of one body, else the one the
+// bodies' listing puts it on.
+QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, const MeasuredBox& box,
+                                          const BodyMaterials* bodies) {
   QList<StudyPanel::PickedFace> faces;
   const size_t axis = size_t(side / 2);
   for (const QString& token : tokens) {
@@ -71,13 +74,14 @@ QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, c
     face.normal[axis] = side % 2 == 1 ? 1 : -1;
     PartSubshape shape;
     if (SubshapeOfToken(token, shape) && shape.index > 0) {
-      face.name = box.solids == 1 ? QStringLiteral("Face %1 (Body 1)").arg(shape.index)
-                                  : QStringLiteral("Face %1").arg(shape.index);
+      const int body = box.solids == 1 ? 1 : bodies ? bodies->BodyOfFace(token) : 0;
+      face.name = body >= 1 ? QStringLiteral("Face %1 (Body %2)").arg(shape.index).arg(body)
+                            : QStringLiteral("Face %1").arg(shape.index);
       face.geometry = shape.geometry;
       face.size = shape.sizeMm;
       face.centre = shape.centreMm;
       face.index = shape.index;
-      face.solid = box.solids == 1 ? 1 : 0;
+      face.solid = body;
     } else {
       face.name = token;
       for (size_t i = 0; i < 3; ++i) face.centre[i] = box.atMm[i] + box.sizeMm[i] / 2;
@@ -86,6 +90,14 @@ QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, c
     faces.append(face);
   }
   return faces;
+}
+
+// The role's row in the roles' table, or -1.
+int RoleNumber(const QString& role) {
+  const QList<StudyPanel::Role> roles = StudyPanel::StudyRoles();
+  for (qsizetype i = 0; i < roles.size(); ++i)
+    if (role == QLatin1String(roles[i].word)) return int(i);
+  return -1;
 }
 
 // The side a filled chooser stands on, or -1.
@@ -257,6 +269,7 @@ bool StudyPanel::AddFacesNow(const QString& role, const QList<PickedFace>& faces
                  : QStringLiteral("%1 are already %2 faces.").arg(already.join(QStringLiteral(", ")), roleName);
     return false;
   }
+  if (appended) rolePicked = RoleNumber(role);
   if (appended) SyncRole(side);
   // The load's faces taken, its value is what the person sets next.
   if (appended && setup && side == 1) setup->KeepInputsInView(role == QLatin1String("load") ? 1 : 2);
@@ -265,6 +278,21 @@ bool StudyPanel::AddFacesNow(const QString& role, const QList<PickedFace>& faces
 
 bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) {
   QList<PickedFace>* list = ListOf(role);
+  // A side's faces are listed as the role's: one taken off leaves the others as faces
+  // taken for it, and the last leaves the role on no face.
+  bool onSide = false;
+  const QList<PickedFace> held = list ? FacesHeld(RoleNumber(role), onSide) : QList<PickedFace>();
+  if (list && onSide && index >= 0 && index < held.size()) {
+    if (SolveHereUnderWay()) {
+      reason = kFacesSetupRunning;
+      return false;
+    }
+    *list = held;
+    list->removeAt(index);
+    rolePicked = RoleNumber(role);
+    SyncRole(role == QLatin1String("restraint") ? 0 : 1);
+    return true;
+  }
   if (!list || index < 0 || index >= list->size()) {
     reason = QStringLiteral("No such face in the list.");
     return false;
@@ -274,6 +302,7 @@ bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) 
     return false;
   }
   list->removeAt(index);
+  rolePicked = RoleNumber(role);
   SyncRole(role == QLatin1String("restraint") ? 0 : 1);
   return true;
 }
@@ -293,6 +322,9 @@ void StudyPanel::SyncRole(int side) {
       for (int i = 0; i < 3; ++i)
         if (couplingAt[i]) couplingAt[i]->setValue(loadPoint[size_t(i)]);
     PersonSetRole(1);
+    // The load's last face taken off leaves no load: the side the chooser falls back to
+    // is no face anybody chose, and the force would push it along the old face's normal.
+    if (source.isEmpty()) loadChosen = false;
     ApplyLoadValues();
   } else {
     fixedTokens = TokensOf(restraintFaces);
@@ -319,8 +351,12 @@ void StudyPanel::NoteTheWholeSetUp() {
 void StudyPanel::ApplyLoadValues() {
   if (!forceFaces.isEmpty()) {
     std::array<double, 3> direction{};
+    std::array<double, 3> push{};
     QString why;
-    if (ForceVector(direction, why) && forceValue > 0) {
+    // Moved onto a side of the part, the force pushes on that side's faces, not on the
+    // faces still listed for it.
+    const bool onSide = SideForceVector(direction, push);
+    if ((onSide || ForceVector(direction, why)) && forceValue > 0) {
       SetForce({forceValue * direction[0], forceValue * direction[1], forceValue * direction[2]}, NamesOf(forceFaces));
       loadChosen = true;
     } else {
@@ -336,9 +372,23 @@ void StudyPanel::ApplyLoadValues() {
     std::array<double, 3> along{};
     std::array<double, 3> push{};
     if (!SideForceVector(along, push)) loadChosen = false;
+    else ForceAlongItsFace();
     loadFaceLabel.clear();
   }
   NoteTheForceDirection();
+}
+
+void StudyPanel::ForceAlongItsFace() {
+  // Only a force normal to its face depends on the face: one along an axis reads the
+  // same on any face.
+  if (forceDirection != 0 || !(forceValue > 0)) return;
+  std::array<double, 3> along{};
+  std::array<double, 3> push{};
+  QString why;
+  if (SideForceVector(along, push))
+    SetForce({forceValue * along[0], forceValue * along[1], forceValue * along[2]}, QString());
+  else if (!forceFaces.isEmpty() && (!loadKind || loadKind->currentIndex() == 0) && ForceVector(along, why))
+    SetForce({forceValue * along[0], forceValue * along[1], forceValue * along[2]}, NamesOf(forceFaces));
 }
 
 void StudyPanel::NoteTheForceDirection() {
@@ -477,8 +527,7 @@ bool StudyPanel::SideForceVector(std::array<double, 3>& direction, std::array<do
   direction = {0, 0, 0};
   push = {0, 0, 0};
   const int side = SideHeld(1);
-  if (side < 0 || !forceFaces.isEmpty() || !pressureFaces.isEmpty() || (loadKind && loadKind->currentIndex() != 0))
-    return false;
+  if (side < 0 || !pressureFaces.isEmpty() || (loadKind && loadKind->currentIndex() != 0)) return false;
   // The sides run -x, +x, -y, +y, -z, +z: a push into the side is along its axis, inwards.
   push[size_t(side / 2)] = side % 2 == 0 ? 1 : -1;
   if (forceDirection >= 1 && forceDirection <= 6)
@@ -560,6 +609,8 @@ void StudyPanel::ChooserChanged(QComboBox* chooser) {
   facesSentence.clear();
   NoteTheFaces();
   if (chooser->currentIndex() >= 0) PersonSetRole(chooser == heldOn ? 0 : 1);
+  // A force normal to the face pushes into the face it is moved to, not the one it left.
+  if (chooser == pushedOn && !puttingSetUp && !RestoringSetup()) ForceAlongItsFace();
   // The markers are drawn on what the study now holds: a side chosen, or the picked faces
   // once the chooser is back on them.
   emit LoadsChanged();
@@ -582,7 +633,7 @@ QList<StudyPanel::PickedFace> StudyPanel::FacesHeld(int role, bool& onSide) cons
   const bool pressing = loadKind && loadKind->currentIndex() == 1;
   if (role != 0 && (role == 2) != pressing) return {};
   const QComboBox* chooser = role == 0 ? heldOn : pushedOn;
-  return FacesOnSide(chooser->itemData(side, Qt::UserRole + 2).toStringList(), side, box);
+  return FacesOnSide(chooser->itemData(side, Qt::UserRole + 2).toStringList(), side, box, bodies);
 }
 
 QString StudyPanel::LabelHeld(int side) const {

@@ -90,6 +90,9 @@ void StudyPanel::NoteChosenBy(const QString& name) {
   } else {
     return;
   }
+  // A side chosen for a force normal to the face is pushed into, whatever face the
+  // force stood on before.
+  if (name == QLatin1String("StudyLoadFace")) ForceAlongItsFace();
   // A force given by its figures has the direction they give it.
   NoteTheForceDirection();
   NoteWhatCanBeRun();

@@ -79,7 +79,6 @@ void StudyPanel::RefreshSetup() {
     StudySetup::Group made;
     bool onSide = false;
     made.rows = SetupRowsOf(FacesHeld(role, onSide));
-    made.removable = !onSide;
     made.canAdd = pickReady && !solving;
     made.note = note;
     // A group that already holds its faces lacks none: with nothing picked the line says
@@ -129,6 +128,20 @@ void StudyPanel::RefreshSetup() {
   if (!forceFaces.isEmpty()) {
     snapshot.pressure.canAdd = false;
     snapshot.pressure.note = QStringLiteral("The study has a force");
+  }
+  // What the view's pick lacks is one thing, said once: under the group the person last
+  // gave faces to or took them from, else the first, and as the other buttons' tooltips.
+  if (!solving) {
+    std::array<StudySetup::Group*, 3> all{&snapshot.fixed, &snapshot.force, &snapshot.pressure};
+    const auto says = [](const StudySetup::Group* group) { return !group->canAdd && !group->note.isEmpty(); };
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (!says(all[i]) || !all[i]->noteSaid) continue;
+      QList<size_t> alike;
+      for (size_t j = i; j < all.size(); ++j)
+        if (says(all[j]) && all[j]->note == all[i]->note) alike << j;
+      const size_t keeps = rolePicked >= 0 && alike.contains(size_t(rolePicked)) ? size_t(rolePicked) : i;
+      for (const size_t j : alike) all[j]->noteSaid = j == keeps;
+    }
   }
   // A face given to one kind chooses that kind before its value is typed: the other is
   // not used from then on, and never reads as wanting input.

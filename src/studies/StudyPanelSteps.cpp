@@ -196,7 +196,10 @@ bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, Q
 }
 
 bool StudyPanel::RemoveFace(const QString& role, int index, QString& reason) {
-  const QString named = FacesNamed(FacesOf(role).mid(index, 1));
+  // The face as its row named it: one of a side chosen, or one taken for the role.
+  bool onSide = false;
+  const int number = role == QLatin1String("restraint") ? 0 : role == QLatin1String("load") ? 1 : 2;
+  const QString named = FacesNamed(FacesHeld(number, onSide).mid(index, 1));
   SetUpEditBegins();
   const bool done = RemoveFaceNow(role, index, reason);
   SetUpEditEnds(done, QStringLiteral("Remove %1 from %2").arg(named, RoleTitle(role)));

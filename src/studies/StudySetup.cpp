@@ -254,7 +254,7 @@ void StudySetup::Show(const Snapshot& snapshot) {
       << snapshot.materialSolved;
   for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
     key << group->rows << SetupFlag(group->removable) << SetupFlag(group->ready) << group->missing
-        << SetupFlag(group->canAdd) << group->note << group->unused << group->instead << group->solved << QStringLiteral("|");
+        << SetupFlag(group->canAdd) << group->note << SetupFlag(group->noteSaid) << group->unused << group->instead << group->solved << QStringLiteral("|");
   }
   key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
       << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
@@ -500,7 +500,7 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group, bool re
   layout->addWidget(add);
   // The line under the button is there whether or not it says anything: a face picked
   // empties it without moving the rows below, so the next click lands where it was aimed.
-  auto* note = new QLabel(group.canAdd ? QString() : group.note, body);
+  auto* note = new QLabel(group.canAdd || !group.noteSaid ? QString() : group.note, body);
   note->setTextFormat(Qt::PlainText);
   note->setWordWrap(true);
   note->setStyleSheet(Style::Ink(kSetupSlate, false));

@@ -37,13 +37,16 @@ class StudySetup : public QWidget {
   // One role of faces (Fixed Support, Force or Pressure).
   struct Group {
     QStringList rows;  // "%1, %2, %3 mm2" per picked face: name, geometry, area
-    // The rows are faces taken for the role, each with its remove button; a side chosen
-    // on the panel lists its faces without one, since its chooser is what changes it.
+    // The rows are faces taken for the role, or the faces of a side chosen for it, each
+    // with its remove button.
     bool removable = true;
     bool ready = false;
     QString missing;  // the tooltip of a "Needs input" header
     bool canAdd = false;
     QString note;  // why faces cannot be added now
+    // The note stands under the button; false where another group says the same words,
+    // which then stay as the button's tooltip.
+    bool noteSaid = true;
     // Why the group asks for nothing: the study's load is of the other kind. Its header
     // then says so, with this as its tooltip; empty while the group is in use.
     QString unused;

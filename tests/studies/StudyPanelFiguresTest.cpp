@@ -105,7 +105,7 @@ class StudyPanelFiguresTest : public QObject {
     pushed->setCurrentIndex(1);
     QCOMPARE(panel.StepsSaid().mid(2, 2),
              (QStringList{"3  Fixed  done  " + held->currentText(),
-                          "4  Load  done  0, 0, -100 N on " + pushed->currentText()}));
+                          "4  Load  done  -100, 0, 0 N on " + pushed->currentText()}));
     QVERIFY(held->currentText().startsWith("the -x side"));
     QVERIFY(pushed->currentText().startsWith("the +x side"));
     // Back on the picked faces, the steps name them again.
@@ -116,8 +116,9 @@ class StudyPanelFiguresTest : public QObject {
   }
 
   // Moved from the picked faces to a side, the support's and the load's groups list the
-  // side's faces with no remove button, the markers stand on them, and a force typed then
-  // still names the side; back on the picked faces, all of them name those again.
+  // side's faces, each with its remove button, the markers stand on them, and a force
+  // normal to the face pushes into the side, typed again or not; back on the picked
+  // faces, all of them name those again.
   void theGroupsAndMarkersFollowTheChoosers() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
@@ -147,11 +148,12 @@ class StudyPanelFiguresTest : public QObject {
     QCOMPARE(FiguresMarkers(panel), (QStringList{"0 5 Fixed at 0,5,2.5", "1 6 100 N at 20,5,2.5"}));
     QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 5 (Body 1), Plane, 50.00 mm\u00B2"});
     QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 6 (Body 1), Plane, 50.00 mm\u00B2"});
-    QVERIFY(!FiguresRemove(panel, "study.fixed.remove-1"));
-    QVERIFY(!FiguresRemove(panel, "study.force.remove-1"));
+    QVERIFY(FiguresRemove(panel, "study.fixed.remove-1"));
+    QVERIFY(FiguresRemove(panel, "study.force.remove-1"));
     QCOMPARE(panel.ContextLine(), QString("100 N at the +x side, fixed at the -x side, Steel"));
+    QCOMPARE(panel.StepsSaid().value(3), "4  Load  done  -100, 0, 0 N on " + pushed->currentText());
     QVERIFY(panel.SetForceValue(200, 0, false, reason));
-    QCOMPARE(panel.StepsSaid().value(3), "4  Load  done  0, 0, -200 N on " + pushed->currentText());
+    QCOMPARE(panel.StepsSaid().value(3), "4  Load  done  -200, 0, 0 N on " + pushed->currentText());
     QCOMPARE(FiguresMarkers(panel), (QStringList{"0 5 Fixed at 0,5,2.5", "1 6 200 N at 20,5,2.5"}));
 
     held->setCurrentIndex(6);

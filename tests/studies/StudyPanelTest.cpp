@@ -338,6 +338,80 @@ class StudyPanelTest : public QObject {
     QCOMPARE(reason, QString("No such direction."));
   }
 
+  // A force normal to its faces pushes into the face it is on now. Moved from the box's
+  // top to its -x face (either face first), taken off its only face, or put on a side
+  // chosen after that, the case the study is solved with and the arrows drawn are made
+  // again from where the force then stands, never left along the top's normal; taken
+  // off, it stands on no face the chooser happened to fall back to.
+  void aNormalForceFollowsItsFaces_data() {
+    QTest::addColumn<QStringList>("acts");  // "add -x", "remove top", "side -x"
+    QTest::addColumn<QList<double>>("force");  // case 1 of the plan after the acts, N
+    QTest::addColumn<int>("arrows");
+    QTest::newRow("moved, the new face added first") << QStringList{"add -x", "remove top"} << QList<double>{500, 0, 0} << 1;
+    QTest::newRow("moved, the old face taken first") << QStringList{"remove top", "add -x"} << QList<double>{500, 0, 0} << 1;
+    QTest::newRow("taken off its only face") << QStringList{"remove top"} << QList<double>{0, 0, 0} << 0;
+    QTest::newRow("onto a side chosen then") << QStringList{"remove top", "side -x"} << QList<double>{500, 0, 0} << 1;
+  }
+
+  void aNormalForceFollowsItsFaces() {
+    QFETCH(QStringList, acts);
+    QFETCH(QList<double>, force);
+    QFETCH(int, arrows);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
+    auto* pushedOn = ByHand<QComboBox>(panel, "study.pushed-on");
+    QVERIFY(pushedOn && pushedOn->count() >= 6);
+    // A face of a side as the view picks it: a plane facing out of the side.
+    const auto sideFace = [pushedOn](int side) {
+      StudyPanel::PickedFace face;
+      face.token = pushedOn->itemData(side, Qt::UserRole + 2).toStringList().value(0);
+      face.name = QStringLiteral("Face %1").arg(side + 1);
+      face.geometry = "Plane";
+      face.index = side + 1;
+      face.planar = true;
+      face.normal = {0, 0, 0};
+      face.normal[size_t(side / 2)] = side % 2 == 1 ? 1 : -1;
+      face.size = 10;
+      return face;
+    };
+    const StudyPanel::PickedFace top = sideFace(5);
+    const StudyPanel::PickedFace minusX = sideFace(0);
+    QVERIFY(!top.token.isEmpty() && !minusX.token.isEmpty());
+    QString why;
+    QVERIFY2(panel.AddFaces("load", {top}, why), qPrintable(why));
+    QVERIFY2(panel.SetForceValue(500, 0, false, why), qPrintable(why));
+    const auto planned = [&panel] {
+      const StudyVector f = panel.PlanNow().loadCases.value(0).forceN;
+      return QList<double>{f[0], f[1], f[2]};
+    };
+    QCOMPARE(planned(), (QList<double>{0, 0, -500}));
+    for (const QString& act : std::as_const(acts)) {
+      if (act == "add -x") QVERIFY2(panel.AddFaces("load", {minusX}, why), qPrintable(why));
+      if (act == "remove top") {
+        int index = -1;
+        for (int i = 0; i < panel.FacesOf("load").size(); ++i)
+          if (panel.FacesOf("load").at(i).token == top.token) index = i;
+        QVERIFY2(panel.RemoveFace("load", index, why), qPrintable(why));
+      }
+      if (act == "side -x") QVERIFY2(panel.SetControl("StudyLoadFace", "the -x side", why), qPrintable(why));
+      // Whatever stands between the acts is solvable as it reads: never the top's push.
+      QVERIFY2(planned() != (QList<double>{0, 0, -500}), qPrintable(act));
+    }
+    QCOMPARE(planned(), force);
+    QList<StudyGlyph> pushing = panel.Glyphs();
+    pushing.removeIf([](const StudyGlyph& glyph) { return glyph.kind != 1; });
+    QCOMPARE(pushing.size(), arrows);
+    for (const StudyGlyph& arrow : std::as_const(pushing)) {
+      QVERIFY(arrow.hasDirection);
+      QCOMPARE((QList<double>{arrow.direction[0], arrow.direction[1], arrow.direction[2]}), (QList<double>{1, 0, 0}));
+      QCOMPARE(arrow.label, QString("500 N"));
+    }
+  }
+
   // A force on faces that give it no direction says so in case 1, with its size and
   // the reason, in place of the three zeros its boxes hold; an axis chosen gives the
   // boxes their vector back.

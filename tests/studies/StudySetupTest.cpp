@@ -41,7 +41,8 @@ enum SetupPanelAt {
   SetupForceAskew,
   SetupSolving,
   SetupForceSet,
-  SetupPressureSet
+  SetupPressureSet,
+  SetupHeldAndForce
 };
 
 StudyPanel::PickedFace SetupFace(const QString& token, const std::array<double, 3>& normal) {
@@ -65,6 +66,10 @@ bool SetupPanelTo(StudyPanel& panel, const QString& part, int at) {
   if (at == SetupForceNoValue) return panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1})}, reason);
   if (at == SetupForceSet)
     return panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1})}, reason) &&
+           panel.SetForceValue(100, 0, false, reason);
+  if (at == SetupHeldAndForce)
+    return panel.AddFaces("restraint", {SetupFace("face:f1", {0, 0, -1})}, reason) &&
+           panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1})}, reason) &&
            panel.SetForceValue(100, 0, false, reason);
   if (at == SetupPressureSet)
     return panel.AddFaces("pressure", {SetupFace("face:f2", {0, 0, 1})}, reason) && panel.SetPressureValue(2, reason);
@@ -181,18 +186,27 @@ class StudySetupTest : public QObject {
   }
 
   // With nothing picked, a group that holds its faces is not told to pick one first.
+  // What the pick lacks is said once under the buttons, beside the group last given
+  // faces (else the first), and stays the tooltip of every button it greys.
   void withNothingPickedAGroupWithFacesAsksForNone_data() {
     QTest::addColumn<int>("at");
     QTest::addColumn<QStringList>("addTips");  // Fixed Support, Force, Pressure
+    QTest::addColumn<QStringList>("lines");    // under each group's button
     const QString first = "Select a face first.";
     const QString another = "Select a face in the view to add another.";
-    QTest::newRow("no faces yet") << int(SetupOneBody) << QStringList{first, first, first};
-    QTest::newRow("a force set") << int(SetupForceSet) << QStringList{first, another, "The study has a force"};
-    QTest::newRow("a pressure face") << int(SetupPressure) << QStringList{first, "The study has a pressure", another};
+    QTest::newRow("no faces yet") << int(SetupOneBody) << QStringList{first, first, first} << QStringList{first, "", ""};
+    QTest::newRow("a force set") << int(SetupForceSet) << QStringList{first, another, "The study has a force"}
+                                 << QStringList{first, another, "The study has a force"};
+    QTest::newRow("a pressure face") << int(SetupPressure) << QStringList{first, "The study has a pressure", another}
+                                     << QStringList{first, "The study has a pressure", another};
+    QTest::newRow("held, then loaded") << int(SetupHeldAndForce)
+                                       << QStringList{another, another, "The study has a force"}
+                                       << QStringList{"", another, "The study has a force"};
   }
   void withNothingPickedAGroupWithFacesAsksForNone() {
     QFETCH(int, at);
     QFETCH(QStringList, addTips);
+    QFETCH(QStringList, lines);
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
     QVERIFY(StudiesKit::WriteBoxPart(part));
@@ -204,9 +218,39 @@ class StudySetupTest : public QObject {
       QPushButton* adds = SetupButton(*panel.Setup(), QStringLiteral("study.%1.add").arg(words[role]));
       QVERIFY(adds);
       QCOMPARE(adds->toolTip(), addTips[role]);
-      const QList<QLabel*> lines = adds->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-      QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [&](const QLabel* line) { return line->text() == addTips[role]; }));
+      // The line is the label that follows the button in its group.
+      const QVBoxLayout* group = qobject_cast<QVBoxLayout*>(adds->parentWidget()->layout());
+      QVERIFY(group);
+      const int at = group->indexOf(adds);
+      const auto* line = at >= 0 && at + 1 < group->count() ? qobject_cast<QLabel*>(group->itemAt(at + 1)->widget()) : nullptr;
+      QVERIFY(line);
+      QCOMPARE(line->text(), lines[role]);
     }
+  }
+
+  // A side chosen for the force lists its face as a face taken for it is listed, with its
+  // remove button; taken off, the force stands on no face. (The box's faces here go by
+  // the engine's names for them.)
+  void aSidesFaceIsARowLikeAPickedOne() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 60000);
+    panel.SetPickState(true, QString());
+    QString why;
+    QVERIFY2(panel.SetControl("StudyLoadFace", "the -x side", why), qPrintable(why));
+    QVERIFY2(panel.SetForceValue(500, 0, false, why), qPrintable(why));
+    QCOMPARE(panel.PlanNow().loadCases.value(0).forceN, (StudyVector{500, 0, 0}));
+    QPushButton* remove = SetupButton(*panel.Setup(), "study.force.remove-1");
+    QVERIFY(remove);
+    const QString face = remove->toolTip().mid(QString("Remove ").size());
+    QVERIFY2(face.startsWith("face:"), qPrintable(face));
+    remove->click();
+    QCOMPARE(panel.PlanNow().loadCases.value(0).forceN, (StudyVector{0, 0, 0}));
+    QVERIFY(!SetupButton(*panel.Setup(), "study.force.remove-1"));
+    QVERIFY(panel.Glyphs().isEmpty());
   }
 
   void theSummaryOfAPanel() {

@@ -326,22 +326,48 @@ QStringList ProjectLifeSetUpEditsSaid(const QStringList& titles) {
   struct Edit {
     QString thing;
     QString figure;
-    QString place;
+    QStringList places;
+    QString said;  // a title said as it stands, merged with none
   };
   static const QRegularExpression figureStarts(QStringLiteral("\\s(?=[-+]?[0-9.]*[0-9])"));
+  // A stress study's roles hold every face added to them until it is taken off: their
+  // places add up, and a face taken off since is no place of theirs now.
+  static const QRegularExpression takenOff(QStringLiteral("^Remove (.+) from (Fixed Support|Force|Pressure)$"));
+  const auto gathers = [](const QString& thing) {
+    return thing == QLatin1String("Fixed Support") || thing == QLatin1String("Force") ||
+           thing == QLatin1String("Pressure");
+  };
+  static const QRegularExpression between(QStringLiteral(", | and "));
   QList<Edit> edits;
   for (const QString& title : ProjectLifeStepsSaid(titles)) {
+    const QRegularExpressionMatch off = takenOff.match(title);
+    if (off.hasMatch()) {
+      const QString face = off.captured(1);
+      const auto holder = std::find_if(edits.begin(), edits.end(), [&off, &face](const Edit& kept) {
+        return kept.said.isEmpty() && kept.thing == off.captured(2) && kept.places.contains(face);
+      });
+      // A face added since the save and taken off again is no change of its own.
+      if (holder != edits.end()) {
+        holder->places.removeAll(face);
+        if (holder->places.isEmpty() && holder->figure.isEmpty()) edits.erase(holder);
+        continue;
+      }
+      edits << Edit{QString(), QString(), {}, title};
+      continue;
+    }
     Edit edit;
     const qsizetype on = title.indexOf(QLatin1String(" on "));
     const QString head = on < 0 ? title : title.left(on);
-    if (on >= 0) edit.place = title.mid(on + 4);
+    const QString place = on < 0 ? QString() : title.mid(on + 4);
     const QRegularExpressionMatch figure = figureStarts.match(head);
     edit.thing = figure.hasMatch() ? head.left(figure.capturedStart()) : head;
     if (figure.hasMatch()) edit.figure = head.mid(figure.capturedEnd());
     // A bare name with nothing after it, or a figure with a place, is said as it stands.
-    const bool merges = !edit.thing.isEmpty() && (edit.figure.isEmpty() != edit.place.isEmpty());
+    const bool merges = !edit.thing.isEmpty() && (edit.figure.isEmpty() != place.isEmpty());
+    edit.places = !place.isEmpty() && merges && gathers(edit.thing) ? place.split(between) : QStringList{place};
+    edit.places.removeAll(QString());
     auto same = std::find_if(edits.begin(), edits.end(), [&edit](const Edit& kept) {
-      return kept.thing.compare(edit.thing, Qt::CaseInsensitive) == 0;
+      return kept.said.isEmpty() && kept.thing.compare(edit.thing, Qt::CaseInsensitive) == 0;
     });
     if (!merges || same == edits.end()) {
       edits << edit;
@@ -349,13 +375,19 @@ QStringList ProjectLifeSetUpEditsSaid(const QStringList& titles) {
     }
     // The later edit is what holds now.
     if (!edit.figure.isEmpty()) same->figure = edit.figure;
-    if (!edit.place.isEmpty()) same->place = edit.place;
+    if (edit.places.isEmpty()) continue;
+    if (!gathers(same->thing)) {
+      same->places = edit.places;
+      continue;
+    }
+    for (const QString& each : std::as_const(edit.places))
+      if (!same->places.contains(each)) same->places << each;
   }
   QStringList said;
   for (const Edit& edit : std::as_const(edits)) {
-    QString line = edit.thing;
+    QString line = edit.said.isEmpty() ? edit.thing : edit.said;
     if (!edit.figure.isEmpty()) line += QLatin1Char(' ') + edit.figure;
-    if (!edit.place.isEmpty()) line += QStringLiteral(" on ") + edit.place;
+    if (!edit.places.isEmpty()) line += QStringLiteral(" on ") + ProjectLifeFewSaid(edit.places);
     if (!said.contains(line)) said << line;
   }
   return said;

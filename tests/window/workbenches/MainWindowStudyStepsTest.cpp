@@ -723,6 +723,35 @@ class MainWindowStudyStepsTest : public QObject {
         << QString("\nThe set-up of the Thermal study of bracket changed since the last save: "
                    "Heat Flux 1585 BTU/(hr\u00b7ft\u00b2); Save keeps the change.");
   }
+  // A stress study's edits as the way out says them name the faces each role holds now:
+  // faces added since the save add up, and one taken off again is named nowhere.
+  void theWayOutNamesTheFacesARoleHoldsNow_data() {
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a force moved to another face")
+        << QStringList{"Force on Face 3 (Body 1)", "Force 500 N", "Remove Face 3 (Body 1) from Force",
+                       "Force on Face 7 (Body 2)"}
+        << QStringList{"Force 500 N on Face 7 (Body 2)"};
+    QTest::newRow("a force taken off its face") << QStringList{"Force on Face 3 (Body 1)", "Force 500 N",
+                                                               "Remove Face 3 (Body 1) from Force"}
+                                                << QStringList{"Force 500 N"};
+    QTest::newRow("a face taken from the force and held")
+        << QStringList{"Fixed Support on Face 9 (Body 2)", "Force on Face 3 (Body 1)", "Force 500 N",
+                       "Remove Face 3 (Body 1) from Force", "Fixed Support on Face 3 (Body 1)"}
+        << QStringList{"Fixed Support on Face 9 (Body 2) and Face 3 (Body 1)", "Force 500 N"};
+    QTest::newRow("a support added and taken off")
+        << QStringList{"Fixed Support on Face 9 (Body 2)", "Remove Face 9 (Body 2) from Fixed Support"} << QStringList{};
+    // A face the save kept on the role is taken off since: that is the change.
+    QTest::newRow("a face the save held, taken off")
+        << QStringList{"Force 500 N", "Remove Face 3 (Body 1) from Force", "Remove Face 5 (Body 1) from Force"}
+        << QStringList{"Force 500 N", "Remove Face 3 (Body 1) from Force", "Remove Face 5 (Body 1) from Force"};
+  }
+  void theWayOutNamesTheFacesARoleHoldsNow() {
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, said);
+    QCOMPARE(ProjectLifeSetUpEditsSaid(titles), said);
+  }
+
   void theWayOutSaysWhatChangedInAStudy() {
     QFETCH(double, beforeSave);
     QFETCH(QStringList, edits);
