@@ -261,7 +261,18 @@ void ViewportWidget::SetElementPeak(const QString& name, double value) {
 void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const FieldColumn* shown = FieldShown();
   if (!shown) return;
-  const int H = height();
+  // What stands at the view's foot under the legend's strip (the view buttons, once a
+  // dock under the view narrowed it) is kept clear of: the legend ends a few pixels above
+  // it, as it ends above the view's own foot, where its deformation line touched them.
+  int H = height();
+  const int stripLeft = width() - legendClear - 16 - 260;
+  for (QObject* child : children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (!widget || widget->isWindow() || !widget->isVisible()) continue;
+    const QRect at = widget->geometry();
+    if (at.top() < height() / 2 || at.right() < stripLeft || at.isEmpty()) continue;
+    H = std::min(H, at.top() + 16 - 6);
+  }
   QFont font = painter.font();
   font.setPixelSize(11);
   font.setWeight(QFont::Weight(600));
