@@ -913,6 +913,35 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(!lit(high, highDx, -highDy));
   }
 
+  // The smallest value's figure at a bore ringed by a support's glyph, where no corner
+  // round it is clear of the glyph: the figure still keeps off the support's "Fixed", which
+  // it was written over (the con-rod's big end), whichever corner the label stands at.
+  void aFigureKeepsOffALabelWhereGlyphsLeaveNoCorner_data() {
+    QTest::addColumn<int>("labelDx");
+    QTest::newRow("the label up to the right") << 1;
+    QTest::newRow("the label up to the left") << -1;
+  }
+  void aFigureKeepsOffALabelWhereGlyphsLeaveNoCorner() {
+    QFETCH(int, labelDx);
+    ViewportWidget view;
+    view.resize(400, 300);
+    QString why;
+    QVERIFY(MarkerFieldFromAbove(view, {-40, 0, 0, 40, 0, 0, 0, 60, 0, 0, -60, 0}, why));
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    const QRectF fixed = labelDx > 0 ? QRectF(low.x() + 10, low.y() - 30, 60, 20) : QRectF(low.x() - 70, low.y() - 30, 60, 20);
+    view.studyLabelsDrawn = {fixed};
+    // The support's wedges all round the bore.
+    view.studyGlyphsDrawn = {QRectF(low.x() - 150, low.y() - 130, 300, 260)};
+    MarkerMarksOnBlack(view);
+    const QRectF figure = view.fieldMarkLabels[0];
+    QVERIFY(!figure.isEmpty());
+    QVERIFY2(!figure.intersects(fixed), qPrintable(QStringLiteral("the figure at %1,%2 %3x%4 on the label at %5,%6")
+                                                       .arg(figure.x()).arg(figure.y()).arg(figure.width())
+                                                       .arg(figure.height()).arg(fixed.x()).arg(fixed.y())));
+  }
+
   // A marker points at a corner the eye meets: the smallest value at a corner under a
   // nearer face is marked where that value shows in sight, and stays at its own corner
   // where no corner in sight holds it (the figure is never put beside another value).
