@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QEvent>
 
 #include <algorithm>
@@ -64,6 +65,8 @@ DrawingSheetPage::~DrawingSheetPage() = default;
 
 void DrawingSheetPage::DropShown() {
   view_ = nullptr;
+  preview_ = nullptr;
+  centreAt_ = QPointF(-1, -1);
 }
 
 void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& recordPath) {
@@ -99,13 +102,19 @@ QString SheetNamed(const DrawingSheetRecord& r) {
 
 void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& recordPath) {
   Heading(QStringLiteral("The drawing"));
-  ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("Drawing file"), OrNone(r.svgPath),
-              QStringLiteral("the SVG file the sheet was drawn into, its path relative to the project folder"),
-              kInkValue);
-  frame_.DrawOnDisk(QStringLiteral("DrawingSheetSvgOnDisk"), recordPath, r.svgPath, QStringLiteral("drawing"));
 
-  // A new view for every record: the old one went with the cleared rows.
-  view_ = new SheetPlanView(frame_.Body());
+  // A new view for every record: the old one went with the cleared rows. It stands in a
+  // box of its own the height of the room under the buttons, so that a zoomed sheet
+  // scrolls there about the point in sight while the buttons stay where they were clicked.
+  preview_ = new QScrollArea(frame_.Body());
+  preview_->setObjectName(QStringLiteral("DrawingSheetPreview"));
+  preview_->setWidgetResizable(true);
+  preview_->setFrameShape(QFrame::NoFrame);
+  view_ = new SheetPlanView(preview_);
+  preview_->setWidget(view_);
+  for (QScrollBar* bar : {preview_->horizontalScrollBar(), preview_->verticalScrollBar()})
+    connect(bar, &QScrollBar::rangeChanged, this, &DrawingSheetPage::KeepCentre);
+  preview_->installEventFilter(this);
   view_->setObjectName(QStringLiteral("DrawingSheetPlan"));
   view_->setProperty("handId", QStringLiteral("drawing.canvas"));
   view_->Show(r);
@@ -151,24 +160,11 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
                 QStringLiteral("the part beside the drawing is not the file it was drawn of: draw it again to show "
                                "the part as it is now"),
                 kInkBright);
-  // The exports stand above the sheet, in view beside the drawing's own rows: below a
-  // sheet taller than the page they were found only by scrolling.
-  auto [exportRow, exportLine] = SheetRows::OpenLine(frame_.Body());
-  for (const QString& format : {QStringLiteral("PDF"), QStringLiteral("SVG"), QStringLiteral("DXF")}) {
-    auto* button = new QPushButton(QStringLiteral("Export %1...").arg(format), exportRow);
-    HandId(button, QStringLiteral("drawing.export-%1").arg(format.toLower()));
-    button->setEnabled(loaded);
-    connect(button, &QPushButton::clicked, this, [this, format] { ExportAs(format); });
-    exportLine->addWidget(button);
-  }
-  exportLine->addStretch(1);
-  frame_.PlaceRow(exportRow, loaded ? QStringLiteral("%1: projected geometry and annotations").arg(named)
-                                    : QStringLiteral("Layout preview: drawing file unavailable"));
-
-  // The zoom buttons stand above the sheet too: under it, each Zoom In pushed them further
-  // down, below the page's foot, and the next click where they had been landed on the
-  // sheet and zoomed nothing.
-  auto [zoomRow, zoomLine] = SheetRows::OpenLine(frame_.Body());
+  // The zoom and export buttons stand above the sheet, on one line so that a laptop's
+  // page keeps the sheet the room of a second line: under the sheet, each Zoom In pushed
+  // them below the page's foot, and the next click where they had been landed on the
+  // sheet; below a sheet taller than the page the exports were found only by scrolling.
+  auto [buttonRow, buttonLine] = SheetRows::OpenLine(frame_.Body());
   const struct {
     const char* text;
     const char* id;
@@ -177,15 +173,30 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
                {"Zoom In", "drawing.zoom-in", &DrawingSheetPage::ZoomIn},
                {"Zoom Out", "drawing.zoom-out", &DrawingSheetPage::ZoomOut}};
   for (const auto& zoom : zooms) {
-    auto* button = new QPushButton(QString::fromLatin1(zoom.text), zoomRow);
+    auto* button = new QPushButton(QString::fromLatin1(zoom.text), buttonRow);
     HandId(button, QString::fromLatin1(zoom.id));
     button->setEnabled(loaded);
     connect(button, &QPushButton::clicked, this, zoom.act);
-    zoomLine->addWidget(button);
+    buttonLine->addWidget(button);
   }
-  zoomLine->addStretch(1);
-  frame_.Body()->layout()->addWidget(zoomRow);
-  frame_.Body()->layout()->addWidget(view_);
+  buttonLine->addSpacing(QFontMetrics(font()).horizontalAdvance(QStringLiteral("nnnn")));
+  for (const QString& format : {QStringLiteral("PDF"), QStringLiteral("SVG"), QStringLiteral("DXF")}) {
+    auto* button = new QPushButton(QStringLiteral("Export %1...").arg(format), buttonRow);
+    HandId(button, QStringLiteral("drawing.export-%1").arg(format.toLower()));
+    button->setEnabled(loaded);
+    connect(button, &QPushButton::clicked, this, [this, format] { ExportAs(format); });
+    buttonLine->addWidget(button);
+  }
+  buttonLine->addStretch(1);
+  frame_.PlaceRow(buttonRow, loaded ? QStringLiteral("%1: projected geometry and annotations").arg(named)
+                                    : QStringLiteral("Layout preview: drawing file unavailable"));
+  frame_.Body()->layout()->addWidget(preview_);
+  // Where the file is comes under the sheet: above it, these two rows took a laptop's
+  // sheet down to a strip.
+  ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("Drawing file"), OrNone(r.svgPath),
+              QStringLiteral("the SVG file the sheet was drawn into, its path relative to the project folder"),
+              kInkValue);
+  frame_.DrawOnDisk(QStringLiteral("DrawingSheetSvgOnDisk"), recordPath, r.svgPath, QStringLiteral("drawing"));
 
   TakesTabFocusForItsReason(view_);
   Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : WHY_PLAN);
@@ -194,44 +205,63 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
 void DrawingSheetPage::FitPage() {
   if (!view_) return;
   fitted_ = true;
+  centreAt_ = QPointF(-1, -1);
   view_->setMinimumWidth(0);
   FitToRoom();
   view_->update();
 }
 
 void DrawingSheetPage::FitToRoom() {
-  if (!view_ || !fitted_) return;
+  if (!view_ || !preview_) return;
   QScrollArea* scroll = nullptr;
-  for (QWidget* up = view_->parentWidget(); up && !scroll; up = up->parentWidget())
+  for (QWidget* up = preview_->parentWidget(); up && !scroll; up = up->parentWidget())
     scroll = qobject_cast<QScrollArea*>(up);
-  // The view ends at the foot of the page's view and the next block's heading waits
-  // below it, the spacing of the page's column under the sheet: a guessed band left that
-  // heading's top line cut at the foot.
+  // The box ends at the foot of the page's view and the next row waits below it, the
+  // spacing of the page's column under the box: a guessed band left that row's top line
+  // cut at the foot.
   const QLayout* column = frame_.Body() ? frame_.Body()->layout() : nullptr;
   const int below = column ? std::max(0, column->spacing()) : 0;
-  // The least a fitted sheet is held to stays well under the room a laptop's window
-  // leaves (held to 220 px, the sheet ran under the page's foot, cut in half): a smaller
+  // The least the box is held to, on a page too small for anything larger: a smaller
   // sheet whole in sight reads better than a larger one cut.
   constexpr int kLeast = 120;
-  // Until the page is on screen there is no room to measure: the view keeps its least
-  // size of old.
+  // Until the page is on screen there is no room to measure: the box and the sheet keep
+  // the least size of old.
   int room = 340;
   if (scroll && scroll->widget() && scroll->isVisible())
-    room = scroll->viewport()->height() - view_->mapTo(scroll->widget(), QPoint(0, 0)).y() - below;
+    room = scroll->viewport()->height() - preview_->mapTo(scroll->widget(), QPoint(0, 0)).y() - below;
   const int height = std::max(kLeast, room);
-  if (view_->minimumHeight() != height) view_->setMinimumHeight(height);
+  if (preview_->minimumHeight() != height || preview_->maximumHeight() != height) preview_->setFixedHeight(height);
+  // Fitted, the sheet is the box's size; zoomed, it keeps its own and scrolls in the box.
+  if (fitted_ && view_->minimumHeight() != height) view_->setMinimumHeight(height);
 }
 
 bool DrawingSheetPage::eventFilter(QObject* watched, QEvent* event) {
-  // The view is placed, or the page's room changes: the sheet is fitted to it again.
-  if (watched == view_ && event->type() == QEvent::Move) FitToRoom();
-  if (event->type() == QEvent::Resize && view_ && watched != view_) FitToRoom();
+  // The box is placed, or the page's room changes: the box is fitted to it again.
+  if (watched == preview_ && event->type() == QEvent::Move) FitToRoom();
+  if (event->type() == QEvent::Resize && view_ && watched != view_ && watched != preview_) FitToRoom();
   return RecordPage::eventFilter(watched, event);
+}
+
+void DrawingSheetPage::KeepCentre() {
+  if (!view_ || !preview_ || centreAt_.x() < 0) return;
+  const QSize seen = preview_->viewport()->size();
+  preview_->horizontalScrollBar()->setValue(
+      static_cast<int>(std::lround(centreAt_.x() * view_->width() - seen.width() / 2.0)));
+  preview_->verticalScrollBar()->setValue(
+      static_cast<int>(std::lround(centreAt_.y() * view_->height() - seen.height() / 2.0)));
 }
 
 void DrawingSheetPage::Zoom(double factor) {
   if (!view_) return;
   fitted_ = false;
+  // The point of the sheet at the middle of the box stays there, so that the first step
+  // in from the whole sheet shows its middle: zoomed from the box's top-left corner, the
+  // sheet showed its empty margin.
+  if (preview_ && view_->width() > 0 && view_->height() > 0) {
+    const QSize seen = preview_->viewport()->size();
+    centreAt_ = QPointF((preview_->horizontalScrollBar()->value() + seen.width() / 2.0) / view_->width(),
+                        (preview_->verticalScrollBar()->value() + seen.height() / 2.0) / view_->height());
+  }
   const int n = static_cast<int>(view_->minimumHeight() * factor);
   if (n < 340) {
     view_->setMinimumHeight(340);
@@ -243,6 +273,7 @@ void DrawingSheetPage::Zoom(double factor) {
     view_->setMinimumHeight(n);
     view_->setMinimumWidth(n == 340 ? 0 : static_cast<int>(n * 1.414));
   }
+  KeepCentre();
   view_->update();
 }
 

@@ -27,6 +27,7 @@ class QMouseEvent;
 class QPaintEvent;
 class QPrinter;
 class QPushButton;
+class QScrollArea;
 class QSvgRenderer;
 
 class SheetPlanView : public QWidget {
@@ -146,6 +147,9 @@ class DrawingSheetPage : public RecordPage {
   // The whole sheet in the room the page shows under the rows and buttons above it: a
   // sheet taller than that room was cut off on a small screen.
   void FitToRoom();
+  // The zoomed sheet scrolled in its box so that the point that stood at the box's middle
+  // stands there again.
+  void KeepCentre();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   void DrawDrawing(const DrawingSheetRecord& record, const QString& recordPath);
@@ -162,6 +166,10 @@ class DrawingSheetPage : public RecordPage {
   void DrawUnshown(const DrawingSheetRecord& record);
 
   SheetPlanView* view_ = nullptr;
+  QScrollArea* preview_ = nullptr;
+  // The sheet's point kept at the box's middle through a zoom, as fractions of the view;
+  // negative while the sheet is fitted.
+  QPointF centreAt_{-1, -1};
   // The view follows the room while it is fitted, not once zoomed.
   bool fitted_ = true;
   AskPath askPath_;

@@ -301,6 +301,8 @@ void StudySetup::Show(const Snapshot& snapshot) {
   filterBox->setVisible(!snapshot.result);
   const QString filter = filterBox->text().trimmed();
   QWidget* materialBody = groups[0]->parentWidget();
+  QWidget* firstBodyRow = nullptr;
+  QWidget* lastBodyRow = nullptr;
   if (snapshot.result && !snapshot.materialSolved.isEmpty())
     groups[0]->addWidget(SetupLine(materialBody, snapshot.materialSolved));
   for (qsizetype i = 0; i < snapshot.bodies.size() && !snapshot.result; ++i) {
@@ -345,6 +347,8 @@ void StudySetup::Show(const Snapshot& snapshot) {
     });
     line->addWidget(chooser, 1);
     groups[0]->addWidget(row);
+    if (!firstBodyRow) firstBodyRow = row;
+    lastBodyRow = row;
     said << QStringLiteral("Body\t%1\t%2").arg(body.name,
                                                body.material.isEmpty() ? QStringLiteral("not set") : body.material);
   }
@@ -399,6 +403,19 @@ void StudySetup::Show(const Snapshot& snapshot) {
     for (int i = 0; i < group->count(); ++i)
       if (QWidget* row = group->itemAt(i)->widget()) row->show();
   setMinimumHeight(leastHeight);
+  // A list of bodies begun in sight is shown whole: a summary line above it that grew a
+  // line (a body's material named) took the last body's row below the view's foot, and
+  // the body lit in the view had no row to be given its material in.
+  if (!typedIn && firstBodyRow && lastBodyRow != firstBodyRow)
+    QTimer::singleShot(0, lastBodyRow, [first = QPointer<QWidget>(firstBodyRow), last = QPointer<QWidget>(lastBodyRow)] {
+      if (!first || !last || !first->isVisible()) return;
+      for (QWidget* up = first->parentWidget(); up; up = up->parentWidget())
+        if (auto* around = qobject_cast<QScrollArea*>(up); around && around->widget() && around->widget()->isAncestorOf(last)) {
+          const int top = first->mapTo(around->viewport(), QPoint(0, 0)).y();
+          if (top < 0 || top >= around->viewport()->height()) return;
+        }
+      PanelControls::KeepRowsInView(first, last);
+    });
   if (typedIn && typedIn->isVisible()) {
     typedIn->setFocus(Qt::OtherFocusReason);
     // Lines under the summary may grow with what was typed and take the view's foot, where

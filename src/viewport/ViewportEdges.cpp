@@ -28,6 +28,22 @@ int ViewportWidget::FaceOfTriangle(int triangle) const {
   return -1;
 }
 
+std::vector<PieceBox> SelectionBoxesOf(const ViewportPart& part) {
+  const std::vector<PieceBox> whole{{part.boxMin, part.boxMax}};
+  if (!part.fromMesh || part.holder >= 0 || !(part.scale == Mat3{})) return whole;
+  const std::uint64_t stamp = EdgeSampleStamp(part.edges) ^ std::uint64_t(part.mesh.vertices.size());
+  if (!part.piecesFound || part.piecesStamp != stamp) {
+    part.pieceBoxes = MeshPieceBoxes(part.mesh, part.edges);
+    part.piecesStamp = stamp;
+    part.piecesFound = true;
+  }
+  if (part.pieceBoxes.size() < 2) return whole;
+  std::vector<PieceBox> boxes = part.pieceBoxes;
+  if (part.turned)
+    for (PieceBox& box : boxes) Placing::TurnedBox(Vec3(box.lo), Vec3(box.hi), part.turn, box.lo, box.hi);
+  return boxes;
+}
+
 PartEdgeLines EdgeLinesOf(const std::vector<ViewportPart>& parts) {
   PartEdgeLines lines;
   lines.silhouettes.resize(parts.size());

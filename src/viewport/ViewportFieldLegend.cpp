@@ -261,7 +261,18 @@ void ViewportWidget::SetElementPeak(const QString& name, double value) {
 void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const FieldColumn* shown = FieldShown();
   if (!shown) return;
-  const int H = height();
+  // What stands at the view's foot under the legend's strip (the view buttons, once a
+  // dock under the view narrowed it) is kept clear of: the legend ends a few pixels above
+  // it, as it ends above the view's own foot, where its deformation line touched them.
+  int H = height();
+  const int stripLeft = width() - legendClear - 16 - 260;
+  for (QObject* child : children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (!widget || widget->isWindow() || !widget->isVisible()) continue;
+    const QRect at = widget->geometry();
+    if (at.top() < height() / 2 || at.right() < stripLeft || at.isEmpty()) continue;
+    H = std::min(H, at.top() + 16 - 6);
+  }
   QFont font = painter.font();
   font.setPixelSize(11);
   font.setWeight(QFont::Weight(600));
@@ -430,10 +441,13 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
     }
     // A support's or a load's label keeps its place: the figure takes the first corner
     // round its point that leaves it, the legend and the other figure clear.
-    const auto overGlyph = [this](const QRectF& r) {
+    const auto overLabel = [this](const QRectF& r) {
+      return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
+                         [&r](const QRectF& g) { return r.intersects(g); });
+    };
+    const auto overGlyph = [this, &overLabel](const QRectF& r) {
       const auto crosses = [&r](const QRectF& g) { return r.intersects(g); };
-      return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(), crosses) ||
-             std::any_of(studyGlyphsDrawn.cbegin(), studyGlyphsDrawn.cend(), crosses) ||
+      return overLabel(r) || std::any_of(studyGlyphsDrawn.cbegin(), studyGlyphsDrawn.cend(), crosses) ||
              std::any_of(studyArrowsDrawn.cbegin(), studyArrowsDrawn.cend(),
                          [&r](const QLineF& arrow) { return FieldLegendArrowCrosses(arrow, r); });
     };
@@ -485,9 +499,11 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
                                                        : std::array<Corner, 4>{Corner{1, -1}, Corner{1, 1},
                                                                                Corner{-1, -1}, Corner{-1, 1}};
       // Each pass lets one rule go: first nearer its own point than the other, then clear
-      // of the glyphs; the figures apart and whole in the view always hold.
+      // of the glyphs, and last clear of their labels, since a figure written on a label
+      // reads as neither (a bore's "Fixed" on its "min" figure); the figures apart and whole
+      // in the view always hold.
       bool placed = false;
-      for (int relaxed = 0; relaxed < 3 && !placed; ++relaxed) {
+      for (int relaxed = 0; relaxed < 4 && !placed; ++relaxed) {
         for (const double reach : {16.0, 32.0, 48.0, 64.0, 96.0}) {
           for (const auto& [sx, sy] : corners) {
             const QRectF tried(sx > 0 ? p.x() + reach + 2 : p.x() - reach - 2 - w, p.y() + reach * sy - lh / 2.0, w,
@@ -497,6 +513,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
                 tried.top() < 0 || tried.bottom() > height() || !clearOfTheOther(tried))
               continue;
             if (relaxed < 2 && (overGlyph(tried) || !besideItsOwn(tried, end, relaxed == 0))) continue;
+            if (relaxed == 2 && overLabel(tried)) continue;
             label = tried;
             leaderEnd = end;
             placed = true;

@@ -608,7 +608,7 @@ void ViewportWidget::DrawBoxes() {
     const Vec3 lo = part.boxMin + part.atMm;
     const Vec3 hi = part.boxMax + part.atMm;
     if (showSelectionOutline && BodyDrawnSelected(int(i)))
-      AppendBox(selected, lo, hi, Ink().selected);
+      for (const PieceBox& box : SelectionBoxesOf(part)) AppendBox(selected, box.lo + part.atMm, box.hi + part.atMm, Ink().selected);
     else if (!part.fromMesh)
       AppendBox(plain, lo, hi, kMissing);
     else if (showBounds)

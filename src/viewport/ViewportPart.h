@@ -2,6 +2,7 @@
 
 #include "geometry/CornerWeld.h"
 #include "geometry/Mesh.h"
+#include "geometry/MeshPieces.h"
 #include "geometry/Silhouette.h"
 #include "viewport/HandModelling.h"
 
@@ -60,7 +61,18 @@ struct ViewportPart {
   // upload, which then makes the mesh compact with it and lets it go: a compact mesh's
   // numbers are its weld.
   std::shared_ptr<const CornerWeld> weld;
+  // The boxes of the mesh's pieces, found the first time the part is outlined as selected
+  // and found again once its edges change.
+  mutable std::vector<PieceBox> pieceBoxes;
+  mutable std::uint64_t piecesStamp = 0;
+  mutable bool piecesFound = false;
 };
+
+// The boxes a selected part is outlined with, relative to its atMm and turned as it is
+// drawn: one a piece of its mesh, so that a part of solids apart from each other shows a
+// box round each and none over the room between them; the part's own box where its mesh
+// is one piece, is another part's, or is being scaled by a hand.
+std::vector<PieceBox> SelectionBoxesOf(const ViewportPart& part);
 
 // The feature-edge lines of parts, two points of three floats an edge, and each part's
 // turning-edge runs and span of lines (first, count; a part sharing a holder's mesh

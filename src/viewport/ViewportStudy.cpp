@@ -518,10 +518,17 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         }
         return false;
       };
+      // Nor over a label drawn before it: a load's "500 N" came to rest on the "Fixed" of
+      // a support beside it, each readable alone.
+      const auto overEarlierLabel = [this](const QRectF& inked) {
+        const QRectF near = inked.adjusted(-2, -2, 2, 2);
+        return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
+                           [&near](const QRectF& label) { return near.intersects(label); });
+      };
       // A pixel at a time, so that the label comes to rest as close as it is clear.
       for (int step = 0; step < 240; ++step) {
         const QRectF inked = StudyLabelInked(painter, rect, glyph.label);
-        if (!(standing.isNull() ? overOwnArrows(inked) : inked.intersects(standing))) break;
+        if (!(standing.isNull() ? overOwnArrows(inked) : inked.intersects(standing)) && !overEarlierLabel(inked)) break;
         rect.translate(along);
       }
       // Nor does it write over the legend's lines, which stand at the view's right: it

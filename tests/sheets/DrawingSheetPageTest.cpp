@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
+
 using DrawingSheetTestKit::ReadFile;
 using DrawingSheetTestKit::SvgPage;
 using DrawingSheetTestKit::WriteFile;
@@ -400,12 +402,16 @@ class DrawingSheetPageTest : public QObject {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     SheetPlanView* view = page.DrawingView();
+    // The sheet stands in a box of its own, which the page's own scroll holds.
+    QWidget* box = page.findChild<QWidget*>(QStringLiteral("DrawingSheetPreview"));
+    QVERIFY(box && box->isAncestorOf(view));
     QScrollArea* scroll = nullptr;
-    for (QWidget* up = view->parentWidget(); up && !scroll; up = up->parentWidget())
+    for (QWidget* up = box->parentWidget(); up && !scroll; up = up->parentWidget())
       scroll = qobject_cast<QScrollArea*>(up);
     QVERIFY(scroll);
     const auto bottomInSight = [&] {
-      return view->mapTo(scroll->viewport(), QPoint(0, view->height())).y() <= scroll->viewport()->height();
+      return view->height() == box->height() &&
+             box->mapTo(scroll->viewport(), QPoint(0, box->height())).y() <= scroll->viewport()->height();
     };
     QTRY_VERIFY_WITH_TIMEOUT(bottomInSight(), 20000);
     const QPushButton* fit = DrawingButton(page, "drawing.fit-page");
@@ -428,6 +434,53 @@ class DrawingSheetPageTest : public QObject {
     page.resize(1000, height + 100);
     QTRY_VERIFY_WITH_TIMEOUT(scroll->viewport()->height() < room, 20000);
     QCOMPARE(view->minimumHeight(), zoomed);
+  }
+
+  // On a laptop's page the fitted sheet takes most of what the page shows, with the zoom
+  // and export buttons above it (under a heading, four rows and two lines of buttons it
+  // was a strip of 220 px), and Zoom In from the whole sheet keeps its middle at the
+  // middle of its box, step after step, rather than going to its top-left corner.
+  void aLaptopsSheetIsReadableAndZoomsAboutItsMiddle() {
+    DrawingBracketBeside beside;
+    DrawingSheetPage page(nullptr);
+    page.resize(1030, 460);
+    page.Show(beside.record, beside.recordPath);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SheetPlanView* view = page.DrawingView();
+    QWidget* box = page.findChild<QWidget*>(QStringLiteral("DrawingSheetPreview"));
+    QVERIFY(view && view->DrawingLoaded() && box && box->isAncestorOf(view));
+    QScrollArea* pageScroll = nullptr;
+    for (QWidget* up = box->parentWidget(); up && !pageScroll; up = up->parentWidget())
+      pageScroll = qobject_cast<QScrollArea*>(up);
+    QVERIFY(pageScroll);
+    const QPushButton* fit = DrawingButton(page, "drawing.fit-page");
+    const QPushButton* pdf = DrawingButton(page, "drawing.export-pdf");
+    QTRY_VERIFY_WITH_TIMEOUT(!view->PaperRect().isEmpty() && view->height() == box->height(), 60000);
+    const int shown = pageScroll->viewport()->height();
+    QVERIFY2(box->height() * 10 >= shown * 7,
+             qPrintable(QString("the sheet %1 high in a page view %2 high").arg(box->height()).arg(shown)));
+    QVERIFY(fit->mapTo(pageScroll->viewport(), QPoint(0, 0)).y() >= 0);
+    QVERIFY(pdf->mapTo(pageScroll->viewport(), QPoint(0, pdf->height())).y() <= box->mapTo(pageScroll->viewport(), QPoint()).y());
+    auto* inBox = qobject_cast<QScrollArea*>(box);
+    QVERIFY(inBox);
+    const auto offMiddle = [&] {
+      const QSize seen = inBox->viewport()->size();
+      const double across = inBox->horizontalScrollBar()->value() + seen.width() / 2.0 - view->width() / 2.0;
+      const double down = inBox->verticalScrollBar()->value() + seen.height() / 2.0 - view->height() / 2.0;
+      return std::max(std::abs(across), std::abs(down));
+    };
+    for (int step = 0; step < 3; ++step) {
+      const int was = view->minimumHeight();
+      page.ZoomIn();
+      QTRY_VERIFY_WITH_TIMEOUT(view->height() > was && view->height() == view->minimumHeight(), 60000);
+      QTRY_VERIFY2_WITH_TIMEOUT(offMiddle() <= 2, qPrintable(QString("step %1: the box's middle %2 px off the sheet's")
+                                                                 .arg(step + 1)
+                                                                 .arg(offMiddle())),
+                                60000);
+      // The buttons stay where they were clicked.
+      QCOMPARE(fit->mapTo(pageScroll->viewport(), QPoint(0, 0)).y() >= 0, true);
+    }
   }
 
   // A person clicks Zoom In where it stands, again and again: every click lands on it and
@@ -483,10 +536,12 @@ class DrawingSheetPageTest : public QObject {
     // The exports stand above the sheet, so that a sheet taller than the page leaves
     // them in view.
     QWidget* dxf = DrawingButton(page, QStringLiteral("drawing.export-dxf"));
-    QLayout* rows = page.DrawingView()->parentWidget()->layout();
-    QCOMPARE(dxf->parentWidget()->parentWidget(), page.DrawingView()->parentWidget());
+    QWidget* box = page.findChild<QWidget*>(QStringLiteral("DrawingSheetPreview"));
+    QVERIFY(box && box->isAncestorOf(page.DrawingView()));
+    QLayout* rows = box->parentWidget()->layout();
+    QCOMPARE(dxf->parentWidget()->parentWidget(), box->parentWidget());
     QVERIFY(rows->indexOf(dxf->parentWidget()) >= 0);
-    QVERIFY(rows->indexOf(dxf->parentWidget()) < rows->indexOf(page.DrawingView()));
+    QVERIFY(rows->indexOf(dxf->parentWidget()) < rows->indexOf(box));
     const QString before = page.InfoLine();
     DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
     QCOMPARE(asked, (QStringList{"Export SVG drawing", "bracket-sheet.svg", "SVG (*.svg)"}));

@@ -392,6 +392,46 @@ class StudySetupTest : public QObject {
     QCOMPARE(chosen.first().first().toInt(), 0);
   }
 
+  // A list of bodies begun in the view's sight shows every body's row once rebuilt: with a
+  // line above it grown, the second body's row stood under the view's foot, out of sight
+  // while that body was the one lit, and came back only once the panel changed again.
+  // With three bodies the list is shown whole too.
+  void everyBodysRowShows_data() {
+    QTest::addColumn<int>("bodies");
+    QTest::newRow("two solids") << 2;
+    QTest::newRow("three solids") << 3;
+  }
+  void everyBodysRowShows() {
+    QFETCH(int, bodies);
+    StudySetup::Snapshot snapshot = SetupTwoBodies();
+    if (bodies == 3) snapshot.bodies.append({"Solid3", QString()});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* setup = new StudySetup(area.viewport());
+    area.setWidget(setup);
+    area.resize(320, 600);
+    setup->Show(snapshot);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    SetupSettleLayouts();
+    const auto row = [setup](int n) { return SetupButton(*setup, QStringLiteral("study.body-%1").arg(n))->parentWidget(); };
+    const auto whole = [&area](QWidget* line) {
+      const int top = line->mapTo(area.viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + line->height() <= area.viewport()->height();
+    };
+    // The view ends a little under the first row's foot, as a taller line above it left it.
+    const int firstFoot = row(1)->mapTo(setup, QPoint(0, row(1)->height())).y();
+    area.resize(320, firstFoot + 4 + (bodies - 2) * row(1)->height());
+    area.verticalScrollBar()->setValue(0);
+    SetupSettleLayouts();
+    QVERIFY(whole(row(1)));
+    QVERIFY(!whole(row(bodies)));
+    // Solid2 is given its material: the summary is rebuilt.
+    snapshot.bodies[1].material = QStringLiteral("Oak");
+    setup->Show(snapshot);
+    for (int n = 1; n <= bodies; ++n) QTRY_VERIFY2(whole(row(n)), qPrintable(QString("Solid%1's row").arg(n)));
+  }
+
   // Typing in the filter keeps the entries whose names hold the text in any case, and
   // every chooser its own material whatever it reads.
   void theMaterialFilter() {

@@ -211,6 +211,47 @@ class ViewportOverlayDrawTest : public QObject {
     if (height >= 420) QVERIFY(legend.top() >= 120);
   }
 
+  // The view's buttons at its foot, under the legend's strip in a narrow view: nothing the
+  // legend draws stands on them (its deformation line touched them), in a roomy view or a
+  // short one, and a view without them keeps its legend where it was.
+  void theLegendKeepsOffTheViewButtons_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("roomy") << 420;
+    QTest::newRow("under a dock, as the laptop walk saw") << 290;
+    QTest::newRow("shorter still") << 230;
+  }
+  void theLegendKeepsOffTheViewButtons() {
+    QFETCH(int, height);
+    ViewportWidget view;
+    view.resize(990, height);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    view.SetLegendTop(120, 96);
+    view.legendContext = QStringLiteral("500 N at Face 7; fixed at Face 9, Face 3; Steel S275JR (EN 10025-2)");
+    QString why;
+    QVERIFY(view.ShowField(OverlaySquare(0.1), 0, why));
+    QVERIFY(!view.DeformationSaid().isEmpty());
+    LookDown(view, {30, 40, 0}, 120);
+    view.grabFramebuffer();
+    const QRect bare = view.LegendRect();
+    // As the window places them: centred, 12 px above the foot, reaching under the strip.
+    auto* buttons = new QWidget(&view);
+    buttons->setGeometry(260, height - 12 - 28, 470 + 250, 28);
+    buttons->show();
+    Keep(view.grabFramebuffer(), QStringLiteral("legend-buttons-%1").arg(height));
+    QVERIFY(!view.LegendInk().empty());
+    for (const QRect& ink : view.LegendInk())
+      QVERIFY2(!ink.intersects(buttons->geometry().adjusted(-2, -2, 2, 2)),
+               qPrintable(QStringLiteral("ink %1,%2 to %3,%4 on the buttons at %5")
+                              .arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom())
+                              .arg(buttons->y())));
+    QVERIFY(view.rect().contains(view.LegendRect()));
+    buttons->hide();
+    view.grabFramebuffer();
+    QCOMPARE(view.LegendRect(), bare);
+  }
+
   // A set-up line longer than the legend is broad is broken within the legend, cut on
   // its last line when even three do not hold it; nothing of it is drawn over the part
   // left of the legend, in a narrow view or a wide one.

@@ -608,6 +608,54 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(view.studyLabelsDrawn.size(), size_t(1));
   }
 
+  // A support's or a load's label stands clear of a label drawn before it where it would
+  // come to rest (the load's "500 N" lay on a support's "Fixed"), however the face is seen.
+  void aLabelStandsClearOfOneDrawnBefore_data() {
+    QTest::addColumn<float>("eyeX");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a support from the right") << 0.5f << 0;
+    QTest::newRow("a support from the left") << -0.5f << 0;
+    QTest::newRow("a load from the right") << 0.5f << 1;
+    QTest::newRow("a load from the left") << -0.5f << 1;
+  }
+  void aLabelStandsClearOfOneDrawnBefore() {
+    QFETCH(float, eyeX);
+    QFETCH(int, kind);
+    const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
+    Mesh mesh;
+    for (const Vec3& p : {Vec3{0, -20, -20}, Vec3{0, 20, -20}, Vec3{0, 0, 20}}) mesh.vertices.push_back({p, normal});
+    mesh.boxMin = {0, -20, -20};
+    mesh.boxMax = {0, 20, 20};
+    ViewportWidget view;
+    OneFaceView(view, MeshPart(mesh), 1, {eyeX, -1.0f, 0.1f});
+    StudyGlyph glyph;
+    glyph.kind = kind;
+    glyph.face = 1;
+    glyph.hasDirection = kind == 1;
+    glyph.direction[0] = -normal.x;
+    glyph.label = kind == 0 ? QStringLiteral("Fixed") : QStringLiteral("500 N");
+    view.SetStudyGlyphs({glyph});
+    const auto draw = [&view] {
+      QImage image(400, 400, QImage::Format_ARGB32);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawStudyLoads(painter);
+    };
+    view.studyLabelsDrawn.clear();
+    draw();
+    QCOMPARE(view.studyLabelsDrawn.size(), size_t(1));
+    // Another label stood there already.
+    const QRectF before = view.studyLabelsDrawn.front();
+    view.studyLabelsDrawn = {before};
+    draw();
+    QCOMPARE(view.studyLabelsDrawn.size(), size_t(2));
+    const QRectF after = view.studyLabelsDrawn.back();
+    QVERIFY2(!after.intersects(before), qPrintable(QStringLiteral("%1,%2 %3x%4 over %5,%6 %7x%8")
+                                                       .arg(after.x()).arg(after.y()).arg(after.width())
+                                                       .arg(after.height()).arg(before.x()).arg(before.y())
+                                                       .arg(before.width()).arg(before.height())));
+  }
+
   // A support or a load seen so that its glyph lies across the view: its label stands
   // off the glyph instead of writing over it, whichever way the glyph points.
   void aSupportLabelStandsOffItsGlyph_data() {
@@ -863,6 +911,35 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(lit(low, lowDx, -1));
     QVERIFY(lit(high, highDx, highDy));
     QVERIFY(!lit(high, highDx, -highDy));
+  }
+
+  // The smallest value's figure at a bore ringed by a support's glyph, where no corner
+  // round it is clear of the glyph: the figure still keeps off the support's "Fixed", which
+  // it was written over (the con-rod's big end), whichever corner the label stands at.
+  void aFigureKeepsOffALabelWhereGlyphsLeaveNoCorner_data() {
+    QTest::addColumn<int>("labelDx");
+    QTest::newRow("the label up to the right") << 1;
+    QTest::newRow("the label up to the left") << -1;
+  }
+  void aFigureKeepsOffALabelWhereGlyphsLeaveNoCorner() {
+    QFETCH(int, labelDx);
+    ViewportWidget view;
+    view.resize(400, 300);
+    QString why;
+    QVERIFY(MarkerFieldFromAbove(view, {-40, 0, 0, 40, 0, 0, 0, 60, 0, 0, -60, 0}, why));
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    const QRectF fixed = labelDx > 0 ? QRectF(low.x() + 10, low.y() - 30, 60, 20) : QRectF(low.x() - 70, low.y() - 30, 60, 20);
+    view.studyLabelsDrawn = {fixed};
+    // The support's wedges all round the bore.
+    view.studyGlyphsDrawn = {QRectF(low.x() - 150, low.y() - 130, 300, 260)};
+    MarkerMarksOnBlack(view);
+    const QRectF figure = view.fieldMarkLabels[0];
+    QVERIFY(!figure.isEmpty());
+    QVERIFY2(!figure.intersects(fixed), qPrintable(QStringLiteral("the figure at %1,%2 %3x%4 on the label at %5,%6")
+                                                       .arg(figure.x()).arg(figure.y()).arg(figure.width())
+                                                       .arg(figure.height()).arg(fixed.x()).arg(fixed.y())));
   }
 
   // A marker points at a corner the eye meets: the smallest value at a corner under a

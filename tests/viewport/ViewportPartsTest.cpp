@@ -5,7 +5,12 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 using namespace ViewportFixtures;
 
@@ -21,6 +26,34 @@ ViewportPart TallPart(const QString& name, const Vec3& at) {
   part.boxMax = part.mesh.boxMax;
   part.atMm = at;
   return part;
+}
+
+// A part of the given solids, side by side in one mesh, with the edges its reader finds.
+ViewportPart SolidsPart(const std::vector<std::array<Vec3, 2>>& solids) {
+  ViewportPart part;
+  part.name = QStringLiteral("solids");
+  for (const auto& solid : solids) {
+    const Mesh one = BoxMesh(solid[0], solid[1]);
+    for (size_t c = 0; c < one.vertices.size(); ++c) part.mesh.vertices.push_back(one.vertices[c]);
+    part.mesh.boxMin = {std::min(part.mesh.boxMin.x, one.boxMin.x), std::min(part.mesh.boxMin.y, one.boxMin.y),
+                        std::min(part.mesh.boxMin.z, one.boxMin.z)};
+    part.mesh.boxMax = {std::max(part.mesh.boxMax.x, one.boxMax.x), std::max(part.mesh.boxMax.y, one.boxMax.y),
+                        std::max(part.mesh.boxMax.z, one.boxMax.z)};
+  }
+  part.edges = SmoothAndEdge(part.mesh, 25, 1e-4f);
+  part.fromMesh = true;
+  part.hasBox = true;
+  part.boxMin = part.mesh.boxMin;
+  part.boxMax = part.mesh.boxMax;
+  return part;
+}
+
+QString BoxesSaid(const std::vector<PieceBox>& boxes) {
+  QStringList said;
+  for (const PieceBox& box : boxes)
+    said << QStringLiteral("%1,%2,%3..%4,%5,%6")
+                .arg(box.lo.x).arg(box.lo.y).arg(box.lo.z).arg(box.hi.x).arg(box.hi.y).arg(box.hi.z);
+  return said.join(QStringLiteral(" | "));
 }
 
 ViewportPart Sharer(const QString& name, int holder, const Vec3& at) {
@@ -52,6 +85,43 @@ class ViewportPartsTest : public QObject {
   Q_OBJECT
 
  private slots:
+
+  // A selected part is outlined round what it holds: a plate and a disk apart from it each
+  // get a box of their own (one box over both stood where no body is), a one-solid part
+  // keeps its own box, and a part turned as drawn has its pieces' boxes turned with it.
+  void aSelectedPartIsOutlinedRoundEachOfItsPieces_data() {
+    QTest::addColumn<int>("turnDeg");
+    QTest::addColumn<bool>("disk");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one solid") << 0 << false << QStringLiteral("0,0,0..80,60,10");
+    QTest::newRow("a plate and a disk") << 0 << true << QStringLiteral("0,0,0..80,60,10 | 100,10,0..140,50,6");
+    QTest::newRow("turned a quarter about z") << 90 << true
+                                              << QStringLiteral("-60,0,0..0,80,10 | -50,100,0..-10,140,6");
+  }
+  void aSelectedPartIsOutlinedRoundEachOfItsPieces() {
+    QFETCH(int, turnDeg);
+    QFETCH(bool, disk);
+    QFETCH(QString, expected);
+    std::vector<std::array<Vec3, 2>> solids{{Vec3{0, 0, 0}, Vec3{80, 60, 10}}};
+    if (disk) solids.push_back({Vec3{100, 10, 0}, Vec3{140, 50, 6}});
+    ViewportPart part = SolidsPart(solids);
+    if (turnDeg != 0) {
+      part.turn = Placing::AboutAxis(Vec3{0, 0, 1}, float(turnDeg));
+      part.turned = true;
+      Placing::TurnedBox(part.mesh.boxMin, part.mesh.boxMax, part.turn, part.boxMin, part.boxMax);
+    }
+    auto rounded = [](std::vector<PieceBox> boxes) {
+      for (PieceBox& box : boxes)
+        for (Vec3* p : {&box.lo, &box.hi}) *p = {std::round(p->x) + 0.f, std::round(p->y) + 0.f, std::round(p->z) + 0.f};
+      return boxes;
+    };
+    QCOMPARE(BoxesSaid(rounded(SelectionBoxesOf(part))), expected);
+    // Asked again, the pieces found the first time are what it answers with.
+    QCOMPARE(BoxesSaid(rounded(SelectionBoxesOf(part))), expected);
+    // A part drawing another's mesh has only its own box to show.
+    part.holder = 0;
+    QCOMPARE(SelectionBoxesOf(part).size(), size_t(1));
+  }
   void anEmptyList() {
     ViewportWidget view;
     QCOMPARE(view.PartName(), QString());

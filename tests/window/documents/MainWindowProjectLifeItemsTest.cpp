@@ -81,17 +81,22 @@ QString ItemsSheetFitFault(MainWindow& w) {
   DrawingSheetPage* page = w.openers().drawingSheet.Made();
   SheetPlanView* view = page ? page->DrawingView() : nullptr;
   if (!view || !view->isVisible()) return QStringLiteral("no sheet in sight");
+  // The sheet stands in a box of its own; the page's scroll is the one round that box.
+  QWidget* box = page->findChild<QWidget*>(QStringLiteral("DrawingSheetPreview"));
+  if (!box || !box->isAncestorOf(view)) return QStringLiteral("no box round the sheet");
   QScrollArea* scroll = nullptr;
-  for (QWidget* up = view->parentWidget(); up && !scroll; up = up->parentWidget())
+  for (QWidget* up = box->parentWidget(); up && !scroll; up = up->parentWidget())
     scroll = qobject_cast<QScrollArea*>(up);
   QPushButton* fit = nullptr;
   for (QPushButton* button : page->findChildren<QPushButton*>())
     if (KeskTest::HandIdOf(button) == QLatin1String("drawing.fit-page")) fit = button;
   if (!scroll || !fit) return QStringLiteral("no page view or no zoom row");
   if (scroll->verticalScrollBar()->value() != 0) return QStringLiteral("the page scrolled");
+  // Fitted, the sheet is the whole box.
+  if (view->height() != box->height()) return QStringLiteral("the sheet %1 high in a box %2 high").arg(view->height()).arg(box->height());
   const int shown = scroll->viewport()->height();
-  const int foot = view->mapTo(scroll->viewport(), QPoint(0, view->height())).y();
-  const int spacing = view->parentWidget()->layout() ? view->parentWidget()->layout()->spacing() : 0;
+  const int foot = box->mapTo(scroll->viewport(), QPoint(0, box->height())).y();
+  const int spacing = box->parentWidget()->layout() ? box->parentWidget()->layout()->spacing() : 0;
   if (fit->mapTo(scroll->viewport(), QPoint(0, 0)).y() < 0 || foot > shown || shown - foot > std::max(spacing, 0) + 2)
     return QStringLiteral("the sheet %1 high, ending at %2 in a view %3 high")
         .arg(view->height())
