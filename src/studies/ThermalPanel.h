@@ -363,9 +363,6 @@ class ThermalPanel : public QWidget {
   // gives way to the next free side first, and to the picked face only when no side has
   // one.
   void DefaultOntoAFreeFace(int role, bool asMeasured = false);
-  // Heat faces nobody chose leave a face that a boundary now holds at a temperature,
-  // acting or not: a default never shows heat going onto the held face.
-  void KeepUnchosenHeatOffTheHold();
   // The Undo step's title for a face taken under a role, with the figure it carries.
   QString TakenTitle(const QString& role, const QString& token, const QString& name) const;
   // The picked face offered in a chooser becomes the role's own once chosen there.

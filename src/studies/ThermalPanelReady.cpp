@@ -68,11 +68,11 @@ QString ThermalNothingSets(const ThermalPlan& plan, const BodyMaterials* bodies)
   const QList<int> loose = bodies->Unreached(setting);
   if (loose.isEmpty()) return QString();
   return loose.size() == 1
-             ? QStringLiteral("nothing sets the temperature of %1; hold one of its faces at a temperature or give it "
-                              "a film")
+             ? QStringLiteral("nothing sets the temperature of %1; hold one of its faces at a temperature or cool "
+                              "it by convection")
                    .arg(LooseNames(loose))
-             : QStringLiteral("nothing sets the temperature of %1; hold a face of each at a temperature or give it a "
-                              "film")
+             : QStringLiteral("nothing sets the temperature of %1; hold a face of each at a temperature or cool each "
+                              "by convection")
                    .arg(LooseNames(loose));
 }
 

@@ -209,8 +209,8 @@ class MainWindowStudyBodiesTest : public QObject {
     QTest::newRow("stress, touching, one held") << "Strength" << touching << false << "Ready to solve";
     QTest::newRow("thermal, apart, one held")
         << "Thermal" << apart << false
-        << "Cannot solve: nothing sets the temperature of Solid2; hold one of its faces at a temperature or give it a "
-           "film";
+        << "Cannot solve: nothing sets the temperature of Solid2; hold one of its faces at a temperature or cool it "
+           "by convection";
     QTest::newRow("thermal, apart, each held") << "Thermal" << apart << true << "Ready to solve";
     QTest::newRow("thermal, touching, one held") << "Thermal" << touching << false << "Ready to solve";
   }
