@@ -314,6 +314,17 @@ QString BodyMaterials::StepText() const {
   return named.join(QStringLiteral(", "));
 }
 
+QStringList BodyMaterials::StepLinesPartly() const {
+  const bool some = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return !row.card.isEmpty(); });
+  const bool all = std::all_of(rows.begin(), rows.end(), [](const Row& row) { return !row.card.isEmpty(); });
+  QStringList lines;
+  if (!some || all) return lines;
+  for (const Row& row : rows)
+    lines.append(row.card.isEmpty() ? QStringLiteral("%1 not set").arg(row.name)
+                                    : QStringLiteral("%1 %2").arg(row.name, MaterialCardShown(row.card)));
+  return lines;
+}
+
 QStringList BodyMaterials::Said() const {
   QStringList lines;
   for (const Row& row : rows)

@@ -64,6 +64,9 @@ class BodyMaterials : public QObject {
   void MaterialShown();
   QString Blocking(const QString& partName) const;
   QString StepText() const;
+  // While some bodies have a card and others none: one line a body, its card or "not
+  // set", so that the steps say which body still lacks one; empty otherwise.
+  QStringList StepLinesPartly() const;
   QStringList Said() const;
   QList<BodyMaterial> Plan() const;
   // The bodies, by number, that none of the faces given by token reaches, through the

@@ -378,7 +378,10 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   } else if (material->currentIndex() >= 0 && !reading && cardWhy.isEmpty()) {
     facts.material = material->currentText();
   }
-  if (solids > 1) facts.material = bodies->StepText();
+  if (solids > 1) {
+    facts.material = bodies->StepText();
+    facts.materialBodies = bodies->StepLinesPartly();
+  }
   for (int b = 0; b < 2; ++b) {
     const BoundaryRow& boundary = boundaries[size_t(b)];
     if (!boundary.kind || !boundary.face || boundary.face->currentText().isEmpty()) continue;
