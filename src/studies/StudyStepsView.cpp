@@ -209,7 +209,7 @@ const QString kSetUpRows[3][3] = {{QStringLiteral("Materials"), QStringLiteral("
 QString SetUpRowSaid(const StudyStep& step, const QString& row, bool thermal, bool& several) {
   QString value = step.detail;
   // A step needed that is partly done (some bodies with a card) says what it still lacks
-  // and lists each thing under it: "Not set" over a card given would be untrue.
+  // and lists each thing under it: "Not set" over a card already given would be untrue.
   if (step.state == StudyStep::Needed && step.items.size() > 1) {
     several = true;
     return value;

@@ -138,6 +138,11 @@ void ThermalPanel::OfferPartMaterial(const QString& card) {
   if (!pendingCard.isEmpty() && libraryAnswered) NoteMaterialChoice();
 }
 
+void ThermalPanel::OfferBodyMaterials(const QString& part, const QList<BodyMaterial>& cards) {
+  if (part.isEmpty() || part != subjectPath || !bodies || cards.isEmpty()) return;
+  bodies->OfferCards(part, cards, QStringLiteral("the stress study"));
+}
+
 void ThermalPanel::FollowPartMaterial(const QString& was, const QString& now) {
   // Between an edit and its rebuild the panel has no part; its material stays with the
   // part that comes back, which comes back with the card it has now.

@@ -151,6 +151,9 @@ class ThermalPanel : public QWidget {
   // is this study's own: the part's changing leaves it as it is, unless it is still the
   // part's card (FollowPartMaterial).
   void OfferPartMaterial(const QString& card);
+  // The cards the stress study of the same part gives its bodies: a body of this study
+  // that has none takes its card from there, once, and the bodies line says so.
+  void OfferBodyMaterials(const QString& part, const QList<BodyMaterial>& cards);
   // The part's card went from was to now: a study that held was, the part's card it was
   // offered or the same card chosen, holds now, or no material when the part has none.
   void FollowPartMaterial(const QString& was, const QString& now);

@@ -1100,6 +1100,12 @@ bool ThermalPanel::TakeFaceNow(const QString& role, const QString& token, const 
   NoteTheBlocks();
   NoteTheCost();
   NoteWhatCanBeRun();
+  // The heat's figure and the face just taken for it stand in view together: the face
+  // shown only on the status line left the person guessing where the heat would go.
+  if (s == 1 || s == 2)
+    PanelControls::KeepRowsInView(findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPower") : QStringLiteral("ThermalFlux")),
+                                  findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPowerFace")
+                                                             : QStringLiteral("ThermalFluxFace")));
   return true;
 }
 

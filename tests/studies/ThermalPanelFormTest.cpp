@@ -1362,6 +1362,48 @@ class ThermalPanelFormTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ThermalCannot(panel), QString("Ready to solve"), 60000);
   }
 
+  // A face taken for the heat stands in the panel, not on the status line alone: in a
+  // laptop's dock scrolled to its top, the heat's figure and the face row holding the
+  // face come into view together.
+  void aHeatFaceTakenStandsInView_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("faceRow");
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("heat flow") << "power" << "ThermalPowerFace" << "thermal.power-on";
+    QTest::newRow("heat flux") << "flux" << "ThermalFluxFace" << "thermal.flux-on";
+  }
+  void aHeatFaceTakenStandsInView() {
+    QFETCH(QString, role);
+    QFETCH(QString, faceRow);
+    QFETCH(QString, chooser);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, 420);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(ThermalMeasured(*panel, folder.filePath("plate.step")));
+    auto* form = panel->findChild<QScrollArea*>("ThermalFormArea");
+    QVERIFY(form);
+    form->verticalScrollBar()->setValue(0);
+    QString why;
+    QVERIFY2(panel->TakeFace(role, "face:f6", "Face 6", {20, 5, 2.5}, {1, 0, 0}, why), qPrintable(why));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(*panel, chooser.toUtf8().constData())->currentText(),
+             QString("Selected face, Face 6"));
+    QWidget* row = ThermalRowOf(*panel, faceRow);
+    QVERIFY(row);
+    const auto whole = [row, form] {
+      const int top = row->mapTo(form->viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + row->height() <= form->viewport()->height();
+    };
+    QTRY_VERIFY2(whole(), qPrintable(QStringLiteral("the face row stands at %1 in a view %2 high")
+                                         .arg(row->mapTo(form->viewport(), QPoint(0, 0)).y())
+                                         .arg(form->viewport()->height())));
+  }
+
   // A face picked on one part is not offered once another part is studied.
   void aFacePickedOnAnotherPartIsNotOffered() {
     QTemporaryDir folder;
