@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -12,6 +13,8 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -201,6 +204,12 @@ class MainWindowStudyBodiesTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
     file.close();
+    const QString own = QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("materials/Stiff.json"));
+    const EngineReply added = Engine::RunJson({"materials", "add", "--name", "Stiff", "--density", "1000 kg/m^3",
+                                               "--youngs", "2000 MPa", "--poisson", "0.3", "--yield", "50 MPa"},
+                                              60000);
+    QVERIFY2(added.ran && added.exitCode == 0, qPrintable(added.sentence()));
+    const auto gone = qScopeGuard([&own] { QFile::remove(own); });
     MainWindow window;
     StudyPanel* stress = window.study().studyPanel;
     ThermalPanel* heat = window.study().thermalPanel;
@@ -212,6 +221,9 @@ class MainWindowStudyBodiesTest : public QObject {
                                  heat->BodiesListed() == 2,
                              60000);
     QString why;
+    // A card the thermal study cannot read (no conductivity) is none it takes.
+    QVERIFY2(stress->SetBodyMaterial("Solid1", "Stiff", why), qPrintable(why));
+    QCOMPARE(heat->BodiesSaid().value(0).section('\t', 0, 1), QString("Solid1\tnot set"));
     QVERIFY2(heat->SetBodyMaterial("Solid2", "Aluminium-6061-T6", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard(), 60000);
     for (const char* body : {"Solid1", "Solid2"})
