@@ -1102,10 +1102,13 @@ bool ThermalPanel::TakeFaceNow(const QString& role, const QString& token, const 
   NoteWhatCanBeRun();
   // The heat's figure and the face just taken for it stand in view together: the face
   // shown only on the status line left the person guessing where the heat would go.
+  // Once the form is laid out anew and whoever took the face has moved the focus.
   if (s == 1 || s == 2)
-    PanelControls::KeepRowsInView(findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPower") : QStringLiteral("ThermalFlux")),
-                                  findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPowerFace")
-                                                             : QStringLiteral("ThermalFluxFace")));
+    QTimer::singleShot(0, this, [this, s] {
+      PanelControls::KeepRowsInView(
+          findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPower") : QStringLiteral("ThermalFlux")),
+          findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPowerFace") : QStringLiteral("ThermalFluxFace")));
+    });
   return true;
 }
 
