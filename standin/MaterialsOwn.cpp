@@ -1,7 +1,10 @@
 // `materials add`, `materials edit` and `materials import`: the user's own cards,
 // one JSON file per card under <data folder>/materials. An edit of a shipped card
 // writes an own copy and leaves the shipped one as it is. `materials add --standard`
-// with an EN 10025-2 grade (S235JR, S275JR, S355JR) writes that structural steel's card.
+// with an EN 10025-2 grade (S235JR, S275JR, S355JR) writes that structural steel's card
+// beside them, in a folder of its own: the engine's figures of a standard grade, not a
+// card the person made, so it is listed with the library "standard" and an edit of it
+// writes an own copy as an edit of a shipped card does.
 //
 //   KESK_STANDIN_MATERIALS_ADD_FAIL  a sentence: an add of a standard card says it and ends with 1
 #include "MaterialsOwn.h"
@@ -41,14 +44,18 @@ bool NameIsSound(const QString& name, QString& why) {
   return true;
 }
 
-QString PathOf(const QString& name) {
-  return QDir(OwnFolder()).filePath(name + QStringLiteral(".json"));
+QString StandardFolder() {
+  return QDir(OwnFolder()).filePath(QStringLiteral("standard"));
 }
 
-bool ReadOwn(const QString& name, QJsonObject& card) {
+QString PathOf(const QString& name, bool standard = false) {
+  return QDir(standard ? StandardFolder() : OwnFolder()).filePath(name + QStringLiteral(".json"));
+}
+
+bool ReadOwn(const QString& name, QJsonObject& card, bool standard = false) {
   QString why;
   if (!NameIsSound(name, why)) return false;
-  QFile file(PathOf(name));
+  QFile file(PathOf(name, standard));
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
   if (!document.isObject()) return false;
@@ -56,15 +63,16 @@ bool ReadOwn(const QString& name, QJsonObject& card) {
   return true;
 }
 
-bool WriteOwn(QJsonObject& card, QString& why) {
+bool WriteOwn(QJsonObject& card, QString& why, bool standard = false) {
   const QString name = card.value(QLatin1String("name")).toString();
   if (!NameIsSound(name, why)) return false;
-  if (!Verbs::MakePrivateFolder(OwnFolder())) {
-    why = QStringLiteral("the folder %1 could not be made").arg(OwnFolder());
+  const QString folder = standard ? StandardFolder() : OwnFolder();
+  if (!Verbs::MakePrivateFolder(OwnFolder()) || !Verbs::MakePrivateFolder(folder)) {
+    why = QStringLiteral("the folder %1 could not be made").arg(folder);
     return false;
   }
-  const QString path = PathOf(name);
-  card.insert(QStringLiteral("library"), QStringLiteral("own"));
+  const QString path = PathOf(name, standard);
+  card.insert(QStringLiteral("library"), standard ? QStringLiteral("standard") : QStringLiteral("own"));
   card.insert(QStringLiteral("source"), path);
   card.insert(QStringLiteral("file"), QFileInfo(path).fileName());
   QSaveFile file(path);
@@ -138,7 +146,7 @@ int AddStandard(const QStringList& args, const QString& grade) {
     return 1;
   }
   QJsonObject card;
-  if (ReadOwn(grade, card)) {
+  if (ReadOwn(grade, card, true) || ReadOwn(grade, card)) {
     Answer(args, QJsonObject{{"card", card}}, QStringLiteral("%1 is on the shelf already").arg(grade));
     return 0;
   }
@@ -157,7 +165,7 @@ int AddStandard(const QStringList& args, const QString& grade) {
                      {"specificHeatJkgK", 460},
                      {"thermalExpansionPerK", 1.2e-5}};
   QString why;
-  if (!WriteOwn(card, why)) {
+  if (!WriteOwn(card, why, true)) {
     Verbs::Say(why);
     return 1;
   }
@@ -235,7 +243,7 @@ int MaterialsEdit(const QStringList& args) {
   QJsonObject card;
   bool copied = false;
   if (!ReadOwn(name, card)) {
-    if (!MaterialsShelf::Show(name, card)) {
+    if (!ReadOwn(name, card, true) && !MaterialsShelf::Show(name, card)) {
       Verbs::Say(QStringLiteral("there is no material card called %1; materials list names the cards").arg(name));
       return 2;
     }
@@ -456,35 +464,40 @@ const Verbs::Registration materialsImport({"materials", "import"}, MaterialsImpo
 
 QJsonArray MaterialsOwn::ListEntries() {
   QJsonArray entries;
-  const QFileInfoList files =
-      QDir(OwnFolder()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-  for (const QFileInfo& info : files) {
-    QJsonObject card;
-    if (!ReadOwn(info.completeBaseName(), card)) continue;
-    QJsonArray fields;
-    for (const FigureField& field : kFields) {
-      const QJsonValue value = card.value(QLatin1String(field.json));
-      if (!value.isDouble()) continue;
-      fields << QJsonObject{{"key", field.key},
-                            {"label", field.label},
-                            {"flag", QStringLiteral("--%1").arg(QLatin1String(field.option))},
-                            {"value", value},
-                            {"unit", field.unit}};
+  // The standard grades written at a person's choice first, then the person's own cards:
+  // an own card of a grade's name is listed after it and wins over it.
+  for (const bool standard : {true, false}) {
+    const QFileInfoList files = QDir(standard ? StandardFolder() : OwnFolder())
+                                    .entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& info : files) {
+      QJsonObject card;
+      if (!ReadOwn(info.completeBaseName(), card, standard)) continue;
+      QJsonArray fields;
+      for (const FigureField& field : kFields) {
+        const QJsonValue value = card.value(QLatin1String(field.json));
+        if (!value.isDouble()) continue;
+        fields << QJsonObject{{"key", field.key},
+                              {"label", field.label},
+                              {"flag", QStringLiteral("--%1").arg(QLatin1String(field.option))},
+                              {"value", value},
+                              {"unit", field.unit}};
+      }
+      const QStringList models = ModelsOf(card);
+      entries << QJsonObject{{"name", card.value(QLatin1String("name"))},
+                             {"library", standard ? "standard" : "own"},
+                             {"models", QJsonArray::fromStringList(models)},
+                             {"source", card.value(QLatin1String("source"))},
+                             {"family", card.value(QLatin1String("family"))},
+                             {"description", card.value(QLatin1String("description"))},
+                             {"file", card.value(QLatin1String("file"))},
+                             {"answers", standard ? QStringLiteral("stress and thermal studies")
+                                                  : QStringLiteral("your own card")},
+                             {"fields", fields}};
     }
-    const QStringList models = ModelsOf(card);
-    entries << QJsonObject{{"name", card.value(QLatin1String("name"))},
-                           {"library", "own"},
-                           {"models", QJsonArray::fromStringList(models)},
-                           {"source", card.value(QLatin1String("source"))},
-                           {"family", card.value(QLatin1String("family"))},
-                           {"description", card.value(QLatin1String("description"))},
-                           {"file", card.value(QLatin1String("file"))},
-                           {"answers", QStringLiteral("your own card")},
-                           {"fields", fields}};
   }
   return entries;
 }
 
 bool MaterialsOwn::Show(const QString& name, QJsonObject& card) {
-  return ReadOwn(name, card);
+  return ReadOwn(name, card) || ReadOwn(name, card, true);
 }

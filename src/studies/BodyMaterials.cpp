@@ -90,10 +90,44 @@ void BodyMaterials::KeepCards(const QString& path, const QList<BodyMaterial>& ca
   ShowTheRowsCard();
 }
 
+void BodyMaterials::OfferCards(const QString& path, const QList<BodyMaterial>& cards, const QString& from) {
+  if (path.isEmpty()) return;
+  QList<std::array<double, 3>>& offered = offeredTo[path];
+  const bool live = path == part && !listing && !rows.isEmpty();
+  bool changed = false;
+  for (const BodyMaterial& card : cards) {
+    if (!card.hasInside || card.card.trimmed().isEmpty()) continue;
+    if (std::any_of(offered.begin(), offered.end(),
+                    [&card](const std::array<double, 3>& at) { return SameInside(at, card.insideMm); }))
+      continue;
+    offered.append(card.insideMm);
+    if (live) {
+      for (Row& row : rows) {
+        if (!row.found || !SameInside(row.insideMm, card.insideMm) || !row.card.isEmpty()) continue;
+        row.card = card.card.trimmed();
+        row.cardFrom = from;
+        changed = true;
+      }
+      continue;
+    }
+    // Listed later: the body takes it with the cards kept for it, unless it has its own.
+    QList<BodyMaterial>& kept = keptCards[path];
+    const auto same = std::find_if(kept.begin(), kept.end(), [&card](const BodyMaterial& each) {
+      return each.hasInside && SameInside(each.insideMm, card.insideMm);
+    });
+    if (same == kept.end())
+      kept.append(card);
+    else if (same->card.isEmpty())
+      same->card = card.card;
+  }
+  if (changed) ShowTheRowsCard();
+}
+
 void BodyMaterials::FolderMoved(const QString& from, const QString& to) {
   foldersMoved.append({from, to});
   MovedPaths::Move(part, from, to);
   MovedPaths::MoveKeys(keptCards, from, to);
+  MovedPaths::MoveKeys(offeredTo, from, to);
 }
 
 void BodyMaterials::Reset() {
@@ -111,6 +145,7 @@ void BodyMaterials::Reset() {
 void BodyMaterials::Forget() {
   Reset();
   keptCards.clear();
+  offeredTo.clear();
 }
 
 void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
@@ -150,7 +185,7 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
       listedFaces = ReadLooseListing(listed);
       rows.clear();
       for (const BodyInside& inside : insides)
-        rows.append(Row{inside.solid, inside.name, inside.found, inside.insideMm, inside.reason, QString()});
+        rows.append(Row{inside.solid, inside.name, inside.found, inside.insideMm, inside.reason, QString(), QString()});
       // A body given its card before is the same body listed again: it keeps the card.
       if (TakeKeptCards()) {
         ShowTheRowsCard();
@@ -220,6 +255,7 @@ void BodyMaterials::TakeCard(const QString& card) {
   }
   if (at < 0 || rows[at].card == card) return;
   rows[at].card = card;
+  rows[at].cardFrom.clear();
   Note();
   emit Changed();
 }
@@ -283,8 +319,10 @@ void BodyMaterials::Note() {
   // cards as it names them.
   QStringList lines;
   for (const Row& row : rows)
-    lines.append(QStringLiteral("%1   %2%3")
+    lines.append(QStringLiteral("%1   %2%3%4")
                      .arg(row.name, row.card.isEmpty() ? QStringLiteral("not set") : MaterialCardShown(row.card),
+                          row.card.isEmpty() || row.cardFrom.isEmpty() ? QString()
+                                                                       : QStringLiteral(", as in %1").arg(row.cardFrom),
                           row.found ? QString() : QStringLiteral("   (%1)").arg(row.why)));
   bodiesLabel->setText(bodyCount < 2 ? QString() : rows.isEmpty() ? head : lines.join(QLatin1Char('\n')));
   bodiesLabel->setVisible(bodyCount > 1);
@@ -312,6 +350,17 @@ QString BodyMaterials::StepText() const {
     named.append(QStringLiteral("%1 %2").arg(row.name, MaterialCardShown(row.card)));
   }
   return named.join(QStringLiteral(", "));
+}
+
+QStringList BodyMaterials::StepLinesPartly() const {
+  const bool some = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return !row.card.isEmpty(); });
+  const bool all = std::all_of(rows.begin(), rows.end(), [](const Row& row) { return !row.card.isEmpty(); });
+  QStringList lines;
+  if (!some || all) return lines;
+  for (const Row& row : rows)
+    lines.append(row.card.isEmpty() ? QStringLiteral("%1 not set").arg(row.name)
+                                    : QStringLiteral("%1 %2").arg(row.name, MaterialCardShown(row.card)));
+  return lines;
 }
 
 QStringList BodyMaterials::Said() const {

@@ -34,6 +34,9 @@ class BodyMaterials : public QObject {
     std::array<double, 3> insideMm{};
     QString why;
     QString card;
+    // Where a card came from when it was not chosen here ("the stress study"); empty for
+    // a card chosen in this study.
+    QString cardFrom;
   };
 
   // The body box and the bodies line are made in the form widget, with hand ids from
@@ -47,6 +50,10 @@ class BodyMaterials : public QObject {
   // The cards a listing of that part gives its bodies, each body known by its point
   // inside, as a study file read back names them; bodies listed already take theirs now.
   void KeepCards(const QString& part, const QList<BodyMaterial>& cards);
+  // The cards another study of that part gives its bodies (from names it, as "the stress
+  // study"): a body takes one only while it has none here, and only once, so that a card
+  // taken away here stays away; the bodies line says where each came from.
+  void OfferCards(const QString& part, const QList<BodyMaterial>& cards, const QString& from);
   // The project's folder renamed (an untitled project saved under its name): the parts
   // listed and kept are the same parts where they now are, and keep their bodies' cards.
   void FolderMoved(const QString& from, const QString& to);
@@ -64,6 +71,9 @@ class BodyMaterials : public QObject {
   void MaterialShown();
   QString Blocking(const QString& partName) const;
   QString StepText() const;
+  // While some bodies have a card and others none: one line a body, its card or "not
+  // set", so that the steps say which body still lacks one; empty otherwise.
+  QStringList StepLinesPartly() const;
   QStringList Said() const;
   QList<BodyMaterial> Plan() const;
   // The bodies, by number, that none of the faces given by token reaches, through the
@@ -102,6 +112,8 @@ class BodyMaterials : public QObject {
   QString reason;
   QString part;
   QHash<QString, QList<BodyMaterial>> keptCards;
+  // The bodies, by part and point inside, another study has offered a card to already.
+  QHash<QString, QList<std::array<double, 3>>> offeredTo;
   // The folder renames since the start, in order: a listing asked before one answers of
   // the part where it now is.
   QList<QPair<QString, QString>> foldersMoved;

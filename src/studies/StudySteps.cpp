@@ -88,11 +88,21 @@ QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts) {
 QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts) {
   QList<StudyStep> steps;
   steps.append(StepsPart(facts.part, facts.whyNoPart));
-  if (!facts.material.isEmpty())
+  if (!facts.material.isEmpty()) {
     steps.append({QStringLiteral("Material"), StudyStep::Done, facts.material, QString()});
-  else
+  } else if (!facts.materialBodies.isEmpty()) {
+    // Which bodies still lack a card, not "Not set" over a card already given.
+    QStringList unset;
+    for (const QString& line : facts.materialBodies)
+      if (line.endsWith(QLatin1String(" not set"))) unset.append(line.chopped(8));
+    steps.append({QStringLiteral("Material"), StudyStep::Needed,
+                  QStringLiteral("%1 not set").arg(unset.join(QStringLiteral(", "))),
+                  QStringLiteral("Required: Material for %1").arg(unset.join(QStringLiteral(", "))),
+                  facts.materialBodies});
+  } else {
     steps.append({QStringLiteral("Material"), StudyStep::Needed, QStringLiteral("Not assigned"),
                   QStringLiteral("Required: Material")});
+  }
   const QString boundaries = QStringLiteral("Thermal Boundary Conditions");
   if (!facts.boundaries.isEmpty())
     steps.append({boundaries, StudyStep::Done, facts.boundaries.join(QStringLiteral("; ")), QString(), facts.boundaries});

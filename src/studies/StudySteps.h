@@ -46,6 +46,8 @@ struct ThermalStepFacts {
   QString part;       // the part's file name; empty when there is none
   QString whyNoPart;  // why there is no part
   QString material;   // empty when none is usable
+  // A part of several bodies, some with a card and some without: a line a body.
+  QStringList materialBodies;
   QStringList boundaries;  // one sentence per boundary row that names a face
   QStringList loads;       // the heat source and the heat flux, each only when set
   // Nothing but the one boundary acts on the part, so a load is what the study lacks.

@@ -208,6 +208,12 @@ const QString kSetUpRows[3][3] = {{QStringLiteral("Materials"), QStringLiteral("
 // row of their own under it.
 QString SetUpRowSaid(const StudyStep& step, const QString& row, bool thermal, bool& several) {
   QString value = step.detail;
+  // A step needed that is partly done (some bodies with a card) says what it still lacks
+  // and lists each thing under it: "Not set" over a card already given would be untrue.
+  if (step.state == StudyStep::Needed && step.items.size() > 1) {
+    several = true;
+    return value;
+  }
   if (step.state == StudyStep::Needed || (step.state == StudyStep::Optional && step.detail == QLatin1String("None")))
     value = QStringLiteral("Not set");
   // Several boundaries or loads would not fit one value: the row counts them and each

@@ -138,6 +138,17 @@ void ThermalPanel::OfferPartMaterial(const QString& card) {
   if (!pendingCard.isEmpty() && libraryAnswered) NoteMaterialChoice();
 }
 
+void ThermalPanel::OfferBodyMaterials(const QString& part, const QList<BodyMaterial>& cards) {
+  if (part.isEmpty() || part != subjectPath || !bodies || cards.isEmpty()) return;
+  // Only a card this study can read: one the library here does not list would stand as
+  // chosen and be refused by the engine at the solve. It is offered again once listed.
+  const QStringList usable = UsableMaterials();
+  QList<BodyMaterial> offered;
+  for (const BodyMaterial& card : cards)
+    if (usable.contains(card.card.trimmed())) offered.append(card);
+  if (!offered.isEmpty()) bodies->OfferCards(part, offered, QStringLiteral("the stress study"));
+}
+
 void ThermalPanel::FollowPartMaterial(const QString& was, const QString& now) {
   // Between an edit and its rebuild the panel has no part; its material stays with the
   // part that comes back, which comes back with the card it has now.

@@ -151,6 +151,9 @@ class ThermalPanel : public QWidget {
   // is this study's own: the part's changing leaves it as it is, unless it is still the
   // part's card (FollowPartMaterial).
   void OfferPartMaterial(const QString& card);
+  // The cards the stress study of the same part gives its bodies: a body of this study
+  // that has none takes its card from there, once, and the bodies line says so.
+  void OfferBodyMaterials(const QString& part, const QList<BodyMaterial>& cards);
   // The part's card went from was to now: a study that held was, the part's card it was
   // offered or the same card chosen, holds now, or no material when the part has none.
   void FollowPartMaterial(const QString& was, const QString& now);
@@ -363,9 +366,6 @@ class ThermalPanel : public QWidget {
   // gives way to the next free side first, and to the picked face only when no side has
   // one.
   void DefaultOntoAFreeFace(int role, bool asMeasured = false);
-  // Heat faces nobody chose leave a face that a boundary now holds at a temperature,
-  // acting or not: a default never shows heat going onto the held face.
-  void KeepUnchosenHeatOffTheHold();
   // The Undo step's title for a face taken under a role, with the figure it carries.
   QString TakenTitle(const QString& role, const QString& token, const QString& name) const;
   // The picked face offered in a chooser becomes the role's own once chosen there.

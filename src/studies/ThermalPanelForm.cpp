@@ -752,7 +752,6 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
       NoteTheFaces();
       NoteBoundary(b);
       DefaultOntoAFreeFace(b == 0 ? 0 : 4);
-      KeepUnchosenHeatOffTheHold();
     });
     const auto chosen = [this, b] { BoundaryChosenByPerson(b); };
     connect(boundary.kind, &QComboBox::activated, this, chosen);
@@ -765,7 +764,6 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     connect(boundary.ambient, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.face, &QComboBox::currentIndexChanged, this, [this, b](int index) {
       TakeOfferedFace(b == 0 ? 0 : 4, index);
-      KeepUnchosenHeatOffTheHold();
       NoteTheFaces();
       Refresh();
       if (index >= 0) PersonSetRole(b == 0 ? 0 : 4);

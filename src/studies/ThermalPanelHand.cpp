@@ -304,15 +304,18 @@ void ThermalPanel::DefaultOntoAFreeFace(int role, bool asMeasured) {
   const auto free = [&clear](const QStringList& keys) { return !keys.isEmpty() && clear(keys); };
   const QStringList now = FaceKeysOf(role);
   const bool standsClear = chooser->currentIndex() >= 0 && clear(now);
-  if (standsClear && !now.isEmpty()) return;
   QStringList selected;
   for (const QString& token : selectedNow.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     selected << ThermalFaceKey(token);
   const bool pickFree = picked[size_t(role)].token.isEmpty() && free(selected) && chooser->count() > 6;
+  // A face picked in the view when the condition starts acting is the face meant for it,
+  // over the side it waited on: on a part of several bodies no side may reach the body
+  // the person means to hold.
   if (pickFree && !asMeasured) {
     chooser->setCurrentIndex(6);
     return;
   }
+  if (standsClear && !now.isEmpty()) return;
   const auto* model = qobject_cast<const QStandardItemModel*>(chooser->model());
   const int first = role == 0 ? 0 : 1;
   for (int step = 0; step < 6; ++step) {
@@ -333,41 +336,6 @@ void ThermalPanel::DefaultOntoAFreeFace(int role, bool asMeasured) {
   if (!standsClear) chooser->setCurrentIndex(-1);
 }
 
-void ThermalPanel::KeepUnchosenHeatOffTheHold() {
-  if (!measured || RestoringSetup() || fillingChoosers) return;
-  QSet<QString> held;
-  for (const int role : {0, 4}) {
-    const QComboBox* kind = boundaries[role == 4 ? 1 : 0].kind;
-    if (kind && kind->currentText() == QLatin1String("Temperature") && RoleActs(role))
-      for (const QString& key : FaceKeysOf(role)) held.insert(key);
-  }
-  if (held.isEmpty()) return;
-  const auto clear = [&held](const QStringList& keys) {
-    return !keys.isEmpty() &&
-           std::none_of(keys.begin(), keys.end(), [&held](const QString& key) { return held.contains(key); });
-  };
-  for (const int role : {1, 2, 3}) {
-    QComboBox* chooser = ChooserFor(role);
-    if (!chooser || faceChosen[size_t(role)] || !picked[size_t(role)].token.isEmpty()) continue;
-    const int at = chooser->currentIndex();
-    if (at < 0 || at > 5 || clear(FaceKeysOf(role))) continue;
-    const auto* model = qobject_cast<const QStandardItemModel*>(chooser->model());
-    // The far end of the held face's axis first, where heat crosses the whole part.
-    QList<int> order{at % 2 == 0 ? at + 1 : at - 1};
-    for (int side = 0; side < 6; ++side)
-      if (side != order.first()) order << side;
-    for (const int side : order) {
-      if (model && !model->item(side)->isEnabled()) continue;
-      QStringList keys;
-      for (const QString& token : chooser->itemData(side, Qt::UserRole + 2).toStringList())
-        keys << ThermalFaceKey(token);
-      if (!clear(keys)) continue;
-      chooser->setCurrentIndex(side);
-      break;
-    }
-  }
-}
-
 QString ThermalPanel::BoundaryFacesWhy(QString& shortReason) const {
   static const char* const kNames[5] = {"the first boundary", "the heat source", "the heat flux", "the radiation",
                                         "the second boundary"};
@@ -378,6 +346,27 @@ QString ThermalPanel::BoundaryFacesWhy(QString& shortReason) const {
     return QStringLiteral("%1 has no face: every side of the part that has one holds another condition, so pick a "
                           "face in the viewport and choose Selected face in its On list")
         .arg(QLatin1String(kNames[role]));
+  }
+  // Heat put into a face held at a temperature goes nowhere: said here, since the heat
+  // is not moved off a face a boundary was later put on.
+  for (const int heat : {1, 2}) {
+    if (!RoleActs(heat)) continue;
+    const QStringList heated = FaceKeysOf(heat);
+    for (const int hold : {0, 4}) {
+      const QComboBox* kind = boundaries[hold == 4 ? 1 : 0].kind;
+      if (!RoleActs(hold) || !kind || kind->currentText() != QLatin1String("Temperature")) continue;
+      for (const QString& key : FaceKeysOf(hold)) {
+        if (!heated.contains(key)) continue;
+        bool number = false;
+        key.toInt(&number);
+        const QString heatSaid = heat == 1 ? QStringLiteral("heat source") : QStringLiteral("heat flux");
+        shortReason = QStringLiteral("the %1 is on a held face").arg(heatSaid);
+        return QStringLiteral("the %1 and the %2 both stand on %3, and heat put into a face held at a temperature "
+                              "goes nowhere; move one of them to another face")
+            .arg(heatSaid, hold == 0 ? QStringLiteral("first boundary") : QStringLiteral("second boundary"),
+                 number ? QStringLiteral("Face %1").arg(key) : QStringLiteral("one face"));
+      }
+    }
   }
   if (!RoleActs(4)) return QString();
   const QStringList first = FaceKeysOf(0);
@@ -1108,10 +1097,18 @@ bool ThermalPanel::TakeFaceNow(const QString& role, const QString& token, const 
   if (s == 0) kind->setCurrentIndex(0);
   if (s == 4) kind->setCurrentIndex(offset + (role == QLatin1String("film") ? 1 : 0));
   NoteBoundary(s == 4 ? 1 : 0);
-  if (s == 0 || s == 4) KeepUnchosenHeatOffTheHold();
   NoteTheBlocks();
   NoteTheCost();
   NoteWhatCanBeRun();
+  // The heat's figure and the face just taken for it stand in view together: the face
+  // shown only on the status line left the person guessing where the heat would go.
+  // Once the form is laid out anew and whoever took the face has moved the focus.
+  if (s == 1 || s == 2)
+    QTimer::singleShot(0, this, [this, s] {
+      PanelControls::KeepRowsInView(
+          findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPower") : QStringLiteral("ThermalFlux")),
+          findChild<QWidget*>(s == 1 ? QStringLiteral("ThermalPowerFace") : QStringLiteral("ThermalFluxFace")));
+    });
   return true;
 }
 

@@ -68,11 +68,11 @@ QString ThermalNothingSets(const ThermalPlan& plan, const BodyMaterials* bodies)
   const QList<int> loose = bodies->Unreached(setting);
   if (loose.isEmpty()) return QString();
   return loose.size() == 1
-             ? QStringLiteral("nothing sets the temperature of %1; hold one of its faces at a temperature or give it "
-                              "a film")
+             ? QStringLiteral("nothing sets the temperature of %1; hold one of its faces at a temperature or cool "
+                              "it by convection")
                    .arg(LooseNames(loose))
-             : QStringLiteral("nothing sets the temperature of %1; hold a face of each at a temperature or give it a "
-                              "film")
+             : QStringLiteral("nothing sets the temperature of %1; hold a face of each at a temperature or cool each "
+                              "by convection")
                    .arg(LooseNames(loose));
 }
 
@@ -378,7 +378,10 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   } else if (material->currentIndex() >= 0 && !reading && cardWhy.isEmpty()) {
     facts.material = material->currentText();
   }
-  if (solids > 1) facts.material = bodies->StepText();
+  if (solids > 1) {
+    facts.material = bodies->StepText();
+    facts.materialBodies = bodies->StepLinesPartly();
+  }
   for (int b = 0; b < 2; ++b) {
     const BoundaryRow& boundary = boundaries[size_t(b)];
     if (!boundary.kind || !boundary.face || boundary.face->currentText().isEmpty()) continue;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -123,6 +124,33 @@ class MaterialsSheetTest : public QObject {
     QVERIFY(page.PickCard("Steel-AISI_1020", said));
     QCOMPARE(page.Chosen()->library, QString("own"));
     QCOMPARE(tree->currentItem()->parent()->text(0), QString("Yours"));
+  }
+
+  // A standard steel written at a person's choice (from a study's material list) is the
+  // engine's card of that grade, listed with the shipped cards of its family; a card the
+  // person made stays under "Yours".
+  void AStandardSteelIsListedAsShipped() {
+    const EngineReply added = Engine::RunJson({"materials", "add", "--standard", "S275JR"}, 60000);
+    QVERIFY2(added.ran && added.exitCode == 0, qPrintable(added.sentence()));
+    const EngineReply own = Engine::RunJson({"materials", "add", "--name", "Mine", "--density", "1000 kg/m^3",
+                                              "--youngs", "2000 MPa", "--poisson", "0.3"},
+                                             60000);
+    QVERIFY2(own.ran && own.exitCode == 0, qPrintable(own.sentence()));
+    MaterialsSheet page(nullptr);
+    QVERIFY(Settled(page));
+    const QStringList lines = TreeLines(page);
+    const qsizetype yours = lines.indexOf(QRegularExpression("^Yours  \\(\\d+\\)$"));
+    const qsizetype steel = lines.indexOf(QRegularExpression("^Steel  \\(\\d+\\)$"));
+    QVERIFY2(yours >= 0 && steel >= 0, qPrintable(lines.join('\n')));
+    const auto under = [&lines](qsizetype group) {
+      QStringList cards;
+      for (qsizetype i = group + 1; i < lines.size() && lines[i].startsWith("    "); ++i)
+        cards.append(lines[i].trimmed().section('\t', 0, 0));
+      return cards;
+    };
+    QCOMPARE(under(yours), QStringList{"Mine"});
+    QVERIFY2(under(steel).contains("Steel S275JR (EN 10025-2)"), qPrintable(under(steel).join(", ")));
+    QCOMPARE(page.CardsOwn(), 1);
   }
 
   // In inches the list's figures and their headings follow the system, and a card's

@@ -1221,15 +1221,24 @@ class ThermalPanelFormTest : public QObject {
     QTest::newRow("heat leaves the held faces")
         << "plate.step" << QStringList{"first +x", "power 5", "flux 100"} << "flux-on"
         << "the -y side, 1 face at y = 0 mm" << ready << "";
-    // Heat not put in yet still shows where it would go, and never onto the held face.
+    // Heat not put in yet stays where it waits when a boundary is put on its face: a
+    // boundary set never moves another condition. Put in, it leaves the held face.
     const QString noHeat = "To solve, set the heat source or heat flux face.";
-    QTest::newRow("heat waiting leaves a boundary moved onto its face")
-        << "plate.step" << QStringList{"first +x"} << "power-on" << "the -x side, 1 face at x = 0 mm" << noHeat << "";
-    QTest::newRow("heat waiting leaves a face taken to be held")
-        << "plate.step" << QStringList{"hold f6"} << "flux-on" << "the -x side, 1 face at x = 0 mm" << noHeat << "";
-    QTest::newRow("radiation waiting leaves a face taken to be held")
-        << "plate.step" << QStringList{"hold f6"} << "radiates-on" << "the -x side, 1 face at x = 0 mm" << noHeat
+    QTest::newRow("heat waiting stays when a boundary is moved onto its face")
+        << "plate.step" << QStringList{"first +x"} << "power-on" << "the +x side, 1 face at x = 20 mm" << noHeat << "";
+    QTest::newRow("heat waiting stays when its face is taken to be held")
+        << "plate.step" << QStringList{"hold f6"} << "flux-on" << "the +x side, 1 face at x = 20 mm" << noHeat << "";
+    QTest::newRow("radiation waiting stays when its face is taken to be held")
+        << "plate.step" << QStringList{"hold f6"} << "radiates-on" << "the +x side, 1 face at x = 20 mm" << noHeat
         << "";
+    QTest::newRow("heat put in leaves the held face")
+        << "plate.step" << QStringList{"first +x", "power 5"} << "power-on" << "the -x side, 1 face at x = 0 mm"
+        << ready << "";
+    QTest::newRow("heat put on a held face by the person")
+        << "plate.step" << QStringList{"first +x", "power 5", "power on +x"} << "power-on"
+        << "the +x side, 1 face at x = 20 mm" << "Cannot solve: the heat source is on a held face"
+        << "Cannot solve: the heat source and the first boundary both stand on Face 6, and heat put into a face held "
+           "at a temperature goes nowhere; move one of them to another face.";
     QTest::newRow("the picked face chosen in a load's list")
         << "plate.step" << QStringList{"pick f3", "flux 100", "flux on the picked face"} << "flux-on"
         << "Selected face, Face 3" << ready << "";
@@ -1273,6 +1282,7 @@ class ThermalPanelFormTest : public QObject {
     for (const QString& act : acts) {
       if (act == "first +x") choose("thermal.boundary-1.on", 1);
       if (act == "second on +x") choose("thermal.boundary-2.on", 1);
+      if (act == "power on +x") choose("thermal.power-on", 1);
       if (act == "second Temperature") choose("thermal.boundary-2.kind", 1);
       if (act == "first Convection") choose("thermal.boundary-1.kind", 1);
       if (act == "flux on the picked face") choose("thermal.flux-on", 6);
@@ -1304,6 +1314,94 @@ class ThermalPanelFormTest : public QObject {
       const QStringList faces = flux ? plan.fluxOn.faces : plan.boundaries[1].faces;
       QCOMPARE(face.isEmpty() ? faces : QStringList{face}, QStringList{"face:f" + on.right(1)});
     }
+  }
+
+  // A plate with a disc beside it, two bodies: the disc reaches no side of the part
+  // alone (its top and bottom share the plate's sides, its round face none). The second
+  // boundary set going while the disc's top is picked in the view goes onto that face,
+  // the heat source waiting on the side it stood on stays there, and with the disc held
+  // each body's temperature is set.
+  void aBoundaryGoesOnTheFacePicked_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("held at a temperature") << "Temperature";
+    QTest::newRow("cooled by convection") << "Convection";
+  }
+  void aBoundaryGoesOnTheFacePicked() {
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    const QString part = folder.filePath("Part1.step");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate-and-disc.step"), part));
+    panel.SetSubject(part, QString());
+    QVERIFY(QTest::qWaitFor(
+        [&panel] { return panel.Measured() && panel.LibraryAnswered() && panel.BodiesListed() == 2; }, 60000));
+    QString why;
+    for (const char* body : {"Solid1", "Solid2"})
+      QVERIFY2(panel.SetBodyMaterial(body, "Aluminium-6061-T6", why), qPrintable(why));
+    // The +z side holds the disc's top, Face 3, and the plate's, Face 9.
+    auto* second = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.on");
+    QString disc, plate;
+    for (const QString& token : second->itemData(5, Qt::UserRole + 2).toStringList())
+      (token.endsWith(":3") ? disc : plate) = token;
+    QVERIFY(!disc.isEmpty() && !plate.isEmpty());
+    QVERIFY2(panel.TakeFace("flux", plate, "Face 9", {0, 0, 10}, {0, 0, 1}, why), qPrintable(why));
+    QVERIFY2(panel.SetControl("ThermalFlux", "5000", why), qPrintable(why));
+    auto* source = StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on");
+    const QString sourceBefore = source->currentText();
+    ThermalPanel::PickedFace face;
+    face.token = disc;
+    face.name = "Face 3";
+    panel.OfferSelectedFace(face);
+    auto* secondKind = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind");
+    const int at = secondKind->findText(kind);
+    secondKind->setCurrentIndex(at);
+    emit secondKind->activated(at);
+    QCOMPARE(second->currentText(), QString("Selected face, Face 3"));
+    QCOMPARE(panel.PlanNow().boundaries[1].face, disc);
+    QCOMPARE(source->currentText(), sourceBefore);
+    QTRY_COMPARE_WITH_TIMEOUT(ThermalCannot(panel), QString("Ready to solve"), 60000);
+  }
+
+  // A face taken for the heat stands in the panel, not on the status line alone: in a
+  // laptop's dock scrolled to its top, the heat's figure and the face row holding the
+  // face come into view together.
+  void aHeatFaceTakenStandsInView_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("faceRow");
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("heat flow") << "power" << "ThermalPowerFace" << "thermal.power-on";
+    QTest::newRow("heat flux") << "flux" << "ThermalFluxFace" << "thermal.flux-on";
+  }
+  void aHeatFaceTakenStandsInView() {
+    QFETCH(QString, role);
+    QFETCH(QString, faceRow);
+    QFETCH(QString, chooser);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, 420);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    QVERIFY(ThermalMeasured(*panel, folder.filePath("plate.step")));
+    auto* form = panel->findChild<QScrollArea*>("ThermalFormArea");
+    QVERIFY(form);
+    form->verticalScrollBar()->setValue(0);
+    QString why;
+    QVERIFY2(panel->TakeFace(role, "face:f6", "Face 6", {20, 5, 2.5}, {1, 0, 0}, why), qPrintable(why));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(*panel, chooser.toUtf8().constData())->currentText(),
+             QString("Selected face, Face 6"));
+    QWidget* row = ThermalRowOf(*panel, faceRow);
+    QVERIFY(row);
+    const auto whole = [row, form] {
+      const int top = row->mapTo(form->viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + row->height() <= form->viewport()->height();
+    };
+    QTRY_VERIFY2(whole(), qPrintable(QStringLiteral("the face row stands at %1 in a view %2 high")
+                                         .arg(row->mapTo(form->viewport(), QPoint(0, 0)).y())
+                                         .arg(form->viewport()->height())));
   }
 
   // A face picked on one part is not offered once another part is studied.

@@ -3,6 +3,7 @@
 #include "StudiesTestKit.h"
 #include "engine/Engine.h"
 #include "studies/BodyMaterials.h"
+#include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -242,6 +244,34 @@ class ThermalPanelMaterialsTest : public QObject {
     QVERIFY(panel.SetBodyMaterial("Solid2", "", why));
     QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->currentText(), QString("Custom"));
     QCOMPARE(panel.StepFactsNow(QString(), false).material, QString());
+  }
+
+  // The Materials row of the steps says what is so while a card is given body by body:
+  // the body still without one, and each body's card under it, never "Not set" over a
+  // card already given.
+  void theMaterialsRowSaysWhichBodyLacksACard() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("pair.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part, "20 x 10 x 5 mm a box of 10 x 10 x 10"));
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured() && panel.LibraryAnswered() && !panel.ListingBodies());
+    const auto materialsRows = [&panel] {
+      QStringList rows;
+      const QStringList said = panel.StepsView()->TreeSaid();
+      const qsizetype at = said.indexOf(QRegularExpression("^Materials\t.*"));
+      for (qsizetype i = at; at >= 0 && i < said.size() && (i == at || said[i].startsWith("Solid")); ++i)
+        rows.append(said[i]);
+      return rows;
+    };
+    QCOMPARE(materialsRows(), QStringList{"Materials\tNot set"});
+    QString why;
+    QVERIFY2(panel.SetBodyMaterial("Solid1", "ABS", why), qPrintable(why));
+    QTRY_VERIFY(!panel.ReadingCard());
+    QCOMPARE(materialsRows(), (QStringList{"Materials\tSolid2 not set", "Solid1 ABS\t", "Solid2 not set\t"}));
+    QVERIFY2(panel.SetBodyMaterial("Solid2", "PLA", why), qPrintable(why));
+    QTRY_VERIFY(!panel.ReadingCard());
+    QCOMPARE(materialsRows(), QStringList{"Materials\tSolid1 ABS, Solid2 PLA"});
   }
 };
 

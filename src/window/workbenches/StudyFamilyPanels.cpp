@@ -42,6 +42,8 @@ void StudyMaterialOfferedToThermal(const PartOnSession& hand, const StudyPanel* 
   if (card.isEmpty() && stress && stress->SubjectPath() == heat->SubjectPath()) {
     const StudyPlan plan = stress->PlanNow();
     if (plan.materialFromCard && plan.materials.isEmpty()) card = plan.materialName;
+    // A part of several bodies: each body's card in the stress study, body by body.
+    heat->OfferBodyMaterials(stress->SubjectPath(), plan.materials);
   }
   heat->OfferPartMaterial(card);
 }

@@ -309,7 +309,7 @@ class MainWindowReopenUnchangedTest : public QObject {
     }
     const QMap<QString, QByteArray> saved = ReopenFilesIn(folder.path());
     if (otherShelf) {
-      const QString card = qEnvironmentVariable("KESK_HOME") + "/materials/S355JR.json";
+      const QString card = qEnvironmentVariable("KESK_HOME") + "/materials/standard/S355JR.json";
       QVERIFY2(QFile::remove(card), qPrintable(card));
     }
 

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -12,6 +13,8 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -191,6 +194,51 @@ class MainWindowStudyBodiesTest : public QObject {
       if (box->property("handId").toString() == chooser) QCOMPARE(box->currentIndex(), row);
   }
 
+  // A card given each body in the stress study is the thermal study's too, for a body
+  // that has none there, and the thermal bodies line says where it came from; a body
+  // given its own card in the thermal study keeps it.
+  void theStressStudysBodyCardsReachTheThermalStudy() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
+    file.close();
+    const QString own = QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("materials/Stiff.json"));
+    const EngineReply added = Engine::RunJson({"materials", "add", "--name", "Stiff", "--density", "1000 kg/m^3",
+                                               "--youngs", "2000 MPa", "--poisson", "0.3", "--yield", "50 MPa"},
+                                              60000);
+    QVERIFY2(added.ran && added.exitCode == 0, qPrintable(added.sentence()));
+    const auto gone = qScopeGuard([&own] { QFile::remove(own); });
+    MainWindow window;
+    StudyPanel* stress = window.study().studyPanel;
+    ThermalPanel* heat = window.study().thermalPanel;
+    stress->AskTheMaterialLibrary();
+    heat->AskTheMaterialLibrary();
+    stress->SetSubject(path, QString());
+    heat->SetSubject(path, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(stress->LibraryAnswered() && heat->LibraryAnswered() && stress->BodiesListed() == 2 &&
+                                 heat->BodiesListed() == 2,
+                             60000);
+    QString why;
+    // A card the thermal study cannot read (no conductivity) is none it takes.
+    QVERIFY2(stress->SetBodyMaterial("Solid1", "Stiff", why), qPrintable(why));
+    QCOMPARE(heat->BodiesSaid().value(0).section('\t', 0, 1), QString("Solid1\tnot set"));
+    QVERIFY2(heat->SetBodyMaterial("Solid2", "Aluminium-6061-T6", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard(), 60000);
+    for (const char* body : {"Solid1", "Solid2"})
+      QVERIFY2(stress->SetBodyMaterial(body, "Steel-S235", why), qPrintable(why));
+    const auto cards = [heat] {
+      QStringList said;
+      for (const QString& line : heat->BodiesSaid()) said.append(line.section('\t', 0, 1));
+      return said;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(cards(), (QStringList{"Solid1\tSteel-S235", "Solid2\tAluminium-6061-T6"}), 60000);
+    QLabel* line = KeskTest::WithHandId<QLabel>(heat, "thermal.bodies");
+    QVERIFY(line);
+    QCOMPARE(line->text(), QString("Solid1   Steel S235, as in the stress study\nSolid2   Aluminium 6061-T6"));
+  }
+
   // A part of two boxes, 10 mm apart or touching end to end, held on a face of the first
   // and pushed (stress) or heated (thermal) on the second: the panel of the workspace in
   // front says before any solve that a body apart from every held one has no answer,
@@ -209,8 +257,8 @@ class MainWindowStudyBodiesTest : public QObject {
     QTest::newRow("stress, touching, one held") << "Strength" << touching << false << "Ready to solve";
     QTest::newRow("thermal, apart, one held")
         << "Thermal" << apart << false
-        << "Cannot solve: nothing sets the temperature of Solid2; hold one of its faces at a temperature or give it a "
-           "film";
+        << "Cannot solve: nothing sets the temperature of Solid2; hold one of its faces at a temperature or cool it "
+           "by convection";
     QTest::newRow("thermal, apart, each held") << "Thermal" << apart << true << "Ready to solve";
     QTest::newRow("thermal, touching, one held") << "Thermal" << touching << false << "Ready to solve";
   }
