@@ -760,19 +760,18 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   const bool treeInFront = !tree->visibleRegion().isEmpty();
   const int treeRoom = treeInFront ? DockTreeRoom(tree) : 0;
   const int focusLeast = std::max(focus->minimumSizeHint().height(), focus->minimumHeight());
-  const bool roomForBoth = treeInFront && column - treeRoom - treeRow >= focusLeast + focusRow;
-  if (roomForBoth) wanted = std::min(wanted, column - treeRoom - treeRow);
-  const bool treeSqueezed = roomForBoth && tree->height() < treeRoom;
+  const bool roomForBoth = treeInFront && column - treeRoom >= focusLeast + focusRow;
+  if (roomForBoth) wanted = std::min(wanted, column - treeRoom);
+  // The tree's place against its room: a tree in front of the Result Summary's tab gives
+  // the tabs' row of its place, and asked for its room it comes out that row short.
+  const bool treeSqueezed = roomForBoth && tree->height() + treeRow < treeRoom;
   const int focusPlace = focus->height() + focusRow;
   if (!always && !treeSqueezed && focusPlace * 4 >= share * 3) return false;
   // A split given back as it was left stands, short of a panel left a strip: below its
   // least, or under a third of its share. A panel the person dragged down to a strip
   // still stands above its least, and is what the lift is for.
   const bool aStrip = focus->height() < focusLeast || focusPlace * 3 < share;
-  // Nor does a tree left short of its first rows lift it: the split stands as the person
-  // left it. Lifted only when a resize happened to come after the layout was given back,
-  // the column came back in one shape on a quiet machine and in another on a busy one.
-  if (!always && keptSplit && !aStrip) return false;
+  if (!always && keptSplit && !treeSqueezed && !aStrip) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   // The split moves only on the window's next layout pass; until then the separator is
   // drawn, and grabbed, where the panel stood before the lift, and a drag begun there

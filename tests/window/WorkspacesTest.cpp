@@ -364,18 +364,20 @@ class WorkspacesTest : public QObject {
                  qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(share())));
   }
 
-  // The model tree in front of the Result Summary's tab, left short of the part's first
-  // rows. A split kept as the person left it stands: lifted only when some resize happened
-  // to come after the layout was given back, it came back in one shape on a quiet machine
-  // and in another on a busy one. A split laid out anew gives the tree its rows, and a
-  // second look finds nothing to lift: asked by its own height, the tree came out its
-  // tabs' row short, and the lift was made again on every turn.
-  void theTreeShortOfItsRowsBesideTheStudy_data() {
+  // The model tree in front of the Result Summary's tab beside the study's panel: its
+  // place in the column, the tabs' row included, is what it is asked for and measured by.
+  // Left with its place at its rows' room, a kept split stands: taken for a tree short of
+  // its rows by that row, it was lifted only when some resize happened to come after the
+  // layout was given back, and the column came back in one shape on a quiet machine and
+  // in another on a busy one. Lifted from its least, the tree's place comes to its room
+  // and a second look finds nothing to lift: asked by its own height, it came out the
+  // row short, and the lift was made again on every turn.
+  void theTreeInFrontOfTabsBesideTheStudy_data() {
     QTest::addColumn<bool>("kept");
-    QTest::newRow("a split kept as the person left it") << true;
-    QTest::newRow("a split laid out anew") << false;
+    QTest::newRow("a split kept with the tree's place at its room") << true;
+    QTest::newRow("a split laid out anew, the tree at its least") << false;
   }
-  void theTreeShortOfItsRowsBesideTheStudy() {
+  void theTreeInFrontOfTabsBesideTheStudy() {
     QFETCH(bool, kept);
     Frame frame;
     auto* rows = new QTreeWidget;
@@ -396,17 +398,19 @@ class WorkspacesTest : public QObject {
     tree->raise();
     KeskTest::SettleLayout(*frame.window);
     const int room = DockTreeRoom(tree);
-    // The person drags the tree down to its least, under its rows' room.
     const int column = DockPlaceHeight(*frame.window, tree) + study->height();
     const int row = DockPlaceHeight(*frame.window, tree) - tree->height();
     QVERIFY2(row > 0, "the tree stands in front of no row of tabs");
     const int least = tree->minimumSizeHint().height();
-    QVERIFY2(least < room, qPrintable(QStringLiteral("least %1, room %2").arg(least).arg(room)));
+    QVERIFY2(least + row < room, qPrintable(QStringLiteral("least %1, row %2, room %3").arg(least).arg(row).arg(room)));
+    // The person drags the separator.
+    const int place = kept ? room : least + row;
     QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
-    frame.window->resizeDocks({tree, study}, {least + row, column - least - row}, Qt::Vertical);
+    frame.window->resizeDocks({tree, study}, {place, column - place}, Qt::Vertical);
     KeskTest::SettleLayout(*frame.window);
     QTest::mouseRelease(frame.window->centralWidget(), Qt::LeftButton);
-    QVERIFY2(tree->height() < room, qPrintable(QStringLiteral("tree %1, room %2").arg(tree->height()).arg(room)));
+    QVERIFY2(std::abs(DockPlaceHeight(*frame.window, tree) - place) <= 1,
+             qPrintable(QStringLiteral("tree %1 in a place %2, asked %3").arg(tree->height()).arg(DockPlaceHeight(*frame.window, tree)).arg(place)));
     if (kept) {
       spaces.Capture();
       spaces.SwitchTo(QStringLiteral("Model"));
@@ -421,8 +425,9 @@ class WorkspacesTest : public QObject {
     QVERIFY(recipe);
     const bool lifted = spaces.GiveFocusItsHeight(*recipe, false);
     KeskTest::SettleLayout(*frame.window);
-    const QString said = QStringLiteral("tree %1 (was %2, room %3), study %4 (was %5)")
+    const QString said = QStringLiteral("tree %1 in a place %2 (was %3, room %4), study %5 (was %6)")
                              .arg(tree->height())
+                             .arg(DockPlaceHeight(*frame.window, tree))
                              .arg(treeBefore)
                              .arg(room)
                              .arg(study->height())
@@ -432,7 +437,7 @@ class WorkspacesTest : public QObject {
                qPrintable(said));
       return;
     }
-    QVERIFY2(lifted && tree->height() == room, qPrintable(said));
+    QVERIFY2(lifted && DockPlaceHeight(*frame.window, tree) == room, qPrintable(said));
     QVERIFY2(!spaces.GiveFocusItsHeight(*recipe, false), qPrintable(said));
   }
 
