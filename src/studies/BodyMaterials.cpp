@@ -247,6 +247,7 @@ int BodyMaterials::At() const {
 }
 
 void BodyMaterials::TakeCard(const QString& card) {
+  if (showingCard) return;
   const int at = At();
   if (bodyCount == 1) {
     // The one body's box names the material the part is given.
@@ -262,6 +263,11 @@ void BodyMaterials::TakeCard(const QString& card) {
 
 void BodyMaterials::MaterialShown() {
   if (bodyCount == 1) Note();
+  // The box filled anew may list a card it did not before: the chosen body's is shown.
+  else if (At() >= 0 && materialBox && materialBox->currentData().toString() != rows[At()].card)
+    Picked();
+  else
+    Note();
 }
 
 void BodyMaterials::ShowTheRowsCard() {
@@ -276,14 +282,35 @@ void BodyMaterials::ShowTheRowsCard() {
 void BodyMaterials::Picked() {
   const int at = At();
   if (at < 0 || !materialBox) return;
+  // A body without a card shows the box's first item. A card the box does not list (its
+  // file gone from the library, or never written in this data folder) stays the body's:
+  // its grade is offered where it is one, else the box shows no card and the bodies line
+  // says why.
   int item = 0;
-  if (!rows[at].card.isEmpty()) {
+  const QString card = rows[at].card;
+  if (!card.isEmpty()) {
+    item = -1;
     for (int i = 0; i < materialBox->count(); ++i)
-      if (materialBox->itemData(i).toString() == rows[at].card) item = i;
+      if (materialBox->itemData(i).toString() == card) item = i;
+    if (item < 0)
+      item = materialBox->findData(QStringLiteral("std:%1").arg(card), Qt::UserRole,
+                                   Qt::MatchExactly | Qt::MatchCaseSensitive);
   }
-  if (materialBox->currentIndex() != item) materialBox->setCurrentIndex(item);
+  if (materialBox->currentIndex() != item) {
+    const bool before = showingCard;
+    showingCard = true;
+    materialBox->setCurrentIndex(item);
+    showingCard = before;
+  }
   Note();
   emit Changed();
+}
+
+bool BodyMaterials::CardOffered(const QString& card) const {
+  if (!materialBox || card.isEmpty()) return false;
+  for (const QString& data : {card, QStringLiteral("std:%1").arg(card)})
+    if (materialBox->findData(data, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0) return true;
+  return false;
 }
 
 void BodyMaterials::Note() {
@@ -317,13 +344,21 @@ void BodyMaterials::Note() {
   if (QWidget* holder = bodyBox->parentWidget()) Explain::For(holder, infoLabel, head);
   // The cards by the names the material box shows them by; the hand's lines keep the
   // cards as it names them.
+  // A card the library, once listed, does not hold is said with its name, so that a body
+  // never seems to have lost it.
+  const bool listed = materialBox && materialBox->count() > 1;
   QStringList lines;
-  for (const Row& row : rows)
-    lines.append(QStringLiteral("%1   %2%3%4")
+  for (const Row& row : rows) {
+    const bool missing = listed && !row.card.isEmpty() && !CardOffered(row.card);
+    lines.append(QStringLiteral("%1   %2%3%4%5")
                      .arg(row.name, row.card.isEmpty() ? QStringLiteral("not set") : MaterialCardShown(row.card),
                           row.card.isEmpty() || row.cardFrom.isEmpty() ? QString()
                                                                        : QStringLiteral(", as in %1").arg(row.cardFrom),
+                          missing ? QStringLiteral(": this card is not in the materials library here; choose it "
+                                                   "again, or another")
+                                  : QString(),
                           row.found ? QString() : QStringLiteral("   (%1)").arg(row.why)));
+  }
   bodiesLabel->setText(bodyCount < 2 ? QString() : rows.isEmpty() ? head : lines.join(QLatin1Char('\n')));
   bodiesLabel->setVisible(bodyCount > 1);
   Explain::For(bodiesLabel, infoLabel,

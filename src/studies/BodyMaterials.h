@@ -69,6 +69,8 @@ class BodyMaterials : public QObject {
   void TakeCard(const QString& card);
   // The material box was filled again without a pick: one body's box shows its choice anew.
   void MaterialShown();
+  // Whether the material box offers the card, as written or as the grade it is written from.
+  bool CardOffered(const QString& card) const;
   QString Blocking(const QString& partName) const;
   QString StepText() const;
   // While some bodies have a card and others none: one line a body, its card or "not
@@ -120,6 +122,9 @@ class BodyMaterials : public QObject {
   // Each listing is numbered; only the latest one's answer is read, so a part revised
   // while its first listing ran never gets the older bodies back.
   int asked = 0;
+  // The material box is being turned to the chosen body's card: what it then says is
+  // that body's card shown, never a card given to it.
+  bool showingCard = false;
   QComboBox* bodyBox = nullptr;
   QPointer<QComboBox> materialBox;
   QLabel* bodiesLabel = nullptr;

@@ -414,7 +414,7 @@ void StudyPanel::NoteMaterialChoice() {
   if (!material) return;
   const bool wanted = !pendingCard.isEmpty();
   const QString kept = wanted ? pendingCard : material->currentData().toString();
-  const QSignalBlocker quiet(material);
+  QSignalBlocker quiet(material);
   material->clear();
   material->addItem(QStringLiteral("Custom"), QString());
   const bool read = libraryAnswered && libraryRefusal.isEmpty();
@@ -464,6 +464,9 @@ void StudyPanel::NoteMaterialChoice() {
                                                      : QString();
   SayMaterialStatus(status);
   Reason("StudyMaterialChoice", !read ? status : QStringLiteral("Material of the body"));
+  quiet.unblock();
+  // Of a part of several bodies, the chosen body's card, which the list may only now hold.
+  if (bodies && solids > 1 && !wanted) bodies->MaterialShown();
   // A part's own card, listed only now, fills the figures as a pick of it does.
   if (wanted && pendingCard.isEmpty()) MaterialPicked();
 }

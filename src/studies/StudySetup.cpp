@@ -4,6 +4,7 @@
 #include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/MaterialsRecord.h"
 #include "common/Style.h"
 #include "render/WholeRowsScroll.h"
 #include "studies/PanelControls.h"
@@ -330,15 +331,28 @@ void StudySetup::Show(const Snapshot& snapshot) {
     HandId(chooser, QStringLiteral("study.body-%1.material").arg(i + 1));
     {
       const QSignalBlocker quiet(chooser);
+      const QString grade = QStringLiteral("std:%1").arg(body.material);
       for (qsizetype m = 0; m < snapshot.materialNames.size() && m < snapshot.materialIds.size(); ++m) {
         const QString& shown = snapshot.materialNames[m];
         const QString& id = snapshot.materialIds[m];
         // A filter keeps the body's own material whatever it reads.
-        if (!filter.isEmpty() && !shown.contains(filter, Qt::CaseInsensitive) && id != body.material) continue;
+        const bool own = !body.material.isEmpty() && (id == body.material || id == grade);
+        if (!filter.isEmpty() && !shown.contains(filter, Qt::CaseInsensitive) && !own) continue;
         chooser->addItem(shown, id);
       }
-      chooser->setCurrentIndex(
-          body.material.isEmpty() ? -1 : chooser->findData(body.material, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+      // The body's card as listed, else as the grade it is written from (its card not
+      // written in this data folder), else by its name with why it is not offered: a
+      // chooser never reads as if the body had none.
+      int at = -1;
+      for (const QString& id : {body.material, grade})
+        if (at < 0 && !body.material.isEmpty())
+          at = chooser->findData(id, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+      if (at < 0 && !body.material.isEmpty() && !snapshot.materialIds.isEmpty()) {
+        chooser->addItem(QStringLiteral("%1 (not in the materials library)").arg(MaterialCardShown(body.material)),
+                         body.material);
+        at = chooser->count() - 1;
+      }
+      chooser->setCurrentIndex(at);
     }
     chooser->setToolTip(snapshot.materialNames.isEmpty() ? QStringLiteral("The material library has not been read")
                                                          : QString());

@@ -267,6 +267,59 @@ class BodyMaterialsTest : public QObject {
     QCOMPARE(bench.bodies->BodyBox()->count(), 0);
   }
 
+  // Cards a study file gives the bodies that the material box cannot show as they are
+  // (the card gone from the library folder, or never written in this data folder): each
+  // body keeps its card through the listing and the picks of its rows, as a face picked
+  // on it picks its row, and the bodies line says which card is not there. The box is
+  // wired as a panel's is: what it shows is given to the chosen body.
+  void aCardTheBoxCannotShowIsKept_data() {
+    QTest::addColumn<QString>("offered");  // the item the box has for S275JR, "" for none
+    QTest::addColumn<int>("shownFirst");   // the box's item before the listing answers
+    QTest::addColumn<bool>("said");        // the bodies line says the card is not there
+    QTest::newRow("not listed, box showing nothing") << QString() << -1 << true;
+    QTest::newRow("not listed, box showing another card") << QString() << 2 << true;
+    QTest::newRow("its grade offered, to be written") << QString("std:S275JR") << -1 << false;
+  }
+  void aCardTheBoxCannotShowIsKept() {
+    QFETCH(QString, offered);
+    QFETCH(int, shownFirst);
+    QFETCH(bool, said);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("two.step");
+    QVERIFY(BodiesPart(part, 2));
+    BodiesBench bench;
+    if (!offered.isEmpty()) bench.material->addItem("Steel S275JR (EN 10025-2)", offered);
+    QObject::connect(bench.material, &QComboBox::currentIndexChanged, bench.bodies.get(),
+                     [bodies = bench.bodies.get(), material = bench.material] {
+                       bodies->TakeCard(material->currentData().toString());
+                     });
+    bench.bodies->KeepCards(part, {BodyMaterial{"Solid1", {10, 5, 2.5}, true, "S275JR"},
+                                   BodyMaterial{"Solid2", {40, 5, 2.5}, true, "S275JR"}});
+    bench.material->setCurrentIndex(shownFirst);
+    QSignalSpy changed(bench.bodies.get(), &BodyMaterials::Changed);
+    bench.bodies->Ask(part, 2, 12);
+    QVERIFY(changed.wait(120000));
+    const QStringList kept{"Solid1\tS275JR\t10, 5, 2.5 mm", "Solid2\tS275JR\t40, 5, 2.5 mm"};
+    QCOMPARE(bench.bodies->Said(), kept);
+    for (int row : {1, 0, 1}) {
+      QVERIFY(bench.bodies->SelectRow(row));
+      QCOMPARE(bench.bodies->Said(), kept);
+      QCOMPARE(bench.material->currentIndex(), offered.isEmpty() ? -1 : bench.material->count() - 1);
+    }
+    QCOMPARE(bench.bodies->Blocking("two.step"), QString());
+    QCOMPARE(bench.bodies->Plan().at(1).card, QString("S275JR"));
+    const QString line = bench.bodies->BodiesLine()->text();
+    QCOMPARE(line.count("Steel S275JR (EN 10025-2): this card is not in the materials library here"), said ? 2 : 0);
+    // The card listed once the library is read again: the chosen body's box shows it, and
+    // the line no longer says it is missing.
+    bench.material->addItem("Steel S275JR (EN 10025-2)", "S275JR");
+    bench.bodies->MaterialShown();
+    QCOMPARE(bench.material->currentIndex(), bench.material->count() - 1);
+    QCOMPARE(bench.bodies->Said(), kept);
+    QVERIFY2(!bench.bodies->BodiesLine()->text().contains("not in the materials library"),
+             qPrintable(bench.bodies->BodiesLine()->text()));
+  }
+
   // The project's folder renamed under the chooser, as an untitled project saved under
   // its name is: the part listed again where it now is has its bodies' cards, and so does
   // a listing asked before the rename and answered after it.

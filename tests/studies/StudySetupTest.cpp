@@ -462,6 +462,31 @@ class StudySetupTest : public QObject {
              QString("The material library has not been read"));
   }
 
+  // A body's card the library does not list as it is named still reads in its row: as
+  // the grade it is written from, or by its name with why; a filter keeps it.
+  void aBodysCardNotListedStillReads_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("its grade offered") << "S235JR" << "" << "Steel S235 (EN 10025-2)";
+    QTest::newRow("its grade offered, filtered out") << "S235JR" << "oak" << "Steel S235 (EN 10025-2)";
+    QTest::newRow("not in the library")
+        << "S275JR" << "" << "Steel S275JR (EN 10025-2) (not in the materials library)";
+  }
+  void aBodysCardNotListedStillReads() {
+    QFETCH(QString, card);
+    QFETCH(QString, filter);
+    QFETCH(QString, shown);
+    StudySetup setup;
+    StudiesKit::ByHand<QLineEdit>(setup, "study.material-filter")->setText(filter);
+    StudySetup::Snapshot snapshot = SetupTwoBodies();
+    snapshot.bodies[1].material = card;
+    setup.Show(snapshot);
+    auto* chooser = StudiesKit::ByHand<QComboBox>(setup, "study.body-2.material");
+    QVERIFY(chooser);
+    QCOMPARE(chooser->currentText(), shown);
+  }
+
   // Figures typed in place of a card are the part's material: the set-up's chooser shows
   // them by their name (or as Custom), and choosing them again assigns no card.
   void typedFiguresStandInTheChooser_data() {
