@@ -43,10 +43,10 @@ QString DialogStem(const QString& path, const QString& suffix);
 inline const QString kCamNoMillingRecord = QStringLiteral("there is no milling record until an operation has run");
 
 // Where Export G-code offers to write the posted program: its name in the folder the
-// last export went to, else in the home folder; never the posted file itself, which
-// the engine keeps beside the part, and which a Return would otherwise be asked to
-// replace with itself.
-QString CamExportOffered(const QString& program, const QString& lastFolder, const QString& home);
+// last export went to, else in `firstFolder`; never the posted file itself, which the
+// engine keeps beside the part, and which a Return would otherwise be asked to replace
+// with itself.
+QString CamExportOffered(const QString& program, const QString& lastFolder, const QString& firstFolder);
 
 class CamWorkspace : public QWidget {
   Q_OBJECT
@@ -137,7 +137,8 @@ class CamWorkspace : public QWidget {
   // Export G-code's handler: asks for the file, then exports to it.
   void ExportAsked();
   // Where the save dialog of Export G-code starts, from the button as from the menu.
-  QString ExportStart() const;
+  // `firstFolder` empty: the posted program's own folder.
+  QString ExportStart(const QString& firstFolder = QString()) const;
   // The folder the last export of this window went to; empty before one.
   QString lastExportFolder;
 

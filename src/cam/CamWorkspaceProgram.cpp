@@ -762,8 +762,8 @@ void CamWorkspace::ForgetProgram() {
   FitProgramFigures();
 }
 
-QString CamExportOffered(const QString& program, const QString& lastFolder, const QString& home) {
-  const QString folder = lastFolder.isEmpty() ? home : lastFolder;
+QString CamExportOffered(const QString& program, const QString& lastFolder, const QString& firstFolder) {
+  const QString folder = lastFolder.isEmpty() ? firstFolder : lastFolder;
   const QFileInfo posted(program);
   if (posted.fileName().isEmpty()) return folder;
   const QString offered = QDir(folder).filePath(posted.fileName());
@@ -773,8 +773,12 @@ QString CamExportOffered(const QString& program, const QString& lastFolder, cons
   return QDir(folder).filePath(QStringLiteral("%1 export%2").arg(posted.completeBaseName(), suffix));
 }
 
-QString CamWorkspace::ExportStart() const {
-  return CamExportOffered(program.read ? program.gcodePath : QString(), lastExportFolder, QDir::homePath());
+QString CamWorkspace::ExportStart(const QString& firstFolder) const {
+  const QString posted = program.read ? program.gcodePath : QString();
+  const QString first = !firstFolder.isEmpty() ? firstFolder
+                        : posted.isEmpty()      ? QString()
+                                                : QFileInfo(posted).absolutePath();
+  return CamExportOffered(posted, lastExportFolder, first);
 }
 
 void CamWorkspace::ExportAsked() {

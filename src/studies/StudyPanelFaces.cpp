@@ -282,18 +282,8 @@ bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) 
   // taken for it, and the last leaves the role on no face.
   bool onSide = false;
   const QList<PickedFace> held = list ? FacesHeld(RoleNumber(role), onSide) : QList<PickedFace>();
-  if (list && onSide && index >= 0 && index < held.size()) {
-    if (SolveHereUnderWay()) {
-      reason = kFacesSetupRunning;
-      return false;
-    }
-    *list = held;
-    list->removeAt(index);
-    rolePicked = RoleNumber(role);
-    SyncRole(role == QLatin1String("restraint") ? 0 : 1);
-    return true;
-  }
-  if (!list || index < 0 || index >= list->size()) {
+  const bool offSide = list && onSide && index >= 0 && index < held.size();
+  if (!offSide && (!list || index < 0 || index >= list->size())) {
     reason = QStringLiteral("No such face in the list.");
     return false;
   }
@@ -301,6 +291,7 @@ bool StudyPanel::RemoveFaceNow(const QString& role, int index, QString& reason) 
     reason = kFacesSetupRunning;
     return false;
   }
+  if (offSide) *list = held;
   list->removeAt(index);
   rolePicked = RoleNumber(role);
   SyncRole(role == QLatin1String("restraint") ? 0 : 1);

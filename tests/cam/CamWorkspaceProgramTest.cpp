@@ -746,25 +746,27 @@ class CamWorkspaceProgramTest : public QObject {
   }
 
   // Export G-code offers the program's name where the last export went, else in the
-  // home folder, and never the posted file itself, whose folder holds the offer beside it.
+  // folder it starts in, and never the posted file itself, whose folder holds the offer
+  // beside it.
   void TheExportOffersAPlaceThatIsNotThePostedFile_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("lastFolder");
-    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("offered");
-    QTest::newRow("first export") << "/p/Plate/Part1 profile.nc" << "" << "/home/ann" << "/home/ann/Part1 profile.nc";
-    QTest::newRow("after an export") << "/p/Plate/Part1 profile.nc" << "/m/usb" << "/home/ann" << "/m/usb/Part1 profile.nc";
+    QTest::newRow("first export, in the program's folder")
+        << "/p/Plate/Part1 profile.nc" << "" << "/p/Plate" << "/p/Plate/Part1 profile export.nc";
+    QTest::newRow("first export, elsewhere") << "/p/Plate/Part1 profile.nc" << "" << "/home/ann" << "/home/ann/Part1 profile.nc";
+    QTest::newRow("after an export") << "/p/Plate/Part1 profile.nc" << "/m/usb" << "/p/Plate" << "/m/usb/Part1 profile.nc";
     QTest::newRow("the last export into the project") << "/p/Plate/Part1 profile.nc" << "/p/Plate" << "/home/ann"
                                                       << "/p/Plate/Part1 profile export.nc";
-    QTest::newRow("home is the project folder") << "/home/ann/b1.nc" << "" << "/home/ann" << "/home/ann/b1 export.nc";
-    QTest::newRow("no program") << "" << "" << "/home/ann" << "/home/ann";
+    QTest::newRow("no program") << "" << "" << "/p/Plate" << "/p/Plate";
   }
   void TheExportOffersAPlaceThatIsNotThePostedFile() {
     QFETCH(QString, program);
     QFETCH(QString, lastFolder);
-    QFETCH(QString, home);
+    QFETCH(QString, first);
     QFETCH(QString, offered);
-    QCOMPARE(CamExportOffered(program, lastFolder, home), offered);
+    QCOMPARE(CamExportOffered(program, lastFolder, first), offered);
   }
 
   // Export G-code asks for the file, offered away from the engine's, and exports there.
@@ -789,7 +791,7 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.program.sha256.size(), 64);
 
     w.exportButton->click();  // cancelled: nothing is said
-    QCOMPARE(asked, QStringList({"Export G-code", QDir(QDir::homePath()).filePath("part.nc"),
+    QCOMPARE(asked, QStringList({"Export G-code", QDir(dir.path()).filePath("part export.nc"),
                                  "G-code (*.nc *.ngc *.gcode);;All Files (*)"}));
     QCOMPARE(w.exportSaid->text(), QStringLiteral("part.nc is ready to export"));
     answer = dir.filePath("copy.ngc");

@@ -88,6 +88,16 @@ QString ThermalFormMoved(const QMap<QString, int>& before, const QMap<QString, i
   return moved.join(QStringLiteral(", "));
 }
 
+// A panel in a scrolled dock as the window gives it: as wide as the dock, scrolled
+// up and down only.
+ThermalPanel* PanelInDock(QScrollArea& dock) {
+  dock.setWidgetResizable(true);
+  dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* panel = new ThermalPanel(dock.viewport());
+  dock.setWidget(panel);
+  return panel;
+}
+
 }  // namespace
 
 // The thermal panel's form, what its edits set going, and whether its study can run.
@@ -349,10 +359,7 @@ class ThermalPanelFormTest : public QObject {
   // it, still shows the row with Solve.
   void aShorterDockKeepsSolveInView() {
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.resize(340, 600);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -383,10 +390,7 @@ class ThermalPanelFormTest : public QObject {
     QFETCH(int, formHeight);
     QFETCH(bool, chooserToo);
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.resize(340, 300);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -422,10 +426,7 @@ class ThermalPanelFormTest : public QObject {
   // in view as the dock shortens.
   void aShortDockLeavesTheFormItsRows() {
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.resize(360, 900);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -489,10 +490,7 @@ class ThermalPanelFormTest : public QObject {
     QFETCH(double, typed);
     QTemporaryDir folder;
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.resize(340, tall);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -539,10 +537,7 @@ class ThermalPanelFormTest : public QObject {
     QFETCH(QString, face);
     QTemporaryDir folder;
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.resize(340, tall);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -590,10 +585,7 @@ class ThermalPanelFormTest : public QObject {
   void aRowBroughtIntoViewStaysThere() {
     QTemporaryDir folder;
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.resize(340, 300);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
@@ -632,10 +624,7 @@ class ThermalPanelFormTest : public QObject {
   void aPanelGrowingUnderThePointerStaysPut() {
     QFETCH(bool, pointerOver);
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.move(0, 0);
     dock.resize(340, 90);
     dock.show();
@@ -1378,10 +1367,7 @@ class ThermalPanelFormTest : public QObject {
     QFETCH(QString, chooser);
     QTemporaryDir folder;
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new ThermalPanel(dock.viewport());
-    dock.setWidget(panel);
+    auto* panel = PanelInDock(dock);
     dock.resize(340, 420);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));

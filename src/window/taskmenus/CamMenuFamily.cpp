@@ -94,9 +94,9 @@ void CamMenuFamily::BuildCamMenu() {
         if (!workspace) return false;
         const QString title = QStringLiteral("Export G-code");
         const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode)");
-        // Not the project folder, where the posted program already stands under the
-        // name a Return would take.
-        const QString chosen = window.AskSaveFile(title, workspace->ExportStart(), filter);
+        // In the project folder, but not under the posted program's own name, which a
+        // Return would take.
+        const QString chosen = window.AskSaveFile(title, workspace->ExportStart(window.ProjectRoot()), filter);
         if (chosen.isEmpty()) return true;
         return workspace->ExportTo(chosen, why);
       },

@@ -2218,7 +2218,7 @@ class MainWindowCamTest : public QObject {
     // Cancelled: nothing is said.
     w.lastMessage.clear();
     exportEntry->trigger();
-    QCOMPARE(asked, (QStringList{"Export G-code", QDir::homePath(), "G-code (*.nc *.ngc *.gcode)"}));
+    QCOMPARE(asked, (QStringList{"Export G-code", p.project, "G-code (*.nc *.ngc *.gcode)"}));
     QCOMPARE(w.lastMessage, QString());
     // Before a run: the workspace's refusal.
     chosen = QDir(p.root.path()).filePath("out.nc");
@@ -2232,8 +2232,9 @@ class MainWindowCamTest : public QObject {
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QVERIFY(loaded.wait(120000));
     exportEntry->trigger();
-    // Offered away from the posted program, which the project folder holds.
-    QCOMPARE(asked.value(1), QDir(QDir::homePath()).filePath("b1.nc"));
+    // In the project folder under the program's name, which is not the posted file: that
+    // stands in the part's folder.
+    QCOMPARE(asked.value(1), QDir(p.project).filePath("b1.nc"));
     QFile out(chosen);
     QVERIFY(out.open(QIODevice::ReadOnly));
     QFile posted(QDir(p.folder).filePath("b1.nc"));
