@@ -530,9 +530,11 @@ void StudyFamily::StudySettled() {
     window.ShowResultPanel(!settled.readBack);
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
                      fieldReason);
+    // Shown again later (the units changed) with the field it was shown with: by then the
+    // view may show another study's field, which has no stress to head the summary.
     stressSheetAgain = [this, record, series = settled.converge, haveSeries = settled.convergenceRun,
-                  whyNoSeries = settled.convergenceWhy] {
-      if (studySheet) studySheet->Show(record, series, haveSeries, whyNoSeries, window.ShownField(), fieldReason);
+                        whyNoSeries = settled.convergenceWhy, field = window.ShownField(), whyNoField = fieldReason] {
+      if (studySheet) studySheet->Show(record, series, haveSeries, whyNoSeries, field, whyNoField);
     };
     if (outcome == StudyPanel::Failed) ShowStudySheet(true);
     // Settled while the heat study's workspace is in front: the answer waits on its own.
