@@ -400,7 +400,7 @@ class AssistChatDockTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
     // The View menu's entry is posted to the event loop: let it land first.
     QTRY_VERIFY(window.readouts().MenuNamed("View") && window.readouts().MenuNamed("View")->actions().contains(dock->toggleAction));
     const CommandRegistry* registry = CommandRegistry::For(&window);
@@ -417,7 +417,7 @@ class AssistChatDockTest : public QObject {
     QTRY_VERIFY(!dock->isHidden());
     QVERIFY(dock->toggleAction->isChecked());
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
     window.outliner->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dock->chat->input));

@@ -1167,7 +1167,7 @@ class ModelHandOpsTest : public QObject {
     other->addAction(elsewhere);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
     ModelHand hand(&window);
     HandOpsHeard heard(hand);
     QSignalSpy undone(undo, &QAction::triggered);

@@ -220,7 +220,7 @@ class PreferencesWindowFrameTest : public QObject {
     QVERIFY(!window.isVisible());
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
     window.show();

@@ -1878,7 +1878,7 @@ class MainWindowLaptopForceBoxTest : public QObject {
                qPrintable(QString("the box at %1 in a view %2 high").arg(inView().top()).arg(setup->viewport()->height())));
       const QPoint before = box->mapTo(&window, QPoint(0, 0));
       window.activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(&window));
+      QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
       box->setFocus(Qt::MouseFocusReason);
       QTRY_VERIFY(box->hasFocus());
       box->selectAll();

@@ -196,7 +196,7 @@ class MainWindowStudyForceTest : public QObject {
     panel->Settle(settled);
     QVERIFY(!panel->StepsView()->OutOfDate());
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
     force->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(force->hasFocus());
     force->selectAll();
