@@ -810,28 +810,6 @@ class MainWindowLaptopResultTest : public QObject {
     QVERIFY(Preferences::The()->SetUnitSystem("mm", units));
   }
 
-  // The stress sheet written again in other units keeps its nodal peak, though the view
-  // shows another field by then (a heat study's, solved after it).
-  void TheStressSheetAgainKeepsItsNodalPeak() {
-    QTemporaryDir folder;
-    MainWindow window;
-    window.NobodyIsHere();
-    QVERIFY(ScreenFitShown(window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "block"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
-    ScreenFitSolve(window);
-    if (QTest::currentTestFailed()) return;
-    StudySheet* sheet = window.study().studySheet;
-    QVERIFY(sheet);
-    window.study().ShowStudySheet(true);
-    QTRY_VERIFY(window.resultsDock->isVisible() && sheet->HoldsResult());
-    QTRY_VERIFY(sheet->body->findChild<QWidget*>("StudySummaryNodalPeak"));
-    window.fieldRecord = FieldRecord();
-    window.study().RedrawStudyFigures();
-    QVERIFY(sheet->body->findChild<QWidget*>("StudySummaryNodalPeak"));
-  }
-
   // After a solve on a laptop the Results dock's rows run down to its foot: nothing
   // empty stands under them while no row's reason is asked for, and the row at the foot
   // is whole, those it has no room for waiting under it. A reason asked for is read
@@ -901,6 +879,12 @@ class MainWindowLaptopResultTest : public QObject {
     QTRY_VERIFY(sheet->strip->isHidden());
     KeskTest::SettleLayout(window);
     QCOMPARE(foot(page->height() - 1), QString());
+    // Written again in other units, the sheet keeps its nodal peak, though the view shows
+    // another field by then (a heat study's, solved after it).
+    QVERIFY(sheet->body->findChild<QWidget*>("StudySummaryNodalPeak"));
+    window.fieldRecord = FieldRecord();
+    window.study().RedrawStudyFigures();
+    QVERIFY(sheet->body->findChild<QWidget*>("StudySummaryNodalPeak"));
   }
 
   // The road a person takes: a new part, a rectangle sketched and extruded, then on
