@@ -11,13 +11,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QTimer>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include "assist/LocalModelSetup.h"
 #include "assist/LocalModelStep.h"
@@ -36,24 +32,6 @@ namespace {
 const QString kFirstRunFocusStyle = QStringLiteral(".QWidget:focus { border: 1px solid #0070e0; }");
 
 QString FirstRunColour(const QColor& colour) { return colour.name(QColor::HexRgb); }
-
-}  // namespace
-
-namespace {
-
-// Scrolls the page no further than keeps the fold's button in view, as far as shows the
-// box under it to its foot.
-void ShowFoldWhole(QScrollArea* scroll, QWidget* fold, QWidget* box) {
-  QWidget* body = scroll->widget();
-  if (!body || !body->isAncestorOf(box) || !box->isVisible()) return;
-  if (body->layout()) body->layout()->activate();
-  QScrollBar* bar = scroll->verticalScrollBar();
-  const int room = scroll->viewport()->height();
-  const int foot = box->mapTo(body, QPoint(0, box->height())).y() + 8;
-  const int head = fold->mapTo(body, QPoint(0, 0)).y();
-  const int wanted = std::min(foot - room, head);
-  if (wanted > bar->value()) bar->setValue(std::min(wanted, bar->maximum()));
-}
 
 }  // namespace
 
@@ -360,12 +338,9 @@ void FirstRunPage::DrawSystem() {
     systemOpen = open;
     box->setVisible(open);
     fold->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    // Opened near the foot of a short window, the fold's rows fall below the page's edge
-    // and its last lines read as cut: the page comes up to show them, keeping the fold.
-    if (open)
-      QTimer::singleShot(0, box, [this, fold, box] {
-        if (scroll) ShowFoldWhole(scroll, fold, box);
-      });
+    // The fold opens downward and the page stays where the person left it: scrolled up to
+    // the fold's rows, the choices above it slid out of sight under the pointer. The
+    // page's own scroll bar reaches the rows below its edge.
   });
   for (const FirstRunRow& row : rows) {
     if (row.acts) continue;

@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/RecordFields.h"
 #include "common/ScreenFit.h"
 #include "engine/Engine.h"
 #include "engine/InstallRecord.h"
@@ -125,9 +126,9 @@ void Row(QTreeWidget* tree, const QString& seam, const QString& value, const QSt
   item->setForeground(2, colour);
 }
 
-// What a tool is used for, as the doctor says it, in a designer's words: the doctor names
-// the engine's commands ("kesk render and kesk mesh"), which are no words of the window's.
-// A use it says in other words stays as written.
+// What a program is used for, as the doctor says it, in a designer's words: the doctor
+// names the engine's commands ("kesk render and kesk mesh"), which are no words of the
+// window's. A use it says in other words stays as written.
 QString ToolUseSaid(const QString& carries) {
   static const QList<QPair<QRegularExpression, QString>> words{
       {QRegularExpression(QStringLiteral("\\bkesk render\\b")), QStringLiteral("rendering")},
@@ -135,54 +136,61 @@ QString ToolUseSaid(const QString& carries) {
       {QRegularExpression(QStringLiteral("\\bkesk build\\b")), QStringLiteral("building parts")},
       {QRegularExpression(QStringLiteral("\\bthe part verbs\\b")), QStringLiteral("the other part commands")},
   };
-  QString said = carries;
+  QString said = carries.trimmed();
   for (const auto& [pattern, word] : words) said.replace(pattern, word);
+  if (!said.isEmpty()) said[0] = said.at(0).toUpper();
   return said;
 }
 
-// The tools the engine drives, as its doctor names them: each with the version it says
-// and where the engine found it. A tool the engine looked for and did not find stops
-// the work that needs it, so it is said in the alarm colour. Gives back the kernel the
-// doctor found (the tool that builds parts, with its version), or nothing.
+// A line of the programs' list that is no program (still asking, or why there is none):
+// one sentence across the table.
+void ToolLine(QTreeWidget* tools, const QString& said, const QColor& colour) {
+  auto* item = new QTreeWidgetItem(tools, QStringList{said});
+  item->setFirstColumnSpanned(true);
+  item->setToolTip(0, PlainTip(said));
+  item->setForeground(0, colour);
+}
+
+// The programs the engine uses, as its doctor names them: one row each with its version,
+// where it is on this machine and what it is used for. A program the engine looked for
+// and did not find stops the work that needs it, so its place is said in the alarm
+// colour. Gives back the kernel the doctor found (the program that builds parts, with its
+// version), or nothing.
 QString FillToolRows(QTreeWidget* tools, const EngineReply& reply, bool forEvidence) {
   tools->clear();
   const auto shown = [forEvidence](const QString& path) { return forEvidence ? PathForEvidence(path) : path; };
-  const QString seam = QStringLiteral("Tools the engine drives");
   if (!reply.ran || !reply.json.isObject()) {
-    Row(tools, seam, QStringLiteral("not read"),
-        QStringLiteral("the engine's doctor did not answer: %1").arg(reply.ran ? reply.sentence() : reply.reason),
-        kSeamAlarm);
+    ToolLine(tools,
+             QStringLiteral("The engine did not say which programs it uses: %1")
+                 .arg(reply.ran ? reply.sentence() : reply.reason),
+             kSeamAlarm);
     return {};
   }
   DoctorReport report;
   QString why;
   // A doctor that finds an alert exits non-zero with its whole report: the report counts.
   if (!ReadDoctorReport(reply.json.object(), report, why)) {
-    Row(tools, seam, QStringLiteral("not read"), QStringLiteral("the engine's doctor answered, but %1").arg(why),
-        kSeamAlarm);
+    ToolLine(tools, QStringLiteral("The engine answered, but %1").arg(why), kSeamAlarm);
     return {};
   }
   if (report.engines.isEmpty()) {
-    Row(tools, seam, QStringLiteral("none named"), QStringLiteral("the engine's doctor named no tool it drives"),
-        kSeamMuted);
+    ToolLine(tools, QStringLiteral("The engine named no program it uses."), kSeamMuted);
     return {};
   }
   QString kernel;
   for (const DoctorEngine& engine : std::as_const(report.engines)) {
-    const QString uses =
-        engine.carries.isEmpty() ? QString() : QStringLiteral("; used for %1").arg(ToolUseSaid(engine.carries));
-    // The row names the tool once: a version said as "gmsh 4.11.1" reads 4.11.1 beside
-    // the name.
+    // The row names the program once: a version said as "gmsh 4.11.1" reads 4.11.1
+    // beside the name.
     QString version = engine.version.trimmed();
     const QString named = engine.name + u' ';
     if (version.startsWith(named, Qt::CaseInsensitive) && version.size() > named.size())
       version = version.mid(named.size()).trimmed();
-    if (engine.Found())
-      Row(tools, engine.name, version.isEmpty() ? QStringLiteral("found, no version said") : version,
-          QStringLiteral("found by the engine at %1%2").arg(shown(engine.path), uses), kSeamLight);
-    else
-      Row(tools, engine.name, QStringLiteral("not found"),
-          QStringLiteral("the engine looked for it and did not find it%1").arg(uses), kSeamAlarm);
+    const QString uses = engine.carries.isEmpty() ? RecordFields::kNone : ToolUseSaid(engine.carries);
+    const QString where = engine.Found() ? shown(engine.path) : QStringLiteral("not found on this machine");
+    auto* item = new QTreeWidgetItem(
+        tools, QStringList{engine.name, version.isEmpty() || !engine.Found() ? RecordFields::kNone : version, where, uses});
+    for (int column = 1; column < 4; ++column) item->setToolTip(column, PlainTip(item->text(column)));
+    item->setForeground(2, engine.Found() ? kSeamLight : kSeamAlarm);
     if (engine.Found() && kernel.isEmpty() && engine.carries.contains(QLatin1String("kesk build")))
       kernel = version.isEmpty() ? engine.name : QStringLiteral("%1 %2").arg(engine.name, version);
   }
@@ -276,22 +284,21 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   }
 
   const QString ranSeam = QStringLiteral("Kernel that ran");
-  // The engine's own name is no kernel's: the row names the engine's own kernel and the
-  // words it signed the part with, and the tools below name the kernel itself.
+  // The engine's own name is no kernel's: the row gives the engine's words and says that
+  // the kernel it builds with is the one the list of programs below names.
   const bool ownKernel = Kernel::NamesTheEngine(note.engineSaid);
   if (ownKernel && !note.fromRecord.isEmpty())
-    Row(tree, ranSeam, QStringLiteral("the engine's own"),
-        QStringLiteral("%1 names \"%2\", the engine itself, which %3 with the kernel listed under Tools the engine "
-                       "drives")
-            .arg(shown(note.fromRecord), note.engineSaid, SeamsVerbDone(note.byVerb)),
+    Row(tree, ranSeam, note.engineSaid,
+        QStringLiteral("the engine's name for itself in %1, written when it %2; it builds parts with the CAD "
+                       "kernel listed below")
+            .arg(QFileInfo(note.fromRecord).fileName(), SeamsVerbDone(note.byVerb)),
         kSeamLight);
   else if (ownKernel)
-    Row(tree, ranSeam, QStringLiteral("the engine's own"),
-        QStringLiteral("the engine named itself \"%1\" when it %2; the kernel it builds with is listed under Tools "
-                       "the engine drives; no file keeps this")
-            .arg(note.engineSaid, note.byVerb == QLatin1String("the part open on the kernel")
-                                      ? QStringLiteral("opened the part")
-                                      : QStringLiteral("ran")),
+    Row(tree, ranSeam, note.engineSaid,
+        QStringLiteral("the engine's name for itself when it %1; it builds parts with the CAD kernel listed below; "
+                       "no file keeps this")
+            .arg(note.byVerb == QLatin1String("the part open on the kernel") ? QStringLiteral("opened the part")
+                                                                             : QStringLiteral("ran")),
         kSeamLight);
   else if (note.engineSaid.isEmpty())
     Row(tree, ranSeam, QStringLiteral("nothing has run yet"),
@@ -329,32 +336,33 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->header()->setStretchLastSection(true);
   FitSeamRows(tree);
 
-  // The programs the engine itself drives (its kernel, mesher, solver, renderer) are
-  // where a part, a study or a render comes from as much as the seams above: the engine's
-  // doctor names them, and they are listed once it has answered.
-  auto* toolsHeading = new QLabel(QStringLiteral("Tools the engine drives"), window);
+  // The programs the engine itself uses (its kernel, mesher, solver, renderer) are where a
+  // part, a study or a render comes from as much as the rows above: the engine's doctor
+  // names them, and they are listed once it has answered, as a plain table of what each
+  // program is, its version, where it is and what it does here.
+  auto* toolsHeading = new QLabel(QStringLiteral("Programs the engine uses"), window);
   toolsHeading->setObjectName(QStringLiteral("SeamsToolsHeading"));
   toolsHeading->setStyleSheet(QStringLiteral("color: %1;").arg(kHeadingGrey.name()));
   layout->addWidget(toolsHeading);
   auto* tools = new QTreeWidget(window);
   tools->setObjectName(QStringLiteral("SeamsTools"));
   HandId(tools, QStringLiteral("seams.tools"));
-  tools->setColumnCount(3);
-  tools->setHeaderLabels({QStringLiteral("Tool"), QStringLiteral("Version"), QStringLiteral("Where")});
+  tools->setColumnCount(4);
+  tools->setHeaderLabels({QStringLiteral("Program"), QStringLiteral("Version"), QStringLiteral("Where it is"),
+                          QStringLiteral("Used for")});
   tools->setAlternatingRowColors(true);
   tools->setRootIsDecorated(false);
   tools->setWordWrap(true);
   tools->setTextElideMode(Qt::ElideNone);
-  tools->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  tools->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  tools->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+  for (int column = 0; column < 3; ++column)
+    tools->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  tools->header()->setSectionResizeMode(3, QHeaderView::Stretch);
   layout->addWidget(tools, 1);
   if (cli.isEmpty()) {
-    Row(tools, QStringLiteral("Tools the engine drives"), QStringLiteral("not asked"),
-        QStringLiteral("there is no Kesk command line to ask"), kSeamAlarm);
+    ToolLine(tools, QStringLiteral("Not asked: there is no Kesk command line to ask which programs it uses."),
+             kSeamAlarm);
   } else {
-    Row(tools, QStringLiteral("Tools the engine drives"), QStringLiteral("asking the engine..."),
-        QStringLiteral("the engine's doctor names each tool it drives, where it is and its version"), kSeamMuted);
+    ToolLine(tools, QStringLiteral("Asking the engine which programs it uses..."), kSeamMuted);
     // The list is the owner of the ask: a window closed first drops the answer.
     Engine::RunJsonAsync(
         tools, {QStringLiteral("doctor")},
@@ -363,11 +371,10 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
                   (!note.pointed && note.placesHere.isEmpty() && Kernel::NamesTheEngine(note.engineSaid))](
             const EngineReply& reply) {
           const QString kernel = FillToolRows(tools, reply, forEvidence);
-          // Before the doctor answers, no kernel is known here, or only as the engine's
+          // Before the engine answers, no kernel is known here, or only as the engine's
           // own; once it names the one the engine builds parts with, the heading names it:
-          // "none found" would contradict the list under it.
-          if (unsure && heading && !kernel.isEmpty())
-            heading->setText(QStringLiteral("CAD kernel: %1, found by the engine's doctor").arg(kernel));
+          // "none found" would contradict the list under it, and the list says where.
+          if (unsure && heading && !kernel.isEmpty()) heading->setText(QStringLiteral("CAD kernel: %1").arg(kernel));
         },
         kToolsDefaultMs);
   }

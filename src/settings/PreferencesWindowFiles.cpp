@@ -115,14 +115,18 @@ QWidget* PreferencesWindow::BuildFiles() {
   dataLayout->addWidget(dataPath, 1);
   auto* open = new QPushButton(QStringLiteral("Open Folder"), dataRow);
   HandId(open, QStringLiteral("preferences.files.data-folder.open"));
-  open->setToolTip(QStringLiteral("Shows the folder that keeps your AI models and Kesk's own settings."));
+  open->setToolTip(QStringLiteral("Shows the folder that keeps your AI models and the engine's settings."));
   dataLayout->addWidget(open);
   Row(made.form, QStringLiteral("Data folder"), dataRow, QString());
+  // What is chosen on these pages is not in the data folder: the note names the file that
+  // holds it, the one a person looks for when they copy or reset their choices.
   UnderRow(made.form,
-           QStringLiteral("Kesk's own data: its settings, the AI models you downloaded, your own "
-                          "materials and the company drawing template. Your work and its Assist conversations "
+           QStringLiteral("Kesk's own data: the AI models you downloaded, your own materials, the company "
+                          "drawing template and the engine's settings, such as your render server. What you "
+                          "choose in Preferences is kept apart, in %1. Your work and its Assist conversations "
                           "stay in each project's folder. To keep it on another disk, see Where Kesk keeps its "
-                          "data in Help > Manual."),
+                          "data in Help > Manual.")
+               .arg(QDir::toNativeSeparators(Tilde(store->StoreFile()))),
            false);
 
   QPushButton* reset = ResetButton(made, QStringLiteral("files"), QString());

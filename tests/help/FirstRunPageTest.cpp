@@ -147,35 +147,49 @@ class FirstRunPageTest : public QObject {
 
   // With no tool where the system looks, the stand-in finds none of those it drives but
   // its own kernel, and the fold lists those alone: none it does not drive.
-  // Opened near the foot of a short page, the System fold brings its rows up into view,
-  // down to the local model's last line, and keeps its own button in view; on a tall page
-  // nothing moves.
-  void theSystemFoldOpensInView_data() {
+  // The System fold opens downward: the page stays where it was, Set Up and its Units row
+  // where the person saw them, on a short page as on a tall one; the page's scroll bar
+  // reaches the fold's last line, down to the local model's foot.
+  void theSystemFoldOpensDownward_data() {
     QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("moves");
-    QTest::newRow("a short page") << 260 << true;
-    QTest::newRow("a tall page") << 1400 << false;
+    QTest::newRow("a short page") << 260;
+    QTest::newRow("a laptop's page") << 560;
+    QTest::newRow("a tall page") << 1400;
   }
 
-  void theSystemFoldOpensInView() {
+  void theSystemFoldOpensDownward() {
     QFETCH(int, height);
-    QFETCH(bool, moves);
     FirstRunPage page(nullptr);
     page.resize(1060, height);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto* scroll = page.findChild<QScrollArea*>();
     QVERIFY(scroll);
-    QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    QLabel* setUp = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>())
+      if (label->text() == QLatin1String("Set Up")) setUp = label;
+    QVERIFY(setUp);
+    auto* units = FirstRunPageHand<QComboBox>(page, "first-run.setup.units");
+    // Measured once the page has settled after showing.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QPoint setUpAt = setUp->mapTo(&page, QPoint(0, 0));
+    const QPoint unitsAt = units->mapTo(&page, QPoint(0, 0));
     QToolButton* fold = FirstRunPageHand<QToolButton>(page, "first-run.system");
     fold->click();
     auto* step = page.findChild<LocalModelStep*>();
     QVERIFY(step && step->isVisible());
+    // Whatever the page does after the click, it has done once the events are through.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(setUp->mapTo(&page, QPoint(0, 0)), setUpAt);
+    QCOMPARE(units->mapTo(&page, QPoint(0, 0)), unitsAt);
     QWidget* room = scroll->viewport();
-    const auto footShown = [&] { return step->mapTo(room, QPoint(0, step->height())).y() <= room->height(); };
-    QTRY_VERIFY_WITH_TIMEOUT(footShown(), 10000);
-    QVERIFY(fold->mapTo(room, QPoint(0, 0)).y() >= 0);
-    QCOMPARE(scroll->verticalScrollBar()->value() > 0, moves);
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(step->mapTo(room, QPoint(0, step->height())).y() <= room->height(), 60000);
   }
 
   void theDoctorRunsOnceAndFillsTheSystemRows() {

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <memory>
@@ -36,14 +38,21 @@ QStringList SeamsRows(QWidget* window) {
   return rows;
 }
 
-// Each row of the Engines window's list of tools, as the seams are written.
+// Each row of the Engines window's table of programs as "program | version | where it
+// is | used for | colour of where it is"; a line across the table that is no program as
+// "text | colour".
 QStringList ToolRows(QWidget* window) {
   QStringList rows;
   auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsTools"));
   if (!tree) return rows;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* item = tree->topLevelItem(i);
-    rows << QStringList{item->text(0), item->text(1), item->text(2), item->foreground(2).color().name()}.join(" | ");
+    if (item->isFirstColumnSpanned())
+      rows << item->text(0) + " | " + item->foreground(0).color().name();
+    else
+      rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3),
+                          item->foreground(2).color().name()}
+                  .join(" | ");
   }
   return rows;
 }
@@ -309,35 +318,34 @@ class NoticesTest : public QObject {
       QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
       QVERIFY2(!row.contains("own words"), qPrintable(row));
     }
-    QCOMPARE(rows[2], "Kernel that ran | the engine's own | /p/Side bracket.cadpart.json names \"Kesk engine\", the "
-                      "engine itself, which built the part with the kernel listed under Tools the engine drives | " +
-                          kSeamsLight);
-    // Shown for evidence, the record is named where it lies in the open project.
+    // The row gives the engine's words and the record they are in by its name, and
+    // leaves the kernel to the table of programs.
+    const QString ran = "Kernel that ran | Kesk engine | the engine's name for itself in Side bracket.cadpart.json, "
+                        "written when it built the part; it builds parts with the CAD kernel listed below | " +
+                        kSeamsLight;
+    QCOMPARE(rows[2], ran);
+    // Shown for evidence, the record is named by its file name alone all the same.
     Engine::SetProjectRoot(QStringLiteral("/p"));
-    QCOMPARE(SeamsRows(ShowSeamsWindow(parent.get(), true)).value(2),
-             "Kernel that ran | the engine's own | Side bracket.cadpart.json names \"Kesk engine\", the engine "
-             "itself, which built the part with the kernel listed under Tools the engine drives | " +
-                 kSeamsLight);
-    // Once the engine's doctor names the kernel it builds with, the heading names it.
+    QCOMPARE(SeamsRows(ShowSeamsWindow(parent.get(), true)).value(2), ran);
+    // Once the engine's doctor names the kernel it builds with, the heading names it and
+    // nothing else: where it is and what it does are the table's.
     QTRY_VERIFY_WITH_TIMEOUT(SeamsHeading(window).startsWith(QStringLiteral("CAD kernel: Open CASCADE")), 120000);
-    QVERIFY2(SeamsHeading(window).endsWith(QStringLiteral(", found by the engine's doctor")),
+    QVERIFY2(QRegularExpression(QStringLiteral("^CAD kernel: Open CASCADE [0-9.]+$")).match(SeamsHeading(window)).hasMatch(),
              qPrintable(SeamsHeading(window)));
   }
 
-  // The tools the engine drives are listed as its doctor names them, each with its
-  // version and where the engine found it; without an engine nothing is asked.
+  // The programs the engine uses are a plain table: program, version, where it is and
+  // what it is used for, in a designer's words; without an engine nothing is asked.
   void EnginesListTheToolsTheEngineDrives_data() {
     QTest::addColumn<bool>("engine");
     QTest::addColumn<QByteArray>("doctor");  // KESK_STANDIN_DOCTOR
     QTest::addColumn<QStringList>("expected");  // "=tools" for the stand-in's own tools
     QTest::newRow("the stand-in") << true << QByteArray() << QStringList{"=tools"};
     QTest::newRow("a doctor naming no tool")
-        << true << QByteArray("noprograms")
-        << QStringList{"Tools the engine drives | none named | the engine's doctor named no tool it drives | " +
-                       kSeamsMuted};
+        << true << QByteArray("noprograms") << QStringList{"The engine named no program it uses. | " + kSeamsMuted};
     QTest::newRow("no engine") << false << QByteArray()
-                               << QStringList{"Tools the engine drives | not asked | there is no Kesk command line "
-                                              "to ask | " + kSeamsAlarm};
+                               << QStringList{"Not asked: there is no Kesk command line to ask which programs it "
+                                              "uses. | " + kSeamsAlarm};
   }
   void EnginesListTheToolsTheEngineDrives() {
     QFETCH(bool, engine);
@@ -346,11 +354,15 @@ class NoticesTest : public QObject {
     if (!engine) Engine::Internal::SetProgramFolder(noEngine.path());
     if (!doctor.isEmpty()) qputenv("KESK_STANDIN_DOCTOR", doctor);
     QWidget* window = ShowSeamsWindow(parent.get(), false);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsTools"));
+    QVERIFY(tree);
+    QCOMPARE(tree->headerItem()->text(0), QStringLiteral("Program"));
+    QCOMPARE(tree->headerItem()->text(1), QStringLiteral("Version"));
+    QCOMPARE(tree->headerItem()->text(2), QStringLiteral("Where it is"));
+    QCOMPARE(tree->headerItem()->text(3), QStringLiteral("Used for"));
     if (engine) {
-      QCOMPARE(ToolRows(window),
-               QStringList{"Tools the engine drives | asking the engine... | the engine's doctor names each tool it "
-                           "drives, where it is and its version | " + kSeamsMuted});
-      QTRY_VERIFY_WITH_TIMEOUT(!ToolRows(window).join('\n').contains("asking the engine..."), 120000);
+      QCOMPARE(ToolRows(window), QStringList{"Asking the engine which programs it uses... | " + kSeamsMuted});
+      QTRY_VERIFY_WITH_TIMEOUT(!ToolRows(window).join('\n').contains("Asking the engine"), 120000);
     }
     const QStringList rows = ToolRows(window);
     if (expected != QStringList{"=tools"}) {
@@ -361,28 +373,30 @@ class NoticesTest : public QObject {
     for (const QString& row : rows) names << row.section(" | ", 0, 0);
     QCOMPARE(names, (QStringList{"Blender", "Open CASCADE", "gmsh", "CalculiX", "ffmpeg"}));
     // The kernel, the mesher, the solver and the renderer are on this machine: each says
-    // its version and where it was found.
+    // its version and the program's place, nothing more.
     for (int i = 0; i < 4; ++i) {
       const QStringList cells = rows[i].split(" | ");
-      QVERIFY2(cells[1] != "not found" && !cells[1].isEmpty(), qPrintable(rows[i]));
-      QVERIFY2(cells[2].startsWith("found by the engine at /"), qPrintable(rows[i]));
-      QCOMPARE(cells[3], kSeamsLight);
+      QCOMPARE(cells.size(), 5);
+      QVERIFY2(cells[1] != "-" && cells[1].front().isDigit(), qPrintable(rows[i]));
+      QVERIFY2(cells[2].startsWith('/') && QFileInfo::exists(cells[2]), qPrintable(rows[i]));
+      QCOMPARE(cells[4], kSeamsLight);
     }
-    // Each tool is named once, its version beside the name, and what it is used for is
-    // said in a designer's words, never as the engine's commands.
+    // Each program is named once, its version beside the name, and what it is used for is
+    // said in a designer's words, never as the engine's commands or its doctor.
     for (const QString& row : rows) {
       QVERIFY2(!row.section(" | ", 1, 1).startsWith(row.section(" | ", 0, 0) + ' ', Qt::CaseInsensitive),
                qPrintable(row));
-      QVERIFY2(!row.contains("kesk ", Qt::CaseInsensitive) && !row.contains("verbs"), qPrintable(row));
+      QVERIFY2(!row.contains("kesk ", Qt::CaseInsensitive) && !row.contains("verbs") && !row.contains("found by") &&
+                   !row.contains("doctor"),
+               qPrintable(row));
     }
-    QVERIFY2(rows[2].section(" | ", 1, 1).front().isDigit(), qPrintable(rows[2]));
-    QVERIFY2(rows[0].endsWith("; used for rendering and editing meshes | " + kSeamsLight), qPrintable(rows[0]));
-    QVERIFY2(rows[1].endsWith("; used for building parts and the other part commands | " + kSeamsLight),
-             qPrintable(rows[1]));
+    QCOMPARE(rows[0].section(" | ", 3, 3), QStringLiteral("Rendering and editing meshes"));
+    QCOMPARE(rows[1].section(" | ", 3, 3), QStringLiteral("Building parts and the other part commands"));
     // The heading above does not call the kernel missing that the list names.
     auto* heading = window->findChild<QLabel*>("SeamsHeading");
     QVERIFY(heading);
-    QVERIFY2(!heading->text().contains("none found"), qPrintable(heading->text()));
+    QVERIFY2(!heading->text().contains("none found") && !heading->text().contains("doctor"),
+             qPrintable(heading->text()));
   }
 
   // Both windows are opened to be read, and close on Escape as a dialog does.

@@ -278,13 +278,19 @@ class PreferencesWindowGeneralTest : public QObject {
     QVERIFY(note);
     QVERIFY2(!note->text().contains(QLatin1String("KESK_HOME")), qPrintable(note->text()));
     // What the engine and the window keep there, and nothing they keep elsewhere: the
-    // work is the projects', and so are its Assist conversations.
-    const QString kept = "the AI models you downloaded, your own materials and the company drawing template";
-    QCOMPARE(note->text(), "Kesk's own data: its settings, " + kept + ". Your work and its Assist conversations stay in each "
-                           "project's folder. To keep it on another disk, see Where Kesk keeps its data in Help > "
-                           "Manual.");
+    // work is the projects', and so are its Assist conversations; the choices made in
+    // Preferences are in the preferences file, which the note names where it is.
+    const QString kept = "the AI models you downloaded, your own materials, the company drawing template and the "
+                         "engine's settings, such as your render server";
+    const QString file = Preferences::The()->StoreFile();
+    QVERIFY(!file.isEmpty());
+    QVERIFY2(!file.startsWith(qEnvironmentVariable("KESK_HOME") + '/'), qPrintable(file));
+    QCOMPARE(note->text(), "Kesk's own data: " + kept + ". What you choose in Preferences is kept apart, in " +
+                               QDir::toNativeSeparators(PreferencesWindowKit::Tilde(file)) +
+                               ". Your work and its Assist conversations stay in each project's folder. To keep it "
+                               "on another disk, see Where Kesk keeps its data in Help > Manual.");
     QCOMPARE(GeneralControl<QPushButton>(window, "preferences.files.data-folder.open")->toolTip(),
-             QString("Shows the folder that keeps your AI models and Kesk's own settings."));
+             QString("Shows the folder that keeps your AI models and the engine's settings."));
     Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
     QVERIFY(Manual::HasHeading(QStringLiteral("README.md"), QStringLiteral("Where Kesk keeps its data")));
     Manual::Internal::SetProgramFolder(QString());
@@ -292,7 +298,8 @@ class PreferencesWindowGeneralTest : public QObject {
     QFile manual(QStringLiteral(KESK_SOURCE_DIR "/docs/manual/README.md"));
     QVERIFY(manual.open(QIODevice::ReadOnly));
     const QString section = QString::fromUtf8(manual.readAll()).section("## Where Kesk keeps its data", 1).simplified();
-    QVERIFY2(section.contains("Kesk's data folder: its settings, " + kept + ". Your work and its Assist conversations stay in "
+    QVERIFY2(section.contains("Kesk's data folder: " + kept + ". What you choose in Preferences is kept apart, in "
+                              "~/.config/Kesk/KeskPreferences.ini. Your work and its Assist conversations stay in "
                               "each project's folder."),
              qPrintable(section));
   }
