@@ -196,6 +196,17 @@ const Sample* CopiedAt(const QString& path, const QString& parent) {
   return nullptr;
 }
 
+const Sample* AnswerAt(const QString& path) {
+  if (path.isEmpty()) return nullptr;
+  const QFileInfo file(QDir::cleanPath(path));
+  const QString folder = QDir::cleanPath(file.absolutePath());
+  for (const Sample& s : kSamples) {
+    if (s.fixture || s.answer.isEmpty() || file.fileName() != s.answer) continue;
+    if (folder == QDir::cleanPath(CopyDir(s, CopyParent())) || folder == QDir::cleanPath(ShippedDir(s))) return &s;
+  }
+  return nullptr;
+}
+
 QString StudySpecOf(const Sample& sample, const QString& kind) {
   const QStringList& args = sample.stepArgs;
   if (args.size() != 3 || args[0] != QLatin1String("cad") || args[1] != kind) return QString();

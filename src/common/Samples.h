@@ -49,6 +49,9 @@ bool Copy(const Sample& sample, const QString& parent, QString& copyDir, bool& c
 // The first listed sample whose copy folder under parent is path (both cleaned); null
 // for an empty path and for the fixture samples.
 const Sample* CopiedAt(const QString& path, const QString& parent);
+// The listed sample whose answer record path is, in the sample's copy under the samples
+// folder or where it ships; null for any other file and for the fixture samples.
+const Sample* AnswerAt(const QString& path);
 // The study spec a sample's verb runs ("cad stress <spec>" gives the spec's file name
 // for kind "stress"), so that a panel of its part can take that study as its own; empty
 // when the sample runs no study of that kind.

@@ -1,6 +1,7 @@
 #include "window/part/PartRevisionRules.h"
 
 #include "common/Figures.h"
+#include "common/Samples.h"
 #include "project/SpecNames.h"
 #include "partfacts/PartSession.h"
 
@@ -245,6 +246,10 @@ QString DocumentTitle(const QString& kind, const QString& name, const QString& p
   QString title = name;
   const QString word = kind == QLatin1String("study") ? StudyWord(path) : QString();
   if (!word.isEmpty()) title = QStringLiteral("%1 %2").arg(QFileInfo(path).fileName().section(u'.', 0, 0), word);
+  // A shipped sample's answer is read by the sample's name, as its dock and its result
+  // are headed, not by the file its maker named after the load case.
+  if (kind == QLatin1String("study"))
+    if (const Sample* sample = Samples::AnswerAt(path)) title = QStringLiteral("%1: answer").arg(sample->title);
   if (!inUse.contains(title)) return title;
   QString suffix = kind;
   if (kind == QLatin1String("part on the kernel")) suffix = QStringLiteral("(editable)");

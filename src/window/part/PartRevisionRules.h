@@ -39,7 +39,7 @@ double ThicknessUnder(const QJsonObject& spec, const QString& address, QString* 
 QString StudyWord(const QString& path);
 
 // The title of a new document tab: the name (a study record's file name up to its first
-// "." with its study word), kept apart from the titles in use by a suffix of the kind
+// "." with its study word; a shipped sample's answer "<sample title>: answer"), kept apart from the titles in use by a suffix of the kind
 // and then a number.
 QString DocumentTitle(const QString& kind, const QString& name, const QString& path, const QStringList& inUse);
 

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Samples.h"
 #include "project/SpecNames.h"
 #include "window/part/PartRevisionRules.h"
 
@@ -166,6 +167,24 @@ class PartRevisionRulesTest : public QObject {
                                           << QStringList{"fin heat"} << "fin heat study";
     QTest::newRow("study of another record") << "study" << "notes.json" << "/p/notes.json" << QStringList{}
                                              << "notes.json";
+    // A shipped sample's answer is named by the sample, in its copy and where it ships;
+    // the same file name elsewhere, or another record beside it, keeps the file's name.
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample && sample->answer == QLatin1String("rod-compression-tension.cadstress.json"));
+    const QString copy = Samples::CopyDir(*sample, Samples::CopyParent());
+    QTest::newRow("a sample's answer in its copy") << "study" << sample->answer << copy + '/' + sample->answer
+                                                   << QStringList{} << "V6 Connecting Rod: answer";
+    QTest::newRow("a sample's answer where it ships")
+        << "study" << sample->answer << Samples::ShippedDir(*sample) + '/' + sample->answer << QStringList{}
+        << "V6 Connecting Rod: answer";
+    QTest::newRow("a sample's answer open already") << "study" << sample->answer << copy + "/./" + sample->answer
+                                                    << QStringList{"V6 Connecting Rod: answer"}
+                                                    << "V6 Connecting Rod: answer study";
+    QTest::newRow("the answer's file name in a project") << "study" << sample->answer << "/p/" + sample->answer
+                                                         << QStringList{} << "rod-compression-tension stress";
+    QTest::newRow("another record in the sample's copy") << "study" << "other.cadstress.json"
+                                                         << copy + "/other.cadstress.json" << QStringList{}
+                                                         << "other stress";
   }
   void TitlesADocument() {
     QFETCH(QString, kind);
