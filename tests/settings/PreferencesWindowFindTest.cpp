@@ -146,8 +146,10 @@ class PreferencesWindowFindTest : public QObject {
     QTest::addColumn<QString>("hidden");
     QTest::addColumn<QStringList>("pages");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("a note under a row") << "engine" << QString() << QStringList{"Graphics", "Simulation", "Network"}
-                                        << QStringList{"graphics: Temperature scale", "simulation: Solver time limit", "network: Simulation"};
+    QTest::newRow("a note under a row")
+        << "engine" << QString() << QStringList{"General", "Graphics", "Simulation", "Network"}
+        << QStringList{"general: Data folder", "graphics: Temperature scale", "simulation: Solver time limit",
+                       "network: Simulation"};
     QTest::newRow("a label in a row's field")
         << "not tested" << QString() << QStringList{"Network"}
         << QStringList{"network: gmsh", "network: CalculiX", "network: MuJoCo", "network: Blender"};
