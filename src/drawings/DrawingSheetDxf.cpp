@@ -371,10 +371,11 @@ void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
   double height = pixels * DxfScaleOf(transform_);
   if (!(height > 0.5)) height = 0.5;
   const QPointF at = Out(q);
+  // Every word goes on ANNOTATION, whichever layer holds the lines round it (the frame's,
+  // a dimension's): a CAD program shows, hides and restyles a drawing's words as one.
   entities_ +=
-      QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\n%1\n100\nAcDbText\n10\n%2\n20\n%3\n40\n%4\n1\n%5\n50\n0\n")
-          .arg(layer_.isEmpty() ? QStringLiteral("ANNOTATION") : layer_, DxfFixed(at.x()), DxfFixed(at.y()),
-               DxfFixed(height), text);
+      QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n%1\n20\n%2\n40\n%3\n1\n%4\n50\n0\n")
+          .arg(DxfFixed(at.x()), DxfFixed(at.y()), DxfFixed(height), text);
 }
 
 QByteArray DxfPaintEngine::FileText() const {
