@@ -210,9 +210,8 @@ class DrawingSheetExportTest : public QObject {
     // declared with the engine's patterns.
     QCOMPARE(DxfLineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n3\n") +
                                       kDxfContinuousType + kDxfDefaultCentreType + kDxfDefaultHiddenType);
-    QCOMPARE(DxfLayersOf(dxf), (QStringList{"7", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
-                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS",
-                                            "FRAME CONTINUOUS"}));
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"5", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS"}));
   }
 
   // A drawing of visible edges alone, read back by another program: its HIDDEN and
@@ -305,9 +304,8 @@ class DrawingSheetExportTest : public QObject {
                  "49\n-1.000000\n74\n0\n0\nLTYPE\n")),
              qPrintable(tables));
     QVERIFY(tables.contains(QStringLiteral("2\nHIDDEN\n70\n0\n3\nHidden line\n")));
-    QCOMPARE(DxfLayersOf(dxf), (QStringList{"7", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
-                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS",
-                                            "FRAME CONTINUOUS"}));
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"5", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS"}));
   }
 
   void TextIsOneLineAtLeastHalfAMillimetreHigh() {
@@ -465,9 +463,10 @@ class DrawingSheetExportTest : public QObject {
     // anything to mend.
     const QJsonObject layers = back.value(QStringLiteral("layers")).toObject();
     for (const auto& [layer, type] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"DRAWING", "CONTINUOUS"}, {"HIDDEN", "HIDDEN"}, {"CENTER", "CENTER"}, {"ANNOTATION", "CONTINUOUS"},
-             {"DIMENSIONS", "CONTINUOUS"}})
+             {"DRAWING", "CONTINUOUS"}, {"HIDDEN", "HIDDEN"}, {"CENTER", "CENTER"}, {"ANNOTATION", "CONTINUOUS"}})
       QCOMPARE(layers.value(QLatin1String(layer)).toString(), QString::fromLatin1(type));
+    // The sheet's own groupings are not declared where nothing stands on them.
+    QVERIFY(!layers.contains("DIMENSIONS") && !layers.contains("FRAME"));
     QCOMPARE(back.value(QStringLiteral("errors")).toInt(), 0);
     QCOMPARE(back.value(QStringLiteral("fixes")).toInt(), 0);
   }
@@ -637,6 +636,7 @@ class DrawingSheetExportTest : public QObject {
       if (e.toObject().value("type").toString() == QLatin1String("TEXT"))
         words << e.toObject().value("layer").toString() + " " + e.toObject().value("text").toString();
     QCOMPARE(words, (QStringList{"ANNOTATION Front view", "ANNOTATION Scale 2:1"}));
+    QVERIFY(back.value(QStringLiteral("layers")).toObject().contains(QStringLiteral("FRAME")));
     // The frame at its size on the page: nothing of the sheet is scaled or inserted.
     const QString text = QString::fromUtf8(ReadFile(sheet.Path("sheet.dxf")));
     QVERIFY(text.contains(DxfLineText("FRAME", "CONTINUOUS", "10.000000", "90.000000", "90.000000", "90.000000")));
