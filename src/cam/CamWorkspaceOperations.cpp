@@ -111,7 +111,12 @@ QWidget* CamWorkspace::BuildOperations() {
   operationTree->setHeaderLabels({QStringLiteral("Operation"), QStringLiteral("Status")});
   operationTree->setRootIsDecorated(false);
   operationTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  operationTree->setMinimumHeight(170);
+  // The list is read whole, the greyed rows with the running ones, never through a
+  // scroll bar of its own inside the page's: it asks for all its rows, in whatever font,
+  // and the page scrolls instead.
+  operationTree->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  operationTree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+  operationTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   for (const char* name : kOperations) {
     Cam::OpKind kind;
     const bool runs = Cam::OpFromName(QString::fromLatin1(name), kind);

@@ -101,10 +101,10 @@ QString CamSize(double mm) {
 }
 
 // The job's margin, a round millimetre figure unless someone typed another: in another
-// system read as the depths beside it, with the round figure it stands for, "0.0394 in
-// (1 mm)".
+// system as every length the window picked reads, "0.039 in (1 mm)", not to the
+// machine's places as a measured depth would.
 QString CamMarginSaid(double mm) {
-  return CamLengthsConverted() ? Cam::ChosenLengthText(mm) : CamSize(mm);
+  return CamLengthsConverted() ? FigureLengthChosen(mm) : CamSize(mm);
 }
 
 // The number of a figure whose unit the sentence names once elsewhere, to the places given.
@@ -707,17 +707,19 @@ void CamWorkspace::ScrubTo(int move) {
   const QString kind = at.rapid ? QStringLiteral("rapid") : at.arc ? QStringLiteral("arc") : QStringLiteral("cut");
   // The move stands beside its line of G-code and reads as that line does: in the
   // program's own unit, whatever unit the window shows, so that X48.786 is found as
-  // X48.7860 in the listing and not as X1.921 in.
+  // X48.7860 in the listing and not as X1.921 in. Its words are the program's, so the
+  // unit is said once for all of them, as the program's: a lone "mm" after Z read as
+  // Z's alone, and beside inches elsewhere as a slip.
   const bool inches = program.record.units == QLatin1String("inch");
   const double per = inches ? 25.4 : 1.0;
   const auto word = [per](double mm) { return Figures::Places(mm / per, 4, Figures::Zeros::Trim); };
-  const QString unit = inches ? QStringLiteral("in") : QStringLiteral("mm");
-  const QString feed = QStringLiteral("%1 %2/min").arg(word(at.feedMmPerMin), unit);
+  const QString unit = inches ? QStringLiteral("inches") : QStringLiteral("mm");
+  const QString feed = at.rapid ? QString() : QStringLiteral(" at F%1").arg(word(at.feedMmPerMin));
   scrubSaid->setText(
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
           .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind,
-               word(at.to[0]), word(at.to[1]), QStringLiteral("%1 %2").arg(word(at.to[2]), unit),
-               at.rapid ? QString() : QStringLiteral(" at F%1").arg(feed), CamTimeHeld(soFar))
+               word(at.to[0]), word(at.to[1]), word(at.to[2]),
+               QStringLiteral("%1 (program in %2)").arg(feed, unit), CamTimeHeld(soFar))
           .arg(CamTimeHeld(whole)));
 
   gcodeView->BandLine(at.line, kCamScrubBand);

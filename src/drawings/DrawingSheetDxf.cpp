@@ -72,9 +72,12 @@ bool DxfIsHiddenType(const QString& name) {
   return name.startsWith(QLatin1String("HIDDEN"));
 }
 
-// The layers every file declares, in the order CAD programs list them, each with the
-// line type its entities draw with by default.
+// The layers a file declares, in the order CAD programs list them, each with the line
+// type its entities draw with by default. The last two are the sheet's own groupings and
+// are declared only where something was drawn on them: an empty DIMENSIONS or FRAME in a
+// CAD program's list reads as something lost on the way.
 const char* const kDxfLayers[] = {"0", "DRAWING", "HIDDEN", "CENTER", "ANNOTATION", "DIMENSIONS", "FRAME"};
+const int kDxfLayersAlways = 5;
 
 const char* const kDxfHeader =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n";
@@ -371,10 +374,11 @@ void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
   double height = pixels * DxfScaleOf(transform_);
   if (!(height > 0.5)) height = 0.5;
   const QPointF at = Out(q);
+  // Every word goes on ANNOTATION, whichever layer holds the lines round it (the frame's,
+  // a dimension's): a CAD program shows, hides and restyles a drawing's words as one.
   entities_ +=
-      QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\n%1\n100\nAcDbText\n10\n%2\n20\n%3\n40\n%4\n1\n%5\n50\n0\n")
-          .arg(layer_.isEmpty() ? QStringLiteral("ANNOTATION") : layer_, DxfFixed(at.x()), DxfFixed(at.y()),
-               DxfFixed(height), text);
+      QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n%1\n20\n%2\n40\n%3\n1\n%4\n50\n0\n")
+          .arg(DxfFixed(at.x()), DxfFixed(at.y()), DxfFixed(height), text);
 }
 
 QByteArray DxfPaintEngine::FileText() const {
@@ -407,10 +411,14 @@ QByteArray DxfPaintEngine::FileText() const {
   tables += QStringLiteral("0\nENDTAB\n");
   // The layers, each drawn by default in the line type of its kind, so that an entity
   // moved onto HIDDEN or CENTER in a CAD program takes its look.
-  const qsizetype layerCount = static_cast<qsizetype>(sizeof(kDxfLayers) / sizeof(kDxfLayers[0]));
-  tables += QStringLiteral("0\nTABLE\n2\nLAYER\n5\nF0001\n100\nAcDbSymbolTable\n70\n%1\n").arg(layerCount);
+  QStringList declared;
   for (const char* layer : kDxfLayers) {
     const QString name = QString::fromLatin1(layer);
+    if (declared.size() < kDxfLayersAlways || entities_.contains(QStringLiteral("\n8\n%1\n").arg(name)))
+      declared << name;
+  }
+  tables += QStringLiteral("0\nTABLE\n2\nLAYER\n5\nF0001\n100\nAcDbSymbolTable\n70\n%1\n").arg(declared.size());
+  for (const QString& name : declared) {
     const QString type = name == QLatin1String("HIDDEN") || name == QLatin1String("CENTER")
                              ? name
                              : QStringLiteral("CONTINUOUS");

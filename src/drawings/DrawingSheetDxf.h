@@ -46,8 +46,8 @@ class DxfPaintEngine : public QPaintEngine {
   // line's dash pattern, or HIDDEN (HIDDEN2, ...) for any other.
   QString lineType();
 
-  // Every entity painted from now on goes on this layer, whatever its pen; empty: each
-  // on the layer its kind and pen give it.
+  // Every line, arc and curve painted from now on goes on this layer, whatever its pen;
+  // empty: each on the layer its kind and pen give it. Words stay on ANNOTATION.
   void SetLayer(const QString& layer) { layer_ = layer; }
 
   bool Raster() const { return raster_; }
@@ -103,15 +103,15 @@ bool DrawingAsDxf(const std::function<void(QPainter&, const QRectF&)>& paint, do
 // The same with the renderer painting the whole drawing.
 bool DrawingAsDxf(QSvgRenderer& renderer, double widthMm, double heightMm, QByteArray& bytes, QString& why);
 
-// The drawing as DXF with each of its groups that dimensionIds names on the layer
-// DIMENSIONS, lines and figure alike, so that a CAD program holds them apart from the
-// part's edges and the notes: paint draws an SVG into the page's rectangle, first the
-// drawing without those groups, then each group alone. An SVG that does not read as XML
-// is painted whole.
+// The drawing as DXF with the lines of each of its groups that dimensionIds names on the
+// layer DIMENSIONS, so that a CAD program holds them apart from the part's edges: paint
+// draws an SVG into the page's rectangle, first the drawing without those groups, then
+// each group alone. An SVG that does not read as XML is painted whole.
 //
 // The groups viewIds names are the part's views: they keep the layers of their kinds, and
-// everything that is neither a view nor a dimension (frame, title block, notes) goes on
-// the layer FRAME, so that a CAD program shows or hides the sheet apart from the part.
+// the lines of everything that is neither a view nor a dimension (frame, title block) go
+// on the layer FRAME, so that a CAD program shows or hides the sheet apart from the part.
+// Words are on ANNOTATION wherever they stand: view titles, the title block's, figures.
 bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimensionIds,
                              const std::function<void(const QByteArray&, QPainter&, const QRectF&)>& paint,
                              double widthMm, double heightMm, QByteArray& bytes, QString& why,

@@ -76,8 +76,14 @@ int Items(const QJsonObject& json, const char* name) {
   return v.isArray() ? int(v.toArray().size()) : 0;
 }
 
+// The rows a line rests on are pointed to as a reader follows them down the sheet, "see
+// Step down and Deepest step below": a bare list of labels beside a figure read as the
+// names of fields.
 QString Line(const QString& topic, const QString& answer, const char* fields, const char* why) {
-  return QStringLiteral("%1\t%2\t%3\n%4").arg(topic, answer, QLatin1String(fields), QLatin1String(why));
+  QStringList rows = QString::fromLatin1(fields).split(QStringLiteral(", "));
+  const QString last = rows.takeLast();
+  const QString named = rows.isEmpty() ? last : QStringLiteral("%1 and %2").arg(rows.join(QStringLiteral(", ")), last);
+  return QStringLiteral("%1\t%2\tsee %3 below\n%4").arg(topic, answer, named, QLatin1String(why));
 }
 
 }  // namespace

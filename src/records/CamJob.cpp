@@ -117,9 +117,14 @@ QString ToolLabel(const Tool& tool) {
 }
 
 QString ToolSizeName(double mm) {
-  // In another system a tool reads as the tool table reads it, so that one dock names one
-  // cutter in one unit.
-  if (CamSizeConverted()) return SizeText(mm);
+  // A cutter is named by the size it is sold as: a 6 mm end mill converted to
+  // "0.2362 in" reads as a tool no one owns. Shown in inches, one whose size is a figure
+  // typed in inches (6.35 mm, a quarter inch) was made as an inch tool and reads so.
+  if (CamSizeConverted() && Figures::Now().decimals < 0) {
+    const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system);
+    const QString typed = Figures::Internal::TypedInUnit(c.value);
+    if (!typed.isEmpty()) return Figures::Internal::Joined(typed, Figures::InPrint(Figures::DisplayUnit(c.unit)));
+  }
   return QStringLiteral("%1 mm").arg(CamFigure(mm));
 }
 
@@ -142,16 +147,6 @@ QString LengthText(double mm) {
       3 - Figures::Internal::MagnitudeExponent(shown) > FigureLengthPlaces())
     return FigureAt(mm, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
   return FigureLength(mm);
-}
-
-QString ChosenLengthText(double mm) {
-  const QString shown = LengthText(mm);
-  if (!CamSizeConverted() || Figures::Now().decimals >= 0) return shown;
-  const Figures::Converted c = Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system);
-  // Read at the machine's places as the depths beside it, with the round figure it was
-  // picked as by the rule every such length follows.
-  if (!Figures::Internal::TypedInUnit(c.value).isEmpty()) return shown;
-  return FigureWithRoundMillimetres(shown, mm);
 }
 
 QList<Tool> StarterTools() {

@@ -45,7 +45,8 @@ int NextToolNumber(const QList<Tool>& tools);
 // "T1 6 mm end mill" in every unit system: the name a tool was made with, which a
 // conversion would turn into another tool's ("0.2362 in end mill").
 QString ToolLabel(const Tool& tool);
-// The diameter as a tool's name gives it: "6 mm", "3.175 mm", "1.23457 mm".
+// The diameter as a tool's name gives it, in millimetres in every unit system ("6 mm",
+// "3.175 mm", "1.23457 mm"); shown in inches, a size typed in inches reads so ("0.25 in").
 QString ToolSizeName(double mm);
 // A size of a tool or a job in the chosen unit system with its unit: in millimetres to six
 // places ("1.23457 mm"); converted, as LengthText gives a length ("0.2362 in").
@@ -59,10 +60,6 @@ int LengthPlaces();
 // finer than a machine in that unit is set by, a ten-thousandth of an inch (-0.0394 in,
 // not -0.03937 in): a depth or a step reads as the machinist would key it.
 QString LengthText(double mm);
-// A round millimetre figure the job chose or a person typed (a stock margin) read as
-// LengthText reads a length, with the millimetres it stands for after it where the
-// converted figure is not one anyone would type: "0.0394 in (1 mm)".
-QString ChosenLengthText(double mm);
 // What a part's folder offers while it holds no table.
 QList<Tool> StarterTools();
 QJsonObject ToolsToJson(const QList<Tool>& tools);

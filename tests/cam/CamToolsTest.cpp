@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/FigureChosen.h"
 #include "common/Figures.h"
 #include "records/CamJob.h"
 
@@ -196,7 +197,7 @@ class CamToolsTest : public QObject {
 
   // Converted, a length reads to four figures but never finer than the machine's last
   // place in that unit, a ten-thousandth of an inch; a round millimetre figure the job
-  // chose says the millimetres it stands for.
+  // chose reads to two figures with the millimetres it stands for.
   void ALengthGoesNoFinerThanTheMachine_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<double>("mm");
@@ -210,7 +211,7 @@ class CamToolsTest : public QObject {
     QTest::newRow("an inch") << in << 25.4 << false << "1 in";
     QTest::newRow("a hundredth of a millimetre") << in << 0.01 << false << "0.0004 in";
     QTest::newRow("past the last place") << in << 0.001 << false << "0 in";
-    QTest::newRow("a margin of 1 mm") << in << 1.0 << true << "0.0394 in (1 mm)";
+    QTest::newRow("a margin of 1 mm") << in << 1.0 << true << "0.039 in (1 mm)";
     QTest::newRow("a margin typed in inches") << in << 1.27 << true << "0.05 in";
     QTest::newRow("a margin in millimetres") << int(Figures::System::Millimetres) << 1.0 << true << "1 mm";
   }
@@ -222,7 +223,34 @@ class CamToolsTest : public QObject {
     const Figures::Setting was = Figures::Now();
     Figures::Now().system = Figures::System(system);
     const auto back = qScopeGuard([was] { Figures::Now() = was; });
-    QCOMPARE(chosen ? Cam::ChosenLengthText(mm) : Cam::LengthText(mm), text);
+    QCOMPARE(chosen ? FigureLengthChosen(mm) : Cam::LengthText(mm), text);
+  }
+
+  // A tool is named by the size it is sold as in every unit system: a metric cutter by
+  // its millimetres, never converted to a size no catalogue lists; shown in inches, an
+  // inch cutter by its inches.
+  void AToolKeepsTheSizeItIsSoldAs_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<QString>("label");
+    const int in = int(Figures::System::Inches);
+    const int mm = int(Figures::System::Millimetres);
+    QTest::newRow("6 mm in inches") << in << 6.0 << "T1 6 mm end mill";
+    QTest::newRow("3.175 mm in inches") << in << 3.175 << "T1 0.125 in end mill";
+    QTest::newRow("a quarter inch in inches") << in << 6.35 << "T1 0.25 in end mill";
+    QTest::newRow("an odd size in inches") << in << 1.23456789 << "T1 1.23457 mm end mill";
+    QTest::newRow("a quarter inch in millimetres") << mm << 6.35 << "T1 6.35 mm end mill";
+  }
+  void AToolKeepsTheSizeItIsSoldAs() {
+    QFETCH(int, system);
+    QFETCH(double, mm);
+    QFETCH(QString, label);
+    const Figures::Setting was = Figures::Now();
+    Figures::Now().system = Figures::System(system);
+    const auto back = qScopeGuard([was] { Figures::Now() = was; });
+    Cam::Tool tool = Cam::StarterTools().at(0);
+    tool.diameterMm = mm;
+    QCOMPARE(Cam::ToolLabel(tool), label);
   }
 
   void LabelsAndFigures() {

@@ -285,6 +285,36 @@ class CamWorkspaceOperationsTest : public QObject {
     QVERIFY(!w.runButton->isVisible());
   }
 
+  // The list of operations shows every row, the greyed ones too, at the dock's sizes on
+  // a laptop's and a desktop's screen: it has no scroll bar of its own inside the page's.
+  void TheOperationsListShowsWhole_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("1366 x 768") << 560;
+    QTest::newRow("1920 x 1080") << 740;
+  }
+  void TheOperationsListShowsWhole() {
+    QFETCH(int, height);
+    CamWorkspace w;
+    w.resize(w.minimumSizeHint().width(), height);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowPage(QStringLiteral("operations"));
+    QCoreApplication::processEvents();
+    QTreeWidget* tree = w.operationTree;
+    QVERIFY(!tree->verticalScrollBar()->isVisible());
+    QVERIFY(!tree->horizontalScrollBar()->isVisible());
+    const QRect port = tree->viewport()->rect();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      const QRect row = tree->visualItemRect(tree->topLevelItem(i));
+      QVERIFY2(port.contains(row), qPrintable(QString("%1 at %2 to %3, the list ends at %4")
+                                                  .arg(tree->topLevelItem(i)->text(0))
+                                                  .arg(row.top())
+                                                  .arg(row.bottom())
+                                                  .arg(port.bottom())));
+    }
+    QVERIFY(tree->height() >= 170);
+  }
+
   // The depth boxes act only when their check box asks for them, and say so.
   void PeckAndFinalDepthFollowTheirChecks() {
     CamWorkspace w;

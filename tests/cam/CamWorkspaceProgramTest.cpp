@@ -351,8 +351,8 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(ProgramFigureRows(w.programFigures->text()),
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
-                          "Tool: 0.2362 in end mill, 12000 rpm",
-                          "Job: 0.0394 in (1 mm) margin, zero at part origin, program in mm",
+                          "Tool: 6 mm end mill, 12000 rpm",
+                          "Job: 0.039 in (1 mm) margin, zero at part origin, program in mm",
                           "Passes: 3 passes of at most 0.1969 in, from 0.3937 in down to 0 in",
                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
                           "Floor passes: 47.25 in; area / step over 48.23 in",
@@ -363,7 +363,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Rapid length: 0.4331 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                           "Clearance: 0.1181 in from the part, 0.1181 in wanted"}));
-    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.2362 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
+    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 6 mm end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
     tool.number = 2;
@@ -545,16 +545,16 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("line");
-    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 mm, under\u00A01\u00A0s of 6\u00A0s" << 3;
-    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 mm at F600 mm/min, 4\u00A0s of 6\u00A0s" << 5;
-    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 mm at F600 mm/min, 5\u00A0s of 6\u00A0s" << 6;
-    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5 mm, 6\u00A0s of 6\u00A0s" << 7;
+    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 (program in mm), under\u00A01\u00A0s of 6\u00A0s" << 3;
+    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600 (program in mm), 4\u00A0s of 6\u00A0s" << 5;
+    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 at F600 (program in mm), 5\u00A0s of 6\u00A0s" << 6;
+    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5 (program in mm), 6\u00A0s of 6\u00A0s" << 7;
     QTest::newRow("no rapid rate in the record")
-        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5 mm, 6\u00A0s of 6\u00A0s" << 7;
+        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5 (program in mm), 6\u00A0s of 6\u00A0s" << 7;
     QTest::newRow("the record's rapid rate")
-        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 mm, 5\u00A0s of 16\u00A0s" << 3;
+        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 (program in mm), 5\u00A0s of 16\u00A0s" << 3;
     // A time of minutes and seconds is one piece a wrap does not part.
-    QTest::newRow("minutes") << 1.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 mm, 5\u00A0min of 11\u00A0min\u00A05\u00A0s" << 3;
+    QTest::newRow("minutes") << 1.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 (program in mm), 5\u00A0min of 11\u00A0min\u00A05\u00A0s" << 3;
   }
   void ScrubbingWalksTheMoves() {
     QFETCH(double, rapidRate);
@@ -585,12 +585,12 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<QString>("inchMove");
     QTest::addColumn<QString>("mmMove");
     QTest::addColumn<QString>("posted");
-    const QString inchMove = QStringLiteral("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 in at F8 in/min, ");
-    const QString mmMove = QStringLiteral("Move 3 of 5, line 5: cut to X20 Y0 Z-1 mm at F600 mm/min, ");
+    const QString inchMove = QStringLiteral("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 at F8 (program in inches), ");
+    const QString mmMove = QStringLiteral("Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600 (program in mm), ");
     QTest::newRow("millimetres") << int(Figures::System::Millimetres) << inchMove << mmMove
                                  << "Posted part.nc: 6 mm end mill, 3 passes, ";
     QTest::newRow("inches") << int(Figures::System::Inches) << inchMove << mmMove
-                            << "Posted part.nc: 0.2362 in end mill, 3 passes, 1.821 in cut";
+                            << "Posted part.nc: 6 mm end mill, 3 passes, 1.821 in cut";
   }
   void TheProgramIsSaidInTheWindowsUnits() {
     QFETCH(int, system);
@@ -638,10 +638,10 @@ class CamWorkspaceProgramTest : public QObject {
     CamWorkspace w;
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
     w.scrubber->setValue(1);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 mm at F200 mm/min, 2\u00A0s of 6\u00A0s"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 at F200 (program in mm), 2\u00A0s of 6\u00A0s"));
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "one", "G0 X1\n")));
     QCOMPARE(w.scrubber->maximum(), 0);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0 mm, under\u00A01\u00A0s of under\u00A01\u00A0s"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0 (program in mm), under\u00A01\u00A0s of under\u00A01\u00A0s"));
     QCOMPARE(w.WhatItSays().contains("program one.nc, 1 moves, scrubbed to 1"), true);
   }
 

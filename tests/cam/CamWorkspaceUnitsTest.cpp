@@ -148,11 +148,11 @@ class CamWorkspaceUnitsTest : public QObject {
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
     QCOMPARE(w.toolTable->headerItem()->text(5), QString("Speed, rpm"));
     QVERIFY2(w.toolTable->topLevelItem(0)->text(2).endsWith(" in"), qPrintable(w.toolTable->topLevelItem(0)->text(2)));
-    // A tool is named in the unit its row of the table reads in, so one dock names one
-    // cutter one way.
-    QCOMPARE(w.opTool->itemText(0), QString("T1 0.2362 in end mill"));
-    QVERIFY2(w.programFigures->text().contains("0.2362 in end mill") &&
-                 w.programFigures->text().contains("0.0394 in (1 mm) margin"),
+    // A tool keeps the name it is sold by, while its row of the table reads its size in
+    // the unit shown; the margin the job picked reads as a round figure with its own.
+    QCOMPARE(w.opTool->itemText(0), QString("T1 6 mm end mill"));
+    QVERIFY2(w.programFigures->text().contains("6 mm end mill") &&
+                 w.programFigures->text().contains("0.039 in (1 mm) margin"),
              qPrintable(w.programFigures->text()));
     QCOMPARE(w.Scrubbed(), 1);
   }

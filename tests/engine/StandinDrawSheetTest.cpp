@@ -973,8 +973,9 @@ class StandinDrawSheetTest : public QObject {
 
   // The designer's block at 5:1 exported as DXF is the A3 sheet as it is drawn: the frame
   // at the paper's size and the title block on a layer of their own, the part's lines at
-  // five times their size, its hole a circle, its centre marks on the centre layer, and
-  // the dimension's line as long as it stands on the paper with its figure beside it.
+  // five times their size, its hole a circle, its centre marks on the centre layer, the
+  // dimension's line as long as it stands on the paper with its figure beside it, and
+  // every word, the views' titles among them, on the layer of words.
   void TheDxfIsTheSheetAsDrawn() {
     QTemporaryDir folder;
     DrawingSheetRecord record;
@@ -1001,7 +1002,7 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(dxf.insUnits, QString("4"));
     QVERIFY(dxf.blocks.isEmpty());
 
-    QStringList layers, circles, lengths, figures, frameWords;
+    QStringList layers, circles, lengths, words, wordLayers;
     QRectF frameBox;
     int centreLines = 0;
     for (const SheetDxfEntity& e : dxf.model) {
@@ -1011,8 +1012,10 @@ class StandinDrawSheetTest : public QObject {
         circles << QStringLiteral("%1 %2").arg(e.Text(8), QString::number(e.Num(40), 'f', 3));
       if (e.type == "LINE" && e.Text(8) == "DRAWING") lengths << QString::number(e.Length(), 'f', 3);
       if (e.type == "LINE" && e.Text(8) == "CENTER" && e.Text(6) == "CENTER") ++centreLines;
-      if (e.type == "TEXT" && e.Text(8) == "DIMENSIONS") figures << e.Text(1);
-      if (e.type == "TEXT" && e.Text(8) == "FRAME") frameWords << e.Text(1);
+      if (e.type == "TEXT") {
+        words << e.Text(1);
+        wordLayers << e.Text(8);
+      }
       if (e.type == "LINE" && e.Text(8) == "FRAME")
         frameBox |= QRectF(QPointF(e.Num(10), e.Num(20)), QPointF(e.Num(11), e.Num(21))).normalized();
     }
@@ -1022,7 +1025,11 @@ class StandinDrawSheetTest : public QObject {
     lengths.sort();
     QCOMPARE(lengths, (QStringList{"100.000", "200.000", "50.000"}));
     QVERIFY2(centreLines >= 2, qPrintable(QString::number(centreLines)));
-    QVERIFY2(figures.contains("40"), qPrintable(figures.join(" ")));
+    QVERIFY2(words.contains("40"), qPrintable(words.join(" | ")));
+    QVERIFY2(words.contains("Front view") && words.contains("Top view") && words.contains("Right view"),
+             qPrintable(words.join(" | ")));
+    wordLayers.removeDuplicates();
+    QCOMPARE(wordLayers, QStringList{"ANNOTATION"});
     bool measured = false;
     for (const SheetDxfEntity& e : dxf.model)
       measured = measured || (e.type == "LINE" && e.Text(8) == "DIMENSIONS" && std::fabs(e.Length() - 200) < 1e-3);
@@ -1034,7 +1041,7 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(QString::number(frameBox.height(), 'f', 3), QString::number(frame.height(), 'f', 3));
     QCOMPARE(QString::number(frameBox.left(), 'f', 3), QString::number(frame.left(), 'f', 3));
     QCOMPARE(QString::number(frameBox.bottom(), 'f', 3), QString::number(297 - frame.top(), 'f', 3));
-    QVERIFY2(frameWords.contains("5:1"), qPrintable(frameWords.join(" | ")));
+    QVERIFY2(words.contains("5:1"), qPrintable(words.join(" | ")));
   }
 
   // A length asked that is a view's overall width or height stands where the overall

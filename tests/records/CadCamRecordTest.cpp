@@ -35,25 +35,25 @@ const QString kNoLevel =
 // The topics and short answers are a designer's words, and the rows they qualify are named
 // by their labels on the milling sheet.
 const QString kNoClearance = QStringLiteral(
-    "Clearance\tnot measured\tAgainst the solid\nthe path was not measured against the solid, so nothing on this "
+    "Clearance\tnot measured\tsee Against the solid below\nthe path was not measured against the solid, so nothing on this "
     "page says it clears the part");
 const QString kUnsliced = QStringLiteral(
-    "Clearance\t%1\tLevels not measured\nthat many cutting levels are at heights where the part has no "
+    "Clearance\t%1\tsee Levels not measured below\nthat many cutting levels are at heights where the part has no "
     "cross-section, so the passes there were measured against nothing");
 // Each short answer reads as a plain line with the figures it concludes on.
 const QString kDepthOf = QStringLiteral(
-    "Depth of cut\t%1\tStep down, Deepest step\nthe step down is what the job asked for; the deepest "
+    "Depth of cut\t%1\tsee Step down and Deepest step below\nthe step down is what the job asked for; the deepest "
     "step is the largest descent between the levels the G-code really cuts at, and it is the one checked against "
     "the ask");
 const QString kDepth = kDepthOf.arg("5 mm asked, at most 5 mm cut");
 const QString kCadCamDigests = QStringLiteral(
-    "Checksums\ttaken when it was posted\tPart checksum, G-code checksum\nthese are the checksums taken when the program was "
+    "Checksums\ttaken when it was posted\tsee Part checksum and G-code checksum below\nthese are the checksums taken when the program was "
     "posted. The part and its G-code file may have changed since");
 const QString kTime = QStringLiteral(
-    "Machining time\tat least 1 min 37 s on a machine\tCutting, Rapids\neach time is the length over its feed rate. Acceleration, "
+    "Machining time\tat least 1 min 37 s on a machine\tsee Cutting and Rapids below\neach time is the length over its feed rate. Acceleration, "
     "look-ahead and tool changes add to it on a machine");
 const QString kEstimate = QStringLiteral(
-    "FreeCAD estimate\tnone given\tFreeCAD's own estimate\nFreeCAD gave no estimate of its own, so its row shows a "
+    "FreeCAD estimate\tnone given\tsee FreeCAD's own estimate below\nFreeCAD gave no estimate of its own, so its row shows a "
     "dash and not nought seconds");
 
 void CompareDefaults(const CadCamRecord& r) {

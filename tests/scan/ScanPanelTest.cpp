@@ -219,8 +219,9 @@ class ScanPanelTest : public QObject {
     QCOMPARE(tolerance->text(), QStringLiteral("0.100 mm"));
     {
       const KeskTest::UnitsBack inches(QStringLiteral("in"));
-      // Lengths in inches read as the window writes them: four figures, nothing as 0.
-      QCOMPARE(tolerance->text(), QStringLiteral("0.003937 in"));
+      // Lengths in inches read as the window writes them: nothing as 0, and the round
+      // millimetre tolerance it starts with to the two figures every picked length gets.
+      QCOMPARE(tolerance->text(), QStringLiteral("0.0039 in"));
       QCOMPARE(offset->text(), QStringLiteral("0 in"));
       for (auto [box, typed] : {std::pair<QDoubleSpinBox*, QString>{tolerance, "0.01"}, {offset, "2"}}) {
         box->selectAll();

@@ -371,20 +371,20 @@ class CadCamSheetTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("adds");
     QTest::newRow("full") << Plate()
-                          << QStringList{"Depth of cut  5 mm asked, at most 5 mm cut  Step down, Deepest step",
-                                         "Checksums  taken when it was posted  Part checksum, G-code checksum",
-                                         "Machining time  at least 1 min 37 s on a machine  Cutting, Rapids"};
+                          << QStringList{"Depth of cut  5 mm asked, at most 5 mm cut  see Step down and Deepest step below",
+                                         "Checksums  taken when it was posted  see Part checksum and G-code checksum below",
+                                         "Machining time  at least 1 min 37 s on a machine  see Cutting and Rapids below"};
     QTest::newRow("sparse") << SparsePlate()
-                            << QStringList{"Clearance  not measured  Against the solid",
-                                           "Depth of cut  5 mm asked, at most 5 mm cut  Step down, Deepest step",
-                                           "Checksums  taken when it was posted  Part checksum, G-code checksum",
-                                           "Machining time  at least 1 min 37 s on a machine  Cutting, Rapids",
-                                           "FreeCAD estimate  none given  FreeCAD's own estimate"};
+                            << QStringList{"Clearance  not measured  see Against the solid below",
+                                           "Depth of cut  5 mm asked, at most 5 mm cut  see Step down and Deepest step below",
+                                           "Checksums  taken when it was posted  see Part checksum and G-code checksum below",
+                                           "Machining time  at least 1 min 37 s on a machine  see Cutting and Rapids below",
+                                           "FreeCAD estimate  none given  see FreeCAD's own estimate below"};
     QTest::newRow("unsliced") << With(Plate(), "clearance.unslicedLevels", 2)
-                              << QStringList{"Clearance  2 levels unchecked  Levels not measured",
-                                             "Depth of cut  5 mm asked, at most 5 mm cut  Step down, Deepest step",
-                                             "Checksums  taken when it was posted  Part checksum, G-code checksum",
-                                             "Machining time  at least 1 min 37 s on a machine  Cutting, Rapids"};
+                              << QStringList{"Clearance  2 levels unchecked  see Levels not measured below",
+                                             "Depth of cut  5 mm asked, at most 5 mm cut  see Step down and Deepest step below",
+                                             "Checksums  taken when it was posted  see Part checksum and G-code checksum below",
+                                             "Machining time  at least 1 min 37 s on a machine  see Cutting and Rapids below"};
   }
   void SaysRowsInWordsNotKeys() {
     QFETCH(QJsonObject, json);
@@ -393,9 +393,14 @@ class CadCamSheetTest : public QObject {
     page.Show(ReadCam(With(json, "odd", 1)));
     QCOMPARE(CamBlock(page, "This window adds"), adds);
     const QStringList lines = page.WhatItSays().split('\n');
-    // Each row named is one the page holds: a row by its label, a block by its heading.
+    // Each row named is one the page holds, pointed to below: a row by its label, a block
+    // by its heading.
     for (const QString& add : adds) {
-      for (const QString& label : add.section(QStringLiteral("  "), 2).split(QStringLiteral(", "))) {
+      QString pointer = add.section(QStringLiteral("  "), 2);
+      QVERIFY2(pointer.startsWith(QStringLiteral("see ")) && pointer.endsWith(QStringLiteral(" below")),
+               qPrintable(pointer));
+      pointer = pointer.mid(4).chopped(6).replace(QStringLiteral(" and "), QStringLiteral(", "));
+      for (const QString& label : pointer.split(QStringLiteral(", "))) {
         const bool found = std::any_of(lines.begin(), lines.end(), [&label](const QString& line) {
           return line == label || line.startsWith(label + QStringLiteral("  "));
         });

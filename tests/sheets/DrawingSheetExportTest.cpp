@@ -210,9 +210,8 @@ class DrawingSheetExportTest : public QObject {
     // declared with the engine's patterns.
     QCOMPARE(DxfLineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n3\n") +
                                       kDxfContinuousType + kDxfDefaultCentreType + kDxfDefaultHiddenType);
-    QCOMPARE(DxfLayersOf(dxf), (QStringList{"7", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
-                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS",
-                                            "FRAME CONTINUOUS"}));
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"5", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS"}));
   }
 
   // A drawing of visible edges alone, read back by another program: its HIDDEN and
@@ -305,9 +304,8 @@ class DrawingSheetExportTest : public QObject {
                  "49\n-1.000000\n74\n0\n0\nLTYPE\n")),
              qPrintable(tables));
     QVERIFY(tables.contains(QStringLiteral("2\nHIDDEN\n70\n0\n3\nHidden line\n")));
-    QCOMPARE(DxfLayersOf(dxf), (QStringList{"7", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
-                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS",
-                                            "FRAME CONTINUOUS"}));
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"5", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS"}));
   }
 
   void TextIsOneLineAtLeastHalfAMillimetreHigh() {
@@ -465,9 +463,10 @@ class DrawingSheetExportTest : public QObject {
     // anything to mend.
     const QJsonObject layers = back.value(QStringLiteral("layers")).toObject();
     for (const auto& [layer, type] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"DRAWING", "CONTINUOUS"}, {"HIDDEN", "HIDDEN"}, {"CENTER", "CENTER"}, {"ANNOTATION", "CONTINUOUS"},
-             {"DIMENSIONS", "CONTINUOUS"}})
+             {"DRAWING", "CONTINUOUS"}, {"HIDDEN", "HIDDEN"}, {"CENTER", "CENTER"}, {"ANNOTATION", "CONTINUOUS"}})
       QCOMPARE(layers.value(QLatin1String(layer)).toString(), QString::fromLatin1(type));
+    // The sheet's own groupings are not declared where nothing stands on them.
+    QVERIFY(!layers.contains("DIMENSIONS") && !layers.contains("FRAME"));
     QCOMPARE(back.value(QStringLiteral("errors")).toInt(), 0);
     QCOMPARE(back.value(QStringLiteral("fixes")).toInt(), 0);
   }
@@ -560,9 +559,9 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY2(ended > 72 && ended < 78, qPrintable(texts[3]));
   }
 
-  // The dimensions the record names go on a layer of their own, lines and figure alike,
-  // where their groups put them (a move round a group followed); the part's edges, a
-  // group the record does not name and the notes stay on their layers.
+  // The lines of the dimensions the record names go on a layer of their own, where their
+  // groups put them (a move round a group followed), and their figures with every other
+  // word; the part's edges and a group the record does not name stay on their layers.
   void NamedDimensionsGoOnTheirOwnLayer() {
     DrawingExportSheet sheet(QStringLiteral(
         "<line x1=\"10\" y1=\"20\" x2=\"50\" y2=\"20\" stroke=\"black\" stroke-width=\"0.5\"/>"
@@ -588,7 +587,7 @@ class DrawingSheetExportTest : public QObject {
       kinds << match.captured(1) + " " + match.captured(2);
     }
     QCOMPARE(kinds, (QStringList{"LINE DRAWING", "LINE DRAWING", "TEXT ANNOTATION", "LINE DIMENSIONS",
-                                 "LINE DIMENSIONS", "LINE DIMENSIONS", "TEXT DIMENSIONS"}));
+                                 "LINE DIMENSIONS", "LINE DIMENSIONS", "TEXT ANNOTATION"}));
     QVERIFY(entities.contains(
         DxfLineText("DIMENSIONS", "CONTINUOUS", "10.000000", "62.000000", "50.000000", "62.000000")));
     QVERIFY(entities.contains(QStringLiteral("\n1\n40\n50\n0\n")));
@@ -599,13 +598,15 @@ class DrawingSheetExportTest : public QObject {
   }
 
   // A sheet whose record names its views is written as it is drawn: the views on the
-  // layers of their kinds, and the frame, the title block and its words, all the sheet's
-  // own, on the layer FRAME; without views named the page keeps its kinds' layers.
+  // layers of their kinds, and the frame and the title block's lines, the sheet's own, on
+  // the layer FRAME; its words, the views' titles and the title block's, on ANNOTATION.
+  // Without views named the page keeps its kinds' layers.
   void TheSheetsOwnLinesGoOnTheFrameLayer() {
     DrawingExportSheet sheet(QStringLiteral(
         "<rect id=\"frame\" x=\"10\" y=\"10\" width=\"80\" height=\"80\" fill=\"none\" stroke=\"black\"/>"
         "<g id=\"view-front\" stroke=\"black\"><line x1=\"20\" y1=\"30\" x2=\"60\" y2=\"30\"/></g>"
         "<g id=\"view-top\" stroke=\"black\"><circle cx=\"40\" cy=\"60\" r=\"5\" fill=\"none\"/></g>"
+        "<text x=\"20\" y=\"40\" font-size=\"3\">Front view</text>"
         "<text x=\"15\" y=\"85\" font-size=\"3\">Scale 2:1</text>"));
     const QString folder = sheet.dir.path();
     const auto kindsOf = [folder](const char* name) {
@@ -626,7 +627,16 @@ class DrawingSheetExportTest : public QObject {
     QString why;
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("sheet.dxf"), why), qPrintable(why));
     QCOMPARE(kindsOf("sheet.dxf"), (QStringList{"LINE DRAWING", "CIRCLE DRAWING", "LINE FRAME", "LINE FRAME",
-                                                "LINE FRAME", "LINE FRAME", "TEXT FRAME"}));
+                                                "LINE FRAME", "LINE FRAME", "TEXT ANNOTATION", "TEXT ANNOTATION"}));
+    // Read by another program, the words are on the layer of words and nowhere else.
+    const QJsonObject back = DrawingSheetTestKit::DxfReadBack(sheet.Path("sheet.dxf"), why);
+    QVERIFY2(!back.isEmpty(), qPrintable(why));
+    QStringList words;
+    for (const QJsonValue& e : back.value(QStringLiteral("entities")).toArray())
+      if (e.toObject().value("type").toString() == QLatin1String("TEXT"))
+        words << e.toObject().value("layer").toString() + " " + e.toObject().value("text").toString();
+    QCOMPARE(words, (QStringList{"ANNOTATION Front view", "ANNOTATION Scale 2:1"}));
+    QVERIFY(back.value(QStringLiteral("layers")).toObject().contains(QStringLiteral("FRAME")));
     // The frame at its size on the page: nothing of the sheet is scaled or inserted.
     const QString text = QString::fromUtf8(ReadFile(sheet.Path("sheet.dxf")));
     QVERIFY(text.contains(DxfLineText("FRAME", "CONTINUOUS", "10.000000", "90.000000", "90.000000", "90.000000")));
@@ -634,7 +644,8 @@ class DrawingSheetExportTest : public QObject {
     sheet.view.Show(PageOf(100, 100));
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("plain.dxf"), why), qPrintable(why));
     QCOMPARE(kindsOf("plain.dxf"), (QStringList{"LINE DRAWING", "LINE DRAWING", "LINE DRAWING", "LINE DRAWING",
-                                                "LINE DRAWING", "CIRCLE DRAWING", "TEXT ANNOTATION"}));
+                                                "LINE DRAWING", "CIRCLE DRAWING", "TEXT ANNOTATION",
+                                                "TEXT ANNOTATION"}));
   }
 
   void ClipSegmentKeepsOnlyTheInside() {

@@ -116,12 +116,18 @@ class QualificationNamesTest : public QObject {
     // A member's name: a word with a capital inside it, a path with a point, an array's brackets.
     const QRegularExpression key(QStringLiteral("\\b[a-z]+[A-Z]\\w*|\\w\\.\\w|\\[\\]"));
     for (const QString& add : said.adds) {
-      const QString named = add.section(QStringLiteral("  "), 2);
+      QString named = add.section(QStringLiteral("  "), 2);
       QVERIFY2(!named.isEmpty(), qPrintable(add));
       QVERIFY2(!key.match(named).hasMatch(), qPrintable(add));
       // Each row named is one the page holds: a row by its label, a block by its heading;
-      // a run of rows by its first and its last.
-      for (const QString& label : named.split(QRegularExpression(QStringLiteral(", | to ")))) {
+      // a run of rows by its first and its last. A sheet may point to them in words, "see
+      // Step down and Deepest step below".
+      QString between = QStringLiteral(", | to ");
+      if (named.startsWith(QStringLiteral("see ")) && named.endsWith(QStringLiteral(" below"))) {
+        named = named.mid(4).chopped(6);
+        between += QStringLiteral("| and ");
+      }
+      for (const QString& label : named.split(QRegularExpression(between))) {
         const bool found = std::any_of(said.lines.begin(), said.lines.end(), [&label](const QString& line) {
           return line == label || line.startsWith(label + QStringLiteral("  "));
         });

@@ -89,6 +89,17 @@ Mesh FlatSquare(float side) {
   return mesh;
 }
 
+// One triangle (face 1) in the x = 0 plane, as wide as a part's end so that a load's
+// arrows are long enough to draw, facing +x when the eye is on that side, else -x.
+Mesh UprightTriangleFacing(float eyeX) {
+  const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
+  Mesh mesh;
+  for (const Vec3& p : {Vec3{0, -20, -20}, Vec3{0, 20, -20}, Vec3{0, 0, 20}}) mesh.vertices.push_back({p, normal});
+  mesh.boxMin = {0, -20, -20};
+  mesh.boxMax = {0, 20, 20};
+  return mesh;
+}
+
 // The view of one part, 400 pixels square, whose first triangles are its face 1, looked
 // at along eye toward target from 150 mm.
 void OneFaceView(ViewportWidget& view, const ViewportPart& part, int triangles, const Vec3& eye = {0, 0, 1},
@@ -621,11 +632,8 @@ class ViewportOverlayTest : public QObject {
   void aLabelStandsClearOfOneDrawnBefore() {
     QFETCH(float, eyeX);
     QFETCH(int, kind);
-    const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
-    Mesh mesh;
-    for (const Vec3& p : {Vec3{0, -20, -20}, Vec3{0, 20, -20}, Vec3{0, 0, 20}}) mesh.vertices.push_back({p, normal});
-    mesh.boxMin = {0, -20, -20};
-    mesh.boxMax = {0, 20, 20};
+    const Mesh mesh = UprightTriangleFacing(eyeX);
+    const Vec3 normal = mesh.vertices.front().normal;
     ViewportWidget view;
     OneFaceView(view, MeshPart(mesh), 1, {eyeX, -1.0f, 0.1f});
     StudyGlyph glyph;
@@ -675,12 +683,8 @@ class ViewportOverlayTest : public QObject {
     const bool pull = kind < 0;
     if (pull) kind = 1;
     // Face 1 stands in the x = 0 plane, facing the eye's side.
-    const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
-    Mesh mesh;
-    // As wide as a part's end, so that a load's arrows are long enough to draw.
-    for (const Vec3& p : {Vec3{0, -20, -20}, Vec3{0, 20, -20}, Vec3{0, 0, 20}}) mesh.vertices.push_back({p, normal});
-    mesh.boxMin = {0, -20, -20};
-    mesh.boxMax = {0, 20, 20};
+    const Mesh mesh = UprightTriangleFacing(eyeX);
+    const Vec3 normal = mesh.vertices.front().normal;
     ViewportWidget view;
     OneFaceView(view, MeshPart(mesh), 1, {eyeX, -1.0f, 0.1f});
     StudyGlyph support;

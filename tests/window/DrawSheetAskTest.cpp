@@ -1104,20 +1104,25 @@ class DrawSheetAskTest : public QObject {
     QFile dxfFile(dxfPath);
     QVERIFY(dxfFile.open(QIODevice::ReadOnly));
     const QString dxf = QString::fromUtf8(dxfFile.readAll());
-    QStringList texts, dimensioned;
+    QStringList texts;
     for (const QString& entity : dxf.split("0\nTEXT\n").mid(1)) {
-      const QString text = entity.section("\n1\n", 1, 1).section('\n', 0, 0);
-      (entity.startsWith("100\nAcDbEntity\n8\nDIMENSIONS\n") ? dimensioned : texts) << text;
+      // Every word is on the layer of words, a dimension's figure as the title block's.
+      QVERIFY2(entity.startsWith("100\nAcDbEntity\n8\nANNOTATION\n"), qPrintable(entity.left(80)));
+      texts << entity.section("\n1\n", 1, 1).section('\n', 0, 0);
     }
     for (const QString& word : QStringList{"Steel S235", "Material", "Top view"})
       QVERIFY2(texts.contains(word), qPrintable(word + " is not among " + texts.join('|')));
-    // Every figure the record names is on the dimensions' layer, in the record's order,
-    // with its lines: two extension lines, the dimension line and four arrow strokes for
-    // a length; a leader, its shoulder and the two strokes of its arrowhead for the
-    // diameter; the lines from the hole's centre break round the two figures they would
-    // cross (the depth stands on the top view's right, where its overall height does),
-    // each in one piece more.
-    QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "35", "14"}));
+    // Every figure the record names is written, in the record's order, and its lines are
+    // on the dimensions' layer: two extension lines, the dimension line and four arrow
+    // strokes for a length; a leader, its shoulder and the two strokes of its arrowhead
+    // for the diameter; the lines from the hole's centre break round the two figures they
+    // would cross (the depth stands on the top view's right, where its overall height
+    // does), each in one piece more.
+    const QStringList asked{"70", "28", QString::fromUtf8("\u230020"), "15", "35", "14"};
+    QStringList written;
+    for (const QString& text : texts)
+      if (asked.contains(text)) written << text;
+    QCOMPARE(written, asked);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 5 * 7 + 4 + 2);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
     QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);

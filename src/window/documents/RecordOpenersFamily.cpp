@@ -259,7 +259,8 @@ void RecordOpenersFamily::ChooseDrawingView(const QString& address) {
     };
   } else if (name.isEmpty() && !address.contains(QLatin1Char('/'))) {
     // The sheet's own row: the drawing as its page opens, its paper, scale and views.
-    const QString of = QFileInfo(record.ofPath).fileName();
+    // The part by the name its tab and the tree give it, not its file's.
+    const QString of = record.ofPath.isEmpty() ? QString() : DisplayNames::Own(record.ofPath);
     rows = {
         {QStringLiteral("Drawing"), record.name},
         {QStringLiteral("Of"), of.isEmpty() ? QStringLiteral("-") : of},

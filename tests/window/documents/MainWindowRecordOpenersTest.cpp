@@ -505,7 +505,7 @@ class MainWindowRecordOpenersTest : public QObject {
     for (int i = 0; i < w.PropertiesTree()->topLevelItemCount(); ++i)
       shown << w.PropertiesTree()->topLevelItem(i)->text(0) + QStringLiteral(": ") +
                    w.PropertiesTree()->topLevelItem(i)->text(1);
-    QCOMPARE(shown.mid(0, 6), (QStringList{"Drawing: bracket-sheet", "Of: bracket.step", "Paper: A4, 297 by 210 mm",
+    QCOMPARE(shown.mid(0, 6), (QStringList{"Drawing: bracket-sheet", "Of: bracket", "Paper: A4, 297 by 210 mm",
                                            "Scale: 1:2, the largest standard scale that fits",
                                            "Arrangement: first angle", "Views: 2"}));
   }
