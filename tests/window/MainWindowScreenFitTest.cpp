@@ -1875,6 +1875,67 @@ class MainWindowLaptopForceBoxTest : public QObject {
     }
     QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
   }
+
+  // Return in the heat flux box, the heat study's form scrolled to its loads as a person
+  // scrolls to reach the box: the box stays where it was, under the pointer. The figure
+  // makes the study ready to solve, and the lines under the form say so.
+  void TheHeatFluxBoxStaysUnderThePointerOnEnter_data() {
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QList<double>>("wattsPerM2");
+    QTest::newRow("mm") << "mm" << QStringList{"10000", "2000"} << QList<double>{10000, 2000};
+    QTest::newRow("in") << "in" << QStringList{"10 kW/m\u00B2", "2 kW/m\u00B2"} << QList<double>{10000, 2000};
+  }
+  void TheHeatFluxBoxStaysUnderThePointerOnEnter() {
+    QFETCH(QString, units);
+    QFETCH(QStringList, typed);
+    QFETCH(QList<double>, wattsPerM2);
+    QTemporaryDir folder;
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(units, why));
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"material", "std:S235JR"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{110, 60, 10}}}}}));
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel* heat = window.study().thermalPanel.Get();
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 60000);
+    auto* form = heat->findChild<QScrollArea*>("ThermalFormArea");
+    auto* box = KeskTest::WithHandId<QAbstractSpinBox>(heat, "thermal.flux");
+    QVERIFY(form && box);
+    // The dock as tall as a person leaves it under the model tree.
+    QTRY_VERIFY(window.thermalDock->isVisible());
+    QVERIFY(ScreenFitDragDockTo(window, window.thermalDock, 420));
+    KeskTest::SettleLayout(window);
+    for (qsizetype n = 0; n < typed.size(); ++n) {
+      const QString& figure = typed[n];
+      // Scrolled down until the box is in the view, as a person scrolls to reach it.
+      const auto inView = [&] { return QRect(box->mapTo(form->viewport(), QPoint(0, 0)), box->size()); };
+      form->ensureWidgetVisible(box, 0, 0);
+      form->verticalScrollBar()->setValue(form->verticalScrollBar()->value() + inView().top() -
+                                          form->viewport()->height() / 2);
+      KeskTest::SettleLayout(window);
+      QVERIFY2(form->viewport()->rect().contains(inView()),
+               qPrintable(QString("the box at %1 in a view %2 high").arg(inView().top()).arg(form->viewport()->height())));
+      const QPoint before = box->mapTo(&window, QPoint(0, 0));
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
+      box->setFocus(Qt::MouseFocusReason);
+      QTRY_VERIFY(box->hasFocus());
+      box->selectAll();
+      QTest::keyClicks(box, figure);
+      QTest::keyClick(box, Qt::Key_Return);
+      KeskTest::SettleLayout(window);
+      QTRY_COMPARE(std::round(heat->PlanNow().fluxWm2), wattsPerM2[n]);
+      KeskTest::SettleLayout(window);
+      QCOMPARE(box->mapTo(&window, QPoint(0, 0)), before);
+    }
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+  }
 };
 
 // The Result Summary over the Simulation panel on a laptop's screen, each case in a
