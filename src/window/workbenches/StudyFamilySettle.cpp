@@ -383,10 +383,12 @@ std::optional<double> StressNodalPeakMPa(const FieldRecord& fieldRecord) {
   return std::nullopt;
 }
 
-// The least of the field of factors drawn on the part, when it has one of its own.
+// The least of the field of factors drawn on the part, when it has one of its own. A least
+// at the cap is no figure of the part's: every node stands at or past it.
 std::optional<double> NodalFactorLeast(const FieldRecord& fieldRecord) {
   const int factors = fieldRecord.read ? fieldRecord.ColumnNamed(QStringLiteral("factorOfSafety")) : -1;
-  if (factors < 0 || fieldRecord.columns[factors].values.isEmpty() || fieldRecord.columns[factors].hasCase)
+  if (factors < 0 || fieldRecord.columns[factors].values.isEmpty() || fieldRecord.columns[factors].hasCase ||
+      !(fieldRecord.columns[factors].min < kFactorOfSafetyCap))
     return std::nullopt;
   return fieldRecord.columns[factors].min;
 }

@@ -1042,14 +1042,19 @@ class MainWindowStudySettleTest : public QObject {
   // element factor is the least, and stands alone.
   void theFactorCalledTheLeastIsTheLeast_data() {
     QTest::addColumn<double>("elementPeakMPa");
+    QTest::addColumn<double>("factor");
     QTest::addColumn<QStringList>("factorLines");
-    // The field's nodal top is 220.25 MPa; a factor of 2 puts the yield at twice the peak.
+    // The field's nodal top is 220.25 MPa; the yield is the factor times the element peak.
     QTest::newRow("nodal top above the peak")
-        << 100.0 << QStringList{"Factor of Safety (Element)\tat peak 2.00", "Factor of Safety (Nodal)\tmin 0.908"};
-    QTest::newRow("nodal top under the peak") << 300.0 << QStringList{"Factor of Safety (Element)\tmin 2.00"};
+        << 100.0 << 2.0 << QStringList{"Factor of Safety (Element)\tat peak 2.00", "Factor of Safety (Nodal)\tmin 0.908"};
+    QTest::newRow("nodal top under the peak") << 300.0 << 2.0 << QStringList{"Factor of Safety (Element)\tmin 2.00"};
+    // Every nodal factor past the cap of 15 (6000 / 220.25 = 27.2): the capped field's
+    // least is no lower factor of the part's.
+    QTest::newRow("every node past the cap") << 300.0 << 20.0 << QStringList{"Factor of Safety (Element)\tmin 20.0"};
   }
   void theFactorCalledTheLeastIsTheLeast() {
     QFETCH(double, elementPeakMPa);
+    QFETCH(double, factor);
     QFETCH(QStringList, factorLines);
     QTemporaryDir folder;
     QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
@@ -1058,7 +1063,7 @@ class MainWindowStudySettleTest : public QObject {
     StudyPanel::Settlement settled = BracketSolvedIn(folder);
     settled.record.stress.vonMisesMaxMPa = elementPeakMPa;
     settled.record.stress.hasFactorOfSafety = true;
-    settled.record.stress.factorOfSafety = 2;
+    settled.record.stress.factorOfSafety = factor;
     window.study().studyPanel->Settle(settled);
     StudyStepsView* steps = window.study().studyPanel->StepsView();
     QStringList factors;
