@@ -187,6 +187,11 @@ class FaceTip : public QObject {
     if (event->type() == QEvent::ToolTipChange) Refresh(static_cast<QWidget*>(watched));
     return false;
   }
+  // The face of a mirrored entry says what its source says of itself.
+  void SetLabel(const QString& said) {
+    label = said;
+    if (face && parent()) Refresh(static_cast<QWidget*>(parent()));
+  }
 
  private:
   void Refresh(const QWidget* box) {
@@ -1641,6 +1646,13 @@ void ToolRow::MirrorAction(const QString& id, const QString& label, QAction* sou
     if (guarded) guarded->trigger();
   });
   source->setProperty("stripFace", QVariant::fromValue<QObject*>(face));
+  // A face named shorter than its entry ("Results" for "Open Stress Results...") said only
+  // its name, and was read as the result just solved: it carries the entry's own tip.
+  const QString tip = source->toolTip();
+  if (tip != QString(source->text()).remove(QLatin1Char('&')).remove(QStringLiteral("...")) && !tip.isEmpty())
+    if (auto* faceTip = static_cast<FaceTip*>(entry->box->findChild<QObject*>(QStringLiteral("FaceTip"),
+                                                                               Qt::FindDirectChildrenOnly)))
+      faceTip->SetLabel(QStringLiteral("%1\n%2").arg(label, tip));
   Draw(*entry, FaceDrawn(*entry, subject));
   connect(source, &QAction::changed, this, [this] { QueueMirrorRefresh(); });
   NoteMirror(places.value(id, -1));

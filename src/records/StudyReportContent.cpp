@@ -235,15 +235,10 @@ void Add(ReportSection& section, const QString& label, const QString& value, con
   section.rows << ReportRow{label, value, path};
 }
 
-// The solver's element codes name tetrahedra by their node count; a designer reads the
-// shape and the nodes, and a code the window does not know stays as the record writes it.
+// A code the window does not know stays as the record writes it.
 QString ElementTypeSaid(const QString& code) {
-  const QString type = code.section(u' ', 0, 0);
-  if (type == QLatin1String("C3D10") || type == QLatin1String("DC3D10"))
-    return QStringLiteral("tetrahedra, 10 nodes each");
-  if (type == QLatin1String("C3D4") || type == QLatin1String("DC3D4"))
-    return QStringLiteral("tetrahedra, 4 nodes each");
-  return code;
+  const QString shape = ElementShapeSaid(code);
+  return shape.isEmpty() ? code : shape;
 }
 
 ReportSection MeshSection(const QJsonObject& record) {

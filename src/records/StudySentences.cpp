@@ -10,6 +10,20 @@
 
 QString StudyFactorSaid(double factor) { return Figures::Significant(factor, 3); }
 
+QString ElementShapeSaid(const QString& code) {
+  const QString type = code.section(u' ', 0, 0);
+  if (type == QLatin1String("C3D10") || type == QLatin1String("DC3D10"))
+    return QStringLiteral("tetrahedra, 10 nodes each");
+  if (type == QLatin1String("C3D4") || type == QLatin1String("DC3D4"))
+    return QStringLiteral("tetrahedra, 4 nodes each");
+  return QString();
+}
+
+QString ElementCodeAndShape(const QString& code) {
+  const QString shape = ElementShapeSaid(code);
+  return shape.isEmpty() ? code : QStringLiteral("%1 (%2)").arg(code, shape);
+}
+
 const QString& StudyBucklingIsAnEigenvalue() {
   static const QString text = QStringLiteral(
       "a linear eigenvalue against the load that was applied: the multiple of that load at which the "

@@ -27,6 +27,13 @@ const QString& StudyContactIsSmallSliding();
 // 26.365 reads 26.4 and 27.03 reads 27.0 beside it, never 27, whatever places figures take.
 QString StudyFactorSaid(double factor);
 
+// The solver's element codes name tetrahedra by their node count ("C3D10", or "DC3D10" for
+// heat): a designer reads the shape and the nodes ("tetrahedra, 10 nodes each"). Empty for
+// a code the window does not know.
+QString ElementShapeSaid(const QString& code);
+// The element code as the record writes it, with its shape beside it when known.
+QString ElementCodeAndShape(const QString& code);
+
 // The total body force the reaction must balance (weight plus spin resultant). False,
 // and force untouched, when the record has no body loads.
 bool StudyBodyForceN(const StudyRecord& record, double (&force)[3]);

@@ -242,11 +242,16 @@ void StudySheet::BodyLoadRows(const StudyRecord& record) {
 
 void StudySheet::MeshRows(const StudyRecord& record, const FieldRecord& field, const QString& whyNoField) {
   const StudyRecord::Mesh& mesh = record.mesh;
-  Row(QStringLiteral("Mesh"),
-      QStringLiteral("%1 nodes, %2 elements, %3, %4 target, order %5")
-          .arg(Figures::Whole(mesh.nodes), Figures::Whole(mesh.elements), mesh.elementType,
-               In(mesh.sizeMm, "mm"), QString::number(mesh.order)),
-      SheetRows::kPlain);
+  // The solver's code stays, as the record and the report's appendix name it, with the
+  // shape a designer reads beside it; what the target and the order are goes in the reason.
+  ReasonedRow(QStringLiteral("StudyMesh"), QStringLiteral("Mesh"),
+              QStringLiteral("%1 nodes, %2 elements, %3, %4 target, order %5")
+                  .arg(Figures::Whole(mesh.nodes), Figures::Whole(mesh.elements), ElementCodeAndShape(mesh.elementType),
+                       In(mesh.sizeMm, "mm"), QString::number(mesh.order)),
+              QStringLiteral("Target: the element size the mesher aims for. Order 2: each element has a node "
+                             "midway along every edge as well as at its corners, so its edges can bend; order 1 "
+                             "has corner nodes only, and reads stiffer."),
+              SheetRows::kPlain);
   SheetRows::FieldRows(body, bodyLayout, said, info, QStringLiteral("Study"), record.hasField, field,
                        whyNoField, fieldPick);
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -286,6 +287,8 @@ void ThermalPanel::HoldTheTypedRowInPlace() {
   const int at = focused->mapTo(formScroll->viewport(), QPoint(0, 0)).y();
   QTimer::singleShot(0, this, [this, at, row = QPointer<QWidget>(focused)] {
     holdingTypedRow = false;
+    // Measured where the rows made anew have their places, not halfway through.
+    for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // The keyboard gone on to another row since (a row brought into view for a face just
     // taken) is where the person is now: that row's scroll stands, not this one's place.
     if (!row || !row->isVisible() || !formScroll->widget()->isAncestorOf(row) || focusWidget() != row) return;

@@ -137,6 +137,10 @@ void ThermalPanel::WatchEditsBefore() {
   // Connected ahead of the form's own handlers: the set-up the edit found is the one the
   // panel last settled at, before those handlers follow the new value.
   const auto begins = [this] {
+    // The box typed in is measured here, before the handlers below rewrite the steps and
+    // the lines over the form: measured after, in the middle of that, it stood a steps
+    // tree's height off its place, and the form was scrolled by as much to put it back.
+    HoldTheTypedRowInPlace();
     if (setUpEditDepth > 0) return;
     setUpBefore = setUpAtRest;
     editPending = true;

@@ -603,6 +603,34 @@ class ToolRowTest : public QObject {
     QCOMPARE(r.row->Find("Sketch/Finish")->label, QStringLiteral("Finish"));
   }
 
+  // A mirrored face named shorter than its entry carries the entry's own tip under its
+  // name, and still the reason it is greyed under that; an entry with no tip of its own
+  // leaves the face its name alone.
+  void aMirroredFaceSaysWhatItsEntrySays_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("ready");
+    QTest::newRow("a tip of its own") << "Open Stress Results..." << "Opens a saved result."
+                                      << "Results\nOpens a saved result.";
+    QTest::newRow("no tip of its own") << "Open Stress Results..." << "" << "Results";
+  }
+  void aMirroredFaceSaysWhatItsEntrySays() {
+    QFETCH(QString, entry);
+    QFETCH(QString, tip);
+    QFETCH(QString, ready);
+    Row r;
+    QAction source(entry);
+    if (!tip.isEmpty()) source.setToolTip(tip);
+    r.row->MirrorAction("Strength/Stress Record", "Results", &source, {K::Nothing}, QString());
+    QToolButton* face = r.row->Find("Strength/Stress Record")->button;
+    QCOMPARE(face->toolTip(), ready);
+    QSignalSpy changed(r.row.get(), &ToolRow::MirrorsChanged);
+    source.setStatusTip("Open a project first.");
+    source.setEnabled(false);
+    QVERIFY(changed.wait());
+    QCOMPARE(face->toolTip(), ready + "\nOpen a project first.");
+  }
+
   // A face that borrows its kin's glyph does not wear the picture of another command
   // it is not kin to: Draw Again is not the Assist's report page that Describe a Part
   // wears on the Home page.

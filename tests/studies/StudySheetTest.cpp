@@ -1054,11 +1054,15 @@ class StudySheetTest : public QObject {
         << "Mesh"
         << "Materials"
         << "Mesh\n"
-           "Mesh  4000 nodes, 2000 elements, C3D10, 2.5 mm target, order 2\n"
+           "Mesh  4000 nodes, 2000 elements, C3D10 (tetrahedra, 10 nodes each), 2.5 mm target, order 2\n"
            "field  -\n"
            "Bodies  2, Separate: no shared nodes\n"
            "Nodes  120 fixed in X, Y, Z, 40 loaded"
-        << QStringList{"StudyBodies=#ef3535"} << QStringList{"StudyRestraintNodes=Whole plane fixed."};
+        << QStringList{"StudyBodies=#ef3535"}
+        << QStringList{"StudyMesh=Target: the element size the mesher aims for. Order 2: each element has a node "
+                       "midway along every edge as well as at its corners, so its edges can bend; order 1 has "
+                       "corner nodes only, and reads stiffer.",
+                       "StudyRestraintNodes=Whole plane fixed."};
     // A body held and pushed by nothing has a yield and no stress: its factor of safety
     // is not defined for that, not for a yield it has.
     QTest::newRow("a body that carries no stress")

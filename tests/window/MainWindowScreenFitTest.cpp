@@ -1875,6 +1875,145 @@ class MainWindowLaptopForceBoxTest : public QObject {
     }
     QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
   }
+
+  // Return in the heat flux box, the heat study's form scrolled to its loads as a person
+  // scrolls to reach the box: the box stays where it was, under the pointer. The figure
+  // makes the study ready to solve, and the lines under the form say so.
+  void TheHeatFluxBoxStaysUnderThePointerOnEnter_data() {
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QList<double>>("wattsPerM2");
+    QTest::newRow("mm") << "mm" << QStringList{"10000", "2000"} << QList<double>{10000, 2000};
+    QTest::newRow("in") << "in" << QStringList{"10 kW/m\u00B2", "2 kW/m\u00B2"} << QList<double>{10000, 2000};
+  }
+  void TheHeatFluxBoxStaysUnderThePointerOnEnter() {
+    QFETCH(QString, units);
+    QFETCH(QStringList, typed);
+    QFETCH(QList<double>, wattsPerM2);
+    QTemporaryDir folder;
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(units, why));
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"material", "std:S235JR"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{110, 60, 10}}}}}));
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel* heat = window.study().thermalPanel.Get();
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->RestoringSetup(), 60000);
+    auto* form = heat->findChild<QScrollArea*>("ThermalFormArea");
+    auto* box = KeskTest::WithHandId<QAbstractSpinBox>(heat, "thermal.flux");
+    QVERIFY(form && box);
+    // The dock as tall as a person leaves it under the model tree.
+    QTRY_VERIFY(window.thermalDock->isVisible());
+    QVERIFY(ScreenFitDragDockTo(window, window.thermalDock, 420));
+    KeskTest::SettleLayout(window);
+    for (qsizetype n = 0; n < typed.size(); ++n) {
+      const QString& figure = typed[n];
+      // Scrolled down until the box is in the view, as a person scrolls to reach it.
+      const auto inView = [&] { return QRect(box->mapTo(form->viewport(), QPoint(0, 0)), box->size()); };
+      form->ensureWidgetVisible(box, 0, 0);
+      form->verticalScrollBar()->setValue(form->verticalScrollBar()->value() + inView().top() -
+                                          form->viewport()->height() / 2);
+      KeskTest::SettleLayout(window);
+      QVERIFY2(form->viewport()->rect().contains(inView()),
+               qPrintable(QString("the box at %1 in a view %2 high").arg(inView().top()).arg(form->viewport()->height())));
+      const QPoint before = box->mapTo(&window, QPoint(0, 0));
+      window.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
+      box->setFocus(Qt::MouseFocusReason);
+      QTRY_VERIFY(box->hasFocus());
+      box->selectAll();
+      QTest::keyClicks(box, figure);
+      QTest::keyClick(box, Qt::Key_Return);
+      KeskTest::SettleLayout(window);
+      QTRY_COMPARE(std::round(heat->PlanNow().fluxWm2), wattsPerM2[n]);
+      KeskTest::SettleLayout(window);
+      QCOMPARE(box->mapTo(&window, QPoint(0, 0)), before);
+    }
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+  }
+};
+
+// The stress sheet through a designer's day on a laptop, in a program of its own: the
+// workspaces it goes through keep their layouts for the windows after it.
+class MainWindowLaptopInchesAgainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  // A case that stopped half way leaves the next its own units.
+  void cleanup() {
+    QString why;
+    Preferences::The()->SetUnitSystem("mm", why);
+  }
+
+  // The designer's road: a stress solve in millimetres, then a heat solve, whose field the
+  // view shows, then the units set to inches and the stress study solved again. At each
+  // step the Results dock's stress sheet keeps every row it had in millimetres: the nodal
+  // peak over the element peak, the diagnostics and the answer under the limits.
+  void TheSheetKeepsItsRowsSolvedAgainInInches() {
+    QTemporaryDir folder;
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "block"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
+    ScreenFitSolve(window);
+    if (QTest::currentTestFailed()) return;
+    StudySheet* sheet = window.study().studySheet;
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->HoldsResult());
+    const auto names = [sheet] {
+      QStringList said;
+      for (const QString& line : sheet->WhatItSays().split('\n')) said << line.section("  ", 0, 0);
+      return said;
+    };
+    const QStringList inMm = names();
+    for (const char* row : {"Max Von Mises Stress (Nodal)", "Peak Von Mises Stress (Element)",
+                            "Factor of Safety (Element)", "Limits", "Diagnostics", "Answer"})
+      QVERIFY2(inMm.contains(row), qPrintable(QString("%1 missing from\n%2").arg(row, inMm.join('\n'))));
+    const auto solve = [&window](const char* id, auto* panel, auto settledSignal) {
+      QPushButton* button = nullptr;
+      for (QPushButton* each : window.findChildren<QPushButton*>())
+        if (KeskTest::HandIdOf(each) == id) button = each;
+      QVERIFY(button);
+      QSignalSpy settled(panel, settledSignal);
+      QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(button->parentWidget()->toolTip()), 60000);
+      button->click();
+      QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 120000);
+    };
+
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel* heat = window.study().thermalPanel.Get();
+    QVERIFY(heat);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->SubjectPath(), window.openPath, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured(), 60000);
+    QVERIFY2(heat->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+    QVERIFY2(heat->SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    QVERIFY2(heat->SetControl("ThermalBoundary2Kind", "Convection", why), qPrintable(why));
+    solve("thermal.run", heat, &ThermalPanel::Settled);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY(heat->LastSettlement().outcome == ThermalPanel::Solved);
+    QTRY_VERIFY(window.fieldRecord.ColumnNamed("temperatureC") >= 0);
+
+    QVERIFY(Preferences::The()->SetUnitSystem("in", why));
+    QCOMPARE(names(), inMm);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* stress = window.study().studyPanel;
+    solve("study.run", stress, &StudyPanel::Settled);
+    QTRY_VERIFY_WITH_TIMEOUT(stress->LastSettlement().outcome == StudyPanel::Solved, 120000);
+    QTRY_VERIFY(sheet->HoldsResult());
+    const QStringList inInches = names();
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+    QCOMPARE(inInches, inMm);
+  }
 };
 
 // The Result Summary over the Simulation panel on a laptop's screen, each case in a
@@ -2395,6 +2534,7 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyGroupTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopForceBoxTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopInchesAgainTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStaleResultTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSampleTest)

@@ -155,8 +155,15 @@ void FileMenuFamily::BuildFileMenu() {
   };
   for (const auto& row : kByType) {
     const auto slot = row.slot;
-    PlainEntry(resultsByTypeMenu, this, QString::fromLatin1(row.label), QString::fromLatin1(row.id),
-               [this, slot] { (window.*slot)(); });
+    QAction* entry = PlainEntry(resultsByTypeMenu, this, QString::fromLatin1(row.label), QString::fromLatin1(row.id),
+                                [this, slot] { (window.*slot)(); });
+    // The studies' tool rows show these two as "Results": the tip says they open a file.
+    if (qstrcmp(row.id, "file.open-stress-record") == 0)
+      entry->setToolTip(QStringLiteral("Opens a stress result saved in a file (.cadstress.json). The result of "
+                                       "this part's last solve is under Window > Results."));
+    if (qstrcmp(row.id, "file.open-thermal-record") == 0)
+      entry->setToolTip(QStringLiteral("Opens a thermal result saved in a file (.cadthermal.json). The result of "
+                                       "this part's last solve is under Window > Results."));
   }
   PlainEntry(resultsByTypeMenu, this, QStringLiteral("Open Render..."), QStringLiteral("render.open-render-record"),
              [this] {

@@ -383,8 +383,20 @@ std::optional<double> StressNodalPeakMPa(const FieldRecord& fieldRecord) {
   return std::nullopt;
 }
 
-// The stress steps tree's result lines of a record, with the nodal peak of its field.
-QStringList StressResultLines(const StudyRecord& record, bool answered, std::optional<double> nodalMPa) {
+// The least of the field of factors drawn on the part, when it has one of its own. A least
+// at the cap is no figure of the part's: every node stands at or past it.
+std::optional<double> NodalFactorLeast(const FieldRecord& fieldRecord) {
+  const int factors = fieldRecord.read ? fieldRecord.ColumnNamed(QStringLiteral("factorOfSafety")) : -1;
+  if (factors < 0 || fieldRecord.columns[factors].values.isEmpty() || fieldRecord.columns[factors].hasCase ||
+      !(fieldRecord.columns[factors].min < kFactorOfSafetyCap))
+    return std::nullopt;
+  return fieldRecord.columns[factors].min;
+}
+
+// The stress steps tree's result lines of a record, with the nodal peak of its field and
+// the least of its field of factors.
+QStringList StressResultLines(const StudyRecord& record, bool answered, std::optional<double> nodalMPa,
+                              std::optional<double> nodalFactor) {
   QStringList lines;
   // A solve that did not stand names no figure: the steps say it is not solved.
   if (!answered) return lines;
@@ -395,11 +407,17 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, std::opt
   if (record.displacement.hasPeak)
     lines.append(QStringLiteral("Displacement\tmax %1")
                      .arg(FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
-  // Yield over the element peak: the least over the integration points, not of the nodal
-  // field of factors drawn on the part, whose least is yield over the nodal top.
+  // Yield over the element peak. Where the nodal top stands above that peak, the field of
+  // factors drawn on the part goes lower than it: "min 12.8" beside a nodal 11.4 was read
+  // as the least and it is not, so it is then named for the peak it divides, and the
+  // lowest factor is given on its own line, which draws that field.
+  const bool lowerAtNodes = nodalFactor && *nodalFactor < record.stress.factorOfSafety;
   if (record.stress.hasFactorOfSafety)
-    lines.append(
-        QStringLiteral("Factor of Safety (Element)\tmin %1").arg(StudyFactorSaid(record.stress.factorOfSafety)));
+    lines.append(QStringLiteral("Factor of Safety (Element)\t%1 %2")
+                     .arg(lowerAtNodes ? QStringLiteral("at peak") : QStringLiteral("min"),
+                          StudyFactorSaid(record.stress.factorOfSafety)));
+  if (record.stress.hasFactorOfSafety && lowerAtNodes)
+    lines.append(QStringLiteral("Factor of Safety (Nodal)\tmin %1").arg(StudyFactorSaid(*nodalFactor)));
   if (nodalMPa)
     lines.prepend(
         QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(FigureRounded(*nodalMPa, QStringLiteral("MPa"), 4)));
@@ -1125,6 +1143,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
     const QString front = window.DocumentInFrontKind();
     PickFieldColumn(nodal, refused, !front.isEmpty() && front != QLatin1String("drawing"));
   }
+  const std::optional<double> nodalFactor = NodalFactorLeast(fieldRecord);
   window.NoteResultStrip();
   steps->picked = [this](const QString& title) {
     const FieldRecord& field = window.ShownField();
@@ -1135,7 +1154,9 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
       return;
     }
   };
-  steps->SetResultsMadeBy([record, answered, nodalMPa] { return StressResultLines(record, answered, nodalMPa); });
+  steps->SetResultsMadeBy([record, answered, nodalMPa, nodalFactor] {
+    return StressResultLines(record, answered, nodalMPa, nodalFactor);
+  });
   steps->SetOutOfDate(false);
   // A result shown anew is the last word of its study: no earlier one is kept over it.
   stressEarlierMark.clear();

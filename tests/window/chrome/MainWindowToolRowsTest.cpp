@@ -330,6 +330,23 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(ToolRow::FaceDrawnIn(*row->Find("Open Part"), Subject(), QString()));
   }
 
+  // The studies' "Results" faces open a saved result from a file, not the result just
+  // solved: their tips say so, and where that one is.
+  void theStudiesResultsFacesSayTheyOpenAFile() {
+    MainWindow w;
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row);
+    for (const char* id : {"Strength/Stress Record", "Thermal/Thermal Record"}) {
+      const ToolRowButton* face = row->Find(id);
+      QVERIFY2(face && face->button, id);
+      QCOMPARE(face->label, QStringLiteral("Results"));
+      const QString tip = face->button->toolTip();
+      QVERIFY2(tip.startsWith("Results\nOpens a ") && tip.contains(" result saved in a file (") &&
+                   tip.contains("under Window > Results."),
+               qPrintable(tip));
+    }
+  }
+
   // Every face any workspace draws on the row, the sketch's, the scan's and a drawing's
   // among them, carries a glyph above its label: none stands as a bare word under a gap.
   void everyFaceCarriesItsGlyph() {

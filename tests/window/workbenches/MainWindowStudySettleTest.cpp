@@ -931,7 +931,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.probeYieldMPa, 200.0);
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Von Mises Stress (Element)\tpeak 100.0 MPa",
-                          "Factor of Safety (Element)\tmin 2.00"}));
+                          "Factor of Safety (Element)\tat peak 2.00", "Factor of Safety (Nodal)\tmin 0.908"}));
     QCOMPARE(window.fieldRecord.columns.size(), 3);
     const FieldColumn& safety = window.fieldRecord.columns[2];
     QCOMPARE(safety.name, QString("factorOfSafety"));
@@ -1008,7 +1008,7 @@ class MainWindowStudySettleTest : public QObject {
 
     StudyStepsView* steps = window.study().studyPanel->StepsView();
     const QStringList lines = steps->Results();
-    QVERIFY2(lines.contains("Factor of Safety (Element)\tmin 2.00"), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.contains("Factor of Safety (Element)\tat peak 2.00"), qPrintable(lines.join('\n')));
     int named = 0;
     for (const QString& line : lines) {
       const QString title = line.section('\t', 0, 0);
@@ -1022,7 +1022,7 @@ class MainWindowStudySettleTest : public QObject {
         if (figure.startsWith("min ")) QCOMPARE(figure, "min " + StudyFactorSaid(column.min));
       }
     }
-    QCOMPARE(named, 1);  // the nodal stress: no field holds the element peak's factors
+    QCOMPARE(named, 2);  // the nodal stress and its factors: no field holds the element peak's
 
     // The element factor's line draws no field of factors whose least it is not.
     steps->picked("Factor of Safety (Element)");
@@ -1034,6 +1034,57 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(window.study().PickFieldColumn(safety, reason), qPrintable(reason));
     QCOMPARE(window.viewport->FieldLegendSaid().value(0), QString("field\tFactor of Safety (Nodal)"));
     QVERIFY(window.toolRows().toolRow->Find("Result/Factor of Safety (Nodal)"));
+  }
+
+  // No line calls a factor the least while a lower one is drawn on the part: with the
+  // nodal top above the element peak, the element factor is named for its peak and the
+  // nodal least is given beside it, and its line draws that field; under the peak the
+  // element factor is the least, and stands alone.
+  void theFactorCalledTheLeastIsTheLeast_data() {
+    QTest::addColumn<double>("elementPeakMPa");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QStringList>("factorLines");
+    // The field's nodal top is 220.25 MPa; the yield is the factor times the element peak.
+    QTest::newRow("nodal top above the peak")
+        << 100.0 << 2.0 << QStringList{"Factor of Safety (Element)\tat peak 2.00", "Factor of Safety (Nodal)\tmin 0.908"};
+    QTest::newRow("nodal top under the peak") << 300.0 << 2.0 << QStringList{"Factor of Safety (Element)\tmin 2.00"};
+    // Every nodal factor past the cap of 15 (6000 / 220.25 = 27.2): the capped field's
+    // least is no lower factor of the part's.
+    QTest::newRow("every node past the cap") << 300.0 << 20.0 << QStringList{"Factor of Safety (Element)\tmin 20.0"};
+  }
+  void theFactorCalledTheLeastIsTheLeast() {
+    QFETCH(double, elementPeakMPa);
+    QFETCH(double, factor);
+    QFETCH(QStringList, factorLines);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
+    settled.record.stress.vonMisesMaxMPa = elementPeakMPa;
+    settled.record.stress.hasFactorOfSafety = true;
+    settled.record.stress.factorOfSafety = factor;
+    window.study().studyPanel->Settle(settled);
+    StudyStepsView* steps = window.study().studyPanel->StepsView();
+    QStringList factors;
+    for (const QString& line : steps->Results())
+      if (line.startsWith("Factor of Safety")) factors << line;
+    QCOMPARE(factors, factorLines);
+    // The least given is the least of the field its line draws.
+    if (factors.size() == 2) {
+      steps->picked("Factor of Safety (Nodal)");
+      QCOMPARE(window.viewport->FieldShown()->name, QString("factorOfSafety"));
+      QCOMPARE("min " + StudyFactorSaid(window.viewport->FieldShown()->min), factors[1].section('\t', 1));
+    }
+    // Written again in other units, the lines say the same.
+    QString why;
+    QVERIFY2(Preferences::The()->SetUnitSystem("in", why), qPrintable(why));
+    window.study().RedrawStudyFigures();
+    QStringList again;
+    for (const QString& line : steps->Results())
+      if (line.startsWith("Factor of Safety")) again << line;
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+    QCOMPARE(again, factorLines);
   }
 
   // The Results dock gives two largest displacements that differ, as a puck's solve gave
