@@ -31,6 +31,8 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QEvent>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -93,7 +95,11 @@ void VoiceFamily::SayEngine(const QString& text, bool warning) {
   lastWarning = warning;
   const qsizetype feed = said.indexOf(QLatin1Char('\n'));
   const QString first = feed < 0 ? said : said.left(feed);
-  const QString shown = warning ? first : Ellipsised(first, 140);
+  // The cut to 140 characters keeps a long run of the machinery's words off the line; a
+  // sentence the window wrote with the person's own file names in it (a folder where a
+  // file went) keeps them whole, as far as the line's width goes.
+  const bool ownNames = !infoLineNamesFor.isEmpty() && first == infoLineNamesFor;
+  const QString shown = warning || ownNames ? first : Ellipsised(first, 140);
   // A line cut short keeps its whole sentence behind it: in its tooltip, and in the
   // message log, where it can be read again after the line has moved on.
   if (shown != first) TipOnInfoLine(shown, PlainTip(Sentences::StandingAlone(PlainText::ForPerson(first, false))));
@@ -175,6 +181,23 @@ void VoiceFamily::HoldOnInfoLine(const QString& text) {
   lastWarning = false;
   if (infoLine) infoLine->setStyleSheet(QString());
   ShowOnInfoLine(text);
+}
+
+void VoiceFamily::SayOfPage(const QString& text, QWidget* page) {
+  disconnect(pageSaidWatch);
+  SayEngine(text, false);
+  QStackedWidget* stack = nullptr;
+  for (QWidget* up = page; up && !stack; up = up->parentWidget()) stack = qobject_cast<QStackedWidget*>(up);
+  if (!stack) return;
+  const QString said = window.LastMessage();
+  pageSaidWatch = connect(stack, &QStackedWidget::currentChanged, this, [this, stack, said, held = QPointer<QWidget>(page)] {
+    QWidget* front = stack->currentWidget();
+    if (held && front && (front == held || front->isAncestorOf(held))) return;
+    disconnect(pageSaidWatch);
+    if (window.LastMessage() != said) return;
+    window.LastMessage().clear();
+    RefreshStatus();
+  });
 }
 
 void VoiceFamily::HoldNodeSaid() {
