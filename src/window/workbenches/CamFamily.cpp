@@ -624,8 +624,8 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
             const QString posted = QFileInfo(cam->camWorkspace->program.gcodePath).fileName();
             const QString said =
                 underColours
-                    ? QStringLiteral("Posted %1; the result's colours hide its tool path here: Results > Clear "
-                                     "Results shows it")
+                    ? QStringLiteral("Posted %1; the result's colours hide its tool path here: to see it, use "
+                                     "Results > Clear Results")
                           .arg(posted)
                     : QStringLiteral("Posted %1; its tool path is drawn over the part in the %2 workspace")
                           .arg(posted, where);

@@ -1986,12 +1986,15 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QVERIFY(!w.viewport->ToolpathDrawn());
     // Whole on the line, however narrow the screen, and it says how to see the path.
-    QCOMPARE(w.lastMessage, QStringLiteral("Posted b1.nc; the result's colours hide its tool path here: "
-                                           "Results > Clear Results shows it"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Posted b1.nc; the result's colours hide its tool path here: to see it, "
+                                           "use Results > Clear Results"));
     QCOMPARE(w.voice().personText, w.lastMessage);
+    // The entry it names is there, live, and does as the line says.
     QAction* clear = w.Command(QStringLiteral("analysis.results.put-down"));
     QVERIFY(clear);
     QCOMPARE(clear->text().remove(u'&'), QStringLiteral("Clear Results"));
+    w.toolRows().NoteResultStrip();
+    for (QAction* top : w.menuBar()->actions()) w.menus().NoteMenu(top->menu());
     QVERIFY(clear->isEnabled());
     clear->trigger();
     QTRY_VERIFY(w.viewport->ToolpathDrawn());
