@@ -171,9 +171,12 @@ void VoiceFamily::NameOnInfoLine(const QString& sentence, const QStringList& nam
   infoLineNamesFor = first;
   infoLineNames = names;
   if (!infoLine || !SaidOf(infoLineSaid, first)) return;
-  // Shown already without its names: the line is worked out again.
+  // Shown already without its names: the line is worked out again, and a sentence said
+  // a moment ago, cut to 140 characters then, is shown whole as one named first is.
   shownText = QString();
-  ShowLine(infoLineSaid, infoLineSentence);
+  const bool cutWhenSaid = infoLineSaid != first && !lastWarning &&
+                           window.LastMessage().section(QLatin1Char('\n'), 0, 0) == first;
+  ShowLine(cutWhenSaid ? first : infoLineSaid, infoLineSentence);
 }
 
 void VoiceFamily::HoldOnInfoLine(const QString& text) {
