@@ -1,5 +1,6 @@
 #include "viewport/ViewportWidget.h"
 
+#include "common/Figures.h"
 #include "geometry/Scan.h"
 
 #include <QFileInfo>
@@ -18,6 +19,26 @@ constexpr Vec3 kScanHighlightBlue{0.0f, 112.0f / 255.0f, 224.0f / 255.0f};
 
 ScanVertex ScanVertexOf(const Vec3& position, const Vec3& normal, const Vec3& colour) {
   return {position.x, position.y, position.z, normal.x, normal.y, normal.z, colour.x, colour.y, colour.z};
+}
+
+// The reader counts facets as a binary STL lays them out; a file far shorter than its
+// header's count says nothing to a designer by the facet it stopped at, whose count is
+// the header's bytes, whatever they were. What is so: the triangles the header promises,
+// the few the file's bytes could hold, and so what the file is. Empty for any other
+// reason, which is said as the reader gives it.
+QString CutShortSaid(const QString& path, const QString& reason) {
+  static const QString kTruncated = QStringLiteral("binary STL truncated at facet ");
+  if (!reason.startsWith(kTruncated)) return {};
+  const qsizetype of = reason.lastIndexOf(QLatin1String(" of "));
+  bool read = false;
+  const qulonglong promised = of < 0 ? 0 : reason.mid(of + 4).toULongLong(&read);
+  const qint64 bytes = QFileInfo(path).size();
+  if (!read || bytes < 84) return {};
+  const qint64 holds = (bytes - 84) / 50;
+  return QStringLiteral("its header promises %1, but its %2 hold at most %3, so the file is cut short or is not an "
+                        "STL file")
+      .arg(Count(qint64(promised), QStringLiteral("triangle"), QStringLiteral("triangles")),
+           Count(bytes, QStringLiteral("byte"), QStringLiteral("bytes")), Figures::Whole(holds));
 }
 
 Vec3 ScanSingle(const P3& p) {
@@ -39,7 +60,9 @@ std::unique_ptr<ScanDoc> ViewportWidget::ReadScan(const QString& path, QString& 
   if (!LoadScanMesh(path.toStdString(), doc->mesh, why)) {
     // A reason about "the file" is said of the file by its name, as opening a part says
     // it: one sentence, not a refusal inside another.
-    const QString said = QString::fromStdString(why);
+    const QString read = QString::fromStdString(why);
+    const QString cut = CutShortSaid(path, read);
+    const QString said = cut.isEmpty() ? read : cut;
     const QString name = QFileInfo(path).fileName();
     reason = said.startsWith(QLatin1String("the file ")) ? QStringLiteral("%1 %2").arg(name, said.mid(9))
                                                          : QStringLiteral("%1 could not be read as a scan: %2").arg(name, said);

@@ -446,6 +446,8 @@ PartSessionFamily& WindowAnswers::partSession() {
   return window.partSession();
 }
 RunsFamily& WindowAnswers::runs() { return window.runs(); }
+void WindowAnswers::SayOfPage(const QString& text, QWidget* page) { window.voice().SayOfPage(text, page); }
+
 void WindowAnswers::NameOnInfoLine(const QString& sentence, const QStringList& names) {
   window.voice().NameOnInfoLine(sentence, names);
 }

@@ -344,6 +344,7 @@ class WindowAnswers {
   PartSessionFamily& partSession();
   RunsFamily& runs();
   void NameOnInfoLine(const QString& sentence, const QStringList& names);
+  void SayOfPage(const QString& text, QWidget* page);
   ExportFamily& exporter();
   ProjectLifeFamily& projectLife();
   int DocumentCount() const;

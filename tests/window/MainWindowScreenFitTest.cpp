@@ -1426,7 +1426,7 @@ class MainWindowLaptopShareTest : public QObject {
       for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QCOMPARE(ScreenFitFault(window), QString());
       QLabel* line = window.voice().infoLine;
-      QVERIFY(line->toolTip().startsWith(QStringLiteral("Posted Part1 profile.nc: ")));
+      QVERIFY2(line->toolTip().startsWith(QStringLiteral("Posted Part1 profile.nc; ")), qPrintable(line->toolTip()));
       QTRY_VERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
       QString shown = line->text();
       if (shown.endsWith(QChar(0x2026))) shown.chop(1);

@@ -31,6 +31,8 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QEvent>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -93,7 +95,11 @@ void VoiceFamily::SayEngine(const QString& text, bool warning) {
   lastWarning = warning;
   const qsizetype feed = said.indexOf(QLatin1Char('\n'));
   const QString first = feed < 0 ? said : said.left(feed);
-  const QString shown = warning ? first : Ellipsised(first, 140);
+  // The cut to 140 characters keeps a long run of the machinery's words off the line; a
+  // sentence the window wrote with the person's own file names in it (a folder where a
+  // file went) keeps them whole, as far as the line's width goes.
+  const bool ownNames = !infoLineNamesFor.isEmpty() && first == infoLineNamesFor;
+  const QString shown = warning || ownNames ? first : Ellipsised(first, 140);
   // A line cut short keeps its whole sentence behind it: in its tooltip, and in the
   // message log, where it can be read again after the line has moved on.
   if (shown != first) TipOnInfoLine(shown, PlainTip(Sentences::StandingAlone(PlainText::ForPerson(first, false))));
@@ -165,9 +171,12 @@ void VoiceFamily::NameOnInfoLine(const QString& sentence, const QStringList& nam
   infoLineNamesFor = first;
   infoLineNames = names;
   if (!infoLine || !SaidOf(infoLineSaid, first)) return;
-  // Shown already without its names: the line is worked out again.
+  // Shown already without its names: the line is worked out again, and a sentence said
+  // a moment ago, cut to 140 characters then, is shown whole as one named first is.
   shownText = QString();
-  ShowLine(infoLineSaid, infoLineSentence);
+  const bool cutWhenSaid = infoLineSaid != first && !lastWarning &&
+                           window.LastMessage().section(QLatin1Char('\n'), 0, 0) == first;
+  ShowLine(cutWhenSaid ? first : infoLineSaid, infoLineSentence);
 }
 
 void VoiceFamily::HoldOnInfoLine(const QString& text) {
@@ -175,6 +184,23 @@ void VoiceFamily::HoldOnInfoLine(const QString& text) {
   lastWarning = false;
   if (infoLine) infoLine->setStyleSheet(QString());
   ShowOnInfoLine(text);
+}
+
+void VoiceFamily::SayOfPage(const QString& text, QWidget* page) {
+  disconnect(pageSaidWatch);
+  SayEngine(text, false);
+  QStackedWidget* stack = nullptr;
+  for (QWidget* up = page; up && !stack; up = up->parentWidget()) stack = qobject_cast<QStackedWidget*>(up);
+  if (!stack) return;
+  const QString said = window.LastMessage();
+  pageSaidWatch = connect(stack, &QStackedWidget::currentChanged, this, [this, stack, said, held = QPointer<QWidget>(page)] {
+    QWidget* front = stack->currentWidget();
+    if (held && front && (front == held || front->isAncestorOf(held))) return;
+    disconnect(pageSaidWatch);
+    if (window.LastMessage() != said) return;
+    window.LastMessage().clear();
+    RefreshStatus();
+  });
 }
 
 void VoiceFamily::HoldNodeSaid() {

@@ -46,6 +46,10 @@ class VoiceFamily : public QObject {
   QString infoLineNamesFor;  // the sentence whose own file names the info line keeps
   QStringList infoLineNames;
   void HoldNodeSaid();
+  // Says text of what page shows (a record opened on it): once another page of the
+  // centre comes to the front the sentence no longer holds and leaves the line, unless
+  // something has been said since.
+  void SayOfPage(const QString& text, QWidget* page);
   // The text itself when it has at most limit characters, else limit - 1 of them and
   // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
   static QString Ellipsised(const QString& text, int limit);
@@ -136,4 +140,5 @@ class VoiceFamily : public QObject {
   int infoLineWidth = -1;
   QFont infoLineFont;
   QString machineWordWarned;  // the geometry state last warned about, empty once it recovered
+  QMetaObject::Connection pageSaidWatch;  // the page whose sentence the line shows, watched
 };

@@ -338,6 +338,7 @@ void DocumentsAnswers::NobodyIsHere() { window.NobodyIsHere(); }
 // Asked by other rooms too; answered once in WindowAnswers.
 QMainWindow& DocumentsAnswers::Host() { return shared.Host(); }
 void DocumentsAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngine(text, warning); }
+void DocumentsAnswers::SayOfPage(const QString& text, QWidget* page) { shared.SayOfPage(text, page); }
 void DocumentsAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
 void DocumentsAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
 ViewportWidget* DocumentsAnswers::Viewport() const { return shared.Viewport(); }

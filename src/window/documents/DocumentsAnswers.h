@@ -33,6 +33,7 @@ class DocumentsAnswers final : public AutosaveContext,
 
   QMainWindow& Host() override;
   void SayEngine(const QString& text, bool warning) override;
+  void SayOfPage(const QString& text, QWidget* page) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
   ViewportWidget* Viewport() const override;

@@ -28,6 +28,8 @@ class RecordOpenersContext {
   // The window as the file dialogs' parent.
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // Says text of a record shown on page: it leaves the line when the page is left.
+  virtual void SayOfPage(const QString& text, QWidget* page) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual QString ProjectRoot() const = 0;
 

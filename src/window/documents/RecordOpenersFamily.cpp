@@ -142,7 +142,7 @@ void RecordOpenersFamily::OpenOnPage(QWidget* page, const QString& path, const Q
   }
   (window.*bring)(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
+  window.SayOfPage(QStringLiteral("Opened %1").arg(OpenedName(path)), page);
 }
 
 void RecordOpenersFamily::OpenMeasureRecordFile(const QString& path) {

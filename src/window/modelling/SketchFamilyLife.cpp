@@ -27,6 +27,7 @@
 #include "window/WindowEvents.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -239,6 +240,7 @@ bool SketchFamily::SketchOnPickedFace(QString& reason) {
 
 void SketchFamily::CloseSketch() {
   if (!SketchOpen()) return;
+  const QPointer<QWidget> keysWith = QApplication::focusWidget();
   sketchStartPending = false;
   const QSize kept = window.Host().size();
   const SketchDoc& doc = window.Viewport()->SketchNow();
@@ -261,6 +263,11 @@ void SketchFamily::CloseSketch() {
   // title are marked again now that it is no longer the sketch on screen.
   window.MarkChanged();
   HoldWindowSize(kept);
+  // The keys go back to the view the sketch was drawn in: the Finish button or a sketch
+  // row that held them has gone, and the next in Qt's chain, the navigation box, would
+  // take them and turn typed keys into a change of navigation.
+  if (ViewportWidget* view = window.Viewport(); view && QApplication::focusWidget() != keysWith.data())
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 void SketchFamily::FinishSketch(bool keep) {

@@ -618,12 +618,17 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
             const ViewportWidget* viewport = window.Viewport();
             const bool underColours = viewport && viewport->FieldShown() && now && now->current == cam->camArrangement;
             const QString where = Workspaces::ShownName(cam->camArrangement);
+            // The program's figures stand on the CAM panel's own line: the status bar names
+            // the program and where its path is, in a line a laptop's bar holds whole, and
+            // says how to see a path the colours hide.
+            const QString posted = QFileInfo(cam->camWorkspace->program.gcodePath).fileName();
             const QString said =
                 underColours
-                    ? QStringLiteral("%1; its tool path is kept, not drawn over the result's colours in the %2 workspace")
-                          .arg(cam->camWorkspace->StatusSaid(), where)
-                    : QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
-                          .arg(cam->camWorkspace->StatusSaid(), where);
+                    ? QStringLiteral("Posted %1; the result's colours hide its tool path here: to see it, use "
+                                     "Results > Clear Results")
+                          .arg(posted)
+                    : QStringLiteral("Posted %1; its tool path is drawn over the part in the %2 workspace")
+                          .arg(posted, where);
             cam->SayCam(said, false);
           }
           if (shown && !window.ReopeningItems()) {

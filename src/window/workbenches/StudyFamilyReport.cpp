@@ -1,5 +1,7 @@
 #include "window/workbenches/StudyFamily.h"
 
+#include "commands/Feedback.h"
+
 #include "common/FileNames.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
@@ -381,7 +383,12 @@ void StudyFamily::WriteStudyReport(const QString& path) {
         const QString folder = FolderForPerson(pdf.absolutePath());
         if (!viewed) said += QStringLiteral("; no PDF viewer opened it; it is in %1").arg(folder);
         window.NameOnInfoLine(said, {folder, pdf.fileName()});
-        window.SayEngine(said, !templateNote.isEmpty() || !viewed);
+        // The report is saved either way: only a template not read is a warning.
+        window.SayEngine(said, !templateNote.isEmpty());
+        // Where the report went stays in Messages after the line has moved on.
+        if (!viewed && templateNote.isEmpty())
+          Feedback::For(&window.Host())->Note(Feedback::Info, window.LastMessage(), window.LastMessage(),
+                                              {folder, pdf.fileName()});
       },
       kStudyReportTemplateMs);
 }

@@ -1,5 +1,6 @@
 #include "window/workbenches/StudyFamily.h"
 
+#include "common/EngineWords.h"
 #include "common/Figures.h"
 #include "common/Samples.h"
 #include "common/HandId.h"
@@ -669,12 +670,14 @@ void StudyFamily::RedrawStudyFigures() {
   if (StudyPanel* panel = studyPanel.Made()) {
     // The solve line on the info line is said again with the panel's, while nothing has
     // been said since.
-    const QString before = SolveSaidOnTheInfoLine(panel->LastSettlement());
+    const QString before = WindowWords(SolveSaidOnTheInfoLine(panel->LastSettlement()));
     panel->SayAgainInUnits();
-    const QString again = SolveSaidOnTheInfoLine(panel->LastSettlement());
-    if (again != before && window.LastMessage() == before) {
-      window.SayEngine(again, false);
-      if (stressLineSaid == before) stressLineSaid = window.LastMessage();
+    const QString again = WindowWords(SolveSaidOnTheInfoLine(panel->LastSettlement()));
+    if (again != before) {
+      if (window.LastMessage() == before) window.SayEngine(again, false);
+      // Kept to come back with its workspace, it comes back in the units of then.
+      if (stressLineSaid == before) stressLineSaid = again;
+      if (lineSetAside == before) lineSetAside = again;
     }
   }
   // The steps write the element size in the units of the moment they were made: a new
@@ -701,14 +704,19 @@ void StudyFamily::RedrawStudyFigures() {
     window.KeepOnInfoLine(ThermalTakenSentence(thermalTakenRole, *thermalTakenFaces));
     thermalTakenSaid = window.LastMessage();
   }
-  if (!thermalSolvedSaid.isEmpty() && window.LastMessage() == thermalSolvedSaid &&
-      thermalSolvedSaid.contains(thermalSolvedPeak)) {
+  // The solve's sentence is rewritten wherever it is kept: on the line, or set aside to
+  // come back with its workspace, where it would bring back the units it was said in.
+  if (!thermalSolvedSaid.isEmpty() && thermalSolvedSaid.contains(thermalSolvedPeak)) {
     const QString peak = treeThermal ? Figure(treeThermal->temperature.peakC, QStringLiteral("C"), 4) : thermalSolvedPeak;
     QString said = thermalSolvedSaid;
     said.replace(thermalSolvedPeak, peak);
-    window.SayEngine(said, false);
-    if (thermalLineSaid == thermalSolvedSaid) thermalLineSaid = window.LastMessage();
-    thermalSolvedSaid = window.LastMessage();
+    if (window.LastMessage() == thermalSolvedSaid) {
+      window.SayEngine(said, false);
+      said = window.LastMessage();
+    }
+    if (thermalLineSaid == thermalSolvedSaid) thermalLineSaid = said;
+    if (lineSetAside == thermalSolvedSaid) lineSetAside = said;
+    thermalSolvedSaid = said;
     thermalSolvedPeak = peak;
   }
 }

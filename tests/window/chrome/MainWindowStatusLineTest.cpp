@@ -4,6 +4,7 @@
 #include "KeskTest.h"
 #include "RenderTestKit.h"
 
+#include "commands/Feedback.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "engine/Engine.h"
@@ -216,7 +217,8 @@ class MainWindowStatusLineTest : public QObject {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString said =
-        QStringLiteral("corrupt.stl could not be read as a scan: binary STL truncated at facet 2 of 5000");
+        QStringLiteral("corrupt.stl could not be read as a scan: its header promises 5000 triangles, but its 147 "
+                       "bytes hold at most 1, so the file is cut short or is not an STL file");
     if (road.isEmpty()) {
       QString why;
       QVERIFY(!window.scan().ImportScanFile(file.fileName(), why));
@@ -284,14 +286,19 @@ class MainWindowStatusLineTest : public QObject {
   // screen; the whole path waits on the line after it.
   void aReportNoViewerOpenedFitsTheLine_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
-    QTest::newRow("1366 x 768") << QSize(1366, 768);
+    QTest::addColumn<QString>("under");
+    // As deep as a project under Documents.
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << "Documents/Kesk Projects/Puck";
+    QTest::newRow("1366 x 768") << QSize(1366, 768) << "Documents/Kesk Projects/Puck";
+    // A sentence past 140 characters that the wide line has room for keeps its folder.
+    QTest::newRow("1920 x 1080, a deeper folder")
+        << QSize(1920, 1080) << "Documents/Kesk Projects/Brackets/Puck housing, rev B";
   }
   void aReportNoViewerOpenedFitsTheLine() {
     QFETCH(QSize, size);
+    QFETCH(QString, under);
     QTemporaryDir dir;
-    // As deep as a project under Documents.
-    const QString folder = dir.filePath("Documents/Kesk Projects/Puck");
+    const QString folder = dir.filePath(under);
     QVERIFY(QDir().mkpath(folder));
     const QString record = folder + "/Part1.cadthermal.json";
     QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), record));
@@ -316,6 +323,13 @@ class MainWindowStatusLineTest : public QObject {
              qPrintable(QStringLiteral("%1 px of text on a line %2 px wide")
                             .arg(line->fontMetrics().horizontalAdvance(line->text()))
                             .arg(line->width())));
+    // A report saved is no warning; Messages keeps where it is, as information.
+    QVERIFY(!window.voice().lastWarning);
+    const QList<Feedback::Entry>& entries = Feedback::For(&window)->entries;
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.back().level, Feedback::Info);
+    QCOMPARE(entries.back().text, line->text());
+    for (const Feedback::Entry& entry : entries) QVERIFY2(entry.level != Feedback::Warning, qPrintable(entry.text));
   }
 };
 

@@ -237,8 +237,9 @@ class VoiceFamilyTest : public QObject {
     QCOMPARE(window.voice.infoLine->text(), QString());
   }
 
-  // A sentence too long for the line is cut before it is shown, and keeps its names:
-  // the line says it up to the cut rather than nothing.
+  // A sentence the window wrote with the person's names in it is not cut to 140
+  // characters, whichever came first, the naming or the saying: it shows whole as far
+  // as the line's width goes, names and all, rather than nothing or a cut folder.
   void ALongSentenceKeepsItsNames_data() {
     QTest::addColumn<bool>("namedFirst");
     QTest::newRow("named, then said") << true;
@@ -257,9 +258,9 @@ class VoiceFamilyTest : public QObject {
     if (namedFirst) window.voice.NameOnInfoLine(sentence, names);
     window.voice.SayEngine(sentence, false);
     if (!namedFirst) window.voice.NameOnInfoLine(sentence, names);
-    const QString shown = VoiceFamily::Ellipsised(sentence, 140);
-    QVERIFY(shown.endsWith(QChar(0x2026)));
-    QCOMPARE(window.voice.infoLine->text(), shown);
+    QVERIFY(VoiceFamily::Ellipsised(sentence, 140).endsWith(QChar(0x2026)));
+    QCOMPARE(window.voice.infoLine->text(), sentence);
+    QCOMPARE(window.voice.personText, sentence);
   }
 
   // A line cut short, by its length or by the bar's width, keeps its whole sentence in

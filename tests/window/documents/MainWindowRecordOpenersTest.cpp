@@ -203,14 +203,39 @@ class MainWindowRecordOpenersTest : public QObject {
       const QString refusal = OpenerRefusalOn(w, prefix);
       QVERIFY2(!refusal.isEmpty(), qPrintable(path));
       QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-      // A physics record and a drawing begin a tab of their own, which starts with
-      // nothing said.
-      const bool ownTab = kind == QLatin1String("physics") || kind == QLatin1String("drawing");
-      QCOMPARE(OpenerLastSaid(w), ownTab ? QString() : said);
+      // Nothing is said of a refusal: the line that said the record opened went when its
+      // page was left, and a physics record and a drawing begin a tab of their own, which
+      // starts with nothing said.
+      QCOMPARE(OpenerLastSaid(w), QString());
     }
     bool headed = false;
     for (const QLabel* label : w.findChildren<QLabel*>()) headed = headed || label->text() == heading;
     QVERIFY2(headed, qPrintable(heading));
+  }
+
+  // The line that says a record was opened holds while its page is in front: leaving
+  // the page takes it off the line, where it would go on speaking of a sheet not shown,
+  // and leaves a sentence said since.
+  void theOpenedLineGoesWithItsPage_data() {
+    QTest::addColumn<bool>("saidSince");
+    QTest::newRow("nothing said since") << false;
+    QTest::newRow("another sentence said since") << true;
+  }
+  void theOpenedLineGoesWithItsPage() {
+    QFETCH(bool, saidSince);
+    QTemporaryDir dir;
+    MainWindow w;
+    const int viewport = w.centreStack->currentIndex();
+    const QString record = dir.filePath(QStringLiteral("plate profile.cadcam.json"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("plate.cadcam.json"), record));
+    w.openers().OpenCadCamRecordFile(record);
+    QVERIFY(w.centreStack->currentIndex() != viewport);
+    const QString opened = QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(record));
+    QCOMPARE(OpenerLastSaid(w), opened);
+    if (saidSince) w.SayEngine(QStringLiteral("Saved plate in Projects"), false);
+    w.centreStack->setCurrentIndex(viewport);
+    QCOMPARE(OpenerLastSaid(w), saidSince ? QStringLiteral("Saved plate in Projects") : QString());
+    QVERIFY2(!w.voice().personText.startsWith(QStringLiteral("Opened")), qPrintable(w.voice().personText));
   }
 
   // A stress record opens as a study document on the stress sheet, with the series it

@@ -113,8 +113,11 @@ class MainWindowSweepSheetTest : public QObject {
     }
     MainWindow w;
     w.openers().OpenSweepRecordFile(good);
-    const QString said = w.lastMessage;
+    QCOMPARE(w.lastMessage, QString("Opened hopper"));
+    // Left, the page takes the line that it was opened with.
     w.pages().ShowViewportPage();
+    const QString said = w.lastMessage;
+    QCOMPARE(said, QString());
 
     w.openers().OpenSweepRecordFile(path);
     QVERIFY(w.pages().SweepSheetShowing());

@@ -25,6 +25,7 @@
 #include "window/part/TimelineFamily.h"
 #include "forms/TimelineStrip.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -169,6 +170,31 @@ class MainWindowSketchFinishedTest : public QObject {
 
   // Finished, the sketch is framed with the part, wherever the view stood before it was
   // begun: a 40 mm profile is neither a speck in a view of metres nor off screen.
+  // Finished from its corner's button, the sketch gives the keys back to the view: the
+  // button goes, and the navigation box next in line must not take them.
+  void theFinishButtonGivesTheKeysBackToTheView() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w, 60000));
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 60000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    FinishedSketchRectangle(w, 0);
+    auto* finish = w.findChild<QPushButton*>("SketchCornerFinish");
+    QVERIFY(finish);
+    QTRY_VERIFY(finish->isVisible());
+    finish->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(finish));
+    finish->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.viewport));
+  }
+
   void aFinishedSketchIsFramed_data() {
     QTest::addColumn<float>("radius");  // of the view before the sketch, about centre
     QTest::addColumn<float>("centre");  // x of that view's middle, mm

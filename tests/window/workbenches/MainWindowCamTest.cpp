@@ -1917,8 +1917,9 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(120000));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QVERIFY(w.viewport->ToolpathDrawn());
-    QCOMPARE(w.lastMessage, QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
-                                .arg(w.cam().camWorkspace->StatusSaid(), where));
+    QCOMPARE(w.lastMessage, QStringLiteral("Posted b1.nc; its tool path is drawn over the part in the %1 "
+                                           "workspace")
+                                .arg(where));
     // The path is the job's overlay in that workspace alone, and the line that says it
     // was posted is the job's too: it does not follow the person out.
     arrangements.SwitchTo(asked == QLatin1String("Model") ? QStringLiteral("Strength") : QStringLiteral("Model"));
@@ -1984,11 +1985,19 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(120000));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QVERIFY(!w.viewport->ToolpathDrawn());
-    QCOMPARE(w.lastMessage,
-             QStringLiteral("%1; its tool path is kept, not drawn over the result's colours in the Thermal workspace")
-                 .arg(w.cam().camWorkspace->StatusSaid()));
-    w.viewport->HideField();
-    QVERIFY(w.viewport->ToolpathDrawn());
+    // Whole on the line, however narrow the screen, and it says how to see the path.
+    QCOMPARE(w.lastMessage, QStringLiteral("Posted b1.nc; the result's colours hide its tool path here: to see it, "
+                                           "use Results > Clear Results"));
+    QCOMPARE(w.voice().personText, w.lastMessage);
+    // The entry it names is there, live, and does as the line says.
+    QAction* clear = w.Command(QStringLiteral("analysis.results.put-down"));
+    QVERIFY(clear);
+    QCOMPARE(clear->text().remove(u'&'), QStringLiteral("Clear Results"));
+    w.toolRows().NoteResultStrip();
+    for (QAction* top : w.menuBar()->actions()) w.menus().NoteMenu(top->menu());
+    QVERIFY(clear->isEnabled());
+    clear->trigger();
+    QTRY_VERIFY(w.viewport->ToolpathDrawn());
   }
 
   // The job's line goes with the job when the person closes its dock.

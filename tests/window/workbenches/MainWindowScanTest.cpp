@@ -1129,8 +1129,18 @@ class MainWindowScanTest : public QObject {
     torn.append(reinterpret_cast<const char*>(&count), 4);
     torn.append(QByteArray(3 * 50, '\0'));
     QTest::newRow("a truncated STL") << "broken scan.stl" << torn
-                                     << "broken scan.stl could not be read as a scan: binary STL truncated at facet 4 "
-                                        "of 12";
+                                     << "broken scan.stl could not be read as a scan: its header promises 12 "
+                                        "triangles, but its 234 bytes hold at most 3, so the file is cut short or is "
+                                        "not an STL file";
+    // Bytes of no STL at all: the count its header reads as is the bytes', not a mesh's.
+    QByteArray noise;
+    for (int i = 0; i < 300; ++i) noise.append(char((i * 73 + 41) % 251));
+    const quint32 noiseCount = 642169276;
+    noise.replace(80, 4, QByteArray(reinterpret_cast<const char*>(&noiseCount), 4));
+    QTest::newRow("random bytes") << "bad.stl" << noise
+                                  << "bad.stl could not be read as a scan: its header promises 642,169,276 triangles, "
+                                     "but its 300 bytes hold at most 4, so the file is cut short or is not an STL "
+                                     "file";
     // The right facet count, and floats no part holds.
     QByteArray garbage(80, ' ');
     garbage.append(reinterpret_cast<const char*>(&count), 4);

@@ -504,9 +504,12 @@ class MainWindowStudyReportTest : public QObject {
             .match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(1), opens ? QString() : QString("; no PDF viewer opened it; it is in %1").arg(reports));
-    QCOMPARE(window.voice().lastWarning, !opens);
-    // Messages keeps the whole of it.
-    if (!opens) QCOMPARE(Feedback::For(&window)->entries.back().detail, window.lastMessage);
+    // Saved either way: no warning. Messages keeps the whole of where it is, as information.
+    QVERIFY(!window.voice().lastWarning);
+    if (!opens) {
+      QCOMPARE(Feedback::For(&window)->entries.back().detail, window.lastMessage);
+      QCOMPARE(Feedback::For(&window)->entries.back().level, Feedback::Info);
+    }
     // The line as the person reads it says where the report is.
     QCOMPARE(window.voice().personText, window.lastMessage);
   }

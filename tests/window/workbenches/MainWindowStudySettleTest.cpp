@@ -1317,6 +1317,46 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.study().thermalPanel->StepsView()->Results().value(0), QString("Max Temperature\t100.0 \u00B0C"));
   }
 
+  // The heat solve's line, kept while another workspace is in front, comes back in the
+  // units chosen meanwhile: set aside under Render, or kept behind the stress line.
+  void aKeptSolveLineComesBackInTheNewUnits_data() {
+    QTest::addColumn<QString>("away");
+    QTest::newRow("set aside under Render") << "Render";
+    QTest::newRow("behind the stress line") << "Strength";
+  }
+  void aKeptSolveLineComesBackInTheNewUnits() {
+    QFETCH(QString, away);
+    const KeskTest::UnitsBack back;
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel::Settlement thermal;
+    thermal.outcome = ThermalPanel::Solved;
+    thermal.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(100, "C", 4));
+    thermal.runFolder = "/runs/7";
+    thermal.record.name = "fin";
+    thermal.record.solved = true;
+    thermal.record.temperature.peakC = 100;
+    thermal.record.temperature.minC = 20;
+    window.study().thermalPanel->Settle(thermal);
+    QCOMPARE(window.lastMessage, QString("Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s"));
+    window.workspacesSide().workspaces->SwitchTo(away);
+    if (away == "Strength") {
+      StudyPanel::Settlement stress;
+      stress.outcome = StudyPanel::Solved;
+      stress.said = "Solved.";
+      stress.runFolder = "/runs/6";
+      stress.record.name = "bracket";
+      stress.record.of.path = "bracket.step";
+      stress.record.stress.vonMisesMaxMPa = 100;
+      window.study().studyPanel->Settle(stress);
+      QVERIFY2(!window.lastMessage.contains("max 100.0"), qPrintable(window.lastMessage));
+    }
+    Figures::Now().system = Figures::System::Inches;
+    window.preferences().PreferencesGroupChanged("units");
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QCOMPARE(window.lastMessage, QString("Solved: max 212.0 \u00B0F, 12 nodes, 0.5 s"));
+  }
+
   // A result on show keeps every row and its report through a new unit system, on its
   // own workspace and after a visit to another.
   void newUnitsKeepTheRowsAndTheReport_data() {

@@ -93,6 +93,7 @@ class FakeOpenersWindow final : public RecordOpenersContext {
   void SayRefused(const QString& what, const QString& reason) override {
     trail.Note(QStringLiteral("refused"), what, reason);
   }
+  void SayOfPage(const QString& text, QWidget*) override { SayEngine(text, false); }
   QString ProjectRoot() const override { return root; }
   ViewportWidget* Viewport() const override { return nullptr; }
   QTreeWidget* ModelTree() const override { return nullptr; }
