@@ -17,4 +17,7 @@ struct PartDrawingWarmth {
   // starts with it on, and Qt's painter leaves it as its last hint had it.
   bool drewMultisampled = false;
   bool drewSingleSampled = false;
+  // The frame was also drawn into the widget's own single-sampled buffer, where a
+  // software GL draws the first frame of a large part just read.
+  bool drewPlainFrame = false;
 };

@@ -329,6 +329,9 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   QString refused;
   if (busy) {
     partsUploadedSinceRead = false;
+    // Only where that frame's programs were readied on the widget's buffer: else it
+    // compiled them while the person waited, for more than it saved.
+    plainPartFrameWanted = frameSamples > 1 && ScenesInHeap() && warmth.drewPlainFrame && isVisible();
     HoldHeapWhileReading(path);
     HoldStartStepsUntilDrawn();
   }
@@ -364,6 +367,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     return false;
   }
   KeepHeapUntilDrawn(set || (asked && read.read));
+  if (!set && !(asked && read.read)) plainPartFrameWanted = false;
   LetHeapGoDrawnWhileReading();
   delete busy.data();
   if (!asked) {

@@ -123,6 +123,12 @@ void ViewportWidget::LetHeapGoDrawnWhileReading() {
 }
 
 void ViewportWidget::ReleaseDriverScenes() {
+  // A plain frame (single-sampled, see plainPartFrameWanted) is followed at once by the
+  // anti-aliased one, which the heap and the start's steps wait for too.
+  if (plainFrameNow) {
+    update();
+    return;
+  }
   // The frame just shown uploaded and drew the part the heap was held for. Shown while
   // the read's wait still ran (the faces drawn before the edges were handed over), the
   // heap goes once that wait has ended, as the open's own frames go on meanwhile.

@@ -18,8 +18,17 @@ void ViewportWidget::ReadyPartDrawingAside() {
   for (int frame = 0; frame < 2; ++frame) {
     ReadyPartDrawing();
     grabFramebuffer();
-    if (!context() || PartDrawingReadyForNextFrame()) return;
+    if (!context() || PartDrawingReadyForNextFrame()) break;
   }
+  // The first frame of a large part just read goes to the widget's own buffer on a
+  // software GL: its programs are compiled for that buffer too, or that frame would.
+  if (!context() || frameSamples <= 1 || !ScenesInHeap() || warmth.drewPlainFrame) return;
+  plainWarmFrame = true;
+  ReadyPartDrawing();
+  grabFramebuffer();
+  plainWarmFrame = false;
+  plainFrameNow = false;
+  warmth.drewPlainFrame = context() != nullptr;
 }
 
 bool ViewportWidget::PartDrawingReadyForNextFrame() {
@@ -38,6 +47,7 @@ void ViewportWidget::ReleaseWarmth() {
   warmth.done = false;
   warmth.drewMultisampled = false;
   warmth.drewSingleSampled = false;
+  warmth.drewPlainFrame = false;
 }
 
 void ViewportWidget::WarmPartDrawing(const Mat4& view, const Mat4& projection, float ortho) {

@@ -744,6 +744,8 @@ bool ViewportWidget::BindDeepDepth() {
   frameInUse = false;
   const GLuint own = defaultFramebufferObject();
   glBindFramebuffer(GL_FRAMEBUFFER, own);
+  // The widget's buffer keeps a depth of its own.
+  if (plainFrameNow) return false;
   GLint type = GL_NONE;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
                                         &type);
@@ -1310,6 +1312,7 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
 }
 
 void ViewportWidget::paintGL() {
+  plainFrameNow = false;
   // While a large part is read there is nothing yet to show but the words over the view:
   // a whole frame of sky and ground then took the processor from the read, on a software
   // GL most of all. The part's first frame draws them.
@@ -1348,6 +1351,9 @@ void ViewportWidget::paintGL() {
       if (!parts.empty()) partsUploadedSinceRead = true;
     }
     if (fieldUploadNeeded) UploadField();
+    const bool plainPart = plainPartFrameWanted && !parts.empty();
+    if (plainPart) plainPartFrameWanted = false;
+    plainFrameNow = plainPart || plainWarmFrame;
     const bool deep = BindDeepDepth();
 
     glEnable(GL_DEPTH_TEST);
@@ -1406,7 +1412,8 @@ void ViewportWidget::paintGL() {
       edgesUploadPending = false;
       UploadEdges(EdgeLinesOf(parts));
     }
-    releaseScenesAfterSwap = partVertexCount >= kLargePartCorners;
+    // The anti-aliased frame follows a plain one at once and bins into the same scenes.
+    releaseScenesAfterSwap = partVertexCount >= kLargePartCorners && !plainFrameNow;
     if (warmth.wanted) WarmPartDrawing(view, projection, ortho);
 
     const bool styleEdges = drawStyle == 2 || drawStyle == 5;

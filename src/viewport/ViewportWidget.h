@@ -165,6 +165,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool DrawingWasChecked() const { return drawingChecked; }
   // With no context -1; else one whole frame, waited for, in milliseconds.
   double DrawOneFrameMs();
+  // The frame last drawn went single-sampled to the widget's own buffer (plainFrameNow).
+  bool DrewPlainFrame() const { return plainFrameNow; }
   // The size of the anti-aliased frame held, in pixels; empty while none is held.
   QSize HeldFrameSize() const { return frameColour != 0 ? QSize(deepSeen.width, deepSeen.height) : QSize(); }
   double FrameMs() const { return frameMs; }
@@ -639,6 +641,15 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // it had replaced. The scene's depth and the painter's stencil share the colour
   // through two framebuffers.
   int frameSamples = 0;
+  // A software GL rasterises every sample of the anti-aliased frame on the processor:
+  // the first frame of a large part just read is drawn single-sampled into the widget's
+  // own buffer, so that the part shows sooner, and the anti-aliased frame is asked for
+  // as soon as that one is on screen.
+  bool plainPartFrameWanted = false;
+  // The frame being drawn (and, once drawn, the one last drawn) is such a frame.
+  bool plainFrameNow = false;
+  // The view readies that frame's drawing behind the start page.
+  bool plainWarmFrame = false;
   GLuint frameColour = 0;
   GLuint frameStencil = 0;
   GLuint paintFramebuffer = 0;

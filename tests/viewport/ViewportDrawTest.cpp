@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cmath>
 
 #if defined(__GLIBC__)
@@ -559,6 +561,80 @@ class ViewportDrawTest : public QObject {
     QVERIFY(WriteStl(bad, corners));
     QVERIFY(!view.OpenPart(bad, reason));
     QVERIFY(!HeapHeld());
+  }
+
+  void aSoftwareGlsFirstFrameOfALargePartIsPlainThenAntiAliased_data() {
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("readiedAside");
+    QTest::addColumn<bool>("plainFirst");
+    QTest::newRow("anti-aliased, readied behind the start page") << 4 << true << true;
+    QTest::newRow("anti-aliased, never readied") << 4 << false << false;
+    QTest::newRow("single-sampled") << 0 << true << false;
+  }
+
+  // A software GL rasterises every sample of an anti-aliased frame on the processor: the
+  // first frame of a large part just read goes single-sampled to the widget's buffer, where
+  // its programs were readied for that buffer, and the anti-aliased frame follows unasked.
+  // The held heap waits for that frame, which bins into the same scenes.
+  void aSoftwareGlsFirstFrameOfALargePartIsPlainThenAntiAliased() {
+    QFETCH(int, samples);
+    QFETCH(bool, readiedAside);
+    QFETCH(bool, plainFirst);
+    QTemporaryDir dir;
+    const QString stl = dir.filePath("large.stl");
+    QVERIFY(WriteStl(stl, PlaneCorners(300)));
+    const QSurfaceFormat kept = QSurfaceFormat::defaultFormat();
+    QSurfaceFormat asked = kept;
+    asked.setSamples(samples);
+    QSurfaceFormat::setDefaultFormat(asked);
+    QWidget holder;
+    holder.resize(320, 240);
+    auto* view = new ViewportWidget(&holder);
+    QSurfaceFormat::setDefaultFormat(kept);
+    view->resize(320, 240);
+    view->hide();
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    if (readiedAside) view->ReadyPartDrawingAside();
+    view->show();
+    QTRY_VERIFY_WITH_TIMEOUT(view->DrawingWasChecked(), 60000);
+    QVERIFY2(view->verdict.canDraw, qPrintable(view->verdict.Say()));
+    view->makeCurrent();
+    const QByteArray renderer(reinterpret_cast<const char*>(view->context()->functions()->glGetString(GL_RENDERER)));
+    view->doneCurrent();
+    if (!renderer.contains("llvmpipe") && !renderer.contains("softpipe"))
+      QSKIP("only a software renderer draws the first frame plain");
+    // What each frame with the part left at the middle of the widget's buffer: the plain
+    // frame shows the part there as the anti-aliased one does.
+    std::vector<bool> plainFrames;
+    std::vector<QColor> middles;
+    bool heldAtPlain = true;
+    const QMetaObject::Connection swaps = QObject::connect(view, &QOpenGLWidget::frameSwapped, view, [&] {
+      if (view->TriangleCount() == 0) return;
+      plainFrames.push_back(view->DrewPlainFrame());
+      if (view->DrewPlainFrame()) heldAtPlain = heldAtPlain && HeapHeld();
+      view->makeCurrent();
+      QOpenGLFunctions* f = view->context()->functions();
+      f->glBindFramebuffer(GL_FRAMEBUFFER, view->defaultFramebufferObject());
+      const qreal ratio = view->devicePixelRatioF();
+      unsigned char rgba[4] = {0, 0, 0, 0};
+      f->glReadPixels(int(view->width() * ratio / 2), int(view->height() * ratio / 2), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                      rgba);
+      view->doneCurrent();
+      middles.push_back(QColor(rgba[0], rgba[1], rgba[2]));
+    });
+    QString reason;
+    QVERIFY2(view->OpenPart(stl, reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(!plainFrames.empty() && !plainFrames.back(), 60000);
+    QObject::disconnect(swaps);
+    QCOMPARE(bool(plainFrames.front()), plainFirst);
+    QCOMPARE(std::count(plainFrames.begin(), plainFrames.end(), true), plainFirst ? 1 : 0);
+    const QColor first = middles.front(), last = middles.back();
+    const int apart = std::max({std::abs(first.red() - last.red()), std::abs(first.green() - last.green()),
+                                std::abs(first.blue() - last.blue())});
+    QVERIFY2(apart <= 3, qPrintable(first.name() + " then " + last.name()));
+    QVERIFY(heldAtPlain);
+    QTRY_VERIFY_WITH_TIMEOUT(!HeapHeld(), 60000);
   }
 
   // A large part is handed to the view before its edges are found: the frame that first
