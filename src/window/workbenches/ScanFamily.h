@@ -89,6 +89,8 @@ class ScanFamily : public QObject {
   // The person opened the dock from its toggle (the Window menu) with no scan in front
   // and has not closed it: it stays with no scan open, until a scan comes in front in it.
   bool scanPanelAsked = false;
+  // The workspace the empty panel was asked for in: another one laid out puts it away.
+  QString scanPanelAskedIn;
   QString footerScan;                   // the path of the scan the footer speaks of
   QHash<QString, QString> footerOfScan;  // the last line of each scan not in front
   // How that line is written in the units of the moment, for a line with figures.

@@ -146,12 +146,19 @@ void ScanFamily::BuildScanPanel() {
   connect(dock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
     const ScanDoc* doc = OpenScan();
     scanPanelAsked = shown && !(doc && !doc->mesh.vertices.empty());
+    const Workspaces* workspaces = window.TheWorkspaces();
+    scanPanelAskedIn = scanPanelAsked && workspaces ? workspaces->current : QString();
   });
   dock->installEventFilter(this);
   // A workspace's layout puts its docks as it kept them, the Scan dock among them: the
   // dock is then set again by whether a scan is in front.
+  // The empty panel asked for in one workspace is that workspace's: a window-wide wish,
+  // it stood greyed in every other one the person turned to, over their own panels.
   if (Workspaces* workspaces = window.TheWorkspaces())
-    connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteScanPanel(); });
+    connect(workspaces, &Workspaces::Applied, this, [this, workspaces](int) {
+      if (scanPanelAsked && workspaces->current != scanPanelAskedIn) scanPanelAsked = false;
+      NoteScanPanel();
+    });
   scanPanel.make = [this] {
     if (!window.Viewport() || !scanDock) return;
     auto* panel = new ScanPanel(scanDock);

@@ -413,6 +413,94 @@ class MainWindowRestartTabsTest : public QObject {
   }
 };
 
+// The side docks shown over the part in a workspace, by name, sorted.
+QString SideDocksIn(MainWindow& window, const QString& workspace) {
+  window.workspacesSide().SetWorkspace(workspace);
+  KeskTest::SettleLayout(window);
+  QStringList shown;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (dock->isVisible() && !dock->isFloating()) shown << dock->objectName();
+  shown.sort();
+  return QStringLiteral("%1: %2").arg(workspace, shown.join(QStringLiteral(", ")));
+}
+
+// The Scan panel asked for with no scan in front, and left standing empty after a file
+// that did not read, is the workspace's it was asked in: the other workspaces, then and
+// after a quit and a start, show the panels they showed before it, not it as well.
+class MainWindowRestartOwnPanelsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void eachWorkspaceComesBackWithItsOwnPanels() {
+    QTemporaryDir folder;
+    const QDir at(folder.path());
+    const QByteArray mesh = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                            "endloop\nendfacet\nendsolid t\n";
+    for (const char* name : {"plate.stl", "edge.stl"}) {
+      QFile stl(at.filePath(name));
+      QVERIFY(stl.open(QIODevice::WriteOnly));
+      stl.write(mesh);
+    }
+    Project project;
+    for (const auto& [name, kind, path] :
+         {std::tuple{"edge", "scan", "edge.stl"}, std::tuple{"plate", "part", "plate.stl"}}) {
+      ProjectItem item;
+      item.name = QString::fromLatin1(name);
+      item.kind = QString::fromLatin1(kind);
+      item.path = QString::fromLatin1(path);
+      project.items << item;
+    }
+    project.open = QStringLiteral("part:plate");
+    QString why;
+    const QString file = at.filePath("bench.keskproj.json");
+    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+    const QStringList workspaces{"Model", "Media", "Strength", "Test"};
+    QStringList before;
+    {
+      MainWindow w;
+      StartAsTheProgramDoes(w);
+      if (QTest::currentTestFailed()) return;
+      w.remembersLast = true;
+      QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(w), QStringLiteral("Home | edge.stl | plate; plate in front"), 60000);
+      for (const QString& name : workspaces) before << SideDocksIn(w, name);
+      // The Scan panel asked for in Model from the Window menu, over the part, and a file
+      // that does not read as a scan imported from it: the panel stays there, empty.
+      w.workspacesSide().SetWorkspace("Model");
+      QDockWidget* scanPanel = w.scan().scanDock;
+      QVERIFY(scanPanel);
+      scanPanel->toggleViewAction()->trigger();
+      QFile bad(at.filePath("bad.stl"));
+      QVERIFY(bad.open(QIODevice::WriteOnly));
+      bad.write(QByteArray(300, '\x7f'));
+      bad.close();
+      QVERIFY(!w.scan().ImportScanFile(at.filePath("bad.stl"), why));
+      KeskTest::SettleLayout(w);
+      QVERIFY(scanPanel->isVisible());
+      QStringList during;
+      for (const QString& name : workspaces.mid(1)) during << SideDocksIn(w, name);
+      QCOMPARE(during, before.mid(1));
+      w.workspacesSide().SetWorkspace("Media");
+      KeskTest::SettleLayout(w);
+      w.projectLife().NoteTabsAsLeft();
+      QVERIFY(w.close());
+    }
+    MainWindow again;
+    StartAsTheProgramDoes(again);
+    if (QTest::currentTestFailed()) return;
+    again.remembersLast = true;
+    again.projectLife().ReopenLastProject();
+    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), QStringLiteral("Home | edge.stl | plate; plate in front"), 60000);
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
+    KeskTest::SettleLayout(again);
+    QStringList after;
+    for (const QString& name : workspaces) after << SideDocksIn(again, name);
+    QCOMPARE(after, before);
+  }
+};
+
 // The shipped sample left open at a quit comes back at the next start with the left
 // column split as it was left: as it opened, or as the person moved the split between
 // the Model Tree's tab group and the study's panel.
@@ -638,6 +726,7 @@ class MainWindowRestartSampleFrontTest : public QObject {
 KESK_GL_TEST(MainWindowRestartFrontTabTest)
 KESK_GL_TEST(MainWindowRestartSketchDockTest)
 KESK_GL_TEST(MainWindowRestartTabsTest)
+KESK_GL_TEST(MainWindowRestartOwnPanelsTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartLayoutTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopRestartColumnTest)
 KESK_GL_TEST(MainWindowRestartColumnTest)
