@@ -377,6 +377,11 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   // the Results dock with it: the dock the kept layout opened is the person's, left open
   // over the tab in front, and stays so while the front tab's own result comes back.
   if (results && resultsLeftOpen && results->isHidden() && window.docs().DocumentInFront()) results->show();
+  // The project comes back in the workspace it was left in, with the docks it had there,
+  // entered as a person enters it, over the tab left in front: the window otherwise stays
+  // in whichever workspace it stood in since, a sample's study workspace say.
+  if (const QString left = window.project().WorkspaceLeft(); !left.isEmpty() && left != window.CurrentWorkspace())
+    window.SetWorkspace(left);
 }
 
 void ProjectLifeFamily::BringTheTabLeftInFrontForward(const ProjectItem* left) {
@@ -413,7 +418,7 @@ void ProjectLifeFamily::NoteTabsAsLeft() {
   // names as open, as every project opens; brought back with Home in front it showed none.
   int front = std::max(0, docs.CurrentDocument());
   if (front == 0) front = docs.leftForHome > 0 ? docs.TabOfDocument(docs.leftForHome) : -1;
-  window.project().NoteTabsLeft(tabs, front > 0 ? front : -1);
+  window.project().NoteTabsLeft(tabs, front > 0 ? front : -1, window.CurrentWorkspace());
 }
 
 void ProjectLifeFamily::BringTheOpenProjectForward() {

@@ -4,6 +4,7 @@
 #include "common/Preferences.h"
 #include "common/Samples.h"
 #include "help/SampleDock.h"
+#include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
@@ -21,7 +22,10 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -59,6 +63,18 @@ QString BackFromSamplePanelSaid(StudyPanel& panel) {
   return QStringLiteral("part %1, study %2, %3 mm, outcome %4\n%5\n%6")
       .arg(panel.SubjectPath(), panel.StudyName(), QString::number(panel.PlanNow().meshSizeMm),
            QString::number(int(panel.OutcomeNow())), panel.StepsSaid().join(QLatin1Char('\n')), panel.WhatItSays());
+}
+
+// A warning the window puts up while the test waits is said in the test's log and closed.
+void SayAndCloseWarnings(QObject* owner) {
+  auto* look = new QTimer(owner);
+  QObject::connect(look, &QTimer::timeout, owner, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      qWarning("%s: %s", qPrintable(box->windowTitle()), qPrintable(box->text()));
+      box->reject();
+    }
+  });
+  look->start(500);
 }
 
 }  // namespace
@@ -181,6 +197,80 @@ class MainWindowBackFromSampleTest : public QObject {
   }
 };
 
+// A project left in a workspace, the shipped rod opened (which takes the window to its
+// study's workspace), then the project opened again from File > Recent Projects: it comes
+// back in the workspace it was left in, with the docks it was left with there.
+class MainWindowBackFromSampleWorkspaceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() {
+    Preferences::The()->ClearRecent();
+    DocumentsTestKit::ForgetShippedSamples();
+  }
+
+  void theProjectComesBackInTheWorkspaceItWasLeftIn_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("resultsOpen");
+    QTest::newRow("Thermal, Results open") << "Thermal" << true;
+    QTest::newRow("Part, Results closed") << "Model" << false;
+  }
+  void theProjectComesBackInTheWorkspaceItWasLeftIn() {
+    QFETCH(QString, left);
+    QFETCH(bool, resultsOpen);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    SayAndCloseWarnings(&w);
+    w.nobodyHere = true;
+    ShowWithPlainSurface(w);
+    w.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.remembersLast = true;
+
+    DocumentsTestKit::ShowPlateOnProject(w, folder);
+    if (QTest::currentTestFailed()) return;
+    QString why;
+    // Entering a study's workspace writes the part, which is what makes it a file to save.
+    w.workspacesSide().SetWorkspace("Strength");
+    QVERIFY(w.study().studyPanel);
+    QTRY_COMPARE_WITH_TIMEOUT(w.study().studyPanel->SubjectPath(), QDir(folder).filePath("plate.step"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    w.workspacesSide().SetWorkspace(left);
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), left, 60000);
+    QVERIFY(w.resultsDock);
+    if (w.resultsDock->isHidden() == resultsOpen) w.resultsDock->toggleViewAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(!w.resultsDock->isHidden(), resultsOpen, 60000);
+    KeskTest::SettleLayout(w);
+
+    w.samples().OpenSample(QStringLiteral("con-rod"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.samples().currentSampleId == QLatin1String("con-rod") && !w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
+    QVERIFY(DocumentsTestKit::SavedWhole(
+        w, QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"))));
+    KeskTest::SettleLayout(w);
+
+    QAction* entry = BackFromSampleRecentEntry(w, file);
+    QVERIFY(entry && entry->isEnabled());
+    entry->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"plate"}, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    KeskTest::SettleLayout(w);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), left);
+    QCOMPARE(!w.resultsDock->isHidden(), resultsOpen);
+    QVERIFY(w.samples().sampleDock->isHidden());
+  }
+};
+
 KESK_GL_LAPTOP_TEST(MainWindowBackFromSampleTest)
+KESK_GL_LAPTOP_TEST(MainWindowBackFromSampleWorkspaceTest)
 
 #include "MainWindowBackFromSampleTest.moc"

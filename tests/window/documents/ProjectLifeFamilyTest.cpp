@@ -109,6 +109,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   CentrePage& AssistCentrePage() override { Reached("the assist page"); }
   QWidget* AssistPageHolder() const override { Reached("the assist holder"); }
   void SetWorkspace(const QString&) override { Reached("the workspaces"); }
+  QString CurrentWorkspace() const override { return {}; }
   bool HomeProjectOpen(const QString&) override { Reached("the home page"); }
   void NoteToolRow() override { Reached("the tool row"); }
   void ForgetTheProjectInDocks() override {}
