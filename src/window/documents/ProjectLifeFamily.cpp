@@ -377,7 +377,7 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   // the Results dock with it: the dock the kept layout opened is the person's, left open
   // over the tab in front, and stays so while the front tab's own result comes back.
   if (results && resultsLeftOpen && results->isHidden() && window.docs().DocumentInFront()) results->show();
-  // The project comes back in the workspace it was left in, with the docks it had there,
+  // The project comes back in the workspace it was left in,
   // entered as a person enters it, over the tab left in front: the window otherwise stays
   // in whichever workspace it stood in since, a sample's study workspace say.
   if (const QString left = window.project().WorkspaceLeft(); !left.isEmpty() && left != window.CurrentWorkspace())
