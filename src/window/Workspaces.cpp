@@ -119,11 +119,12 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
       MakeRecipe("Model", 0, 1, 0.45, nullptr),
       MakeRecipe("Assemble", 0, 5, 0.62, nullptr),
       MakeRecipe("Test", 0, 4, 0.3, nullptr),
-      // A study's or a film's panel holds the steps and the form beside the view: the
-      // model tree leaves it most of the column, which on a laptop's screen is short.
-      MakeRecipe("Strength", 1, 1, 0.2, "StudyDock"),
-      MakeRecipe("Thermal", 1, 1, 0.2, "ThermalDock"),
-      MakeRecipe("Media", 0, 1, 0.2, "MediaDock"),
+      // A study's or a film's panel holds the steps and the form beside the view and takes
+      // two thirds of the column; the model tree keeps a third, room for the part's rows
+      // on a laptop's short column too.
+      MakeRecipe("Strength", 1, 1, 0.34, "StudyDock"),
+      MakeRecipe("Thermal", 1, 1, 0.34, "ThermalDock"),
+      MakeRecipe("Media", 0, 1, 0.34, "MediaDock"),
       MakeRecipe("Assist", 2, -1, 0.45, nullptr),
   };
   // Media's panels for a render and its mesh join the tree's tabs when they are opened
@@ -131,7 +132,7 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
   for (Recipe& recipe : list) {
     if (recipe.name != QLatin1String("Media")) continue;
     for (const char* name : {"RenderDock", "MeshDock"})
-      recipe.panels.append({QString::fromLatin1(name), 1, false, 0.2, QStringLiteral("OutlinerDock"), false});
+      recipe.panels.append({QString::fromLatin1(name), 1, false, 0.34, QStringLiteral("OutlinerDock"), false});
   }
   for (PanelPlace& place : list.last().panels) {
     place.shown = place.name == QLatin1String("PlanDock");
@@ -323,6 +324,7 @@ void Workspaces::Capture() {
   Workspace* workspace = Find(current);
   if (!workspace) return;
   if (viewportTab >= 0) workspace->tab = viewportTab;
+  if (!heldAsLeft.isEmpty() && heldAsLeft == current) return;
   if (layoutAside && layoutAside()) return;
   emit AboutToKeep();
   workspace->docks = window->saveState(0);
@@ -333,6 +335,22 @@ void Workspaces::Capture() {
     widthsLeft.remove(workspace->name);
   // What stands now is what is kept: a restore still waiting for its column is dropped.
   pendingDocks.clear();
+}
+
+void Workspaces::KeepAsLeft() {
+  if (!started) return;
+  Capture();
+  heldAsLeft = current;
+  QTimer::singleShot(0, this, [this] { heldAsLeft.clear(); });
+}
+
+void Workspaces::KeepBeforeAside() {
+  // A layout given back and still waiting for its column is the one kept already: laid
+  // out in a column of another height, it is no choice of the person's.
+  if (!started || !pendingDocks.isEmpty()) return;
+  const std::function<bool()> aside = std::exchange(layoutAside, {});
+  Capture();
+  layoutAside = aside;
 }
 
 bool Workspaces::SaveAs(const QString& name, QString& reason) {

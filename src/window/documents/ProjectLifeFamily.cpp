@@ -31,6 +31,7 @@
 #include "window/documents/ProjectLifeContext.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/workbenches/StudyFamily.h"
+#include "window/Workspaces.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -463,6 +464,8 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder, const QStr
   // The runs begun in it answer from now on as runs of a project left.
   ++window.project().projectsLeft;
   NoteTabsAsLeft();
+  // Before its result goes: the Results dock open over it is how the person left it.
+  if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->KeepAsLeft();
   // The work of the project left was saved or let go on the way here: its autosave is
   // nobody's recovery any more. One a lost window left stays for the next start.
   ForgetOwnAutosave();

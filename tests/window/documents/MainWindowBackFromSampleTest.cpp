@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
+#include "commands/Feedback.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
 #include "help/SampleDock.h"
@@ -75,6 +76,16 @@ void SayAndCloseWarnings(QObject* owner) {
     }
   });
   look->start(500);
+}
+
+// What the window said since the first `from` notes of its log: a reopen it refused says
+// why there.
+QString BackFromSampleSaidSince(MainWindow& w, qsizetype from) {
+  QStringList said;
+  const QList<Feedback::Entry>& entries = Feedback::For(&w)->entries;
+  for (qsizetype i = from; i < entries.size(); ++i)
+    said << QStringLiteral("%1: %2").arg(Feedback::LevelName(entries[i].level), entries[i].text);
+  return said.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -266,17 +277,70 @@ class MainWindowBackFromSampleWorkspaceTest : public QObject {
 
     QAction* entry = BackFromSampleRecentEntry(w, file);
     QVERIFY(entry && entry->isEnabled());
+    const qsizetype before = Feedback::For(&w)->entries.size();
     entry->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"plate"}, 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot) == QDir::cleanPath(folder) &&
+                                  DocumentsTestKit::DocumentNames(w) == QStringList{"plate"},
+                              qPrintable(QStringLiteral("in %1 with %2\n%3")
+                                             .arg(w.projectRoot, DocumentsTestKit::DocumentNames(w).join(", "),
+                                                  BackFromSampleSaidSince(w, before))),
+                              60000);
     QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
     KeskTest::SettleLayout(w);
     QCOMPARE(w.workspacesSide().CurrentWorkspace(), left);
     QVERIFY(w.samples().sampleDock->isHidden());
+    // The Results dock as the project was left with it, not as the sample's study left it.
+    QCOMPARE(!w.resultsDock->isHidden(), resultsOpen);
+  }
+};
+
+// Home puts the panels away while it is in front, and what stands then is no layout of the
+// workspace's. A workspace left over Home keeps the layout the person had before Home came:
+// the Results dock they opened in Thermal is open there again when they come back.
+class MainWindowHomeKeepsLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aLayoutLeftOverHomeIsKept() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    w.nobodyHere = true;
+    ShowWithPlainSurface(w);
+    w.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    DocumentsTestKit::ShowPlateOnProject(w, folder);
+    if (QTest::currentTestFailed()) return;
+
+    w.workspacesSide().SetWorkspace("Thermal");
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Thermal"), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY(w.resultsDock);
+    if (w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.resultsDock->isHidden(), 60000);
+    KeskTest::SettleLayout(w);
+
+    // Home, then another workspace from the Window menu while Home is in front.
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().OnHomePage(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isHidden(), 60000);
+    w.workspacesSide().SetWorkspace("Model");
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"), 60000);
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    KeskTest::SettleLayout(w);
+
+    w.workspacesSide().SetWorkspace("Thermal");
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Thermal"), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(!w.resultsDock->isHidden(), "the Results dock left open in Thermal came back closed");
   }
 };
 
 KESK_GL_LAPTOP_TEST(MainWindowBackFromSampleTest)
 KESK_GL_LAPTOP_TEST(MainWindowBackFromSampleWorkspaceTest)
+KESK_GL_LAPTOP_TEST(MainWindowHomeKeepsLayoutTest)
 
 #include "MainWindowBackFromSampleTest.moc"

@@ -110,6 +110,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   QWidget* AssistPageHolder() const override { Reached("the assist holder"); }
   void SetWorkspace(const QString&) override { Reached("the workspaces"); }
   QString CurrentWorkspace() const override { return {}; }
+  Workspaces* TheWorkspaces() const override { return nullptr; }
   bool HomeProjectOpen(const QString&) override { Reached("the home page"); }
   void NoteToolRow() override { Reached("the tool row"); }
   void ForgetTheProjectInDocks() override {}
