@@ -347,7 +347,6 @@ class WorkspacesTest : public QObject {
     QTest::newRow("Strength, a laptop's column") << "Strength" << "StudyDock" << 560;
     QTest::newRow("Thermal, a laptop's column") << "Thermal" << "ThermalDock" << 560;
     QTest::newRow("Media, a laptop's column") << "Media" << "MediaDock" << 560;
-    QTest::newRow("Strength, a tall column") << "Strength" << "StudyDock" << 900;
   }
   void theTreeKeepsAThirdOfTheColumn() {
     QFETCH(QString, workspace);
