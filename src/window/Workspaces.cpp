@@ -119,12 +119,11 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
       MakeRecipe("Model", 0, 1, 0.45, nullptr),
       MakeRecipe("Assemble", 0, 5, 0.62, nullptr),
       MakeRecipe("Test", 0, 4, 0.3, nullptr),
-      // A study's or a film's panel holds the steps and the form beside the view and takes
-      // two thirds of the column; the model tree keeps a third, room for the part's rows
-      // on a laptop's short column too.
-      MakeRecipe("Strength", 1, 1, 0.34, "StudyDock"),
-      MakeRecipe("Thermal", 1, 1, 0.34, "ThermalDock"),
-      MakeRecipe("Media", 0, 1, 0.34, "MediaDock"),
+      // A study's or a film's panel holds the steps and the form beside the view: the
+      // model tree leaves it most of the column, which on a laptop's screen is short.
+      MakeRecipe("Strength", 1, 1, 0.2, "StudyDock"),
+      MakeRecipe("Thermal", 1, 1, 0.2, "ThermalDock"),
+      MakeRecipe("Media", 0, 1, 0.2, "MediaDock"),
       MakeRecipe("Assist", 2, -1, 0.45, nullptr),
   };
   // Media's panels for a render and its mesh join the tree's tabs when they are opened
@@ -132,7 +131,7 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
   for (Recipe& recipe : list) {
     if (recipe.name != QLatin1String("Media")) continue;
     for (const char* name : {"RenderDock", "MeshDock"})
-      recipe.panels.append({QString::fromLatin1(name), 1, false, 0.34, QStringLiteral("OutlinerDock"), false});
+      recipe.panels.append({QString::fromLatin1(name), 1, false, 0.2, QStringLiteral("OutlinerDock"), false});
   }
   for (PanelPlace& place : list.last().panels) {
     place.shown = place.name == QLatin1String("PlanDock");
