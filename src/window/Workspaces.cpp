@@ -323,6 +323,7 @@ void Workspaces::Capture() {
   Workspace* workspace = Find(current);
   if (!workspace) return;
   if (viewportTab >= 0) workspace->tab = viewportTab;
+  if (!heldAsLeft.isEmpty() && heldAsLeft == current) return;
   if (layoutAside && layoutAside()) return;
   emit AboutToKeep();
   workspace->docks = window->saveState(0);
@@ -333,6 +334,22 @@ void Workspaces::Capture() {
     widthsLeft.remove(workspace->name);
   // What stands now is what is kept: a restore still waiting for its column is dropped.
   pendingDocks.clear();
+}
+
+void Workspaces::KeepAsLeft() {
+  if (!started) return;
+  Capture();
+  heldAsLeft = current;
+  QTimer::singleShot(0, this, [this] { heldAsLeft.clear(); });
+}
+
+void Workspaces::KeepBeforeAside() {
+  // A layout given back and still waiting for its column is the one kept already: laid
+  // out in a column of another height, it is no choice of the person's.
+  if (!started || !pendingDocks.isEmpty()) return;
+  const std::function<bool()> aside = std::exchange(layoutAside, {});
+  Capture();
+  layoutAside = aside;
 }
 
 bool Workspaces::SaveAs(const QString& name, QString& reason) {

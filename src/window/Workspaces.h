@@ -80,6 +80,14 @@ class Workspaces : public QObject {
   bool Remove(const QString& name, QString& reason);
   bool ResetToBuiltIn(const QString& name, QString& reason);
   void Capture();
+  // Keeps the layout as the person left it with a project about to be let go: what the
+  // window puts away as it goes (the project's result, the Results dock) is no choice of
+  // theirs, and a workspace left for the next project's in the same turn keeps this one.
+  void KeepAsLeft();
+  // Keeps the layout as it stands now that a page in the middle is about to hold the docks
+  // aside (layoutAside): a workspace left, or the window closed, while it is in front keeps
+  // the layout the person had before it came.
+  void KeepBeforeAside();
   void Store() const;
   void Load();
   void Apply(const Workspace& workspace);
@@ -152,6 +160,8 @@ class Workspaces : public QObject {
   // True while a page in the middle holds the docks aside (Home puts the panels away):
   // what stands on screen then is no layout of the workspace's, and is not kept as one.
   std::function<bool()> layoutAside;
+  // The workspace whose layout KeepAsLeft kept, until the window's next turn.
+  QString heldAsLeft;
   // True for a panel whose tool is not in use now, the Sketch dock with no sketch open: a
   // layout kept while the tool ran shows it, and would give it back empty over the tree.
   std::function<bool(const QDockWidget&)> toolIdle;

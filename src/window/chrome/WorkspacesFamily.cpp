@@ -154,6 +154,9 @@ void WorkspacesFamily::WireHomeChromeAndStudyView() {
   // put away.
   if (CentreStack* centre = window.Centre())
     connect(centre, &QStackedWidget::currentChanged, this, [this](int) {
+      // Home is about to put the panels away: the layout they stand in now is the one the
+      // workspace keeps, should it be left, or the window closed, with Home in front.
+      if (workspaces && window.pages().OnHomePage()) workspaces->KeepBeforeAside();
       window.NoteHomeChrome();
       NoteDocumentOnBar();
     });

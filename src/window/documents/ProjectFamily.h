@@ -75,15 +75,18 @@ class ProjectFamily : public QObject {
   bool TabClosed(const QString& file) const;
   // The document tabs as they stood when the person last left this project's folder (the
   // window closed, or another project opened): one line a tab in their order, each its
-  // kind, name and file, and which stood in front (0 for Home). Kept beside the window's
-  // layout, as the closed tabs are, for the order of tabs is no edit of the project.
+  // kind, name and file, which stood in front (0 for Home), and the workspace they were
+  // left in. Kept beside the window's layout, as the closed tabs are, for the order of
+  // tabs is no edit of the project.
   struct TabLeft {
     QString kind;
     QString name;
     QString path;
   };
-  void NoteTabsLeft(const QList<TabLeft>& tabs, int front);
+  void NoteTabsLeft(const QList<TabLeft>& tabs, int front, const QString& workspace);
   QList<TabLeft> TabsLeft(int& front) const;
+  // Empty for none kept.
+  QString WorkspaceLeft() const;
   // Works out whether the project has changes no file holds, and shows it.
   void MarkChanged();
   void NoteProjectState();

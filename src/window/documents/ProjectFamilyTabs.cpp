@@ -85,15 +85,23 @@ bool ProjectFamily::TabClosed(const QString& file) const {
       TabsCleanPath(file));
 }
 
-void ProjectFamily::NoteTabsLeft(const QList<TabLeft>& tabs, int front) {
+void ProjectFamily::NoteTabsLeft(const QList<TabLeft>& tabs, int front, const QString& workspace) {
   const QString root = window.ProjectRoot();
   if (root.isEmpty()) return;
   QStringList lines;
   for (const TabLeft& tab : tabs)
     lines << QStringList{tab.kind, tab.name, tab.path.isEmpty() ? QString() : TabsCleanPath(tab.path)}.join(u'\t');
   QVariantMap all = LayoutStore().value(kTabsLeftKey).toMap();
-  all.insert(TabsCleanPath(root), QVariantMap{{QStringLiteral("tabs"), lines}, {QStringLiteral("front"), front}});
+  all.insert(TabsCleanPath(root), QVariantMap{{QStringLiteral("tabs"), lines},
+                                              {QStringLiteral("front"), front},
+                                              {QStringLiteral("workspace"), workspace}});
   LayoutStore().setValue(kTabsLeftKey, all);
+}
+
+QString ProjectFamily::WorkspaceLeft() const {
+  const QString root = window.ProjectRoot();
+  if (root.isEmpty()) return {};
+  return LayoutStore().value(kTabsLeftKey).toMap().value(TabsCleanPath(root)).toMap().value(QStringLiteral("workspace")).toString();
 }
 
 QList<ProjectFamily::TabLeft> ProjectFamily::TabsLeft(int& front) const {

@@ -30,6 +30,7 @@ class StepsFamily;
 class StudyFamily;
 class ToolbarFamily;
 class ViewportWidget;
+class Workspaces;
 struct CentrePage;
 struct PartOnSession;
 struct StaleNote;
@@ -120,6 +121,8 @@ class ProjectLifeContext {
   virtual CentrePage& AssistCentrePage() = 0;
   virtual QWidget* AssistPageHolder() const = 0;
   virtual void SetWorkspace(const QString& name) = 0;
+  virtual QString CurrentWorkspace() const = 0;
+  virtual Workspaces* TheWorkspaces() const = 0;
   virtual bool HomeProjectOpen(const QString& what) = 0;
   virtual void NoteToolRow() = 0;
   // The docks that outlive a project let go of what they showed of the one left.

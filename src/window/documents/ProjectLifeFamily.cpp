@@ -31,6 +31,7 @@
 #include "window/documents/ProjectLifeContext.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/workbenches/StudyFamily.h"
+#include "window/Workspaces.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -377,6 +378,11 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
   // the Results dock with it: the dock the kept layout opened is the person's, left open
   // over the tab in front, and stays so while the front tab's own result comes back.
   if (results && resultsLeftOpen && results->isHidden() && window.docs().DocumentInFront()) results->show();
+  // The project comes back in the workspace it was left in,
+  // entered as a person enters it, over the tab left in front: the window otherwise stays
+  // in whichever workspace it stood in since, a sample's study workspace say.
+  if (const QString left = window.project().WorkspaceLeft(); !left.isEmpty() && left != window.CurrentWorkspace())
+    window.SetWorkspace(left);
 }
 
 void ProjectLifeFamily::BringTheTabLeftInFrontForward(const ProjectItem* left) {
@@ -413,7 +419,7 @@ void ProjectLifeFamily::NoteTabsAsLeft() {
   // names as open, as every project opens; brought back with Home in front it showed none.
   int front = std::max(0, docs.CurrentDocument());
   if (front == 0) front = docs.leftForHome > 0 ? docs.TabOfDocument(docs.leftForHome) : -1;
-  window.project().NoteTabsLeft(tabs, front > 0 ? front : -1);
+  window.project().NoteTabsLeft(tabs, front > 0 ? front : -1, window.CurrentWorkspace());
 }
 
 void ProjectLifeFamily::BringTheOpenProjectForward() {
@@ -458,6 +464,8 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder, const QStr
   // The runs begun in it answer from now on as runs of a project left.
   ++window.project().projectsLeft;
   NoteTabsAsLeft();
+  // Before its result goes: the Results dock open over it is how the person left it.
+  if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->KeepAsLeft();
   // The work of the project left was saved or let go on the way here: its autosave is
   // nobody's recovery any more. One a lost window left stays for the next start.
   ForgetOwnAutosave();

@@ -1,9 +1,11 @@
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
+#include "commands/Feedback.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
 #include "help/SampleDock.h"
+#include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
@@ -21,7 +23,10 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -59,6 +64,28 @@ QString BackFromSamplePanelSaid(StudyPanel& panel) {
   return QStringLiteral("part %1, study %2, %3 mm, outcome %4\n%5\n%6")
       .arg(panel.SubjectPath(), panel.StudyName(), QString::number(panel.PlanNow().meshSizeMm),
            QString::number(int(panel.OutcomeNow())), panel.StepsSaid().join(QLatin1Char('\n')), panel.WhatItSays());
+}
+
+// A warning the window puts up while the test waits is said in the test's log and closed.
+void SayAndCloseWarnings(QObject* owner) {
+  auto* look = new QTimer(owner);
+  QObject::connect(look, &QTimer::timeout, owner, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      qWarning("%s: %s", qPrintable(box->windowTitle()), qPrintable(box->text()));
+      box->reject();
+    }
+  });
+  look->start(500);
+}
+
+// What the window said since the first `from` notes of its log: a reopen it refused says
+// why there.
+QString BackFromSampleSaidSince(MainWindow& w, qsizetype from) {
+  QStringList said;
+  const QList<Feedback::Entry>& entries = Feedback::For(&w)->entries;
+  for (qsizetype i = from; i < entries.size(); ++i)
+    said << QStringLiteral("%1: %2").arg(Feedback::LevelName(entries[i].level), entries[i].text);
+  return said.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -181,6 +208,139 @@ class MainWindowBackFromSampleTest : public QObject {
   }
 };
 
+// A project left in a workspace, the shipped rod opened (which takes the window to its
+// study's workspace), then the project opened again from File > Recent Projects: it comes
+// back in the workspace it was left in, whether the Results dock was left open or not.
+class MainWindowBackFromSampleWorkspaceTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { DocumentsTestKit::UseShippedSamples(); }
+  void cleanup() {
+    Preferences::The()->ClearRecent();
+    DocumentsTestKit::ForgetShippedSamples();
+  }
+
+  void theProjectComesBackInTheWorkspaceItWasLeftIn_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<bool>("resultsOpen");
+    QTest::newRow("Thermal, Results open") << "Thermal" << true;
+    QTest::newRow("Part, Results closed") << "Model" << false;
+  }
+  void theProjectComesBackInTheWorkspaceItWasLeftIn() {
+    QFETCH(QString, left);
+    QFETCH(bool, resultsOpen);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    SayAndCloseWarnings(&w);
+    w.nobodyHere = true;
+    ShowWithPlainSurface(w);
+    w.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.remembersLast = true;
+
+    DocumentsTestKit::ShowPlateOnProject(w, folder);
+    if (QTest::currentTestFailed()) return;
+    QString why;
+    // Entering a study's workspace writes the part, which is what makes it a file to save.
+    w.workspacesSide().SetWorkspace("Strength");
+    QVERIFY(w.study().studyPanel);
+    QTRY_COMPARE_WITH_TIMEOUT(w.study().studyPanel->SubjectPath(), QDir(folder).filePath("plate.step"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    w.workspacesSide().SetWorkspace(left);
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), left, 60000);
+    QVERIFY(w.resultsDock);
+    if (w.resultsDock->isHidden() == resultsOpen) w.resultsDock->toggleViewAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(!w.resultsDock->isHidden(), resultsOpen, 60000);
+    KeskTest::SettleLayout(w);
+
+    w.samples().OpenSample(QStringLiteral("con-rod"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.samples().currentSampleId == QLatin1String("con-rod") && !w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
+    // The rod's study read into its panel: a tab still waiting on an answer keeps the
+    // project from being left.
+    StudyPanel* panel = w.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath().endsWith("con-rod.step") && panel->Measured() && !panel->Carrying() &&
+                                 panel->FacesOf("load").size() == 1,
+                             120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().AnswersOwed(why) == false, 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(
+        w, QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"))));
+    KeskTest::SettleLayout(w);
+
+    QAction* entry = BackFromSampleRecentEntry(w, file);
+    QVERIFY(entry && entry->isEnabled());
+    const qsizetype before = Feedback::For(&w)->entries.size();
+    entry->trigger();
+    QTRY_VERIFY2_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot) == QDir::cleanPath(folder) &&
+                                  DocumentsTestKit::DocumentNames(w) == QStringList{"plate"},
+                              qPrintable(QStringLiteral("in %1 with %2\n%3")
+                                             .arg(w.projectRoot, DocumentsTestKit::DocumentNames(w).join(", "),
+                                                  BackFromSampleSaidSince(w, before))),
+                              60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    KeskTest::SettleLayout(w);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), left);
+    QVERIFY(w.samples().sampleDock->isHidden());
+    // The Results dock as the project was left with it, not as the sample's study left it.
+    QCOMPARE(!w.resultsDock->isHidden(), resultsOpen);
+  }
+};
+
+// Home puts the panels away while it is in front, and what stands then is no layout of the
+// workspace's. A workspace left over Home keeps the layout the person had before Home came:
+// the Results dock they opened in Thermal is open there again when they come back.
+class MainWindowHomeKeepsLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aLayoutLeftOverHomeIsKept() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    w.nobodyHere = true;
+    ShowWithPlainSurface(w);
+    w.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    DocumentsTestKit::ShowPlateOnProject(w, folder);
+    if (QTest::currentTestFailed()) return;
+
+    w.workspacesSide().SetWorkspace("Thermal");
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Thermal"), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY(w.resultsDock);
+    if (w.resultsDock->isHidden()) w.resultsDock->toggleViewAction()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.resultsDock->isHidden(), 60000);
+    KeskTest::SettleLayout(w);
+
+    // Home, then another workspace from the Window menu while Home is in front.
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.pages().OnHomePage(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isHidden(), 60000);
+    w.workspacesSide().SetWorkspace("Model");
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"), 60000);
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    KeskTest::SettleLayout(w);
+
+    w.workspacesSide().SetWorkspace("Thermal");
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Thermal"), 60000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(!w.resultsDock->isHidden(), "the Results dock left open in Thermal came back closed");
+  }
+};
+
 KESK_GL_LAPTOP_TEST(MainWindowBackFromSampleTest)
+KESK_GL_LAPTOP_TEST(MainWindowBackFromSampleWorkspaceTest)
+KESK_GL_LAPTOP_TEST(MainWindowHomeKeepsLayoutTest)
 
 #include "MainWindowBackFromSampleTest.moc"

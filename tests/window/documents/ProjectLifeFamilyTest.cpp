@@ -109,6 +109,8 @@ class FakeLifeWindow final : public ProjectLifeContext {
   CentrePage& AssistCentrePage() override { Reached("the assist page"); }
   QWidget* AssistPageHolder() const override { Reached("the assist holder"); }
   void SetWorkspace(const QString&) override { Reached("the workspaces"); }
+  QString CurrentWorkspace() const override { return {}; }
+  Workspaces* TheWorkspaces() const override { return nullptr; }
   bool HomeProjectOpen(const QString&) override { Reached("the home page"); }
   void NoteToolRow() override { Reached("the tool row"); }
   void ForgetTheProjectInDocks() override {}
