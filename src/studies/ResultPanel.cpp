@@ -250,17 +250,6 @@ void ResultPanel::Figure(const QString& value, const QString& label, const QStri
   figures->addWidget(valueLabel);
   figures->addWidget(labelLabel);
   said << QStringLiteral("%1  %2").arg(label, value);
-  // The figures a person reads the answer by come first; the reactions, the heat balance
-  // and the rest check it.
-  static const QStringList answer{QStringLiteral("Max Von Mises Stress (Nodal)"), QStringLiteral("Factor of Safety"),
-                                  QStringLiteral("Max Displacement"),           QStringLiteral("Max Temperature"),
-                                  QStringLiteral("Min Temperature"),            QStringLiteral("Mean Temperature")};
-  if (answer.contains(label) || label.startsWith(QLatin1String("Peak Von Mises Stress (Element)"))) keyFoot = labelLabel;
-}
-
-int ResultPanel::KeyAnswerHeight() const {
-  if (!keyFoot || keyFoot->isHidden()) return 0;
-  return keyFoot->mapTo(this, QPoint(0, keyFoot->height())).y();
 }
 
 void ResultPanel::Summary(const QString& topic, const QString& sentence, const QString& replacement) {

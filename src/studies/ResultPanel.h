@@ -94,9 +94,6 @@ class ResultPanel : public QWidget {
   void Summary(const QString& topic, const QString& sentence, const QString& replacement);
   // sentence: the value is words, broken at the panel's width.
   void Figure(const QString& value, const QString& label, const QString& tooltip, bool sentence = false);
-  // How far down the panel its answer reads: to the foot of the stress figures through the
-  // displacement, of the temperatures through the mean; 0 while it shows none of them.
-  int KeyAnswerHeight() const;
   void Instead(const QString& sentence);
   void SayNotSolved(const QStringList& why);
   void StudyTitle(const StudyRecord& record);
@@ -133,8 +130,6 @@ class ResultPanel : public QWidget {
   QPointer<QLabel> markHeld;
   QLabel* emptyState = nullptr;
   QVBoxLayout* figures = nullptr;
-  // The words under the last figure of the answer shown now.
-  QPointer<QLabel> keyFoot;
   QPushButton* notesButton = nullptr;
   QLabel* notesList = nullptr;
   QPushButton* closeButton = nullptr;

@@ -1719,18 +1719,6 @@ void ScreenFitSummaryLeavesTheSetUpItsRows(bool behind) {
   // The summary has taken its room once it shows more than its first figures. The
   // room is the area's: its view ends under a figure's label, short of the area's foot.
   QTRY_VERIFY2(scroll->height() > 150, qPrintable(QStringLiteral("summary %1 study %2 setup %3").arg(scroll->viewport()->height()).arg(window.studyDock->height()).arg(setup->viewport()->height())));
-  // The answer reads without a scroll: the stress figures, the factor of safety and the
-  // displacement stand whole in the summary's view as it opens.
-  const auto answerCut = [panel, scroll] {
-    for (const QLabel* label : panel->findChildren<QLabel*>()) {
-      if (label->text() != QLatin1String("Max Displacement") || !label->isVisible()) continue;
-      const int foot = label->mapTo(scroll->viewport(), QPoint(0, label->height())).y();
-      if (foot <= scroll->viewport()->height()) return QString();
-      return QStringLiteral("Max Displacement ends %1 px down a view %2 high").arg(foot).arg(scroll->viewport()->height());
-    }
-    return QStringLiteral("no Max Displacement shown");
-  };
-  QTRY_COMPARE(answerCut(), QString());
   if (reading) {
     QTRY_VERIFY(!reading->visibleRegion().isEmpty());
     window.studyDock->raise();

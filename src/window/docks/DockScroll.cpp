@@ -8,13 +8,9 @@
 #include <QTabBar>
 #include <QStyle>
 #include <QLayout>
-#include <QEvent>
-#include <QPointer>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
 
 QScrollArea* DockScroll(QDockWidget* dock, const QString& name, bool wholeRows) {
   QScrollArea* scroll = wholeRows ? new WholeRowsScroll(dock) : new QScrollArea(dock);
@@ -95,57 +91,4 @@ int DockPlaceHeight(const QMainWindow& main, const QDockWidget* dock) {
       return dock->height() + row.height();
   }
   return dock->height();
-}
-
-namespace {
-
-// Measures the panel's answer once its layouts have had their turn after each change.
-class AnswerInView final : public QObject {
- public:
-  AnswerInView(QScrollArea* scroll, std::function<int()> answerHeight)
-      : QObject(scroll), scroll(scroll), answerHeight(std::move(answerHeight)) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const QEvent::Type type = event->type();
-    if (type == QEvent::LayoutRequest || type == QEvent::Resize || type == QEvent::Show) Soon();
-    return QObject::eventFilter(watched, event);
-  }
-
-  void Soon() {
-    if (pending) return;
-    pending = true;
-    QTimer::singleShot(0, this, [this] {
-      pending = false;
-      Keep();
-    });
-  }
-
- private:
-  void Keep() {
-    QWidget* panel = scroll ? scroll->widget() : nullptr;
-    QWidget* host = scroll ? scroll->window() : nullptr;
-    if (!panel || !host || !host->isVisible()) return;
-    if (QLayout* rows = panel->layout()) rows->activate();
-    const int answer = answerHeight();
-    int wanted = answer > 0 ? answer + 2 * scroll->frameWidth() : 0;
-    const int now = scroll->minimumHeight();
-    const int standing = std::max(now, scroll->minimumSizeHint().height());
-    if (wanted > standing)
-      wanted = std::min(wanted, standing + std::max(0, host->height() - host->minimumSizeHint().height()));
-    if (wanted != now) scroll->setMinimumHeight(wanted);
-  }
-
-  QPointer<QScrollArea> scroll;
-  std::function<int()> answerHeight;
-  bool pending = false;
-};
-
-}  // namespace
-
-void KeepAnswerInView(QScrollArea* scroll, std::function<int()> answerHeight) {
-  if (!scroll) return;
-  auto* keeper = new AnswerInView(scroll, std::move(answerHeight));
-  scroll->installEventFilter(keeper);
-  if (QWidget* panel = scroll->widget()) panel->installEventFilter(keeper);
-  keeper->Soon();
 }

@@ -8,8 +8,6 @@
 
 #include <QScrollArea>
 
-#include <functional>
-
 class QDockWidget;
 class QMainWindow;
 class QString;
@@ -39,12 +37,6 @@ int DockTreeRoom(const QDockWidget* tree);
 // (QMainWindow::resizeDocks) is its place's: asked its own height, it comes out the tabs'
 // row short.
 int DockPlaceHeight(const QMainWindow& main, const QDockWidget* dock);
-
-// Holds the scroll area's view at least as tall as the panel in it reads its answer at
-// (answerHeight: from the panel's top, 0 while it shows none), so that the answer is read
-// without a scroll however the panels beside it share the column; never by more than
-// the window has room over its own least height, which would make the window taller.
-void KeepAnswerInView(QScrollArea* scroll, std::function<int()> answerHeight);
 
 template <typename Panel>
 Panel* ScrollingDock(QDockWidget* dock, const QString& name) {

@@ -54,7 +54,6 @@ void ResultPanelFamily::BuildResultPanel() {
     // Its least width beside the scroll bar, as every scrolling panel takes: the panel's
     // own least width alone left the scroll bar standing over the ends of its lines.
     PanelInDockScroll(resultDock, scroll, panel);
-    KeepAnswerInView(scroll, [answered = QPointer<ResultPanel>(panel)] { return answered ? answered->KeyAnswerHeight() : 0; });
     // The figures scrolled up to in a short dock keep the word that they are out of date.
     panel->HoldMarkOver(scroll);
     // In the Tab order where it would have stood, made with the dock.
