@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -284,8 +285,17 @@ void SampleDock::KeepLeastHeight() {
   readme->setMinimumHeight(std::max(kSampleReadmeLeast, question));
   const QScreen* on = screen();
   const int room = on ? on->availableGeometry().height() : 0;
-  scroll->setMinimumHeight(room >= kSampleDockRoomyScreen ? std::min(over + question, room / 3)
-                                                          : std::min(least, kSampleDockMostHeight));
+  int wanted = room >= kSampleDockRoomyScreen ? std::min(over + question, room / 3) : std::min(least, kSampleDockMostHeight);
+  // A least height is a floor under the whole column, and the column's floors together are
+  // the window's: where the panels beside the dock already fill the window's height, a
+  // taller floor made the window itself taller, its foot off the screen, until a restart.
+  // The dock rises no further than the room the window has over its own least height; the
+  // rest of the question scrolls with the dock.
+  if (const auto* host = qobject_cast<const QMainWindow*>(parentWidget()); host && host->isVisible() && !isFloating()) {
+    const int spare = std::max(0, host->height() - host->minimumSizeHint().height());
+    wanted = std::min(wanted, scroll->minimumHeight() + spare);
+  }
+  scroll->setMinimumHeight(wanted);
 }
 
 QString SampleDock::WhatItSays() const { return saidLines.join(QLatin1Char('\n')); }

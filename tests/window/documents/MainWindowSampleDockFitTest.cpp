@@ -11,7 +11,9 @@
 #include "window/workbenches/StudyFamily.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +24,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -191,7 +194,58 @@ class MainWindowSampleDockFitTest : public MainWindowLaptopSampleDockTest {
   Q_OBJECT
 };
 
+// Under a window manager on a desktop's screen, with the panels beside the Sample dock
+// filling the window's height as a study's set-up and its summary do: the README's
+// question wrapping to more lines as the column narrows raises the dock no higher than
+// the window has room for, and the window keeps its height.
+class MainWindowSampleKeepsTheWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    DocumentsTestKit::UseShippedSamples();
+    DocumentsTestKit::ForgetShippedSamples();
+  }
+  void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
+
+  void theWindowKeepsItsHeight() {
+    MainWindow window;
+    SampleDock* dock = SampleFitRodOpened(window);
+    QVERIFY2(dock, qPrintable(window.lastMessage));
+    QTRY_VERIFY_WITH_TIMEOUT(dock->isVisible() && window.studyDock && window.studyDock->isVisible(), 60000);
+    KeskTest::SettleLayout(window);
+    const int spare = window.height() - window.minimumSizeHint().height();
+    QVERIFY2(spare > 12, qPrintable(QString("the window %1 high at least %2").arg(window.height()).arg(spare)));
+    QDockWidget* study = window.studyDock;
+    study->setMinimumHeight(std::max(study->minimumHeight(), study->minimumSizeHint().height()) + spare - 8);
+    KeskTest::SettleLayout(window);
+    const int height = window.height();
+    // The copy's README asks a longer question, read again as the dock is after each layout.
+    const QString folder = window.samples().currentSampleFolder;
+    QFile readme(QDir(folder).filePath("README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    readme.close();
+    QVERIFY(readme.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    readme.write(QStringLiteral("The question: %1\n\n%2")
+                     .arg(QStringLiteral("does the rod hold at this pull, and by how much? ").repeated(8), text)
+                     .toUtf8());
+    readme.close();
+    window.samples().NoteSampleDockAfterLayout();
+    KeskTest::SettleLayout(window);
+    const QString where = QStringLiteral("the window %1 high at least %2, %3 before; the Sample dock at least %4")
+                              .arg(window.height())
+                              .arg(window.minimumSizeHint().height())
+                              .arg(height)
+                              .arg(dock->widget()->minimumHeight());
+    QVERIFY2(dock->findChild<QTextBrowser*>("SampleReadme")->toPlainText().contains("by how much"), qPrintable(where));
+    QVERIFY2(window.minimumSizeHint().height() <= height, qPrintable(where));
+    QCOMPARE(window.height(), height);
+  }
+};
+
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSampleDockTest)
 KESK_GL_TEST(MainWindowSampleDockFitTest)
+KESK_GL_FRAMED_WIDE_TEST(MainWindowSampleKeepsTheWindowTest)
 
 #include "MainWindowSampleDockFitTest.moc"
