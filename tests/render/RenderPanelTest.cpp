@@ -168,6 +168,32 @@ class RenderPanelTest : public QObject {
                  qPrintable(QString("Render ends at %1, the rows at %2").arg(renderEnd()).arg(rowsEnd)));
   }
 
+  // In a dock short enough that the settings scroll, as the Render dock is under the
+  // manual or the Media dock, the view and the look stand in sight under the subject:
+  // where the render runs waits below them.
+  void CameraAndLookStandUnderTheSubject_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("under the manual") << 440;
+    QTest::newRow("desktop") << 560;
+  }
+  void CameraAndLookStandUnderTheSubject() {
+    QFETCH(int, height);
+    RenderPanel panel(nullptr);
+    panel.resize(300, std::max(height, panel.minimumSizeHint().height()));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* rows = panel.findChild<WholeRowsScroll*>();
+    QVERIFY(rows);
+    // The settings scroll at this height: the test is of what shows before they do.
+    QTRY_VERIFY_WITH_TIMEOUT(rows->verticalScrollBar()->maximum() > 0, 60000);
+    for (QWidget* box : {static_cast<QWidget*>(panel.viewBox), static_cast<QWidget*>(panel.lookBox)})
+      QTRY_VERIFY2_WITH_TIMEOUT(KeskTest::ShownWhole(box, rows->viewport()),
+                                qPrintable(KeskTest::HandIdOf(box) + " is out of sight"), 60000);
+    const auto top = [rows](const QWidget* box) { return box->mapTo(rows->widget(), QPoint(0, 0)).y(); };
+    QVERIFY(top(panel.viewBox) < top(panel.lookBox));
+    QVERIFY(top(panel.lookBox) < top(panel.whereBox));
+  }
+
   void ANewPanelSaysWhatIsMissing() {
     RenderPanel panel(nullptr);
     panel.show();
