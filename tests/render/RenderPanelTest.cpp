@@ -893,6 +893,8 @@ class RenderPanelTest : public QObject {
     const QWidget* above = nullptr;
     const QWidget* lastWhole = nullptr;
     const QWidget* firstBelow = nullptr;
+    // A heading stands with the row under it: the row that did not fit is that one.
+    bool headingBelow = false;
     for (int i = 0; i < rows->count(); ++i) {
       const QWidget* row = rows->itemAt(i)->widget();
       if (!row || row->isHidden()) continue;
@@ -901,8 +903,11 @@ class RenderPanelTest : public QObject {
                  qPrintable(nameOf(above) + " runs over " + nameOf(row)));
       above = row;
       const QRect placed(row->mapTo(view, QPoint(0, 0)), row->size());
-      if (placed.top() >= view->height()) {
-        if (!firstBelow) firstBelow = row;
+      if (placed.top() >= view->height() || headingBelow) {
+        if (!firstBelow || headingBelow) {
+          headingBelow = !firstBelow && row->property(WholeRowsScroll::kKeptWithNext).toBool();
+          firstBelow = row;
+        }
         continue;
       }
       if (placed.bottom() < 0) continue;
