@@ -89,9 +89,9 @@ class MainWindowSettingsTest : public QObject {
     w.bar().LendFilmToMedia();
     const QString why = QStringLiteral(
         "There is no rig in this project to film. A rig is an assembly set moving: in the Assembly workspace, "
-        "Assembly > Assemble with Rig... makes one from an assembly, and Motion > Run Rig... runs a rig file you "
-        "have; Film... then films its motion. A folder of pictures becomes a film with Media > Open Frames... and "
-        "Frames into Video.");
+        "Assembly > Assemble with Rig... builds one from an assembly, and Motion > Run Rig... opens a rig file you "
+        "have and runs it; Film... then films its motion. A folder of pictures becomes a film with "
+        "Media > Open Frames... and Frames into Video.");
     for (const char* menu : {"Motion", "Media"}) {
       w.menus().NoteMenu(w.readouts().MenuNamed(QString::fromLatin1(menu)));
       QCOMPARE(film->isEnabled(), offered);
