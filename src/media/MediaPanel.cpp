@@ -16,12 +16,14 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -73,7 +75,8 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* formWidget = new QWidget(scroll);
+  rowsScroll = scroll;
+  formWidget = new QWidget(scroll);
   MediaGround(formWidget, QColor(0x24, 0x24, 0x24));
   auto* form = new QVBoxLayout(formWidget);
   form->setContentsMargins(10, 8, 10, 8);
@@ -81,7 +84,7 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
   scroll->setWidget(formWidget);
   layout->addWidget(scroll, 1);
 
-  auto* footerWidget = new QWidget(this);
+  footerWidget = new QWidget(this);
   MediaGround(footerWidget, QColor(0x1a, 0x1a, 0x1a));
   auto* footer = new QVBoxLayout(footerWidget);
   footer->setContentsMargins(10, 6, 10, 6);
@@ -89,6 +92,7 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
   layout->addWidget(footerWidget, 0);
 
   auto* strip = new QWidget(this);
+  stripWidget = strip;
   MediaGround(strip, QColor(0x2f, 0x2f, 0x2f));
   strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* stripLayout = new QVBoxLayout(strip);
@@ -121,8 +125,12 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
 
   // At least 272 wide, and as wide as the rows need beside their scroll bar: they never
   // scroll sideways, so a narrower panel would cut their buttons and boxes off.
-  setMinimumSize(std::max(272, SheetRows::RowsWidth(scroll)), 420);
+  setMinimumSize(std::max(272, SheetRows::RowsWidth(scroll)), kLeastHeight);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  // The place the panel stands in (a dock's scrolled view) and its rows, which grow as
+  // notes show and lines wrap, say when the least height is to be worked out again.
+  if (parent) parent->installEventFilter(this);
+  formWidget->installEventFilter(this);
 
   ticker = new QTimer(this);
   ticker->setInterval(500);
@@ -138,6 +146,31 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
 }
 
 MediaPanel::~MediaPanel() = default;
+
+bool MediaPanel::eventFilter(QObject* watched, QEvent* event) {
+  const bool placeResized = watched == parentWidget() && event->type() == QEvent::Resize;
+  const bool rowsChanged = watched == formWidget && event->type() == QEvent::LayoutRequest;
+  if ((placeResized || rowsChanged) && parentWidget()) FitTo(parentWidget()->height());
+  return QWidget::eventFilter(watched, event);
+}
+
+void MediaPanel::FitTo(int height) {
+  // The footer and the strip under the rows may need more than the designed least.
+  const int leastOfParts = layout() ? std::max(kLeastHeight, layout()->minimumSize().height()) : kLeastHeight;
+  if (height >= leastOfParts) {
+    if (minimumHeight() != kLeastHeight) setMinimumHeight(kLeastHeight);
+    return;
+  }
+  const auto tall = [](const QWidget* widget, int width) {
+    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+  };
+  const int across = std::max(width(), minimumWidth());
+  const int rowsAcross = std::max(1, rowsScroll->viewport()->width());
+  const int whole = tall(formWidget, rowsAcross) + 2 * rowsScroll->frameWidth() + tall(footerWidget, across) +
+                    tall(stripWidget, across);
+  const int least = std::max(leastOfParts, whole);
+  if (minimumHeight() != least) setMinimumHeight(least);
+}
 
 QWidget* MediaPanel::Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
                          const QString& reason) {

@@ -20,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTimer;
 class QVBoxLayout;
@@ -149,7 +150,21 @@ class MediaPanel : public QWidget {
   void Changed();
   void Settled();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The panel's least height in a place height pixels tall. Where the place is shorter
+  // than the panel's least, the rows stand whole and the place's own scroll bar moves
+  // the panel, footer and all: a bar for the rows inside a bar for the panel would each
+  // show a part of a part.
+  void FitTo(int height);
+  static constexpr int kLeastHeight = 420;
+  QScrollArea* rowsScroll = nullptr;
+  QWidget* formWidget = nullptr;
+  QWidget* footerWidget = nullptr;
+  QWidget* stripWidget = nullptr;
+
   // The progress block is redrawn once per turn of the event loop however many lines
   // came in it, so that a verb's long stream costs one join per turn, not one per line.
   void DrawProgress();

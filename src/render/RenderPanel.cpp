@@ -113,23 +113,6 @@ void RenderPanel::Build() {
       kRenderChooseReason);
   renderButton = RenderPanelButton(QStringLiteral("Render"), QStringLiteral("render.render"));
 
-  BlenderDoor::Heading(rows, QStringLiteral("Runs On"));
-  whereBox = RenderPanelCombo(QStringLiteral("RenderWhereBox"), QStringLiteral("render.where"),
-                              {QStringLiteral("This Machine"), QStringLiteral("My Server")});
-  BlenderDoor::Control(
-      rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
-      QStringLiteral("This Machine renders here; My Server renders on the machine Render > Render "
-                     "Server Settings names"));
-  serverFact =
-      BlenderDoor::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());
-  blenderFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderBlender"), QStringLiteral("Blender here"),
-                                  QString());
-  refreshButton = RenderPanelButton(QStringLiteral("Refresh"), QStringLiteral("render.check-again"));
-  BlenderDoor::Control(
-      rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Blender, server"), refreshButton,
-      QStringLiteral("asks Doctor and the four render settings again, after Blender was installed or a "
-                     "server was named"));
-
   BlenderDoor::Heading(rows, QStringLiteral("Camera"));
   viewBox = RenderPanelCombo(QStringLiteral("RenderViewBox"), QStringLiteral("render.view"),
                              {QStringLiteral("Current View"), QStringLiteral("Iso"), QStringLiteral("Top"),
@@ -188,6 +171,26 @@ void RenderPanel::Build() {
       rows, info, QStringLiteral("RenderBackground"), QStringLiteral("Background"), backgroundBox,
       QStringLiteral("white is #ffffff, the engine's default, and renders as exactly that because the "
                      "colour transform is Standard; transparent writes an alpha channel"));
+
+  // Where the render runs comes after what it looks like: the camera and the looks are
+  // what a person sets for each picture, and in a dock short enough to scroll they stand
+  // in view under the subject, not under the machine the render runs on.
+  BlenderDoor::Heading(rows, QStringLiteral("Runs On"));
+  whereBox = RenderPanelCombo(QStringLiteral("RenderWhereBox"), QStringLiteral("render.where"),
+                              {QStringLiteral("This Machine"), QStringLiteral("My Server")});
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
+      QStringLiteral("This Machine renders here; My Server renders on the machine Render > Render "
+                     "Server Settings names"));
+  serverFact =
+      BlenderDoor::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());
+  blenderFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderBlender"), QStringLiteral("Blender here"),
+                                  QString());
+  refreshButton = RenderPanelButton(QStringLiteral("Refresh"), QStringLiteral("render.check-again"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Blender, server"), refreshButton,
+      QStringLiteral("asks Doctor and the four render settings again, after Blender was installed or a "
+                     "server was named"));
 
   BlenderDoor::Heading(rows, QStringLiteral("Image"));
   widthBox = RenderPanelSpin(QStringLiteral("RenderWidthBox"), QStringLiteral("render.width"), 16, 65536, 1280,

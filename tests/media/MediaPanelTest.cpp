@@ -94,6 +94,46 @@ class MediaPanelTest : public QObject {
                                 .arg(rowsEnd)));
   }
 
+  // In a dock's scrolled view of any height one scroll bar moves the panel: in a view
+  // shorter than the panel's least height the whole panel scrolls in it, the rows at
+  // their whole height; in a taller one the rows scroll over the footer. Either way
+  // everything of the form can be reached.
+  void OneScrollBarInADockOfAnyHeight_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("panelScrolls");
+    QTest::newRow("laptop, under the Render panel") << 110 << true;
+    QTest::newRow("short") << 300 << true;
+    QTest::newRow("laptop, alone in its column") << 560 << false;
+    QTest::newRow("desktop") << 640 << false;
+  }
+  void OneScrollBarInADockOfAnyHeight() {
+    QFETCH(int, height);
+    QFETCH(bool, panelScrolls);
+    QScrollArea place;
+    place.setWidgetResizable(true);
+    place.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As a dock's: no frame, so that the view is as tall as the place.
+    place.setFrameShape(QFrame::NoFrame);
+    auto* panel = new MediaPanel(place.viewport());
+    place.setWidget(panel);
+    place.resize(320, height);
+    place.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&place));
+    auto* rows = panel->findChild<QScrollArea*>(QStringLiteral("MediaRows"));
+    QVERIFY(rows);
+    const auto moves = [](const QScrollArea* area) { return area->verticalScrollBar()->maximum() > 0; };
+    QTRY_COMPARE_WITH_TIMEOUT(moves(&place), panelScrolls, 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(moves(&place) != moves(rows),
+                              qPrintable(QString("the place's bar runs to %1, the rows' to %2")
+                                             .arg(place.verticalScrollBar()->maximum())
+                                             .arg(rows->verticalScrollBar()->maximum())),
+                              60000);
+    // Scrolled to its end, the place shows the foot of the panel: nothing is left under
+    // a second bar.
+    place.verticalScrollBar()->setValue(place.verticalScrollBar()->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(KeskTest::ShownWhole(panel->stop, place.viewport()), 60000);
+  }
+
   // Whatever the dock's height, each row of the form shows whole or not at all above the
   // footer, and a heading never ends the view without the row it heads.
   void EveryRowOfTheFormStandsWhole_data() {

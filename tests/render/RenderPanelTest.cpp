@@ -168,6 +168,32 @@ class RenderPanelTest : public QObject {
                  qPrintable(QString("Render ends at %1, the rows at %2").arg(renderEnd()).arg(rowsEnd)));
   }
 
+  // In a dock short enough that the settings scroll, as the Render dock is under the
+  // manual or the Media dock, the view and the look stand in sight under the subject:
+  // where the render runs waits below them.
+  void CameraAndLookStandUnderTheSubject_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("under the manual") << 440;
+    QTest::newRow("desktop") << 560;
+  }
+  void CameraAndLookStandUnderTheSubject() {
+    QFETCH(int, height);
+    RenderPanel panel(nullptr);
+    panel.resize(300, std::max(height, panel.minimumSizeHint().height()));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* rows = panel.findChild<WholeRowsScroll*>();
+    QVERIFY(rows);
+    // The settings scroll at this height: the test is of what shows before they do.
+    QTRY_VERIFY_WITH_TIMEOUT(rows->verticalScrollBar()->maximum() > 0, 60000);
+    for (QWidget* box : {static_cast<QWidget*>(panel.viewBox), static_cast<QWidget*>(panel.lookBox)})
+      QTRY_VERIFY2_WITH_TIMEOUT(KeskTest::ShownWhole(box, rows->viewport()),
+                                qPrintable(KeskTest::HandIdOf(box) + " is out of sight"), 60000);
+    const auto top = [rows](const QWidget* box) { return box->mapTo(rows->widget(), QPoint(0, 0)).y(); };
+    QVERIFY(top(panel.viewBox) < top(panel.lookBox));
+    QVERIFY(top(panel.lookBox) < top(panel.whereBox));
+  }
+
   void ANewPanelSaysWhatIsMissing() {
     RenderPanel panel(nullptr);
     panel.show();
@@ -867,6 +893,8 @@ class RenderPanelTest : public QObject {
     const QWidget* above = nullptr;
     const QWidget* lastWhole = nullptr;
     const QWidget* firstBelow = nullptr;
+    // A heading stands with the row under it: the row that did not fit is that one.
+    bool headingBelow = false;
     for (int i = 0; i < rows->count(); ++i) {
       const QWidget* row = rows->itemAt(i)->widget();
       if (!row || row->isHidden()) continue;
@@ -875,8 +903,11 @@ class RenderPanelTest : public QObject {
                  qPrintable(nameOf(above) + " runs over " + nameOf(row)));
       above = row;
       const QRect placed(row->mapTo(view, QPoint(0, 0)), row->size());
-      if (placed.top() >= view->height()) {
-        if (!firstBelow) firstBelow = row;
+      if (placed.top() >= view->height() || headingBelow) {
+        if (!firstBelow || headingBelow) {
+          headingBelow = !firstBelow && row->property(WholeRowsScroll::kKeptWithNext).toBool();
+          firstBelow = row;
+        }
         continue;
       }
       if (placed.bottom() < 0) continue;

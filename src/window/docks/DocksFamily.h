@@ -128,6 +128,8 @@ class DocksFamily : public QObject {
   // Another project taken up: the media panel, and the page drawn from it, let go of what
   // they showed of the project left.
   void ForgetTheProjectsMedia();
+  // The project's folder set: the media panel's notes say where a film goes from now on.
+  void NoteTheProjectsFolder();
   // The media run settling now began in a project left since: it goes on in that
   // project's folder, and neither its page nor its line comes up over the next project.
   bool MediaRunOfAProjectLeft() const;

@@ -22,6 +22,10 @@ void DocksFamily::ForgetTheProjectsMedia() {
   if (MediaPanel* panel = mediaPanel.Made()) panel->ForgetTheProject();
 }
 
+void DocksFamily::NoteTheProjectsFolder() {
+  if (MediaPanel* panel = mediaPanel.Made()) panel->NoteWhatCanBeRun();
+}
+
 void DocksFamily::MediaSettled() {
   if (!mediaPanel || !mediaPanel->outcomeLine) return;
   // A run ties itself to the project open as it starts; a refusal said while it goes

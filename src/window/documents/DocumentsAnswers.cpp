@@ -258,7 +258,11 @@ void DocumentsAnswers::RemoveFolderMadeForNewProject(const QString& folder) {
   window.partSession().RemoveEmptyFoldersMade(folder);
 }
 QString DocumentsAnswers::ShellSays() const { return window.voice().ShellSays(); }
-void DocumentsAnswers::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
+void DocumentsAnswers::SetProjectRoot(const QString& folder) {
+  window.projectRoot = folder;
+  // The media panel names the folder its film goes into in its notes.
+  window.docks().NoteTheProjectsFolder();
+}
 void DocumentsAnswers::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
 
 void DocumentsAnswers::ForgetStepsOf(const QString& on, const QString& keptAs) {

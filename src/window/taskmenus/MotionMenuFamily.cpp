@@ -30,9 +30,12 @@ QString MotionMenuFamily::WhyNoRigToFilm() const {
   const QString folder = window.WhereNewThingsGo();
   if (!folder.isEmpty() && !QDir(folder).entryList({QStringLiteral("*.rig.json")}, QDir::Files).isEmpty())
     return QString();
-  return QStringLiteral("There is no rig in this project to film. Run Rig... runs a rig spec, and in the Assembly "
-                        "workspace Assembly > Assemble with Rig... writes one from an assembly; Film... then films "
-                        "its motion.");
+  // A single part has no rig: the sentence says what a rig is, where one comes from, and
+  // the other film the window makes, of a folder of pictures.
+  return QStringLiteral("There is no rig in this project to film. A rig is an assembly set moving: in the Assembly "
+                        "workspace, Assembly > Assemble with Rig... builds one from an assembly, and "
+                        "Motion > Run Rig... opens a rig file you have and runs it; Film... then films its motion. "
+                        "A folder of pictures becomes a film with Media > Open Frames... and Frames into Video.");
 }
 
 void MotionMenuFamily::Film() {

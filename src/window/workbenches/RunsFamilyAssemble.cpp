@@ -7,6 +7,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/workbenches/RunsContext.h"
+#include "window/workbenches/RigSpecChooser.h"
 
 #include "assist/SlmState.h"
 #include "common/RecordFields.h"
@@ -196,8 +197,11 @@ void RunsFamily::RunRig(const QString& specPath, bool local) {
 }
 
 void RunsFamily::RunRigDialog() {
-  const QString chosen = QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Run Rig"), window.ProjectRoot(),
-                                                      QStringLiteral("Rig specs (*.json)"));
+  // Held by a guarded pointer: a window closed while the dialog is up takes it along.
+  QPointer<QFileDialog> chooser = RigSpecChooser::Make(&window.Host(), window.ProjectRoot());
+  const bool taken = chooser->exec() == QDialog::Accepted;
+  const QString chosen = taken && chooser ? chooser->selectedFiles().value(0) : QString();
+  delete chooser;
   if (!chosen.isEmpty()) RunRig(chosen, false);
 }
 

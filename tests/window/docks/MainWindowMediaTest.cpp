@@ -275,6 +275,29 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(!w.voice().lastWarning);
   }
 
+  // The Video row says where the film goes as the project stands now: a panel made
+  // before a project was opened, or while another was open, names the folder of the
+  // project open when the person reads it, the one Frames into Video writes into.
+  void TheFilmsPlaceFollowsTheProjectOpen() {
+    QTemporaryDir dir;
+    const QString plate = dir.filePath("plate");
+    const QString next = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(plate) && QDir().mkpath(next));
+    const auto rootBack = qScopeGuard([] { Engine::SetProjectRoot(QString()); });
+    MainWindow w;
+    w.NobodyIsHere();
+    w.projectRoot.clear();
+    MediaPanel* panel = w.docks().mediaPanel.Get();
+    QVERIFY(panel);
+    panel->NoteWhatCanBeRun();
+    const QString tail = QStringLiteral(". timelapse takes .mp4, .m4v and .mov only, and overwrites nothing");
+    QCOMPARE(panel->ReasonOfRow("MediaOut"), "the file to write, beside the frames directory" + tail);
+    w.projectLife().LoadProject(plate);
+    QCOMPARE(panel->ReasonOfRow("MediaOut"), "the file to write, into the project folder plate" + tail);
+    w.projectLife().LoadProject(next);
+    QCOMPARE(panel->ReasonOfRow("MediaOut"), "the file to write, into the project folder con-rod" + tail);
+  }
+
   // The Media dock outlives the project: leaving one for another takes its file, its
   // frames, what was read of them and the last film's lines with it, and the media page
   // reads as that of a project that never had media. The same folder opened again is no

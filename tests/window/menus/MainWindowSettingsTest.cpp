@@ -88,8 +88,10 @@ class MainWindowSettingsTest : public QObject {
     QVERIFY(film);
     w.bar().LendFilmToMedia();
     const QString why = QStringLiteral(
-        "There is no rig in this project to film. Run Rig... runs a rig spec, and in the Assembly workspace "
-        "Assembly > Assemble with Rig... writes one from an assembly; Film... then films its motion.");
+        "There is no rig in this project to film. A rig is an assembly set moving: in the Assembly workspace, "
+        "Assembly > Assemble with Rig... builds one from an assembly, and Motion > Run Rig... opens a rig file you "
+        "have and runs it; Film... then films its motion. A folder of pictures becomes a film with "
+        "Media > Open Frames... and Frames into Video.");
     for (const char* menu : {"Motion", "Media"}) {
       w.menus().NoteMenu(w.readouts().MenuNamed(QString::fromLatin1(menu)));
       QCOMPARE(film->isEnabled(), offered);
