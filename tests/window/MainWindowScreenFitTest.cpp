@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "common/LayoutStore.h"
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
@@ -1806,6 +1808,27 @@ class MainWindowLaptopStaleResultTest : public QObject {
   }
 };
 
+// Return in a box the person has scrolled into view: the figure typed lands, read back by
+// landed(), and the box still stands where it stood, under the pointer.
+void ScreenFitEnterKeepsTheBox(MainWindow& window, QScrollArea* area, QAbstractSpinBox* box, const QString& figure,
+                               const std::function<double()>& landed, double expected) {
+  const QRect inView(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+  QVERIFY2(area->viewport()->rect().contains(inView),
+           qPrintable(QString("the box at %1 in a view %2 high").arg(inView.top()).arg(area->viewport()->height())));
+  const QPoint before = box->mapTo(&window, QPoint(0, 0));
+  window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
+  box->setFocus(Qt::MouseFocusReason);
+  QTRY_VERIFY(box->hasFocus());
+  box->selectAll();
+  QTest::keyClicks(box, figure);
+  QTest::keyClick(box, Qt::Key_Return);
+  KeskTest::SettleLayout(window);
+  QTRY_COMPARE(std::round(landed()), expected);
+  KeskTest::SettleLayout(window);
+  QCOMPARE(box->mapTo(&window, QPoint(0, 0)), before);
+}
+
 // The force box on a laptop's screen, in a program of its own: the cases before it in
 // another class leave the column's docks at other heights for the next window.
 class MainWindowLaptopForceBoxTest : public QObject {
@@ -1855,23 +1878,11 @@ class MainWindowLaptopForceBoxTest : public QObject {
       const QString& figure = typed[n];
       // The person scrolls to the foot to reach the box: the panel keeps room for the
       // set-up's last rows, the box among them, however late the panel was laid out.
-      const auto inView = [&] { return QRect(box->mapTo(setup->viewport(), QPoint(0, 0)), box->size()); };
       setup->verticalScrollBar()->setValue(setup->verticalScrollBar()->maximum());
       KeskTest::SettleLayout(window);
-      QVERIFY2(setup->viewport()->rect().contains(inView()),
-               qPrintable(QString("the box at %1 in a view %2 high").arg(inView().top()).arg(setup->viewport()->height())));
-      const QPoint before = box->mapTo(&window, QPoint(0, 0));
-      window.activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
-      box->setFocus(Qt::MouseFocusReason);
-      QTRY_VERIFY(box->hasFocus());
-      box->selectAll();
-      QTest::keyClicks(box, figure);
-      QTest::keyClick(box, Qt::Key_Return);
-      KeskTest::SettleLayout(window);
-      QTRY_COMPARE(std::round(panel->LoadValuesNow().value("force").toDouble()), newtons[n]);
-      KeskTest::SettleLayout(window);
-      QCOMPARE(box->mapTo(&window, QPoint(0, 0)), before);
+      ScreenFitEnterKeepsTheBox(
+          window, setup, box, figure, [&] { return panel->LoadValuesNow().value("force").toDouble(); }, newtons[n]);
+      if (QTest::currentTestFailed()) return;
     }
     QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
   }
@@ -1914,25 +1925,12 @@ class MainWindowLaptopForceBoxTest : public QObject {
     for (qsizetype n = 0; n < typed.size(); ++n) {
       const QString& figure = typed[n];
       // Scrolled down until the box is in the view, as a person scrolls to reach it.
-      const auto inView = [&] { return QRect(box->mapTo(form->viewport(), QPoint(0, 0)), box->size()); };
       form->ensureWidgetVisible(box, 0, 0);
-      form->verticalScrollBar()->setValue(form->verticalScrollBar()->value() + inView().top() -
+      form->verticalScrollBar()->setValue(form->verticalScrollBar()->value() + box->mapTo(form->viewport(), QPoint(0, 0)).y() -
                                           form->viewport()->height() / 2);
       KeskTest::SettleLayout(window);
-      QVERIFY2(form->viewport()->rect().contains(inView()),
-               qPrintable(QString("the box at %1 in a view %2 high").arg(inView().top()).arg(form->viewport()->height())));
-      const QPoint before = box->mapTo(&window, QPoint(0, 0));
-      window.activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(&window, 60000));
-      box->setFocus(Qt::MouseFocusReason);
-      QTRY_VERIFY(box->hasFocus());
-      box->selectAll();
-      QTest::keyClicks(box, figure);
-      QTest::keyClick(box, Qt::Key_Return);
-      KeskTest::SettleLayout(window);
-      QTRY_COMPARE(std::round(heat->PlanNow().fluxWm2), wattsPerM2[n]);
-      KeskTest::SettleLayout(window);
-      QCOMPARE(box->mapTo(&window, QPoint(0, 0)), before);
+      ScreenFitEnterKeepsTheBox(window, form, box, figure, [&] { return heat->PlanNow().fluxWm2; }, wattsPerM2[n]);
+      if (QTest::currentTestFailed()) return;
     }
     QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
   }

@@ -52,6 +52,35 @@
 #include <QTimer>
 #include <QtTest>
 
+// A bracket's stress solve peaking at 100 MPa, and a fin's heat solve peaking at 100 °C
+// over a hold at 20 °C, as the panels settle them.
+static StudyPanel::Settlement SolvedBracket() {
+  StudyPanel::Settlement stress;
+  stress.outcome = StudyPanel::Solved;
+  stress.said = "Solved.";
+  stress.runFolder = "/runs/6";
+  stress.record.name = "bracket";
+  stress.record.of.path = "bracket.step";
+  stress.record.stress.vonMisesMaxMPa = 100;
+  return stress;
+}
+static ThermalPanel::Settlement SolvedFin(bool held) {
+  ThermalPanel::Settlement thermal;
+  thermal.outcome = ThermalPanel::Solved;
+  thermal.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(100, "C", 4));
+  thermal.runFolder = "/runs/7";
+  thermal.record.name = "fin";
+  thermal.record.solved = true;
+  thermal.record.temperature.peakC = 100;
+  thermal.record.temperature.minC = 20;
+  if (held) {
+    ThermalHold hold;
+    hold.temperatureC = 20;
+    thermal.record.holds.append(hold);
+  }
+  return thermal;
+}
+
 // What the window shows when the stress or thermal panel settles, and the result lines
 // it writes into the study's steps.
 class MainWindowStudySettleTest : public QObject {
@@ -1277,28 +1306,10 @@ class MainWindowStudySettleTest : public QObject {
     QFETCH(QString, said);
     const KeskTest::UnitsBack back;
     MainWindow window;
-    StudyPanel::Settlement stress;
-    stress.outcome = StudyPanel::Solved;
-    stress.said = "Solved.";
-    stress.runFolder = "/runs/6";
-    stress.record.name = "bracket";
-    stress.record.of.path = "bracket.step";
-    stress.record.stress.vonMisesMaxMPa = 100;
-    window.study().studyPanel->Settle(stress);
+    window.study().studyPanel->Settle(SolvedBracket());
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              QStringList{"Von Mises Stress (Element)\tpeak 100.0 MPa"});
-    ThermalPanel::Settlement thermal;
-    thermal.outcome = ThermalPanel::Solved;
-    thermal.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(100, "C", 4));
-    thermal.runFolder = "/runs/7";
-    thermal.record.name = "fin";
-    thermal.record.solved = true;
-    thermal.record.temperature.peakC = 100;
-    thermal.record.temperature.minC = 20;
-    ThermalHold hold;
-    hold.temperatureC = 20;
-    thermal.record.holds.append(hold);
-    window.study().thermalPanel->Settle(thermal);
+    window.study().thermalPanel->Settle(SolvedFin(true));
     QCOMPARE(window.lastMessage, QString("Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s"));
 
     Figures::Now().system = Figures::System(system);
@@ -1329,26 +1340,11 @@ class MainWindowStudySettleTest : public QObject {
     const KeskTest::UnitsBack back;
     MainWindow window;
     window.workspacesSide().workspaces->SwitchTo("Thermal");
-    ThermalPanel::Settlement thermal;
-    thermal.outcome = ThermalPanel::Solved;
-    thermal.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(100, "C", 4));
-    thermal.runFolder = "/runs/7";
-    thermal.record.name = "fin";
-    thermal.record.solved = true;
-    thermal.record.temperature.peakC = 100;
-    thermal.record.temperature.minC = 20;
-    window.study().thermalPanel->Settle(thermal);
+    window.study().thermalPanel->Settle(SolvedFin(false));
     QCOMPARE(window.lastMessage, QString("Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s"));
     window.workspacesSide().workspaces->SwitchTo(away);
     if (away == "Strength") {
-      StudyPanel::Settlement stress;
-      stress.outcome = StudyPanel::Solved;
-      stress.said = "Solved.";
-      stress.runFolder = "/runs/6";
-      stress.record.name = "bracket";
-      stress.record.of.path = "bracket.step";
-      stress.record.stress.vonMisesMaxMPa = 100;
-      window.study().studyPanel->Settle(stress);
+      window.study().studyPanel->Settle(SolvedBracket());
       QVERIFY2(!window.lastMessage.contains("max 100.0"), qPrintable(window.lastMessage));
     }
     Figures::Now().system = Figures::System::Inches;
