@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
+#include "records/StudySentences.h"
 #include "sheets/ResultFigure.h"
 
 #include <QColor>
@@ -305,6 +306,16 @@ void ThermalSheet::DrawBalance(const ThermalRecord& record) {
               reason, normal ? kThermalNormal : kThermalMuted);
 }
 
+namespace {
+// The row keeps the solver's code, as the record and the report name it; the reason says
+// the shape a designer reads, as the stress sheet's mesh row does beside its code.
+QString ThermalMeshWhy(const QString& elementType) {
+  const QString why = QStringLiteral("Mesh statistics before the solve.");
+  const QString shape = ElementShapeSaid(elementType);
+  return shape.isEmpty() ? why : QStringLiteral("%1 %2 elements are %3.").arg(why, elementType, shape);
+}
+}  // namespace
+
 void ThermalSheet::DrawBodies(const ThermalRecord& record) {
   Heading(QStringLiteral("Mesh and Bodies"));
   ReasonedRow(QStringLiteral("ThermalMesh"), QStringLiteral("Mesh"),
@@ -313,7 +324,7 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
                        Plural(record.meshElements, QStringLiteral("element"), QStringLiteral("elements")),
                        record.elementType, FigureSheet(record.sizeMm, QStringLiteral("mm")),
                        QString::number(record.order)),
-              QStringLiteral("Mesh statistics before the solve."), kThermalNormal);
+              ThermalMeshWhy(record.elementType), kThermalNormal);
   SheetRows::FieldRows(page, rows, said, info, QStringLiteral("Thermal"), record.hasField, field, fieldWhy,
                        *fieldPick);
   // One body has nothing to be bonded to: a bare "no" beside it read as a fault.

@@ -232,6 +232,12 @@ class ThermalSheetTest : public QObject {
     QTest::newRow("powered peak as a headline") << plate << "ThermalSummaryPeak"
                                         << "95.50 \u00B0C   on the heat source face" << kThermalTestWhite
                                         << hottest;
+    QTest::newRow("the mesh's elements by their shape")
+        << plate << "ThermalMesh" << "1500 nodes, 800 elements (DC3D10), 1.5 mm, order 2" << kThermalTestNormal
+        << "Mesh statistics before the solve. DC3D10 elements are tetrahedra, 10 nodes each.";
+    QTest::newRow("an element the window does not know by its code alone")
+        << With(plate, "mesh.elementType", "DC3D20") << "ThermalMesh" << "1500 nodes, 800 elements (DC3D20), 1.5 mm, order 2"
+        << kThermalTestNormal << "Mesh statistics before the solve.";
     QTest::newRow("interior Max in normal grey")
         << interior << "ThermalPeak" << "95.50 \u00B0C   interior, solved for" << kThermalTestNormal << peakWhy;
     QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "95.50 \u00B0C   on the heat source face"
