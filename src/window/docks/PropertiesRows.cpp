@@ -101,10 +101,6 @@ std::pair<int, int> PropertiesRows::LabelsAndValues() const {
   constexpr int kLabelMargin = 28;
   constexpr int kValueMargin = 28 + 12;
   static const QRegularExpression spaces(QStringLiteral("\\s+"));
-  // Figures, one or a list of them, and at most the unit after the last: "62,368 mm³",
-  // "112.97, 63.91, 10 mm", "-4.5, 0, 10 in".
-  static const QRegularExpression figures(
-      QStringLiteral("^[-+\u2212]?[0-9][0-9.,]*(?:,? [-+\u2212]?[0-9][0-9.,]*)*(?: [^\\s0-9]+)?$"));
   const QFontMetrics metrics = fontMetrics();
   int labels = 0;
   int values = 0;
@@ -120,14 +116,8 @@ std::pair<int, int> PropertiesRows::LabelsAndValues() const {
     const QString unit = SidebarTools::UnitOfName(label);
     if (!unit.isEmpty()) label.chop(unit.size() + 2);
     labels = std::max(labels, metrics.horizontalAdvance(label) + kLabelMargin + depth * indentation());
-    // A size or a point is read as one figure: "112.97, 63.91," over "10 mm" read as two
-    // things. Words break where they must.
-    const QString value = item->text(1);
-    if (figures.match(value).hasMatch())
-      values = std::max(values, metrics.horizontalAdvance(value) + kValueMargin);
-    else
-      for (const QString& word : value.split(spaces, Qt::SkipEmptyParts))
-        values = std::max(values, metrics.horizontalAdvance(word) + kValueMargin);
+    for (const QString& word : item->text(1).split(spaces, Qt::SkipEmptyParts))
+      values = std::max(values, metrics.horizontalAdvance(word) + kValueMargin);
     if (const QWidget* box = itemWidget(const_cast<QTreeWidgetItem*>(item), 1))
       values = std::max(values, BoxNeed(box) + 4);
   }

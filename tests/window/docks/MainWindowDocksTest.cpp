@@ -620,52 +620,6 @@ class MainWindowDocksTest : public QObject {
     }
   }
 
-  // A size or a point reads on one line beside "Geometry check" on its own, in the
-  // Properties' width as a window opens it: its figures broken over two lines read as two
-  // things. A value in words breaks as it must.
-  void aFigureValueReadsOnOneLine_data() {
-    QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("oneLine");
-    QTest::newRow("a size in mm") << "Overall size" << "112.97, 63.91, 10 mm" << true;
-    QTest::newRow("a size in inches") << "Overall size" << "4.448, 2.516, 0.3937 in" << true;
-    QTest::newRow("a point") << "Centre of mass" << "-56.49, 31.96, 5.125 mm" << true;
-    QTest::newRow("words") << "Note" << "the engine wrote no figure for this row here" << false;
-  }
-  void aFigureValueReadsOnOneLine() {
-    QFETCH(QString, label);
-    QFETCH(QString, value);
-    QFETCH(bool, oneLine);
-    ShownProperties shown;
-    QVERIFY(shown.Show());
-    MainWindow& w = shown.w;
-    // In the window as the start fits it to the screen.
-    w.FitToScreen();
-    KeskTest::SettleLayout(w);
-    w.resizeDocks({w.detailsDock}, {280}, Qt::Horizontal);
-    QTRY_COMPARE(w.detailsDock->width(), 280);
-    w.fillingDetails = true;
-    auto* group = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("General")});
-    group->setData(0, PropertyHeadingRole, true);
-    new QTreeWidgetItem(group, QStringList{QStringLiteral("Geometry check"), QStringLiteral("Passed")});
-    auto* solids = new QTreeWidgetItem(group, QStringList{QStringLiteral("Solids"), QStringLiteral("1")});
-    auto* row = new QTreeWidgetItem(group, QStringList{label, value});
-    group->setExpanded(true);
-    w.fillingDetails = false;
-    const auto said = [&w, row, solids] {
-      return QStringLiteral("the row %1 high, a one-line row %2, the value's column %3 wide, labels %4, dock %5, window %6")
-          .arg(w.details->visualItemRect(row).height())
-          .arg(w.details->visualItemRect(solids).height())
-          .arg(w.details->columnWidth(1)).arg(w.details->columnWidth(0)).arg(w.detailsDock->width()).arg(w.width());
-    };
-    if (oneLine) {
-      QTRY_VERIFY2(w.details->visualItemRect(row).height() == w.details->visualItemRect(solids).height(), qPrintable(said()));
-    } else {
-      KeskTest::SettleLayout(w);
-      QVERIFY2(w.details->visualItemRect(row).height() > w.details->visualItemRect(solids).height(), qPrintable(said()));
-    }
-  }
-
   // More rows than the Properties show: the row the foot would cut is out of sight, its
   // place the rows' plain ground, until the rows scroll; the last step shows the last row.
   void theFootCutsNoRow() {
