@@ -288,7 +288,7 @@ void AiModelsPage::NoteOllama() {
     text = LocalModelRecord::FirstSteps(size ? size->name : QString(), size ? size->sizeBytes : 0.0);
     showInstall = true;
   }
-  ollamaLabel->setText(text);
+  ollamaLabel->setText(LocalModelRecord::StepsOnLines(text));
   if (QWidget* holder = ollamaLabel->parentWidget()) holder->setVisible(!text.isEmpty());
   installOllama->setVisible(showInstall);
 }
@@ -297,7 +297,9 @@ QStringList AiModelsPage::WhatItSays() const {
   QStringList lines;
   lines << QStringLiteral("privacy\t%1").arg(Level());
   lines << machine;
-  if (ollamaLabel && !ollamaLabel->text().isEmpty()) lines << QStringLiteral("ollama\t%1").arg(ollamaLabel->text());
+  // The label shows numbered steps on lines of their own; the hand reads them as one line.
+  if (ollamaLabel && !ollamaLabel->text().isEmpty())
+    lines << QStringLiteral("ollama\t%1").arg(QString(ollamaLabel->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
   if (installOllama && !installOllama->isHidden()) lines << QStringLiteral("Install Ollama\table");
   for (const AiTierRow& row : tiers) lines << QStringLiteral("tier\t%1").arg(AiTierLine(row));
   for (const AiModelRow& row : rows) {

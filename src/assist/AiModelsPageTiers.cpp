@@ -218,7 +218,7 @@ void AiModelsPage::DrawTiers() {
   }
   tiersLayout->addWidget(table);
   if (anyStandIn) {
-    QLabel* footnote = AiTierLabel(QStringLiteral("%1.").arg(QLatin1String(kAiTierStandInWords)), this, grey);
+    QLabel* footnote = AiTierLabel(AiTierStandInNote(tiers), this, grey);
     HandId(footnote, QStringLiteral("ai-models.tiers.stand-in"));
     tiersLayout->addWidget(footnote);
   }

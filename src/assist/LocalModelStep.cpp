@@ -221,10 +221,11 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
   }
 
   said << QStringLiteral("local\tstate\t%1").arg(view.state);
-  saysLabel->setText(WindowWords(view.says));
+  const QString says = WindowWords(view.says);
+  saysLabel->setText(LocalModelRecord::StepsOnLines(says));
   saysLabel->setVisible(!view.says.isEmpty());
   Ink(saysLabel, LocalStepGreyState(view.state) ? kLocalStepGrey : kLocalStepLight);
-  if (!view.says.isEmpty()) said << QStringLiteral("local\tsays\t%1").arg(saysLabel->text());
+  if (!view.says.isEmpty()) said << QStringLiteral("local\tsays\t%1").arg(says);
 
   noteLabel->setText(WindowWords(view.note));
   // The strip is one line of state; the size's own sentence is for the first run.

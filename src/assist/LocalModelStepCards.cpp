@@ -34,10 +34,10 @@ void LocalModelStep::DrawCards() {
   QString general = panel.says;
   if (answered && panel.state != QLatin1String("Ollama not installed"))
     general = report.says.size() > 1 ? report.says[1] : QString();
-  saysLabel->setText(WindowWords(general));
+  saysLabel->setText(LocalModelRecord::StepsOnLines(WindowWords(general)));
   saysLabel->setVisible(!general.isEmpty());
   Ink(saysLabel, answered && report.ollamaAnswering ? light : grey);
-  said << QStringLiteral("local\tollama\t%1").arg(saysLabel->text());
+  said << QStringLiteral("local\tollama\t%1").arg(WindowWords(general));
 
   Buttons(nullptr, checkAgainButton, nullptr, panel);
   const bool install = panel.state == QLatin1String("Ollama not installed");

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QStringList>
 
-const char* const kAiTierStandInWords = "Base model, not trained for Kesk";
+const char* const kAiTierStandInWords = "Base model until Kesk's trained model is published";
 
 namespace {
 
@@ -104,4 +104,15 @@ QString AiTierLine(const AiTierRow& row) {
                           row.installed ? QStringLiteral("Downloaded") : QStringLiteral("Not downloaded"),
                           row.scoreSays.isEmpty() ? QStringLiteral("Not measured") : row.scoreSays};
   return cells.join(QLatin1Char('\t'));
+}
+
+QString AiTierStandInNote(const QList<AiTierRow>& rows) {
+  QStringList names;
+  for (const AiTierRow& row : rows)
+    if (row.standIn && !row.name.isEmpty() && !names.contains(row.name)) names << row.name;
+  const QString words = QLatin1String(kAiTierStandInWords);
+  if (names.isEmpty()) return words + QLatin1Char('.');
+  const QString last = names.takeLast();
+  const QString named = names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+  return QStringLiteral("%1: %2.").arg(named, words);
 }

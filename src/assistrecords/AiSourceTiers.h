@@ -38,3 +38,6 @@ QString AiTierLine(const AiTierRow& row);
 
 // The sentence behind a size that runs a stand-in base model.
 extern const char* const kAiTierStandInWords;
+// The note under the sizes' table: it names the sizes that run a stand-in base model, so
+// that under a table whose last size is Kesk's own it is not read as about that size.
+QString AiTierStandInNote(const QList<AiTierRow>& rows);

@@ -254,6 +254,19 @@ QString FirstSteps(const QString& label, double downloadBytes) {
          SetUpStep(label, downloadBytes);
 }
 
+QString StepsOnLines(const QString& text) {
+  if (!text.startsWith(QLatin1String("1. "))) return text;
+  QString lines = text;
+  // A step begins where a sentence ends and the next number follows: "page). 2. Press".
+  for (int next = 2; next <= 9; ++next) {
+    const QString mark = QStringLiteral(". %1. ").arg(next);
+    const int at = lines.indexOf(mark);
+    if (at < 0) break;
+    lines[at + 1] = QLatin1Char('\n');
+  }
+  return lines;
+}
+
 OllamaHere OllamaHereFrom(bool tiersSayAnswering, const Inputs& inputs) {
   if (tiersSayAnswering) return OllamaHere::Answering;
   if (inputs.asked != Asked::Answered) return OllamaHere::Missing;

@@ -250,6 +250,10 @@ InstallPage::InstallPage(QWidget* parent) : QWidget(parent, Qt::Window) {
   info->setWordWrap(true);
   info->setTextFormat(Qt::PlainText);
   info->setStyleSheet(SheetRows::Ink(kInstallDim));
+  // Many rows here are a bare word or a dash until one reads what it means; the line says
+  // where that is read, and comes back each time a row is left.
+  info->setProperty("idle", QStringLiteral("%1.").arg(SheetRows::kRowCue));
+  info->setText(info->property("idle").toString());
   stripLayout->addWidget(info);
   outer->addWidget(strip, 0);
 
@@ -812,8 +816,11 @@ void InstallPage::DrawTakeout() {
                 QStringLiteral("Whether the memory vault is encrypted on disk. Encryption requires a passphrase "
                                "entered in a terminal."),
                 vault.encrypted ? kInstallBright : kInstallDim);
-    Row(QStringLiteral("Key file"), vault.keyFile.isEmpty() ? QStringLiteral("-") : vault.keyFile,
-        vault.hasKeyFileBytes ? kInstallBright : kInstallDim);
+    ReasonedRow(QStringLiteral("VaultKeyFile"), QStringLiteral("Key file"),
+                vault.keyFile.isEmpty() ? QStringLiteral("-") : vault.keyFile,
+                QStringLiteral("The file that holds the key to your data when it is encrypted. A dash means there is "
+                               "no key file."),
+                vault.hasKeyFileBytes ? kInstallBright : kInstallDim);
     ReasonedRow(QStringLiteral("VaultCreated"), QStringLiteral("Key created"),
                 vault.hasCreated ? vault.created : QStringLiteral("-"), QStringLiteral("Date the key was created."),
                 vault.hasCreated ? kInstallBright : kInstallDim);

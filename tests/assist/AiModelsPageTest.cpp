@@ -110,7 +110,7 @@ class AiModelsPageTest : public QObject {
     QTRY_VERIFY(Read(page));
     QCOMPARE(page.failures, QStringList());
     QVERIFY(Control<QLabel>("ai-models.state")->isHidden());
-    const QString standIn = QStringLiteral(" - Base model, not trained for Kesk");
+    const QString standIn = QStringLiteral(" - Base model until Kesk's trained model is published");
     QCOMPARE(page.WhatItSays(),
              (QStringList{
                  "privacy\tlocal", "This computer: 16.0 GB memory, Stand-in graphics 8.0 GB, 100.0 GB free disk",
@@ -236,6 +236,8 @@ class AiModelsPageTest : public QObject {
       if (line.startsWith(QLatin1String("ollama\t")) || line.startsWith(QLatin1String("Install Ollama"))) said << line;
     QCOMPARE(said, expected);
     QCOMPARE(Control<QLabel>("ai-models.ollama")->parentWidget()->isHidden(), note.isEmpty());
+    // The person reads each numbered step on a line of its own.
+    QCOMPARE(Control<QLabel>("ai-models.ollama")->text().count(QLatin1Char('\n')), install ? 1 : 0);
     // Set Up waits for Ollama; Use for Assist waits for the download.
     QPushButton* setUp = Control<QPushButton>("ai-models.tiers.small.install");
     QCOMPARE(setUp->isEnabled(), ollama.isEmpty());
@@ -261,7 +263,7 @@ class AiModelsPageTest : public QObject {
     QCOMPARE(Control<QLabel>("ai-models.tiers.medium.fit")->toolTip(),
              QStringLiteral("Runs on the processor with 16 GB of memory."));
     QCOMPARE(AiPageText("ai-models.tiers.stand-in"),
-             QStringLiteral("Base model, not trained for Kesk."));
+             QStringLiteral("Small and Medium: Base model until Kesk's trained model is published."));
   }
 
   // A key goes to the key store only; saving it adds the source it was waiting for.

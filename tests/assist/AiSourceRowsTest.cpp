@@ -240,7 +240,7 @@ class AiSourceRowsTest : public QObject {
     QTest::addColumn<QString>("line");
     QTest::newRow("chosen stand-in, unmeasured")
         << R"({"name": "Small", "model": "m", "chosen": true, "sizeBytes": 1500000000, "fit": {"verdict": "fits slowly, on the CPU"}})"
-        << "Small (Assist)\tm - Base model, not trained for Kesk\t1.4 GB\tUnknown\tRuns slowly\tNot "
+        << "Small (Assist)\tm - Base model until Kesk's trained model is published\t1.4 GB\tUnknown\tRuns slowly\tNot "
            "downloaded\tNot measured";
     QTest::newRow("trained, installed, scored")
         << R"({"name": "L", "model": "k", "trained": true, "memoryBytes": 2147483648, "installed": true,
@@ -251,7 +251,7 @@ class AiSourceRowsTest : public QObject {
         << "N\tk\tUnknown\tUnknown\tDoes not fit\tNot downloaded\tNot measured";
     QTest::newRow("standIn as a text counts as missing")
         << R"({"name": "T", "model": "k", "standIn": "no", "fit": {"verdict": "fits"}})"
-        << "T\tk - Base model, not trained for Kesk\tUnknown\tUnknown\tFits this computer\tNot "
+        << "T\tk - Base model until Kesk's trained model is published\tUnknown\tUnknown\tFits this computer\tNot "
            "downloaded\tNot measured";
   }
 
@@ -261,6 +261,31 @@ class AiSourceRowsTest : public QObject {
     const AiTierTable table = AiTierTableFrom(SourceObject(QStringLiteral(R"({"rows": [%1]})").arg(row)));
     QCOMPARE(table.rows.size(), 1);
     QCOMPARE(AiTierLine(table.rows[0]), line);
+  }
+
+  // The note under the table names the sizes it is about: under a last row that runs
+  // Kesk's own trained model, a bare note read as about that model.
+  void StandInNote_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("two stand-ins above a trained size")
+        << R"([{"name": "Small"}, {"name": "Medium"}, {"name": "Large", "trained": true}])"
+        << "Small and Medium: Base model until Kesk's trained model is published.";
+    QTest::newRow("one stand-in") << R"([{"name": "Large", "trained": true}, {"name": "Small"}])"
+                                  << "Small: Base model until Kesk's trained model is published.";
+    QTest::newRow("three stand-ins")
+        << R"([{"name": "S"}, {"name": "M"}, {"name": "L"}])"
+        << "S, M and L: Base model until Kesk's trained model is published.";
+    QTest::newRow("a stand-in without a name")
+        << R"([{"model": "m"}, {"name": "Large", "trained": true}])"
+        << "Base model until Kesk's trained model is published.";
+  }
+
+  void StandInNote() {
+    QFETCH(QString, rows);
+    QFETCH(QString, note);
+    const AiTierTable table = AiTierTableFrom(SourceObject(QStringLiteral(R"({"rows": %1})").arg(rows)));
+    QCOMPARE(AiTierStandInNote(table.rows), note);
   }
 
   void FitRefusals() {

@@ -165,6 +165,14 @@ class LocalModelRecordTest : public QObject {
     QTest::newRow("first steps, size unknown") << LocalModelRecord::FirstSteps("S", 0) << first + "2. Press Set Up S.";
     QTest::newRow("first steps, size known") << LocalModelRecord::FirstSteps("S", 2147483648.0)
                                              << first + "2. Press Set Up S (about 2.0 GB download).";
+    QTest::newRow("first steps shown, a step a line")
+        << LocalModelRecord::StepsOnLines(LocalModelRecord::FirstSteps("S", 0))
+        << "1. Install Ollama, a free program that runs AI models on this computer (Install Ollama opens its download "
+           "page).\n2. Press Set Up S.";
+    QTest::newRow("three steps shown") << LocalModelRecord::StepsOnLines("1. Open it. 2. Press Go. 3. Wait.")
+                                       << "1. Open it.\n2. Press Go.\n3. Wait.";
+    QTest::newRow("a sentence that is no list of steps")
+        << LocalModelRecord::StepsOnLines("Ollama 0.5. 2. Press nothing.") << "Ollama 0.5. 2. Press nothing.";
   }
 
   void Texts() {

@@ -3,6 +3,7 @@
 
 #include "assist/LocalModelSetup.h"
 #include "assist/LocalModelStep.h"
+#include "common/EngineWords.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -407,6 +408,23 @@ class LocalModelStepTest : public QObject {
         QTRY_VERIFY(panel->installOllamaButton->width() > 0);
         QVERIFY(panel->installOllamaButton->x() < panel->setUpButton->x());
       }
+    }
+  }
+
+  // Each numbered step stands on a line of its own where the person reads it; the
+  // hand's line keeps the steps as one line.
+  void FirstStepsReadOneStepALine() {
+    Inputs absent = LocalStepRunning();
+    absent.report.ollamaAnswering = false;
+    absent.report.ollamaPath.clear();
+    Show(absent);
+    const QString steps = WindowWords(LocalModelRecord::FirstSteps(QStringLiteral("S"), 2147483648.0));
+    const QString lines = QString(steps).replace(QStringLiteral("page). 2. "), QStringLiteral("page).\n2. "));
+    QVERIFY(lines != steps);
+    for (LocalModelStep* panel : {facts, strip, cards}) {
+      QCOMPARE(panel->saysLabel->text(), lines);
+      QVERIFY(std::none_of(panel->said.cbegin(), panel->said.cend(),
+                           [](const QString& line) { return line.contains(QLatin1Char('\n')); }));
     }
   }
 

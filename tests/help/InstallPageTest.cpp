@@ -191,6 +191,28 @@ class InstallPageTest : public QObject {
     QFile::remove(key);
   }
 
+  // The rows that are a bare word or a dash say what they mean on the info line; until a
+  // row is pointed at, the line says so, and it says so again once the row is left.
+  void theInfoLineSaysWhereEachRowIsExplained() {
+    auto* page = new InstallPage(nullptr);
+    QPointer<InstallPage> held(page);
+    const QString cue = SheetRows::kRowCue + QLatin1Char('.');
+    QCOMPARE(page->InfoLine(), cue);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    InstallPageSettle(*page);
+    QCOMPARE(page->InfoLine(), cue);
+    QString why;
+    QVERIFY2(page->FocusControl(QStringLiteral("VaultKeyFile"), why), qPrintable(why));
+    QCOMPARE(why, QStringLiteral("The file that holds the key to your data when it is encrypted. A dash means there "
+                                 "is no key file."));
+    QVERIFY2(page->FocusControl(QStringLiteral("VaultAtRest"), why), qPrintable(why));
+    QVERIFY(why.startsWith(QLatin1String("Whether the memory vault is encrypted on disk.")));
+    page->findChild<QPushButton*>(QStringLiteral("InstallCopyData"))->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(page->InfoLine(), cue, 60000);
+    delete page;
+  }
+
   void closesOnEscape() {
     auto* page = new InstallPage(nullptr);
     QPointer<InstallPage> held(page);
