@@ -90,8 +90,8 @@ QString ProgressText(const Event& event);
 // The numbered first steps of a local model set-up, on one line.
 QString FirstSteps(const QString& label, double downloadBytes);
 // Numbered steps as a label shows them, each step on a line of its own: "1. ... 2. ..."
-// becomes two lines. A text that does not begin with "1. " comes back unchanged, so do
-// the one-line forms that the model's hand and the assistant's chat read.
+// becomes two lines; a text that does not begin with "1. " comes back unchanged. The
+// model's hand and the assistant's chat keep the one-line form.
 QString StepsOnLines(const QString& text);
 // The step that sets up a size once Ollama answers: "Press Set Up Small (about 1.8 GB
 // download)."
