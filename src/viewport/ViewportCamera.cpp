@@ -6,6 +6,7 @@
 #include "common/Preferences.h"
 #include "common/Navigation.h"
 
+#include <QChildEvent>
 #include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
@@ -119,7 +120,9 @@ void ViewportWidget::ZoomRatioToward(float ratio, const QPointF& pixel, bool tow
     const float o = 2 * std::tan(camera.fovDeg * 0.017453292519943295f * 0.5f) * (d0 / d1) * (1 - d1 / d0);
     camera.Pan(-(float(pixel.x()) - w / 2) * o, -(float(pixel.y()) - h / 2) * o, h);
   }
-  SayGroundUnder(pixel);
+  // The zoom's pixel is where it was aimed, not where the pointer is: a zoom by key or
+  // menu, or a wheel's glide run on after the pointer left, moves no pointer over the view.
+  SayAgainUnderPointer();
   update();
 }
 
@@ -250,6 +253,10 @@ void ViewportWidget::wheelEvent(QWheelEvent* e) {
 }
 
 bool ViewportWidget::event(QEvent* e) {
+  // A bar or box laid over the view takes the pointer without a leave of the view's own:
+  // the view hears of it by the bar's enter.
+  if (e->type() == QEvent::ChildAdded)
+    if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child())) child->installEventFilter(this);
   // A sketch stroke's Backspace and Escape come here, not to the window's shortcuts.
   if (e->type() == QEvent::ShortcutOverride && SketchWantsKey(static_cast<QKeyEvent*>(e))) {
     e->accept();

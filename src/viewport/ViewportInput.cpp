@@ -503,6 +503,11 @@ void ViewportWidget::enterEvent(QEnterEvent* e) {
 }
 
 void ViewportWidget::leaveEvent(QEvent* e) {
+  SayPointerGone();
+  QOpenGLWidget::leaveEvent(e);
+}
+
+void ViewportWidget::SayPointerGone() {
   if (hoveredPart >= 0) {
     hoveredPart = -1;
     emit PartHovered(QString());
@@ -521,5 +526,4 @@ void ViewportWidget::leaveEvent(QEvent* e) {
   }
   SayNoPartUnder();
   pointerOver = false;
-  QOpenGLWidget::leaveEvent(e);
 }

@@ -217,6 +217,8 @@ bool ViewportWidget::TypedFieldFocused() const {
 }
 
 bool ViewportWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter && watched && watched->parent() == this && watched->isWidgetType())
+    SayPointerGone();
   if (!watched || (watched != typedFirst && watched != typedSecond))
     return QOpenGLWidget::eventFilter(watched, event);
   if (event->type() == QEvent::ShortcutOverride) {

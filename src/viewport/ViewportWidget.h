@@ -279,6 +279,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The parts drawn changed under a pointer that has not moved (an undo, a rebuild): the
   // readouts say what is under it now, not what was.
   void SayAgainUnderPointer();
+  // The pointer is over no point of the view: gone from it, or over a bar or box laid
+  // over it (Finish Sketch, the view buttons), which the view hears nothing through.
+  void SayPointerGone();
   GridVertex GroundVertexAbout(float x, float y, float cx, float cy, const Vec3& colour, float extent,
                                bool fade) const;
   static void AppendCircle(std::vector<GridVertex>& out, const Vec3& centre, float radius, int plane,

@@ -405,6 +405,40 @@ class ViewportInputTest : public QObject {
     QCOMPARE(moved.count(), 2);
   }
 
+  // A pointer taken by a bar laid over the view (Finish Sketch, the view buttons) is over
+  // no ground point either, though the view hears no leave of its own; nor does a zoom
+  // aimed at the view's middle put a pointer that has left back over it.
+  void aPointerOffTheGroundIsNotSaidToBeOnIt_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("onto a bar over the view") << "bar";
+    QTest::newRow("left, then a zoom by key") << "zoom";
+    QTest::newRow("onto a bar, then a zoom by key") << "bar and zoom";
+  }
+  void aPointerOffTheGroundIsNotSaidToBeOnIt() {
+    QFETCH(QString, how);
+    ViewportWidget view;
+    ShowCube(view);
+    auto* bar = new QWidget(&view);
+    bar->setGeometry(0, 0, 40, 20);
+    bar->show();
+    QSignalSpy moved(&view, &ViewportWidget::GroundPointMoved);
+    view.SayGroundUnder(PixelIntOf(view, {-20, 20, 0}));
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.last().at(0).toBool(), true);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(how.startsWith("bar") ? static_cast<QObject*>(bar) : &view,
+                                how.startsWith("bar") ? &enter : &leave);
+    QCOMPARE(moved.count(), 2);
+    QCOMPARE(moved.last().at(0).toBool(), false);
+    if (how.endsWith("zoom")) view.DollyToward(1, QPointF(view.width() / 2.0, view.height() / 2.0), false);
+    QCOMPARE(moved.count(), 2);
+    // Back on the view, the pointer is told the ground under it again.
+    view.SayGroundUnder(PixelIntOf(view, {-20, 20, 0}));
+    QCOMPARE(moved.count(), 3);
+    QCOMPARE(moved.last().at(0).toBool(), true);
+  }
+
   void theRightClickDistanceFollowsThePreset_data() {
     QTest::addColumn<QString>("preset");
     QTest::addColumn<int>("moved");

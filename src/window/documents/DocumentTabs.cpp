@@ -160,7 +160,7 @@ int DocumentTabs::Add(const QString& title, const QString& kind) {
   tab.closeButton = new QToolButton(holder);
   tab.closeButton->setProperty("role", QStringLiteral("close"));
   tab.closeButton->setText(QStringLiteral("x"));
-  tab.closeButton->setToolTip(QStringLiteral("Close %1").arg(title));
+  tab.closeButton->setToolTip(QStringLiteral("Close %1").arg(ShownText(title, kind)));
   HandId(tab.closeButton, QStringLiteral("documents.%1.close").arg(tab.slug));
   QToolButton* close = tab.closeButton;
   close->installEventFilter(this);
@@ -219,6 +219,9 @@ void DocumentTabs::SetTitle(int tab, const QString& title) {
 }
 
 QString DocumentTabs::Title(int tab) const { return InRange(tab) ? tabs[tab].title : QString(); }
+QString DocumentTabs::ShownTitle(int tab) const {
+  return InRange(tab) ? ShownText(tabs[tab].title, tabs[tab].kind) : QString();
+}
 
 QString DocumentTabs::Kind(int tab) const { return InRange(tab) ? tabs[tab].kind : QString(); }
 

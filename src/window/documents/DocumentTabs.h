@@ -41,6 +41,8 @@ class DocumentTabs : public QWidget {
   void SetTitle(int tab, const QString& title);
 
   QString Title(int tab) const;
+  // The tab's words as its face reads them, for every sentence that names the tab.
+  QString ShownTitle(int tab) const;
   QString Kind(int tab) const;
   QString Slug(int tab) const;
   bool Unsaved(int tab) const;

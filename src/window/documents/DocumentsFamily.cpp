@@ -37,6 +37,8 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+QString OpenDocument::TabName() const { return DocumentTabs::ShownText(title, kind); }
+
 namespace {
 
 const QString kDocumentsPartOnKernel = QStringLiteral("part on the kernel");
@@ -49,7 +51,7 @@ QString DocumentsNoTab(int tab, int count) {
 }
 
 QString DocumentsBusy(const OpenDocument& document) {
-  return QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.title, document.busyWhy);
+  return QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.TabName(), document.busyWhy);
 }
 
 // The history's name for a document: ids are never given twice in a window's life.
@@ -80,12 +82,12 @@ void DocumentsFamily::BuildDocumentTabs(QVBoxLayout* column) {
                 }});
   // The title is taken before the act: a closed tab has none afterwards.
   connect(documentTabs, &DocumentTabs::Chosen, this, [this](int tab) {
-    const QString title = documentTabs ? documentTabs->Title(tab) : QString();
+    const QString title = documentTabs ? documentTabs->ShownTitle(tab) : QString();
     QString why;
     if (!SwitchToDocument(tab, why)) window.SayRefused(QStringLiteral("Switching to %1").arg(title), why);
   });
   connect(documentTabs, &DocumentTabs::CloseWanted, this, [this](int tab) {
-    const QString title = documentTabs ? documentTabs->Title(tab) : QString();
+    const QString title = documentTabs ? documentTabs->ShownTitle(tab) : QString();
     QString why;
     if (!CloseAsAsked(tab, why)) window.SayRefused(QStringLiteral("Closing %1").arg(title), why);
   });
@@ -143,7 +145,7 @@ bool DocumentsFamily::FrontOwesAnswers(const OpenDocument& front, QString& why) 
   if (running == 0) return false;
   // One operation is waited for as "it", several as "them".
   why = QStringLiteral("%1 has %2 running. Wait for %3 to finish.")
-            .arg(front.title, Count(running, QStringLiteral("operation"), QString()),
+            .arg(front.TabName(), Count(running, QStringLiteral("operation"), QString()),
                  running == 1 ? QStringLiteral("it") : QStringLiteral("them"));
   return true;
 }
@@ -520,7 +522,7 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
 
   if (!remove) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
-                    QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, &window.Host());
+                    QStringLiteral("Unsaved edits on %1").arg(document.TabName()), QMessageBox::NoButton, &window.Host());
     box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
     box.setTextFormat(Qt::PlainText);
     // A part that no export or revision has saved since it was opened was last saved
@@ -535,17 +537,17 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
         drawnUnwritten
             ? QStringLiteral("%1 is drawn in this window and no file holds it yet. Save writes the part and its "
                              "spec into the project folder; Discard closes the tab without saving.")
-                  .arg(document.title)
+                  .arg(document.TabName())
         : ofSavedProject
             ? QStringLiteral("%1 changed since the last save%2. Save keeps the part as it is now in the project; "
                              "Discard puts its files back as the last save left them and closes the tab.")
-                  .arg(document.title, edits.isEmpty() ? QString() : QStringLiteral(": ") + edits)
+                  .arg(document.TabName(), edits.isEmpty() ? QString() : QStringLiteral(": ") + edits)
             // Said as the person knows the part: edits since it was opened or last saved,
             // and where Save writes it: a part on its own has its own files; not the
             // session's edit counter or an export.
             : QStringLiteral("%1 has edits since it was %2 that no file holds yet. Save writes the part and its "
                              "spec to their files; Discard closes the tab without saving.")
-                  .arg(document.title, opened ? QStringLiteral("opened") : QStringLiteral("last saved")));
+                  .arg(document.TabName(), opened ? QStringLiteral("opened") : QStringLiteral("last saved")));
     QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);

@@ -94,6 +94,10 @@ struct OpenDocument {
   QString keptProfileFile;
   QString keptProfilePlace;
   bool keptProfileOnFace = false;
+
+  // The tab's words as its face reads them ("scan" for scan.stl): a sentence that names
+  // the tab names it so, or the person looks for a tab that is not there.
+  QString TabName() const;
 };
 
 class DocumentsFamily : public QObject {

@@ -499,7 +499,7 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder, const QStr
     const OpenDocument& record = window.docs().documents.at(tab - 1);
     // Named as its tab reads, which tells two tabs of one part apart and a record's tab
     // by its study rather than by its file.
-    const QString named = record.title;
+    const QString named = record.TabName();
     const int id = record.id;
     window.docs().CloseDocument(tab, why, answered == TabsOnLeaving::Discard);
     if (!window.docs().DocumentById(id)) closed.prepend(named);

@@ -171,6 +171,52 @@ void ProjectLifeEachFileOnce(QStringList& kinds, QList<ProjectItem>& listed, con
   listed = kept;
 }
 
+// The acts since the save as the question says them: a thing brought into the project
+// is named by what it is ("the drawing Part1 drawing"), which the History's own "Add
+// Part1 drawing" leaves the person to guess; those brought in, and those brought in
+// again, are said in one clause each, where the first of them stands. `things`
+// counts what is named.
+QStringList ProjectLifeDoneSaid(const QStringList& titles, const QList<ProjectItem>& items, qsizetype& things) {
+  const auto named = [&items](const QString& name) {
+    for (const ProjectItem& item : items) {
+      if (item.name != name) continue;
+      const QString kind = ProjectLifeKindSaid(item.kind);
+      for (const ProjectLifeKindWords& words : ProjectLifeWords())
+        if (*words.kind && kind == QLatin1String(words.kind))
+          return QStringLiteral("the %1 %2").arg(QLatin1String(words.one), name);
+      return name;
+    }
+    return QString();
+  };
+  const QString again = QStringLiteral(" in the project");
+  QStringList said;
+  QStringList added;
+  QStringList updated;
+  qsizetype addedAt = -1;
+  qsizetype updatedAt = -1;
+  for (const QString& title : titles) {
+    const bool add = title.startsWith(QLatin1String("Add "));
+    const bool update = title.startsWith(QLatin1String("Update ")) && title.endsWith(again);
+    const QString thing = add      ? named(title.mid(4))
+                          : update ? named(title.mid(7).chopped(again.size()))
+                                   : QString();
+    if (thing.isEmpty()) {
+      said << title;
+      continue;
+    }
+    qsizetype& at = add ? addedAt : updatedAt;
+    if (at < 0) {
+      at = said.size();
+      said << QString();
+    }
+    (add ? added : updated) << thing;
+  }
+  if (addedAt >= 0) said[addedAt] = QStringLiteral("added %1").arg(ProjectLifeFewSaid(added));
+  if (updatedAt >= 0) said[updatedAt] = QStringLiteral("updated %1").arg(ProjectLifeFewSaid(updated));
+  things = said.size() - (addedAt >= 0) - (updatedAt >= 0) + added.size() + updated.size();
+  return said;
+}
+
 QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
   QStringList kinds;
   for (const QString& kind : listedKinds) kinds << ProjectLifeKindSaid(kind);
@@ -831,7 +877,7 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
   for (int tab : docs.UnsavedTabsBehind()) {
     if (tried.contains(docs.documents.at(tab - 1).id)) continue;
     if (next < 0) next = tab;
-    if (docs.documentTabs) left << docs.documentTabs->Title(tab);
+    if (docs.documentTabs) left << docs.documentTabs->ShownTitle(tab);
   }
   if (next < 0) {
     // The person goes on where they pressed Save.
@@ -989,7 +1035,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
         ++behindUnlisted;
         behindCounted << window.docs().documents.at(tab - 1).partSession.name;
       }
-      if (held == ProjectLifeTabPart::Elsewhere) behind << window.docs().documentTabs->Title(tab);
+      if (held == ProjectLifeTabPart::Elsewhere) behind << window.docs().documentTabs->ShownTitle(tab);
     }
   const bool tabsBehind = !window.docs().UnsavedTabsBehind().isEmpty();
   // The spec editor's text is work no file holds as much as the project's.
@@ -1178,13 +1224,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // of a project never saved the count above says it all.
   const bool savedBefore =
       (!file.isEmpty() && QFileInfo::exists(file)) || !window.samples().currentSampleId.isEmpty();
+  qsizetype doneThings = 0;
   const QStringList doneSince =
-      savedBefore ? ProjectLifeStepsSaid(window.steps().ActsSinceSave()) : QStringList();
+      savedBefore ? ProjectLifeDoneSaid(ProjectLifeStepsSaid(window.steps().ActsSinceSave()),
+                                        window.project().workingSet.items, doneThings)
+                  : QStringList();
   const QString doneLine =
       doneSince.isEmpty() ? QString()
                           : QStringLiteral("\nDone since the last save: %1; Save keeps %2.")
                                 .arg(ProjectLifeFewSaid(doneSince),
-                                     doneSince.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+                                     doneThings == 1 ? QStringLiteral("it") : QStringLiteral("them"));
   // Opening a project of another folder closes every tab of this one, whichever answer
   // keeps its work: the question says so before it is answered, not a line after.
   QString tabsLine;
@@ -1194,7 +1243,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     QStringList tabs;
     // Each by the words on its tab ("dome.obj scan"), which is what the person reads there.
     for (const OpenDocument& document : std::as_const(window.docs().documents))
-      tabs << DocumentTabs::ShownText(document.title, document.kind);
+      tabs << document.TabName();
     const QString last = tabs.takeLast();
     const QString named = tabs.isEmpty() ? last : QStringLiteral("%1 and %2").arg(tabs.join(QStringLiteral(", ")), last);
     tabsLine = QStringLiteral("\nOpening %1 closes this project's %2 %3; Cancel keeps %4 open.")

@@ -84,7 +84,7 @@ QString WorkbenchesAnswers::DocumentInFrontKind() const {
 }
 QString WorkbenchesAnswers::DocumentInFrontTitle() const {
   const OpenDocument* front = window.docs().DocumentInFront();
-  return front ? front->title : QString();
+  return front ? front->TabName() : QString();
 }
 bool WorkbenchesAnswers::PartSizeOf(const QString& part, double (&sizeMm)[3]) const {
   return HeldPartSize(window, part, sizeMm);

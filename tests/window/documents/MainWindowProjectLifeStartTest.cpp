@@ -374,6 +374,33 @@ class MainWindowProjectLifeStartTest : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  %1[*]").arg(named));
   }
 
+  // The tabs closed are named as their faces read: a scan's file name is not on its tab.
+  void theTabsClosedAreNamedAsTheirTabsRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("a file named a scan") << "scan" << "scan.stl" << "scan";
+    QTest::newRow("a scan of a part's file") << "scan" << "box.stl" << "box scan";
+    QTest::newRow("a drawing") << "drawing" << "Part1 drawing" << "Part1 drawing";
+  }
+
+  void theTabsClosedAreNamedAsTheirTabsRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, tab);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("con-rod"));
+    QDir().mkpath(dir.filePath("proj"));
+    MainWindow window;
+    window.projectLife().LoadProject(dir.filePath("proj"));
+    QString why;
+    QVERIFY(window.docs().BeginDocument(kind, name, QString(), why));
+    QCOMPARE(window.docs().documentTabs->ShownTitle(1), tab);
+    window.projectLife().LoadProject(dir.filePath("con-rod"));
+    const QString said = QStringLiteral("Closed the tab %1 to open con-rod.").arg(tab);
+    QVERIFY2(StartWarnings(window).contains(said), qPrintable(StartWarnings(window).join('\n')));
+  }
+
   void theAssistPagesWorkTravelsWithTheProjectFile() {
     QTemporaryDir dir;
     const QString file = WriteStartProject(dir.filePath("bench"), "bench.keskproj.json", SomeAssistWork());

@@ -1404,21 +1404,30 @@ class MainWindowProjectLifeTest : public QObject {
                           "since the last save; Save keeps the change.");
   }
 
-  // The acts since the save are named in the History's words; a project never saved has
-  // no "since" to say.
+  // The acts since the save are named, each thing brought in by what it is; a project
+  // never saved has no "since" to say.
   void theQuestionNamesTheActsNoLineSays_data() {
     QTest::addColumn<bool>("saved");
-    QTest::addColumn<QStringList>("added");  // meshes brought in after the save
+    QTest::addColumn<QStringList>("added");  // kind:name of the files brought in after the save
     QTest::addColumn<QString>("said");
     QTest::newRow("one mesh after the save")
-        << true << QStringList{"rail"}
-        << "2 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.\nDone since the last save: Add "
-           "rail; Save keeps it.";
+        << true << QStringList{"mesh:rail"}
+        << "2 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.\nDone since the last save: "
+           "added the mesh rail; Save keeps it.";
     QTest::newRow("two after the save")
-        << true << QStringList{"rail", "foot"}
-        << "3 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.\nDone since the last save: Add "
-           "rail and Add foot; Save keeps them.";
-    QTest::newRow("never saved") << false << QStringList{"rail"}
+        << true << QStringList{"mesh:rail", "mesh:foot"}
+        << "3 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.\nDone since the last save: "
+           "added the mesh rail and the mesh foot; Save keeps them.";
+    QTest::newRow("a drawing, a program and a scan")
+        << true << QStringList{"caddrawsheet:Part1 drawing", "cadcam:Part1 profile", "scan:scan-box"}
+        << "1 drawing, 1 CAM program, 1 scan and 1 mesh in this project.\nSaving writes desk.keskproj.json, in "
+           "<folder>.\nDone since the last save: added the drawing Part1 drawing, the CAM program Part1 profile and "
+           "the scan scan-box; Save keeps them.";
+    QTest::newRow("the same mesh brought in again")
+        << true << QStringList{"mesh:rail", "mesh:rail"}
+        << "2 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.\nDone since the last save: "
+           "added the mesh rail and updated the mesh rail; Save keeps them.";
+    QTest::newRow("never saved") << false << QStringList{"mesh:rail"}
                                  << "2 meshes in this project.\nSaving writes desk.keskproj.json, in <folder>.";
   }
   void theQuestionNamesTheActsNoLineSays() {
@@ -1439,10 +1448,12 @@ class MainWindowProjectLifeTest : public QObject {
       QVERIFY2(window.projectLife().SaveProjectAs(file, why), qPrintable(why));
     else
       window.project().workingSet.path = file;
-    for (const QString& name : added) {
+    for (const QString& each : added) {
+      const QString kind = each.section(':', 0, 0);
+      const QString name = each.section(':', 1);
       const QString mesh = QDir(folder).filePath(name + ".stl");
       WriteLifeMesh(mesh);
-      window.project().RememberProduced(name, "mesh", mesh, "", "", "", "opened", "", "", "");
+      window.project().RememberProduced(name, kind, mesh, "", "", "", "opened", "", "", "");
     }
     QVERIFY(window.project().unsaved);
     QString informative;
@@ -1490,7 +1501,7 @@ class MainWindowProjectLifeTest : public QObject {
     window.project().RememberProduced("rail", "mesh", mesh, "", "", "", "opened", "", "", "");
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QCOMPARE(informative.section('\n', 2), QStringLiteral("Done since the last save: Add rail; Save keeps it."));
+    QCOMPARE(informative.section('\n', 2), QStringLiteral("Done since the last save: added the mesh rail; Save keeps it."));
     // Beside a part's own line, the file brought in is still named, not only counted.
     QVERIFY2(window.nodes().SetPartField("solid.a.heightMm", "30", why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -1500,7 +1511,7 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
     QCOMPARE(informative.section('\n', 2), QStringLiteral("con-rod changed since the last save: Extrude1 height 30 mm; "
-                                                          "Save keeps the change.\nDone since the last save: Add rail; "
+                                                          "Save keeps the change.\nDone since the last save: added the mesh rail; "
                                                           "Save keeps it."));
   }
 

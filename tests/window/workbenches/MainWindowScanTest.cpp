@@ -1396,7 +1396,8 @@ class MainWindowScanTest : public QObject {
     w.scan().RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false,
                   [window](const QJsonObject& answer) { window->scan().TakeScanCurve(answer, "Curve on Scan"); });
     QVERIFY(!w.docs().SwitchToDocument(0, why));
-    QCOMPARE(why, QStringLiteral("square.stl is busy (the kernel is answering about the scan). Wait for it to finish."));
+    // Named as its tab reads, not by the file the tab was opened from.
+    QCOMPARE(why, QStringLiteral("square scan is busy (the kernel is answering about the scan). Wait for it to finish."));
     QTRY_COMPARE_WITH_TIMEOUT(w.scan().scanRunsInFlight, 0, 60000);
     QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
     QVERIFY(!w.viewport->ScanDocNow());
