@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -36,6 +38,9 @@ constexpr int kSampleReadmeLeast = 120;
 // the README's question whole beside the study's panel; on a laptop's the panel keeps the
 // height its set-up reads at, and the question scrolls with the dock.
 constexpr int kSampleDockRoomyScreen = 900;
+// The least height the dock gives back down to where the window has no room for more:
+// its title, its rows and a few lines of the README, the rest scrolled to.
+constexpr int kSampleDockFloor = 160;
 
 }  // namespace
 
@@ -105,6 +110,9 @@ void SampleDock::MakeBody() {
   readme->setMinimumHeight(kSampleReadmeLeast);
   // Laid out at another width, the question takes another number of lines.
   readme->installEventFilter(this);
+  // The window lays itself out once a panel of its columns has changed: the dock looks at
+  // its raised least height before the window takes its new least size from it.
+  if (auto* host = qobject_cast<QMainWindow*>(parentWidget())) host->installEventFilter(this);
   layout->addWidget(readme, 1);
 
   info = new QLabel(content);
@@ -239,6 +247,33 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
 
 bool SampleDock::eventFilter(QObject* watched, QEvent* event) {
   if (watched == readme && event->type() == QEvent::Resize && readme->width() != leastAtWidth) KeepLeastHeight();
+  // A panel come into the column after the dock took the room there was (the manual as a
+  // tab of the dock, its group given a row of tabs; a study's panel grown with its rows)
+  // raised the window's least height over the height it has, which made the framed window
+  // taller, its foot off the screen, until a restart: the dock gives back what it holds
+  // over its floor first.
+  if (scroll && watched == parentWidget() && event->type() == QEvent::LayoutRequest && isVisible() && !isFloating()) {
+    const auto* host = static_cast<const QWidget*>(watched);
+    if (host->minimumSizeHint().height() > host->height() && scroll->minimumHeight() > kSampleDockFloor)
+      KeepLeastHeight();
+  }
+  // A panel shown into the column lays the window out at once, as it shows, and the
+  // window is already taller by then: the dock gives back what it holds over its floor,
+  // and the window its height, once it has laid itself out again.
+  if (scroll && watched == parentWidget() && event->type() == QEvent::Resize && isVisible() && !isFloating()) {
+    auto* host = static_cast<QWidget*>(watched);
+    const auto* resized = static_cast<const QResizeEvent*>(event);
+    const int before = resized->oldSize().height();
+    const int now = resized->size().height();
+    if (before > 0 && now > before && host->minimumHeight() >= now && !host->isMaximized() &&
+        !host->isFullScreen() && scroll->minimumHeight() > kSampleDockFloor) {
+      scroll->setMinimumHeight(std::max(kSampleDockFloor, scroll->minimumHeight() - (now - before)));
+      QTimer::singleShot(0, host, [host, before] {
+        if (host->layout()) host->layout()->activate();
+        if (host->minimumSizeHint().height() <= before && host->height() > before) host->resize(host->width(), before);
+      });
+    }
+  }
   return QDockWidget::eventFilter(watched, event);
 }
 
@@ -291,9 +326,11 @@ void SampleDock::KeepLeastHeight() {
   // taller floor made the window itself taller, its foot off the screen, until a restart.
   // The dock rises no further than the room the window has over its own least height; the
   // rest of the question scrolls with the dock.
+  // Where the window is short of its least already, the dock gives back down to its floor.
   if (const auto* host = qobject_cast<const QMainWindow*>(parentWidget()); host && host->isVisible() && !isFloating()) {
-    const int spare = std::max(0, host->height() - host->minimumSizeHint().height());
-    wanted = std::min(wanted, scroll->minimumHeight() + spare);
+    const int spare = host->height() - host->minimumSizeHint().height();
+    const int room = scroll->minimumHeight() + spare;
+    wanted = std::min(wanted, std::max(room, std::min({wanted, scroll->minimumHeight(), kSampleDockFloor})));
   }
   scroll->setMinimumHeight(wanted);
 }

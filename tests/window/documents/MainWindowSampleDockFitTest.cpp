@@ -194,10 +194,29 @@ class MainWindowSampleDockFitTest : public MainWindowLaptopSampleDockTest {
   Q_OBJECT
 };
 
+// The docks in the window's left column, top down, with their least heights: the words
+// of a failure.
+QString SampleFitColumnSaid(const MainWindow& window) {
+  QStringList said;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    if (dock->isVisible() && !dock->isFloating() && window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+      said << QStringLiteral("%1 at %2 %3 high, least %4")
+                  .arg(dock->objectName())
+                  .arg(dock->y())
+                  .arg(dock->height())
+                  .arg(dock->minimumSizeHint().height());
+  return QStringLiteral("the window %1 high, at least %2: %3")
+      .arg(window.height())
+      .arg(window.minimumSizeHint().height())
+      .arg(said.join(QStringLiteral("; ")));
+}
+
 // Under a window manager on a desktop's screen, with the panels beside the Sample dock
-// filling the window's height as a study's set-up and its summary do: the README's
-// question wrapping to more lines as the column narrows raises the dock no higher than
-// the window has room for, and the window keeps its height.
+// filling the window's height as a study's set-up and its summary do, the window keeps
+// its height: the README's question wrapping to more lines as the column narrows raises
+// the dock no higher than the window has room for, and a panel that comes in as a tab of
+// the dock (the manual on F1), its group given a row of tabs, has the dock give back the
+// room the tabs take.
 class MainWindowSampleKeepsTheWindowTest : public QObject {
   Q_OBJECT
 
@@ -208,12 +227,22 @@ class MainWindowSampleKeepsTheWindowTest : public QObject {
   }
   void cleanup() { DocumentsTestKit::ForgetShippedSamples(); }
 
+  void theWindowKeepsItsHeight_data() {
+    QTest::addColumn<bool>("manual");
+    QTest::newRow("a longer question") << false;
+    QTest::newRow("the manual opened as the dock's tab, over a longer question") << true;
+  }
   void theWindowKeepsItsHeight() {
+    QFETCH(bool, manual);
     MainWindow window;
     SampleDock* dock = SampleFitRodOpened(window);
     QVERIFY2(dock, qPrintable(window.lastMessage));
     QTRY_VERIFY_WITH_TIMEOUT(dock->isVisible() && window.studyDock && window.studyDock->isVisible(), 60000);
+    // As a first start frames it, short of the screen's height: a window with room below
+    // it on the screen is one a taller least height makes taller.
+    window.resize(1600, 950);
     KeskTest::SettleLayout(window);
+    QCOMPARE(window.height(), 950);
     const int spare = window.height() - window.minimumSizeHint().height();
     QVERIFY2(spare > 12, qPrintable(QString("the window %1 high at least %2").arg(window.height()).arg(spare)));
     QDockWidget* study = window.studyDock;
@@ -233,14 +262,22 @@ class MainWindowSampleKeepsTheWindowTest : public QObject {
     readme.close();
     window.samples().NoteSampleDockAfterLayout();
     KeskTest::SettleLayout(window);
-    const QString where = QStringLiteral("the window %1 high at least %2, %3 before; the Sample dock at least %4")
-                              .arg(window.height())
-                              .arg(window.minimumSizeHint().height())
-                              .arg(height)
-                              .arg(dock->widget()->minimumHeight());
-    QVERIFY2(dock->findChild<QTextBrowser*>("SampleReadme")->toPlainText().contains("by how much"), qPrintable(where));
+    QVERIFY2(dock->findChild<QTextBrowser*>("SampleReadme")->toPlainText().contains("by how much"),
+             qPrintable(SampleFitColumnSaid(window)));
+    const QString before = SampleFitColumnSaid(window);
+    if (manual) {
+      // Opened at a chapter, as the Help menu opens it.
+      QDockWidget* reader = window.samples().manualDock;
+      QVERIFY(reader && reader->isHidden());
+      QString why;
+      QVERIFY2(window.samples().ShowManualAt(QStringLiteral("README.md"), QString(), why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible() && window.tabifiedDockWidgets(reader).contains(dock),
+                               60000);
+      KeskTest::SettleLayout(window);
+    }
+    const QString where = QStringLiteral("%1 before; %2, then %3").arg(height).arg(before, SampleFitColumnSaid(window));
     QVERIFY2(window.minimumSizeHint().height() <= height, qPrintable(where));
-    QCOMPARE(window.height(), height);
+    QVERIFY2(window.height() == height, qPrintable(where));
   }
 };
 
