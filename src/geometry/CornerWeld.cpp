@@ -1,5 +1,7 @@
 #include "geometry/CornerWeld.h"
 
+#include "geometry/FreshMemory.h"
+
 #include <cstring>
 #include <utility>
 
@@ -150,7 +152,9 @@ bool WeldStillHolds(const CornerWeld& weld, const MeshCorners& corners) {
   return corners.IsCompact() ? StillHolds(weld, corners) : StillHolds(weld, corners.Held());
 }
 
-GroupWeld::GroupWeld(std::size_t corners) {
+GroupWeld::GroupWeld(std::size_t corners, std::vector<std::uint32_t> room) {
+  weld_.shared = std::move(room);
+  weld_.shared.clear();
   weld_.shared.resize(corners);
 }
 
@@ -160,5 +164,7 @@ void GroupWeld::Take(const Vertex* corners, const std::int32_t* group, std::size
 
 CornerWeld GroupWeld::Numbered() {
   NumberEarliest(weld_);
+  if (weld_.shared.capacity() > weld_.shared.size() && !FreshMemory::GiveBackRoom(weld_.shared))
+    weld_.shared.shrink_to_fit();
   return std::move(weld_);
 }

@@ -25,10 +25,13 @@ CornerWeld WeldCornersInGroups(const MeshCorners& corners, const std::vector<std
 
 // The same weld made group by group, for a pass that visits the groups anyway and can
 // weld each while its corners are at hand: Take(corners, group, size) for every group
-// (any order), then Numbered() numbers the weld as WeldCornersInGroups does.
+// (any order), then Numbered() numbers the weld as WeldCornersInGroups does. The numbers
+// are written into room, memory the caller no longer needs, where its capacity holds them:
+// fresh pages cost a fault each on the way to a large part's first frame. Pages of room
+// past the numbers are given back.
 class GroupWeld {
  public:
-  explicit GroupWeld(std::size_t corners);
+  explicit GroupWeld(std::size_t corners, std::vector<std::uint32_t> room = {});
   void Take(const Vertex* corners, const std::int32_t* group, std::size_t size);
   CornerWeld Numbered();
 

@@ -4,6 +4,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace FreshMemory {
@@ -20,6 +21,22 @@ void PreferLargePages(void* begin, size_t bytes) {
 #else
   (void)begin;
   (void)bytes;
+#endif
+}
+
+bool GiveBackPages(void* begin, size_t bytes) {
+#if defined(__linux__)
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  if (bytes == 0) return true;
+  if (!begin || page == 0 || (page & (page - 1)) != 0) return false;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(begin) + bytes) & ~(page - 1);
+  if (last <= first) return true;
+  return madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0;
+#else
+  (void)begin;
+  (void)bytes;
+  return false;
 #endif
 }
 

@@ -30,6 +30,18 @@ std::vector<T> Filled(size_t n, const T& value = T()) {
   return v;
 }
 
+// Gives the system back the whole pages inside [begin, begin + bytes), memory that is
+// still the caller's and reads as zeros if it is ever written again; true where they
+// were given back (or there was no whole page to give), false where the system refused.
+bool GiveBackPages(void* begin, size_t bytes);
+
+// The same for the room a vector keeps beyond its elements: its capacity stays, the
+// system's pages under it go.
+template <class Container>
+bool GiveBackRoom(Container& v) {
+  return GiveBackPages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(*v.data()));
+}
+
 // Reserves room for n more elements and advises the room.
 template <class Container>
 void Reserve(Container& v, size_t n) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/FreshMemory.h"
 #include "geometry/Vertex.h"
 
 #include <array>
@@ -211,7 +212,7 @@ class MeshCorners {
       FlatCorners().swap(flat_);
       index_ = o.index_;
       at_ = o.at_;
-      shared_.resize(o.shared_.size());
+      shared_.resize(o.shared_.size(), Vertex{});
     } else {
       Drop();
       flat_.resize(o.flat_.size(), Vertex{});
@@ -220,20 +221,37 @@ class MeshCorners {
   // Makes a flat set compact with a weld of it: number[c] is corner c's vertex, first[v]
   // a corner that is vertex v. The corners must agree with the weld, which the weld
   // makers guarantee for the set they welded; a compact set is left as it is.
+  // Where first rises, as the weld makers give it, each held vertex is moved down into
+  // the flat corners' own memory, never over a corner still to be moved, and the pages
+  // beyond the last are given back: a copy into fresh memory cost a fault every page of
+  // it on the way to a large part's first frame.
   void Compact(std::vector<std::uint32_t> number, const std::vector<std::uint32_t>& first) {
     if (at_ || number.size() != flat_.size() || number.empty()) return;
-    std::vector<Vertex> held;
-    held.reserve(first.size());
-    for (const std::uint32_t c : first) held.push_back(flat_[c]);
-    shared_ = std::move(held);
+    bool rising = first.size() <= flat_.size();
+    for (std::size_t v = 0; rising && v < first.size(); ++v)
+      rising = first[v] >= v && first[v] < flat_.size() && (v == 0 || first[v] > first[v - 1]);
+    if (rising) {
+      for (std::size_t v = 0; v < first.size(); ++v)
+        if (first[v] != v) flat_[v] = flat_[first[v]];
+      flat_.resize(first.size());
+      if (!FreshMemory::GiveBackRoom(flat_)) flat_.shrink_to_fit();
+      shared_ = std::move(flat_);
+    } else {
+      FlatCorners held;
+      held.reserve(first.size());
+      for (const std::uint32_t c : first) held.push_back(flat_[c]);
+      shared_ = std::move(held);
+    }
     index_ = std::make_shared<const std::vector<std::uint32_t>>(std::move(number));
     at_ = index_->data();
     FlatCorners().swap(flat_);
   }
   // What the set holds in memory now, in bytes; the numbers counted whole even where shared.
+  // The room beyond the held vertices and beyond the numbers was given back when they were
+  // made (see Compact and GroupWeld).
   std::size_t HeldBytes() const {
-    return flat_.capacity() * sizeof(Vertex) + shared_.capacity() * sizeof(Vertex) +
-           (index_ ? index_->capacity() * sizeof(std::uint32_t) : 0);
+    return flat_.capacity() * sizeof(Vertex) + shared_.size() * sizeof(Vertex) +
+           (index_ ? index_->size() * sizeof(std::uint32_t) : 0);
   }
 
  private:
@@ -245,13 +263,13 @@ class MeshCorners {
     flat_ = std::move(flat);
   }
   void Drop() {
-    std::vector<Vertex>().swap(shared_);
+    FlatCorners().swap(shared_);
     index_.reset();
     at_ = nullptr;
   }
 
   FlatCorners flat_;
-  std::vector<Vertex> shared_;
+  FlatCorners shared_;
   std::shared_ptr<const std::vector<std::uint32_t>> index_;
   const std::uint32_t* at_ = nullptr;  // index_'s numbers, or null while flat
 };

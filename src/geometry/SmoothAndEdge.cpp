@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <latch>
 
 namespace {
@@ -82,10 +83,14 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
   // Weld: corners weld exactly when their grid keys are equal; the welded
   // vertex keeps the position of the corner that first brought its key.
   std::vector<int32_t> slots = FreshMemory::Filled<int32_t>(tableSize, -1);
-  std::vector<std::array<int64_t, 3>> keys;
+  // The keys are held as 32-bit words, so that once the weld is made their memory, already
+  // written, takes the drawing's weld in place of fresh pages: a closed mesh's keys fill
+  // about the room of a number a corner.
+  constexpr size_t kKeyWords = sizeof(std::array<int64_t, 3>) / sizeof(uint32_t);
+  std::vector<uint32_t> keys;
   std::vector<Vec3> positions;
   // Closed meshes weld about six corners into one vertex; untouched capacity costs nothing.
-  FreshMemory::Reserve(keys, corners / 4 + 1);
+  FreshMemory::Reserve(keys, kKeyWords * (corners / 4 + 1));
   FreshMemory::Reserve(positions, corners / 4 + 1);
   std::vector<int32_t> weld = FreshMemory::Filled<int32_t>(corners);
   const double step = weldStepMm;
@@ -124,15 +129,24 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
     const Ahead& a = ring[c & (kRing - 1)];
     const std::array<int64_t, 3>& key = a.key;
     size_t slot = a.slot;
-    while (slots[slot] >= 0 && keys[size_t(slots[slot])] != key) slot = (slot + 1) & mask;
+    while (slots[slot] >= 0 &&
+           std::memcmp(keys.data() + kKeyWords * size_t(slots[slot]), key.data(), sizeof key) != 0)
+      slot = (slot + 1) & mask;
     if (slots[slot] < 0) {
       slots[slot] = int32_t(positions.size());
-      keys.push_back(key);
+      uint32_t words[kKeyWords];
+      std::memcpy(words, key.data(), sizeof key);
+      keys.insert(keys.end(), words, words + kKeyWords);
       positions.push_back(flat[c].position);
     }
     weld[c] = slots[slot];
   }
-  std::vector<std::array<int64_t, 3>>().swap(keys);
+  // Kept as room for the drawing's weld where the smoothing makes it.
+  const bool drawnInGroups = drawn && corners == flat.size();
+  if (drawnInGroups)
+    keys.clear();
+  else
+    std::vector<uint32_t>().swap(keys);
 
   const float creaseCos = std::cos(creaseDegrees * 3.1415927f / 180.0f);
   const size_t welded = positions.size();
@@ -168,11 +182,11 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
       for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c);
     }
 
-    if (drawn && corners == flat.size()) {
+    if (drawnInGroups) {
       // Corners drawn as one are equal in position, so they lie at one welded vertex:
       // the drawing's weld is made vertex by vertex as its corners are smoothed, while
       // they are at hand, rather than in a second sweep across all the corners.
-      GroupWeld drawing(corners);
+      GroupWeld drawing(corners, std::move(keys));
       for (size_t v = 0; v < welded; ++v) {
         const int32_t* group = around.data() + start[v];
         const size_t size = size_t(start[v + 1] - start[v]);

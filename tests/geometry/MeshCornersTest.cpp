@@ -8,11 +8,15 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace MeshTestKit;
 
@@ -186,6 +190,105 @@ class MeshCornersTest : public QObject {
     QVERIFY(compact.vertices == flat.vertices);
     if (edit == "turn") QVERIFY(SameBits(compact.vertices[0], turned(sphere.vertices[0])));
     if (edit == "flat write") QCOMPARE(compact.vertices[10].position.x, sphere.vertices[10].position.x + 1);
+  }
+
+  // A set made compact reads corner for corner as it did flat, whether its weld numbers
+  // its vertices in the order their first corners come (moved down in the set's own
+  // memory, the pages past them given back) or in any other; a set shaped like it and
+  // written through Held() reads alike, and an edit after it keeps its meaning.
+  void compactWithAnyNumbering_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("in order, a few corners") << QByteArray("odd") << false;
+    QTest::newRow("in order, many pages of corners") << QByteArray("large sphere") << false;
+    QTest::newRow("numbered backwards") << QByteArray("large sphere") << true;
+  }
+  void compactWithAnyNumbering() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, backwards);
+    Mesh flat;
+    if (name == "large sphere") {
+      flat = Sphere(200, 220, 5);
+      SmoothAndEdge(flat, 25, 1e-4f);
+    } else {
+      flat = MeshNamed(name);
+    }
+    CornerWeld weld = WeldCorners(flat.vertices);
+    if (backwards) {
+      const std::uint32_t last = std::uint32_t(weld.first.size()) - 1;
+      for (std::uint32_t& u : weld.shared) u = last - u;
+      std::reverse(weld.first.begin(), weld.first.end());
+    }
+    Mesh compact = flat;
+    const Vertex* flatMemory = std::as_const(compact.vertices).Held().data();
+    compact.vertices.Compact(weld.shared, weld.first);
+    QVERIFY(compact.vertices.IsCompact());
+    // Numbered in order, the held vertices stay in the memory the flat corners were written
+    // in; numbered otherwise, they cannot be moved down in place.
+    QCOMPARE(std::as_const(compact.vertices).Held().data() == flatMemory, !backwards);
+    QCOMPARE(compact.vertices.Held().size(), weld.first.size());
+    QCOMPARE(compact.vertices.size(), flat.vertices.size());
+    for (size_t c = 0; c < flat.vertices.size(); ++c)
+      QVERIFY2(SameBits(compact.vertices[c], flat.vertices[c]), qPrintable(QString::number(c)));
+    Mesh shaped;
+    shaped.vertices.ShapeLike(compact.vertices);
+    std::copy(compact.vertices.Held().begin(), compact.vertices.Held().end(), shaped.vertices.Held().begin());
+    for (size_t c = 0; c < flat.vertices.size(); ++c) QVERIFY(SameBits(shaped.vertices[c], flat.vertices[c]));
+    compact.vertices.Flat()[1].position.x += 1;
+    QVERIFY(!compact.vertices.IsCompact());
+    QCOMPARE(compact.vertices[1].position.x, flat.vertices[1].position.x + 1);
+    QVERIFY(SameBits(compact.vertices[2], flat.vertices[2]));
+  }
+
+  // The drawing's weld made group by group numbers the corners as the weld of the whole set
+  // does, in the room it is given where that holds the numbers and in memory of its own
+  // where it does not; the room past the numbers is not counted as held.
+  void groupWeldNumbersInTheRoomGiven_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("room");  // in numbers, beyond the corners
+    QTest::newRow("a sphere, room to spare") << QByteArray("large sphere") << 100000;
+    QTest::newRow("a sphere, room just enough") << QByteArray("large sphere") << 0;
+    QTest::newRow("a sphere, room too small") << QByteArray("large sphere") << -1;
+    QTest::newRow("a creased box, no room") << QByteArray("creased box") << -2;
+  }
+  void groupWeldNumbersInTheRoomGiven() {
+    QFETCH(QByteArray, name);
+    QFETCH(int, room);
+    Mesh mesh;
+    if (name == "large sphere") {
+      mesh = Sphere(200, 220, 5);
+      SmoothAndEdge(mesh, 25, 1e-4f);
+    } else {
+      mesh = MeshNamed(name);
+    }
+    const size_t corners = mesh.vertices.size();
+    // Corners grouped by position, each group in rising order.
+    std::map<std::array<float, 3>, std::vector<std::int32_t>> byPosition;
+    for (size_t c = 0; c < corners; ++c) {
+      const Vec3 p = mesh.vertices[c].position;
+      byPosition[{p.x, p.y, p.z}].push_back(std::int32_t(c));
+    }
+    std::vector<std::int32_t> start{0}, byGroup;
+    for (const auto& [position, group] : byPosition) {
+      byGroup.insert(byGroup.end(), group.begin(), group.end());
+      start.push_back(std::int32_t(byGroup.size()));
+    }
+    std::vector<std::uint32_t> given;
+    if (room > -2) given.reserve(size_t(std::int64_t(corners) + room));
+    const std::uint32_t* roomMemory = given.data();
+    GroupWeld drawing(corners, std::move(given));
+    for (size_t g = 0; g + 1 < start.size(); ++g)
+      drawing.Take(std::as_const(mesh.vertices).Held().data(), byGroup.data() + start[g],
+                   size_t(start[g + 1] - start[g]));
+    CornerWeld weld = drawing.Numbered();
+    const CornerWeld whole = WeldCornersInGroups(mesh.vertices, start, byGroup);
+    QCOMPARE(weld.shared, whole.shared);
+    QCOMPARE(weld.first, whole.first);
+    QCOMPARE(weld.shared, WeldCorners(mesh.vertices).shared);
+    QCOMPARE(weld.shared.data() == roomMemory, room >= 0);
+    Mesh compact = mesh;
+    compact.vertices.Compact(std::move(weld.shared), weld.first);
+    QCOMPARE(compact.vertices.HeldBytes(), weld.first.size() * sizeof(Vertex) + corners * sizeof(std::uint32_t));
   }
 
   // Room a set opens itself reads as zeroed corners, even where the memory under it held
