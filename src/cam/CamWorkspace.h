@@ -141,6 +141,11 @@ class CamWorkspace : public QWidget {
   QString ExportStart(const QString& firstFolder = QString()) const;
   // The folder the last export of this window went to; empty before one.
   QString lastExportFolder;
+  // The line of the last export and the posting it copied: while that posting is the
+  // program shown and still in date, the line stands, not one that says it is yet to go.
+  QString exportedSaid;
+  QString exportedOf;
+  QString PostingShown() const;
 
   ViewportWidget* viewport = nullptr;
   // Whether the part the window holds in this file has changed since the file was

@@ -446,7 +446,10 @@ void CamWorkspace::SayWhetherReady() {
         QStringLiteral("%1 is out of date: the stock has changed since it was posted; run the operation again")
             .arg(gcode);
   programStale = outOfDate;
-  exportSaid->setText(!outOfDate.isEmpty() ? outOfDate : QStringLiteral("%1 is ready to export").arg(gcode));
+  const bool exported = !exportedSaid.isEmpty() && exportedOf == PostingShown();
+  exportSaid->setText(!outOfDate.isEmpty() ? outOfDate
+                      : exported           ? exportedSaid
+                                           : QStringLiteral("%1 is ready to export").arg(gcode));
   exportButton->setEnabled(outOfDate.isEmpty());
   exportButton->setToolTip(outOfDate);
   // The posted line the status holds is marked with the rest, while it still stands there.
@@ -823,7 +826,17 @@ bool CamWorkspace::ExportTo(const QString& path, QString& why) {
     }
   }
   lastExportFolder = QFileInfo(path).absolutePath();
-  exportSaid->setText(QStringLiteral("Wrote %1, %2 bytes, the engine's file unchanged")
-                          .arg(QFileInfo(path).fileName(), QString::number(bytes.size())));
+  exportedSaid = QStringLiteral("Wrote %1, %2 bytes, the engine's file unchanged")
+                     .arg(QFileInfo(path).fileName(), QString::number(bytes.size()));
+  exportedOf = PostingShown();
+  exportSaid->setText(exportedSaid);
   return true;
+}
+
+QString CamWorkspace::PostingShown() const {
+  if (!program.read) return QString();
+  // A posting again of the same job writes the same files with another moment.
+  const CadCamRecord& record = program.record;
+  return QStringList{QFileInfo(program.recordPath).absoluteFilePath(), record.recordedAt, record.gcodeSha256}.join(
+      QLatin1Char('\n'));
 }

@@ -342,10 +342,15 @@ void MediaPanel::ChooseFileAsked() {
 }
 
 void MediaPanel::ChooseFramesAsked() {
-  const QString path = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a folder of frames"));
+  const QString caption = QStringLiteral("Choose a folder of frames");
+  const QString path = askFramesFolder ? askFramesFolder(caption) : QFileDialog::getExistingDirectory(this, caption);
   if (path.isEmpty()) return;
   QString reason;
-  if (!OpenFrames(path, reason)) Settle(Refused, reason);
+  if (!OpenFrames(path, reason)) {
+    Settle(Refused, reason);
+    return;
+  }
+  emit FramesTaken();
 }
 
 int MediaPanel::GiveUpSeconds() const { return giveUp ? giveUp->value() : 360; }
@@ -424,6 +429,14 @@ bool MediaPanel::CanAssembleFilm(QString& why, QString& shortWhy) const {
     if (!name.endsWith(ending, Qt::CaseInsensitive)) continue;
     // timelapse refuses to write over a film; said before the run, the way on is plain.
     if ((!dry || !dry->isChecked()) && QFileInfo::exists(FilmNamedPath())) {
+      // The film the last run made is that run's result, not something in the way.
+      if (!filmWritten.isEmpty() && QFileInfo(filmWritten) == QFileInfo(FilmNamedPath())) {
+        shortWhy = QStringLiteral("Film written: %1").arg(name);
+        why = QStringLiteral("%1 was written %2 by the last run. timelapse overwrites nothing, so another name in "
+                             "Video makes another film")
+                  .arg(name, FilmWhere());
+        return false;
+      }
       shortWhy = QStringLiteral("%1 is there already").arg(name);
       why = QStringLiteral("timelapse overwrites nothing, so %1 in %2 stays as it is: name the film "
                            "otherwise in Video")
@@ -496,6 +509,32 @@ QString MediaPanel::FilmNamedPath() const {
   if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
     return QString();
   return QDir(folder).filePath(name);
+}
+
+QString MediaPanel::FramesTakenSentence(const QString& next) const {
+  const QString& folder = shown.frames;
+  int pictures = 0;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
+  for (const QFileInfo& entry : entries) {
+    const QString suffix = entry.suffix().toLower();
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ++pictures;
+  }
+  const QString name = QFileInfo(folder).fileName();
+  if (pictures == 0)
+    return QStringLiteral("Frames from %1: it holds no pictures (.png, .jpg or .jpeg) yet, so there is nothing to make "
+                          "a film of")
+        .arg(name);
+  const QString count = QStringLiteral("%1 %2").arg(QString::number(pictures),
+                                                    pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
+  // Taking the frames may have renamed the film, out of sight in a short dock: the
+  // sentence names it, as it will be written.
+  const QString film = out ? out->text().trimmed() : QString();
+  // A film of that name is not written over, so the way on is another name.
+  if (QFileInfo::exists(FilmNamedPath()))
+    return QStringLiteral("Frames from %1: %2; %3 is there already and timelapse overwrites nothing, so another "
+                          "name in Video makes the new film.")
+        .arg(name, count, film);
+  return QStringLiteral("Frames from %1: %2; to make %3, %4.").arg(name, count, film, next);
 }
 
 QString MediaPanel::Level(const MediaLevel& level, const QString& unit) {

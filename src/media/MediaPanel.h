@@ -99,6 +99,11 @@ class MediaPanel : public QWidget {
   QString filmWritten;
   // The film the Video box names where films go; empty when no folder or no plain name.
   QString FilmNamedPath() const;
+  // What the window says once a folder of frames is taken: how many pictures it holds
+  // and the name the film of them takes, with the way to make it (next).
+  QString FramesTakenSentence(const QString& next) const;
+  // Asks for a folder of frames for Choose Frames...; unset, a directory dialog asks.
+  std::function<QString(const QString& caption)> askFramesFolder;
   Engine::Running running;
   QElapsedTimer clock;
   QTimer* ticker = nullptr;
@@ -149,6 +154,8 @@ class MediaPanel : public QWidget {
  signals:
   void Changed();
   void Settled();
+  // A folder of frames was taken through the panel's own Choose Frames...
+  void FramesTaken();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -268,10 +268,10 @@ QStringList CadCamQualifications(const CadCamRecord& record) {
                   "the step down is what the job asked for; the deepest step is the largest descent between the "
                   "levels the G-code really cuts at, and it is the one checked against the ask");
   if (!record.gcodeSha256.isEmpty())
-    lines << Line(QStringLiteral("Checksums"), QStringLiteral("taken when it was posted"),
+    lines << Line(QStringLiteral("Part and G-code files"), QStringLiteral("as they were when posted"),
                   "Part checksum, G-code checksum",
-                  "these are the checksums taken when the program was posted. The part and its G-code file may "
-                  "have changed since");
+                  "each checksum tells one version of its file from another, and these were taken when the program "
+                  "was posted. The part or its G-code file may have changed since");
   if (record.totalSeconds > 0)
     lines << Line(QStringLiteral("Machining time"),
                   QStringLiteral("at least %1 on a machine").arg(CamTimeText(record.totalSeconds)), "Cutting, Rapids",

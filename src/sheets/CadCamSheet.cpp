@@ -264,7 +264,9 @@ void CadCamSheet::DrawDepths(const CadCamRecord& r) {
               QStringLiteral("the height the profile begins at, which is the top of the stock"), kInkValue);
   ReasonedRow(QStringLiteral("CadCamFinal"), QStringLiteral("Final depth"), MillLength(r.finalMm),
               QStringLiteral("where the profile was told to stop"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamDeepest"), QStringLiteral("Deepest cut"), MillLength(r.deepestCutMm),
+  // A height, as Starts at and the Levels are, and not the depth of any one cut: that is
+  // the Deepest step above.
+  ReasonedRow(QStringLiteral("CadCamDeepest"), QStringLiteral("Lowest level"), MillLength(r.deepestCutMm),
               QStringLiteral("the lowest height any feed move reaches, read from the G-code, not from the ask"),
               kInkBright);
   ReasonedRow(QStringLiteral("CadCamPasses"), QStringLiteral("Passes"), QString::number(r.passes),

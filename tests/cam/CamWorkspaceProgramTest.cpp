@@ -125,6 +125,49 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(QFileInfo::exists(out), !stale);
   }
 
+  // Once a program is exported its line says so, however often it is judged or shown
+  // again, and never again that it is yet to be exported; a new posting of the job is
+  // ready to export, and a part built again since makes any program out of date.
+  void AnExportIsSaidUntilTheProgramChanges_data() {
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("said");
+    const QString wrote = "Wrote out.nc, %1 bytes, the engine's file unchanged";
+    QTest::newRow("judged again") << "judged" << wrote;
+    QTest::newRow("shown again") << "shown" << wrote;
+    QTest::newRow("posted again") << "posted" << "p.nc is ready to export";
+    QTest::newRow("the part built again")
+        << "built" << "p.nc is out of date: plate has changed since it was posted; run the operation again";
+  }
+  void AnExportIsSaidUntilTheProgramChanges() {
+    QFETCH(QString, then);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString posted =
+        QString::fromLatin1(QCryptographicHash::hash("posted", QCryptographicHash::Sha256).toHex());
+    const QJsonObject of{{"of.path", "parts/plate.step"}, {"of.sha256", posted}};
+    const QString record = WritePair(dir.path(), "p", ProfileText(), of);
+    QVERIFY(WriteFile(dir.filePath("plate.step"), "posted"));
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    QString why;
+    QVERIFY2(w.ExportTo(dir.filePath("out.nc"), why), qPrintable(why));
+    const QString wrote = w.exportSaid->text();
+    QCOMPARE(wrote, QString("Wrote out.nc, %1 bytes, the engine's file unchanged").arg(ProfileText().size()));
+    if (then == "judged") w.SayWhetherReady();
+    if (then == "shown") QVERIFY(w.ShowProgram(record));
+    if (then == "posted") {
+      QJsonObject again = of;
+      again.insert("recordedAt", "2031-02-03T04:05:06Z");
+      QCOMPARE(WritePair(dir.path(), "p", ProfileText(), again), record);
+      QVERIFY(w.ShowProgram(record));
+    }
+    if (then == "built") {
+      QVERIFY(WriteFile(dir.filePath("plate.step"), "built again"));
+      w.SayWhetherReady();
+    }
+    QCOMPARE(w.exportSaid->text(), said.contains("%1") ? said.arg(ProfileText().size()) : said);
+  }
+
   // A path cut round another shape of the part is not drawn over the part as it is now;
   // the view says why it holds none and the posted line says the program is out of date
   // (the view says nothing once the job no longer draws its path); with the part the shape it was

@@ -762,22 +762,45 @@ class MediaPanelTest : public QObject {
   }
 
   // A film of the name Video gives already where films go is not written over: the
-  // panel says so before any run.
+  // panel says so before any run. The film its own last run made is said as that run's
+  // result, not as something in the way.
+  void AFilmAlreadyThereIsNotWrittenOver_data() {
+    QTest::addColumn<bool>("madeHere");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a film from before") << false << "shots.mp4 is there already"
+                                        << "timelapse overwrites nothing, so shots.mp4 in %1 stays as it is: name the "
+                                           "film otherwise in Video";
+    QTest::newRow("the film the last run made") << true << "Film written: shots.mp4"
+                                                << "shots.mp4 was written beside the frames directory by the last "
+                                                   "run. timelapse overwrites nothing, so another name in Video "
+                                                   "makes another film";
+  }
   void AFilmAlreadyThereIsNotWrittenOver() {
+    QFETCH(bool, madeHere);
+    QFETCH(QString, note);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("shots"));
     MediaWrite(dir.filePath("shots/f0.png"), "png");
-    MediaWrite(dir.filePath("shots.mp4"), "mp4");
+    if (!madeHere) MediaWrite(dir.filePath("shots.mp4"), "mp4");
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(dir, QString(), 0, false).toUtf8());
     MediaPanelReady ready;
     MediaPanel& panel = ready.panel;
-    QString reason;
-    QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
+    QString why;
+    QVERIFY(panel.OpenFrames(dir.filePath("shots"), why));
+    if (madeHere) {
+      QVERIFY2(panel.StartFilm(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel.lastOutcome != MediaPanel::Running, 60000);
+      QVERIFY2(panel.lastOutcome == MediaPanel::Done, qPrintable(panel.shown.filmRefusal));
+      QVERIFY(QFileInfo(dir.filePath("shots.mp4")).isFile());
+    }
     QVERIFY(!panel.assemble->isEnabled());
-    QCOMPARE(panel.filmNote->text(), QString("shots.mp4 is there already"));
-    QVERIFY(!panel.StartFilm(reason));
-    QCOMPARE(reason, QString("timelapse overwrites nothing, so shots.mp4 in %1 stays as it is: name the film otherwise "
-                             "in Video")
-                         .arg(QDir(dir.path()).dirName()));
+    QCOMPARE(panel.filmNote->text(), note);
+    const QString expected = reason.contains("%1") ? reason.arg(QDir(dir.path()).dirName()) : reason;
+    QCOMPARE(panel.ReasonOfRow("MediaAssemble"), expected);
+    QVERIFY(!panel.StartFilm(why));
+    QCOMPARE(why, expected);
     // A check writes nothing, so it may run; another name may be written.
     panel.dry->setChecked(true);
     QVERIFY(panel.assemble->isEnabled());

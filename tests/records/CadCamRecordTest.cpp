@@ -47,8 +47,9 @@ const QString kDepthOf = QStringLiteral(
     "the ask");
 const QString kDepth = kDepthOf.arg("5 mm asked, at most 5 mm cut");
 const QString kCadCamDigests = QStringLiteral(
-    "Checksums\ttaken when it was posted\tsee Part checksum and G-code checksum below\nthese are the checksums taken when the program was "
-    "posted. The part and its G-code file may have changed since");
+    "Part and G-code files\tas they were when posted\tsee Part checksum and G-code checksum below\neach checksum tells one "
+    "version of its file from another, and these were taken when the program was posted. The part or its G-code file "
+    "may have changed since");
 const QString kTime = QStringLiteral(
     "Machining time\tat least 1 min 37 s on a machine\tsee Cutting and Rapids below\neach time is the length over its feed rate. Acceleration, "
     "look-ahead and tool changes add to it on a machine");

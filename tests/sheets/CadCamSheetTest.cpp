@@ -118,7 +118,7 @@ class CadCamSheetTest : public QObject {
         "Deepest step  5 mm",
         "Starts at  10 mm",
         "Final depth  0 mm",
-        "Deepest cut  0 mm",
+        "Lowest level  0 mm",
         "Passes  3",
         "Levels  10, 5, 0 mm",
         "Lengths, measured off the G-code",
@@ -372,18 +372,18 @@ class CadCamSheetTest : public QObject {
     QTest::addColumn<QStringList>("adds");
     QTest::newRow("full") << Plate()
                           << QStringList{"Depth of cut  5 mm asked, at most 5 mm cut  see Step down and Deepest step below",
-                                         "Checksums  taken when it was posted  see Part checksum and G-code checksum below",
+                                         "Part and G-code files  as they were when posted  see Part checksum and G-code checksum below",
                                          "Machining time  at least 1 min 37 s on a machine  see Cutting and Rapids below"};
     QTest::newRow("sparse") << SparsePlate()
                             << QStringList{"Clearance  not measured  see Against the solid below",
                                            "Depth of cut  5 mm asked, at most 5 mm cut  see Step down and Deepest step below",
-                                           "Checksums  taken when it was posted  see Part checksum and G-code checksum below",
+                                           "Part and G-code files  as they were when posted  see Part checksum and G-code checksum below",
                                            "Machining time  at least 1 min 37 s on a machine  see Cutting and Rapids below",
                                            "FreeCAD estimate  none given  see FreeCAD's own estimate below"};
     QTest::newRow("unsliced") << With(Plate(), "clearance.unslicedLevels", 2)
                               << QStringList{"Clearance  2 levels unchecked  see Levels not measured below",
                                              "Depth of cut  5 mm asked, at most 5 mm cut  see Step down and Deepest step below",
-                                             "Checksums  taken when it was posted  see Part checksum and G-code checksum below",
+                                             "Part and G-code files  as they were when posted  see Part checksum and G-code checksum below",
                                              "Machining time  at least 1 min 37 s on a machine  see Cutting and Rapids below"};
   }
   void SaysRowsInWordsNotKeys() {

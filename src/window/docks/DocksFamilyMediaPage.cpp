@@ -73,6 +73,11 @@ void DocksFamily::LeadFilmsIntoProject(MediaPanel* panel) {
   if (!panel) return;
   DocksContext* asked = &window;
   panel->projectFolder = [asked] { return asked->ProjectRoot(); };
+  // Frames taken on the panel are said as Media > Open Frames... says them: the film's
+  // name follows the frames, and the Video box may be scrolled out of sight.
+  connect(panel, &MediaPanel::FramesTaken, this, [asked, panel] {
+    asked->SayEngine(panel->FramesTakenSentence(QStringLiteral("press Assemble Film")), false);
+  });
   panel->NoteWhatCanBeRun();
 }
 

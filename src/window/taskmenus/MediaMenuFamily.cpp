@@ -17,35 +17,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-namespace {
-
-// What the window says once a folder of frames is taken: how many pictures it holds,
-// and how they become the film.
-QString FramesTakenSentence(const QString& folder, const QString& film, bool filmThere) {
-  int pictures = 0;
-  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
-  for (const QFileInfo& entry : entries) {
-    const QString suffix = entry.suffix().toLower();
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ++pictures;
-  }
-  const QString name = QFileInfo(folder).fileName();
-  if (pictures == 0)
-    return QStringLiteral("Frames from %1: it holds no pictures (.png, .jpg or .jpeg) yet, so there is nothing to make "
-                          "a film of")
-        .arg(name);
-  const QString count =
-      QStringLiteral("%1 %2").arg(QString::number(pictures), pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
-  // A film of that name is not written over, so the way on is another name.
-  if (filmThere)
-    return QStringLiteral("Frames from %1: %2; %3 is there already and timelapse overwrites nothing, so another "
-                          "name in Video makes the new film.")
-        .arg(name, count, film);
-  // Nothing is made yet: the sentence says what the next command will make.
-  return QStringLiteral("Frames from %1: %2; to make %3, choose Media > Frames into Video.").arg(name, count, film);
-}
-
-}  // namespace
-
 MediaMenuFamily::MediaMenuFamily(MediaMenuContext& window) : window(window) {}
 
 MediaMenuFamily::~MediaMenuFamily() = default;
@@ -87,8 +58,7 @@ void MediaMenuFamily::BuildMediaMenu() {
         if (!mediaPanel || !mediaPanel->OpenFrames(folder, why)) return false;
         // The folder chosen is said, with what comes next, over whatever an earlier
         // refusal left on the info line.
-        window.SayEngine(FramesTakenSentence(mediaPanel->shown.frames, mediaPanel->out->text().trimmed(),
-                                             QFileInfo::exists(mediaPanel->FilmNamedPath())), false);
+        window.SayEngine(mediaPanel->FramesTakenSentence(QStringLiteral("choose Media > Frames into Video")), false);
         return true;
       },
       {});

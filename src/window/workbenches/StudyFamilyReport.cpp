@@ -372,6 +372,11 @@ void StudyFamily::WriteStudyReport(const QString& path) {
         QString said = QStringLiteral("Report saved: %1, %2 page%3")
                            .arg(QFileInfo(run.pdf).fileName(), QString::number(pages),
                                 pages == 1 ? QString() : QStringLiteral("s"));
+        // A report of a result out of date is of the solve before the change: the line
+        // says so as its first page does, or the figures read as the set-up on screen.
+        if (run.outOfDate)
+          said += run.reshaped ? QStringLiteral(", of the part before it changed shape")
+                               : QStringLiteral(", of the solve before the set-up's last change");
         if (!templateNote.isEmpty())
           said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
         bool viewed = true;
@@ -383,10 +388,12 @@ void StudyFamily::WriteStudyReport(const QString& path) {
         const QString folder = FolderForPerson(pdf.absolutePath());
         if (!viewed) said += QStringLiteral("; no PDF viewer opened it; it is in %1").arg(folder);
         window.NameOnInfoLine(said, {folder, pdf.fileName()});
-        // The report is saved either way: only a template not read is a warning.
-        window.SayEngine(said, !templateNote.isEmpty());
+        // The report is saved either way: a template not read, or figures of a set-up
+        // no longer on screen, is a warning.
+        const bool warning = !templateNote.isEmpty() || run.outOfDate;
+        window.SayEngine(said, warning);
         // Where the report went stays in Messages after the line has moved on.
-        if (!viewed && templateNote.isEmpty())
+        if (!viewed && !warning)
           Feedback::For(&window.Host())->Note(Feedback::Info, window.LastMessage(), window.LastMessage(),
                                               {folder, pdf.fileName()});
       },

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -163,24 +164,32 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(w.voice().lastWarning, warned);
   }
 
-  // A folder of frames taken from the Media menu is said with what comes next, over the
-  // refusal of a film asked for before any frames were chosen.
+  // A folder of frames taken from the Media menu or the panel's Choose Frames... is said
+  // with the film's name and what comes next, over the refusal of a film asked for before
+  // any frames were chosen: taking the frames names the film after them.
   void OpenFramesSaysWhatWasTaken_data() {
+    QTest::addColumn<bool>("onThePanel");
     QTest::addColumn<int>("pictures");
     QTest::addColumn<bool>("filmThere");
     QTest::addColumn<QString>("said");
-    QTest::newRow("two pictures") << 2 << false
-                                  << "Frames from shots: 2 pictures; to make shots.mp4, choose Media > Frames into Video.";
-    QTest::newRow("one picture") << 1 << false
-                                 << "Frames from shots: 1 picture; to make shots.mp4, choose Media > Frames into Video.";
-    QTest::newRow("no pictures") << 0 << false
-                                 << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, so there is "
-                                    "nothing to make a film of";
-    QTest::newRow("the film made before") << 2 << true
-                                          << "Frames from shots: 2 pictures; shots.mp4 is there already and timelapse "
-                                             "overwrites nothing, so another name in Video makes the new film.";
+    for (const bool onThePanel : {false, true}) {
+      const char* road = onThePanel ? "panel" : "menu";
+      const QString next = onThePanel ? "press Assemble Film" : "choose Media > Frames into Video";
+      QTest::addRow("%s, two pictures", road)
+          << onThePanel << 2 << false << "Frames from shots: 2 pictures; to make shots.mp4, " + next + ".";
+      QTest::addRow("%s, one picture", road)
+          << onThePanel << 1 << false << "Frames from shots: 1 picture; to make shots.mp4, " + next + ".";
+      QTest::addRow("%s, no pictures", road) << onThePanel << 0 << false
+                                             << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, "
+                                                "so there is nothing to make a film of";
+      QTest::addRow("%s, the film made before", road)
+          << onThePanel << 2 << true
+          << "Frames from shots: 2 pictures; shots.mp4 is there already and timelapse overwrites nothing, so another "
+             "name in Video makes the new film.";
+    }
   }
   void OpenFramesSaysWhatWasTaken() {
+    QFETCH(bool, onThePanel);
     QFETCH(int, pictures);
     QFETCH(bool, filmThere);
     QFETCH(QString, said);
@@ -202,6 +211,7 @@ class MainWindowMediaTest : public QObject {
     }
     MainWindow w;
     w.NobodyIsHere();
+    w.projectRoot.clear();
     QAction* intoVideo = w.Command(QStringLiteral("media.frames-into-video"));
     QAction* openFrames = w.Command(QStringLiteral("media.open-frames"));
     QVERIFY(intoVideo && openFrames);
@@ -210,15 +220,27 @@ class MainWindowMediaTest : public QObject {
     QVERIFY2(w.lastMessage.startsWith("No folder of frames has been chosen yet: choose one with Media > Open Frames..."),
              qPrintable(w.lastMessage));
     QString caption;
-    w.mediaMenu().askFramesFolder = [&](const QString& asked, const QString&) {
-      caption = asked;
-      return shots;
-    };
-    openFrames->trigger();
-    QCOMPARE(caption, QStringLiteral("Open a folder of frames"));
+    MediaPanel* panel = w.docks().mediaPanel.Get();
+    QVERIFY(panel);
+    if (onThePanel) {
+      panel->askFramesFolder = [&](const QString& asked) {
+        caption = asked;
+        return shots;
+      };
+      panel->chooseFrames->click();
+      QCOMPARE(caption, QStringLiteral("Choose a folder of frames"));
+    } else {
+      w.mediaMenu().askFramesFolder = [&](const QString& asked, const QString&) {
+        caption = asked;
+        return shots;
+      };
+      openFrames->trigger();
+      QCOMPARE(caption, QStringLiteral("Open a folder of frames"));
+    }
     QCOMPARE(w.lastMessage, said);
     QVERIFY(!w.voice().lastWarning);
-    QCOMPARE(w.docks().mediaPanel->shown.frames, shots);
+    QCOMPARE(panel->shown.frames, shots);
+    QCOMPARE(panel->out->text(), QStringLiteral("shots.mp4"));
   }
 
   // A film is the project's media: it is written into the project's folder wherever its

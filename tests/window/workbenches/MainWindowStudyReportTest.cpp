@@ -219,7 +219,8 @@ class MainWindowStudyReportTest : public QObject {
 
   // A result the window marks out of date is still reported as it was solved, but the
   // report says so in its first section, before any figure, and its trace says the solve
-  // was of an earlier set-up; a current one does neither.
+  // was of an earlier set-up; so does the line that says the report was saved, as a
+  // warning. A current one does none of it.
   void aReportOfAResultOutOfDateSaysSo_data() {
     QTest::addColumn<QString>("fixture");
     QTest::addColumn<bool>("outOfDate");
@@ -272,6 +273,11 @@ class MainWindowStudyReportTest : public QObject {
     QCOMPARE(lines.mid(first, front.size()), front);
     QCOMPARE(lines.join('\n').contains("Out of date"), outOfDate);
     QCOMPARE(lines.filter(QRegularExpression("^Solved\t")), QStringList{solved});
+    const QRegularExpressionMatch said =
+        QRegularExpression("^Report saved: out\\.pdf, \\d+ pages?(.*)$").match(window.lastMessage);
+    QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
+    QCOMPARE(said.captured(1), outOfDate ? QString(", of the solve before the set-up's last change") : QString());
+    QCOMPARE(window.voice().lastWarning, outOfDate);
   }
 
   // The figure's place gives the reason that holds for each report made without a
@@ -353,6 +359,8 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QStringList figure = window.study().lastReportLines.filter(QRegularExpression("^Figure 1\t"));
     QCOMPARE(figure, QStringList{line});
+    // The saved line says whose report it is: of the part before it changed shape.
+    QCOMPARE(window.lastMessage.endsWith(", of the part before it changed shape"), reshaped);
   }
 
   // The stress and the thermal report of one part are two files, and a report already
