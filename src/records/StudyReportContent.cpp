@@ -817,7 +817,8 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
   // The figure alone says nothing of whether it is small: it is judged against the
-  // tolerance the results sheet holds it to, in the words every other place gives it in.
+  // tolerance the results sheet holds it to; one beyond it is said in the words every
+  // other place gives it in.
   const QString balance = ThermalBalanceReported(record);
   QString unbalanced, unsettledWhy;
   if (ThermalOutOfBalance(record)) {
