@@ -401,6 +401,39 @@ QStringList FieldLegendLines(const FieldColumn& column) {
   return lines;
 }
 
+QStringList FieldScaleTicks(const FieldColumn& column) {
+  std::array<double, 6> values{};
+  for (int n = 5; n >= 0; --n) values[size_t(5 - n)] = (column.max - column.min) * n / 5 + column.min;
+  const Figures::Setting& now = Figures::Now();
+  const bool factor = column.name == QLatin1String("factorOfSafety");
+  const int digits = factor ? 3 : 4;
+  std::array<Figures::Converted, 6> shown;
+  double largest = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    shown[i] = Figures::InSystem(values[i], column.unit, now.system);
+    largest = std::max(largest, std::fabs(shown[i].value));
+  }
+  const double step = std::fabs(shown[0].value - shown[1].value);
+  QStringList ticks;
+  if (now.decimals >= 0 || !std::isfinite(largest) || !std::isfinite(step) || largest == 0) {
+    for (double value : values) ticks << FieldValueFigure(column, value);
+    return ticks;
+  }
+  // Places past the point, negative where whole digits past the figures read as zeros.
+  int places = digits - 1 - Figures::Internal::MagnitudeExponent(largest);
+  if (step > 0) places = std::max(places, 1 - Figures::Internal::MagnitudeExponent(step));
+  places = std::min(places, 12);
+  const double unit = Figures::Internal::PowerOfTen(-places);
+  const QString word = factor ? QString() : Figures::InPrint(Figures::DisplayUnit(shown[0].unit));
+  for (const Figures::Converted& c : shown) {
+    const double rounded = places < 0 ? std::round(c.value / unit) * unit : c.value;
+    const QString number =
+        Figures::Grouped(Figures::Internal::DropMinusOfZero(Figures::Internal::Fixed(rounded, std::max(places, 0))));
+    ticks << Figures::Internal::Joined(number, word);
+  }
+  return ticks;
+}
+
 QString FieldNumber(double value) {
   if (!std::isfinite(value)) return QStringLiteral("-");
   int decimals = 2;

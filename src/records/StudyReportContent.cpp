@@ -465,6 +465,16 @@ QString BalanceSaid(const StudyRecord& record) {
       .arg(FigureSignificant(off, QStringLiteral("N")), Figures::TrimZeros(Figures::Significant(share, 2)));
 }
 
+// The heat balance as the stress report gives its force balance: a balance that holds is
+// a share of the heat that flows, which is how its tolerance is set, where a figure of
+// watts beside a second figure of watts allowed left the reader to divide.
+QString ThermalBalanceReported(const ThermalRecord& record) {
+  const double tolerance = ThermalBalanceToleranceW(record);
+  const bool share = tolerance > 1e-9 && std::isfinite(record.balanceOffW);
+  if (share && std::fabs(record.balanceOffW) < tolerance) return QStringLiteral("balanced to within 0.01 %");
+  return ThermalBalanceSaid(record);
+}
+
 QString WithPlace(bool has, const StudyTriple& point) {
   return has ? QStringLiteral(" at %1").arg(Place(point)) : QString();
 }
@@ -807,8 +817,9 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
   // The figure alone says nothing of whether it is small: it is judged against the
-  // tolerance the results sheet holds it to, in the words every other place gives it in.
-  const QString balance = ThermalBalanceSaid(record);
+  // tolerance the results sheet holds it to; one beyond it is said in the words every
+  // other place gives it in.
+  const QString balance = ThermalBalanceReported(record);
   QString unbalanced, unsettledWhy;
   if (ThermalOutOfBalance(record)) {
     const QString off = ThermalBalanceOffSaid(record);

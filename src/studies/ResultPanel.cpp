@@ -202,6 +202,15 @@ void ResultPanel::SetProbe(const QString& node, const QString& position, const Q
   probeNode->setText(node.isEmpty() ? RecordFields::kNone : node);
   probePosition->setText(position.isEmpty() ? RecordFields::kNone : position);
   probeValue->setText(value.isEmpty() ? RecordFields::kNone : value);
+  if (value.isEmpty()) return;
+  // Under a solved study's figures the rows stood below the dock's foot, and the value
+  // read only on the status bar: a value probed is scrolled into sight, the value row
+  // before the others where the dock is too short for all three.
+  QWidget* viewport = parentWidget();
+  auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+  if (!area || area->widget() != this) return;
+  area->ensureWidgetVisible(probePosition, 0, 4);
+  area->ensureWidgetVisible(probeValue, 0, 4);
 }
 
 QStringList ResultPanel::WhatItSays() const {

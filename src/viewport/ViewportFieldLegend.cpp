@@ -365,17 +365,16 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   painter.setPen(QPen(kDark, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRect(QPoint(W - 30, barTop), QPoint(W - 18, barTop + barLength - 2)));
+  const QStringList ticks = FieldScaleTicks(*shown);
   int tickWidest = 0;
-  for (int k = 0; k < 6 && 2 + k < lines.size(); ++k)
-    tickWidest = std::max(tickWidest, metrics.horizontalAdvance(AfterTab(lines[2 + k])));
+  for (const QString& tick : ticks) tickWidest = std::max(tickWidest, metrics.horizontalAdvance(tick));
   legendInk.push_back(QRect(QPoint(std::min(W - 42 - tickWidest, W - 34) - 2, barTop - h / 2 - 1),
                             QPoint(W - 16, barBottom + h / 2 + 1)));
-  for (int k = 0; k < 6 && 2 + k < lines.size(); ++k) {
+  for (int k = 0; k < 6 && k < ticks.size(); ++k) {
     const int y = barTop + int(std::lround(double(k) * (barLength - 1) / 5.0));
     painter.setPen(QPen(kTickGrey, 1));
     painter.drawLine(W - 34, y, W - 31, y);
-    HaloText(painter, QRectF(W - 134, y - h / 2.0, 92, h), Qt::AlignRight | Qt::AlignVCenter, AfterTab(lines[2 + k]),
-             kTickGrey);
+    HaloText(painter, QRectF(W - 134, y - h / 2.0, 92, h), Qt::AlignRight | Qt::AlignVCenter, ticks[k], kTickGrey);
   }
   const double meanFraction = FieldFraction(*shown, shown->mean);
   const int meanY = barBottom - 1 - int(std::lround((barLength - 1) * meanFraction));
@@ -388,6 +387,24 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
     const int advance = std::min(240, metrics.horizontalAdvance(said));
     legendInk.push_back(QRect(W - 16 - advance, barBottom + 6, advance, h).adjusted(-2, -1, 2, 1));
   }
+  // The white mark on the bar says nothing by itself: a key under the bar draws it again
+  // beside the figure it marks.
+  const QString meanSaid = lines.size() > 8 ? QStringLiteral("mean %1").arg(AfterTab(lines[8])) : QString();
+  if (!meanSaid.isEmpty()) {
+    const int keyTop = barBottom + 6 + (deformation.isEmpty() ? 0 : h);
+    const int keyY = keyTop + h / 2;
+    painter.setPen(QPen(kWhite, 2));
+    painter.drawLine(W - 32, keyY, W - 23, keyY);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    HaloText(painter, QRectF(W - 256, keyTop, 220, h), Qt::AlignRight | Qt::AlignVCenter, meanSaid, kTickGrey);
+    const int advance = std::min(220, metrics.horizontalAdvance(meanSaid));
+    legendInk.push_back(QRect(QPoint(W - 36 - advance, keyTop), QPoint(W - 22, keyTop + h - 1)).adjusted(-2, -1, 2, 1));
+    legendMeanKey = QRect(QPoint(W - 36 - advance, keyTop), QPoint(W - 22, keyTop + h - 1));
+  } else {
+    legendMeanKey = QRect();
+  }
+  legendScaleDrawn = ticks;
+  if (!meanSaid.isEmpty()) legendScaleDrawn << meanSaid;
   painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
@@ -444,6 +461,20 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
     const auto overLabel = [this](const QRectF& r) {
       return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
                          [&r](const QRectF& g) { return r.intersects(g); });
+    };
+    // Nor does its leader run against one: drawn up past a heat's "25 W" that stood by
+    // the point, it wrote the figure and the label as one. A label over the point itself
+    // is one every leader leaves from: the figure is kept off it, not its leader.
+    const auto leaderOverLabel = [this](const QPointF& from, const QPointF& to) {
+      const QLineF leader(from, to);
+      return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(), [&leader](const QRectF& g) {
+        const QRectF near = g.adjusted(-3, -3, 3, 3);
+        if (near.contains(leader.p1())) return false;
+        const int steps = std::max(1, int(std::ceil(leader.length())));
+        for (int i = 0; i <= steps; ++i)
+          if (near.contains(leader.pointAt(double(i) / steps))) return true;
+        return false;
+      });
     };
     const auto overGlyph = [this, &overLabel](const QRectF& r) {
       const auto crosses = [&r](const QRectF& g) { return r.intersects(g); };
@@ -512,8 +543,9 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
             if (overLegend(tried) || tried.left() < 0 || tried.right() > width() ||
                 tried.top() < 0 || tried.bottom() > height() || !clearOfTheOther(tried))
               continue;
-            if (relaxed < 2 && (overGlyph(tried) || !besideItsOwn(tried, end, relaxed == 0))) continue;
-            if (relaxed == 2 && overLabel(tried)) continue;
+            if (relaxed < 2 && (overGlyph(tried) || leaderOverLabel(p, end) || !besideItsOwn(tried, end, relaxed == 0)))
+              continue;
+            if (relaxed == 2 && (overLabel(tried) || leaderOverLabel(p, end))) continue;
             label = tried;
             leaderEnd = end;
             placed = true;

@@ -356,6 +356,16 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
   font.setPixelSize(12);
   font.setWeight(QFont::Weight(600));
   painter.setFont(font);
+  // The points the smallest and largest values' figures are led from: a label written
+  // on one of them hid the point and ran into the figure's leader.
+  std::vector<QPointF> marked;
+  if (fieldMarkers && FieldShown()) {
+    for (const bool largest : {false, true}) {
+      int node = -1;
+      QPointF at;
+      if (FieldMarkerAt(largest, node, at)) marked.push_back(at);
+    }
+  }
   // A support or a held face is drawn once, on its face where the eye sees the face's
   // front: the spot nearest the face's centre among spots spread over the face that face
   // the eye. The centre of a curved face, a bore's on its axis, is not on the face, and
@@ -525,10 +535,16 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
                            [&near](const QRectF& label) { return near.intersects(label); });
       };
+      const auto overMarked = [&marked](const QRectF& inked) {
+        const QRectF near = inked.adjusted(-8, -8, 8, 8);
+        return std::any_of(marked.cbegin(), marked.cend(), [&near](const QPointF& at) { return near.contains(at); });
+      };
       // A pixel at a time, so that the label comes to rest as close as it is clear.
       for (int step = 0; step < 240; ++step) {
         const QRectF inked = StudyLabelInked(painter, rect, glyph.label);
-        if (!(standing.isNull() ? overOwnArrows(inked) : inked.intersects(standing)) && !overEarlierLabel(inked)) break;
+        if (!(standing.isNull() ? overOwnArrows(inked) : inked.intersects(standing)) && !overEarlierLabel(inked) &&
+            !overMarked(inked))
+          break;
         rect.translate(along);
       }
       // Nor does it write over the legend's lines, which stand at the view's right: it

@@ -813,6 +813,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The legend's title, context and mark lines as drawn this frame, broken and cut to
   // the legend's width.
   QStringList legendLinesDrawn;
+  // The figures beside the bar as drawn this frame, max down to min, then the key that
+  // says what the white mark on the bar marks; and where that key stands.
+  QStringList legendScaleDrawn;
+  QRect legendMeanKey;
   void UploadField();
   void DrawField(const Mat4& view, const Mat4& projection, float ortho);
   void DrawFieldLegend(QPainter& painter);

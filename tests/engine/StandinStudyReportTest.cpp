@@ -1,6 +1,8 @@
 #include "EngineTestSupport.h"
 #include "KeskTest.h"
 
+#include "common/FieldRecord.h"
+#include "common/Figures.h"
 #include "engine/Engine.h"
 #include "records/StudyReportContent.h"
 #include "records/ThermalRecord.h"
@@ -117,6 +119,56 @@ class StandinStudyReportTest : public QObject {
     QString why;
     QVERIFY2(ReadCadThermalRecord(reply.json.object(), record, why), qPrintable(why));
     QCOMPARE(ThermalPeakQualifier(record.temperature), qualifier);
+  }
+
+  // The report gives two means of one heat study: the record's over every node of the
+  // mesh, the legend's over the surface's nodes the colours are drawn on. Warmed by a
+  // film along one side and held at one end, the bar's inside is not its skin, and each
+  // figure is of the set it names: the field's mean is that of its own values, the
+  // record's is over more nodes than the surface has, the inside's share of it a
+  // temperature the bar reaches, and the two differ.
+  void TheTwoMeansAreOfTheNodesTheyName() {
+    QTemporaryDir folder;
+    QVERIFY(ReportedStudyBar(folder.path()));
+    const QJsonObject spec{
+        {"name", "bar"},
+        {"of", "bar.step"},
+        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", 1},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{kReportedStudyEnd1}}, {"temperatureC", 20}}}},
+        {"films", QJsonArray{QJsonObject{{"faces", QJsonArray{"Face3"}}, {"filmWm2K", 2000}, {"ambientC", 90}}}}};
+    QVERIFY(ReportedStudyWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply =
+        ReportedStudyRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
+    QVERIFY2(reply.exitCode == 0, qPrintable(reply.sentence()));
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(reply.json.object(), record, why), qPrintable(why));
+    QVERIFY(record.temperature.hasMeanC);
+    FieldRecord field;
+    QVERIFY2(ReadFieldRecordFile(folder.filePath(record.field), field, why), qPrintable(why));
+    QCOMPARE(field.columns.size(), 1);
+    const FieldColumn& column = field.columns.first();
+    double sum = 0;
+    for (double value : column.values) sum += value;
+    const qsizetype surface = column.values.size();
+    QVERIFY(surface > 0);
+    QVERIFY(std::abs(column.mean - sum / double(surface)) < 1e-9);
+    QVERIFY2(record.meshNodes > surface, qPrintable(QStringLiteral("%1 nodes, %2 on the surface")
+                                                         .arg(record.meshNodes).arg(surface)));
+    const double inside =
+        (record.temperature.meanC * record.meshNodes - sum) / double(record.meshNodes - surface);
+    QVERIFY2(inside >= record.temperature.minC && inside <= record.temperature.peakC, qPrintable(QString::number(inside)));
+    QVERIFY2(std::abs(record.temperature.meanC - column.mean) > 0.01,
+             qPrintable(QStringLiteral("%1 beside %2").arg(record.temperature.meanC).arg(column.mean)));
+    // Each in its place in the report, named for its set.
+    StudyReportSheet sheet;
+    QVERIFY2(StudyReportFromFile(folder.filePath("bar.cadthermal.json"), ReportTemplate(), "2026-12-31", sheet, why),
+             qPrintable(why));
+    QCOMPARE(ReportedStudyValue(sheet, "Mean temperature"),
+             QStringLiteral("%1 \u00B0C, over every node of the mesh").arg(Figures::Number(record.temperature.meanC, 4)));
+    QCOMPARE(FieldLegendLines(column).last(), QStringLiteral("mean\t%1").arg(FieldValueFigure(column, column.mean)));
   }
 
   // A material read from a card is reported with the card's own words for it; one typed

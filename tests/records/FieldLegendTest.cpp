@@ -268,6 +268,55 @@ class FieldLegendTest : public QObject {
     QTEST(lines[2].section(QLatin1Char('\t'), 1), "top");
   }
 
+  // The figures beside the bar share one number of decimals, so that they read as one
+  // scale: as many as the largest takes at its four figures (three for a factor of
+  // safety), more where the step between two would not show at two figures; the fixed
+  // places chosen win over both.
+  void ScaleTicksShareTheirDecimals_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");  // fixed places chosen, -1 none
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QStringList>("ticks");
+    const int mm = int(Figures::System::Millimetres);
+    QTest::newRow("a plate's stress, its least near nought")
+        << mm << -1 << "vonMisesMPa" << "MPa" << 0.02182 << 22.50
+        << QStringList{"22.50 MPa", "18.00 MPa", "13.51 MPa", "9.01 MPa", "4.52 MPa", "0.02 MPa"};
+    QTest::newRow("a narrow spread of temperatures") << mm << -1 << "temperatureC" << "C" << 20.0 << 20.05
+                                                     << QStringList{"20.050 \u00B0C", "20.040 \u00B0C",
+                                                                    "20.030 \u00B0C", "20.020 \u00B0C",
+                                                                    "20.010 \u00B0C", "20.000 \u00B0C"};
+    QTest::newRow("stress in psi, whole digits past the figures as zeros")
+        << int(Figures::System::Inches) << -1 << "vonMisesMPa" << "MPa" << 0.0 << 200.0
+        << QStringList{"29,010 psi", "23,210 psi", "17,400 psi", "11,600 psi", "5800 psi", "0 psi"};
+    QTest::newRow("small displacements") << mm << -1 << "displacementMm" << "mm" << 0.0 << 0.0002153
+                                         << QStringList{"0.0002153 mm", "0.0001722 mm", "0.0001292 mm",
+                                                        "0.0000861 mm", "0.0000431 mm", "0.0000000 mm"};
+    QTest::newRow("a factor of safety") << mm << -1 << "factorOfSafety" << "" << 12.3 << 1000.0
+                                        << QStringList{"1000", "800", "600", "410", "210", "10"};
+    QTest::newRow("all one value") << mm << -1 << "temperatureC" << "C" << 20.0 << 20.0
+                                   << QStringList{"20.00 \u00B0C", "20.00 \u00B0C", "20.00 \u00B0C",
+                                                  "20.00 \u00B0C", "20.00 \u00B0C", "20.00 \u00B0C"};
+    QTest::newRow("fixed places chosen") << mm << 1 << "vonMisesMPa" << "MPa" << 0.02182 << 22.50
+                                         << QStringList{"22.5 MPa", "18.0 MPa", "13.5 MPa", "9.0 MPa",
+                                                        "4.5 MPa", "0.0 MPa"};
+  }
+  void ScaleTicksShareTheirDecimals() {
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    Figures::Now().system = Figures::System(system);
+    Figures::Now().decimals = decimals;
+    const QStringList ticks = FieldScaleTicks(Column(name, unit, {low, high}));
+    Figures::Now() = Figures::Setting();
+    QTEST(ticks, "ticks");
+  }
+
   void Number_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");

@@ -42,14 +42,18 @@ class HeatBalanceSaidTest : public QObject {
  private slots:
   void init() { Figures::Now() = Figures::Setting(); }
 
-  // Wherever the window or its report gives a heat study's balance, it says it in the
-  // same words: an error its rounding makes nought as nought within the tolerance, with
-  // the tolerance beside it, never a bare "0 W"; one beyond it as how
-  // far in and out differ, the same figure on every line that says it did not settle.
+  // Wherever the window gives a heat study's balance, it says it in the same words: an
+  // error its rounding makes nought as nought within the tolerance, with the tolerance
+  // beside it, never a bare "0 W"; one beyond it as how far in and out differ, the same
+  // figure on every line that says it did not settle. The report says a balance that
+  // holds as its stress report says the force balance, a share of what flows; one that
+  // does not hold, or a study in time, in the window's words.
   void EveryPlaceSaysTheBalanceAlike_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("balance");
     QTest::addColumn<QString>("unsettled");
+    QTest::addColumn<QString>("reported");
+    const QString share = QStringLiteral("balanced to within 0.01 %");
     const QJsonObject plate = Plate();
     const QString held = QStringLiteral("0 W within tolerance (0.001012 W allowed)");
     const auto off = [&plate](double w) {
@@ -57,24 +61,26 @@ class HeatBalanceSaidTest : public QObject {
       json["balanceOffW"] = w;
       return json;
     };
-    QTest::newRow("a balance that holds") << off(0) << held << QString();
-    QTest::newRow("the solver's rounding") << off(2.664e-8) << held << QString();
+    QTest::newRow("a balance that holds") << off(0) << held << QString() << share;
+    QTest::newRow("the solver's rounding") << off(2.664e-8) << held << QString() << share;
     QTest::newRow("within, finer than the loads' places")
-        << off(0.0009) << "in and out differ by 0.0009 W, within the 0.001012 W allowed" << QString();
+        << off(0.0009) << "in and out differ by 0.0009 W, within the 0.001012 W allowed" << QString() << share;
     QTest::newRow("beyond") << off(1.667) << "in and out differ by 1.667 W, more than the 0.001012 W allowed"
-                            << "1.667 W";
+                            << "1.667 W" << "in and out differ by 1.667 W, more than the 0.001012 W allowed";
     QTest::newRow("more out than in") << off(-0.25) << "in and out differ by 0.25 W, more than the 0.001012 W allowed"
-                                      << "0.25 W";
+                                      << "0.25 W" << "in and out differ by 0.25 W, more than the 0.001012 W allowed";
     // A study in time stores heat and has no tolerance: how far in and out differ, to
     // four figures, where the places of the loads made it a bare "0 W".
     QJsonObject transient = off(0.00012);
     transient["transient"] = QJsonObject{{"seconds", 60}, {"stepSeconds", 0.5}, {"initialC", 20}};
-    QTest::newRow("a study in time") << transient << "in and out differ by 0.00012 W" << QString();
+    QTest::newRow("a study in time") << transient << "in and out differ by 0.00012 W" << QString()
+                                     << "in and out differ by 0.00012 W";
   }
   void EveryPlaceSaysTheBalanceAlike() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, balance);
     QFETCH(QString, unsettled);
+    QFETCH(QString, reported);
     ThermalRecord record;
     QString why;
     QVERIFY2(ReadCadThermalRecord(json, record, why), qPrintable(why));
@@ -93,7 +99,7 @@ class HeatBalanceSaidTest : public QObject {
     QVERIFY2(ThermalReportFrom(json, QJsonDocument(json).toJson(), QStringLiteral("/p/plate.cadthermal.json"),
                                ReportTemplate{}, QStringLiteral("2026-12-17"), report, why),
              qPrintable(why));
-    QCOMPARE(ReportValue(report, QStringLiteral("Results"), QStringLiteral("Heat balance")), balance);
+    QCOMPARE(ReportValue(report, QStringLiteral("Results"), QStringLiteral("Heat balance")), reported);
 
     // The lines that say the temperatures did not settle give the one figure the balance gives.
     const QString solved = After(sheetSaid, QStringLiteral("Solved"));

@@ -579,6 +579,50 @@ class ResultPanelTest : public QObject {
   // A result shown in a summary too tall for its dock opens at its title, wherever the
   // person or a focus that moved had scrolled the one before it: a summary that opened at
   // its foot showed its first row cut at the dock's top.
+  // Under a solved study's figures the probe's rows stand below a short dock's foot: a
+  // value probed is scrolled into sight, the value before the rest, and one taken away
+  // leaves the summary where the person had it.
+  void AProbedValueIsScrolledIntoSight_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<int>("height");
+    QTest::newRow("a heat result") << true << 160;
+    QTest::newRow("a stress result") << false << 160;
+    QTest::newRow("a dock too short for all three rows") << false << 40;
+  }
+  void AProbedValueIsScrolledIntoSight() {
+    QFETCH(bool, thermal);
+    QFETCH(int, height);
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    auto* panel = new ResultPanel(nullptr);
+    scroll.setWidget(panel);
+    scroll.resize(300, height);
+    if (thermal)
+      panel->ShowThermal(ResultPlate());
+    else
+      panel->ShowStudy(ResultBracket(), 0);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QTRY_VERIFY(scroll.verticalScrollBar()->maximum() > 0);
+    QCOMPARE(scroll.verticalScrollBar()->value(), 0);
+    const auto seen = [&scroll, panel](const QString& text) {
+      const QLabel* label = ResultLabelNamed(*panel, text);
+      if (!label) return false;
+      const QRect at(label->mapTo(scroll.viewport(), QPoint(0, 0)), label->size());
+      return scroll.viewport()->rect().contains(at);
+    };
+    QVERIFY(!seen(QStringLiteral("13.73 MPa")));
+    panel->SetProbe(QStringLiteral("231"), QStringLiteral("33.72, -14.57, 10 mm"), QStringLiteral("13.73 MPa"));
+    QVERIFY2(seen(QStringLiteral("13.73 MPa")), "the value probed is in sight");
+    if (height >= 120) {
+      QVERIFY(seen(QStringLiteral("231")));
+      QVERIFY(seen(QStringLiteral("33.72, -14.57, 10 mm")));
+    }
+    scroll.verticalScrollBar()->setValue(0);
+    panel->SetProbe(QString(), QString(), QString());
+    QCOMPARE(scroll.verticalScrollBar()->value(), 0);
+  }
+
   void ANewResultOpensAtItsTitle_data() {
     QTest::addColumn<bool>("thermalFirst");
     QTest::addColumn<bool>("thermalNext");

@@ -595,7 +595,7 @@ class StudyReportContentTest : public QObject {
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
-                 "Heat balance | in and out differ by 0.0001 W, within the 0.001012 W allowed | balanceOffW",
+                 "Heat balance | balanced to within 0.01 % | balanceOffW",
                  "Factor of Safety | 1.25   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
@@ -755,12 +755,16 @@ class StudyReportContentTest : public QObject {
         << "in and out differ by 1.667 W, more than the 0.001012 W allowed";
     QTest::newRow("more out than in") << With(p, "balanceOffW", -0.25) << "Heat balance"
                                       << "in and out differ by 0.25 W, more than the 0.001012 W allowed";
+    // Within its tolerance, a ten-thousandth of the largest heat that flows, as the
+    // stress report says a force balance: a share, not two figures of watts to divide.
     QTest::newRow("the solver's rounding") << With(p, "balanceOffW", 2.664e-8) << "Heat balance"
-                                           << "0 W within tolerance (0.001012 W allowed)";
+                                           << "balanced to within 0.01 %";
     QTest::newRow("finer than the loads' places") << With(p, "balanceOffW", 0.0009) << "Heat balance"
-                                                  << "in and out differ by 0.0009 W, within the 0.001012 W allowed";
+                                                  << "balanced to within 0.01 %";
     QTest::newRow("a balance that holds") << With(p, "balanceOffW", 0) << "Heat balance"
-                                          << "0 W within tolerance (0.001012 W allowed)";
+                                          << "balanced to within 0.01 %";
+    QTest::newRow("just beyond its tolerance") << With(p, "balanceOffW", 0.0015) << "Heat balance"
+                                               << "in and out differ by 0.0015 W, more than the 0.001012 W allowed";
   }
   void ThermalFiguresTheRecordLacks() {
     QFETCH(QJsonObject, json);

@@ -2,6 +2,7 @@
 #include "ViewportFixtures.h"
 
 #include "viewport/ViewportWidget.h"
+#include "geometry/Pick.h"
 
 #include <QDir>
 #include <QImage>
@@ -815,6 +816,70 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(kept.right() > lines.left() - 40);
   }
 
+  // A load's label does not stand on the point the largest value's figure is led from:
+  // a heat's "25 W" written over the hottest node hid the point and met the leader.
+  void aLoadLabelKeepsOffAMarkedPoint() {
+    const Vec3 normal{-1, 0, 0};
+    Mesh mesh;
+    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
+    mesh.boxMin = {0, -2, -2};
+    mesh.boxMax = {0, 2, 2};
+    ViewportWidget view;
+    OneFaceView(view, MeshPart(mesh), 1, {0.5f, -1.0f, 0.4f});
+    StudyGlyph heat;
+    heat.kind = 1;
+    heat.face = 1;
+    heat.label = QStringLiteral("25 W");
+    view.SetStudyGlyphs({heat});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    const auto draw = [&view, &image] {
+      view.studyLabelsDrawn.clear();
+      view.studyArrowsDrawn.clear();
+      view.studyGlyphsDrawn.clear();
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawStudyLoads(painter);
+    };
+    draw();
+    QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
+    const QRectF free = view.studyLabelsDrawn.front();
+    // The field's largest value at the node under the label's middle, on the face's plane.
+    const Ray ray = Pick::RayThroughPixel(view.ViewProjectionNow(), 400, 400, float(free.center().x()),
+                                          float(free.center().y()));
+    QVERIFY(std::abs(ray.direction.x) > 1e-4f);
+    const Vec3 hot = ray.origin + ray.direction * (-ray.origin.x / ray.direction.x);
+    FieldRecord r;
+    r.vertices = {hot.x, hot.y, hot.z, hot.x, hot.y + 3, hot.z, hot.x, hot.y, hot.z + 3, hot.x, hot.y - 3, hot.z - 3};
+    r.triangles = {0, 1, 2, 0, 3, 1};
+    FieldColumn c;
+    c.name = "temperatureC";
+    c.unit = "C";
+    c.values = {51.43, 20, 30, 30};
+    c.min = 20;
+    c.max = 51.43;
+    c.mean = 32.86;
+    r.columns << c;
+    r.read = true;
+    QString why;
+    QVERIFY2(view.ShowField(r, 0, why), qPrintable(why));
+    int node = -1;
+    QPointF marked;
+    QVERIFY(view.FieldMarkerAt(true, node, marked));
+    QCOMPARE(node, 0);
+    QVERIFY2(free.contains(marked), "the label stood on the point before");
+    draw();
+    QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
+    const QRectF kept = view.studyLabelsDrawn.front();
+    QVERIFY2(!kept.adjusted(-6, -6, 6, 6).contains(marked),
+             qPrintable(QStringLiteral("label %1,%2 %3x%4 by the point %5,%6")
+                            .arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height())
+                            .arg(marked.x()).arg(marked.y())));
+    // Without the markers there is no point to keep off.
+    view.SetFieldMarkers(false);
+    draw();
+    QCOMPARE(view.studyLabelsDrawn.front(), free);
+  }
+
   // Overlays painted into a picture.
   void legendRectangle_data() {
     QTest::addColumn<int>("height");
@@ -864,6 +929,37 @@ class ViewportOverlayTest : public QObject {
       QCOMPARE(image.pixelColor(right + 17 - 24, barTop + row).rgb(), expected.rgb());
     }
     QVERIFY(Style::FieldColourAt(1.0 - 1.0 / (barLength - 1), scale) != Style::FieldColourAt(0.002, scale));
+  }
+
+  // The white mark on the bar says what it marks: a key under the bar draws the mark
+  // again beside the mean's figure, inside the legend, where the labels keep off it; the
+  // figures beside the bar read as one scale.
+  void theMeanMarkHasItsKey() {
+    ViewportWidget view;
+    view.resize(500, 400);
+    QString why;
+    QVERIFY(view.ShowField(SmallField(), 0, why));
+    QImage image(500, 400, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawFieldLegend(painter);
+    painter.end();
+    QCOMPARE(view.legendScaleDrawn, (QStringList{"4.000 MPa", "3.400 MPa", "2.800 MPa", "2.200 MPa", "1.600 MPa",
+                                                 "1.000 MPa", "mean 2.500 MPa"}));
+    const QRect key = view.legendMeanKey;
+    const QRect legend = view.LegendRect();
+    QVERIFY2(legend.contains(key), qPrintable(QStringLiteral("key %1,%2 %3x%4").arg(key.x()).arg(key.y())
+                                                  .arg(key.width()).arg(key.height())));
+    // The key's mark stands where the bar's mark does across, under the bar.
+    const int right = legend.right() + 17;
+    QCOMPARE(image.pixelColor(right - 27, key.center().y()).rgb(), QColor(Qt::white).rgb());
+    int lit = 0;
+    for (int x = key.left(); x < right - 36; ++x)
+      for (int y = key.top(); y <= key.bottom(); ++y)
+        if (image.pixelColor(x, y).red() > 150) ++lit;
+    QVERIFY2(lit > 20, "the mean's figure is written beside the key's mark");
+    QVERIFY(std::any_of(view.LegendInk().cbegin(), view.LegendInk().cend(),
+                        [&key](const QRect& ink) { return ink.contains(key); }));
   }
 
   // Where the smallest and largest markers' leaders run: up to the right by default, up
@@ -1195,6 +1291,38 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(view.FieldMarkerAt(false, node, low));
     QVERIFY2(!inView.contains(low), qPrintable(QStringLiteral("%1 %2").arg(low.x()).arg(low.y())));
     QCOMPARE(view.FieldMarkersSaid(), QStringLiteral("min 1.000 MPa at node 0, max 9.000 MPa at node 1"));
+  }
+
+  // A label standing just over the smallest value's point, as a heat's "25 W" over the
+  // heated edge by the hottest node: the figure's leader is not led up past its letters,
+  // where figure and label read as one, and the figure keeps off it too.
+  void aFigureLeadsClearOfALabelByItsPoint_data() {
+    QTest::addColumn<QRectF>("label");  // from the point
+    QTest::newRow("over the point, reaching right") << QRectF(-3, -21, 36, 16);
+    QTest::newRow("over the point, reaching left") << QRectF(-33, -21, 36, 16);
+  }
+  void aFigureLeadsClearOfALabelByItsPoint() {
+    QFETCH(QRectF, label);
+    ViewportWidget view;
+    view.resize(400, 300);
+    QString why;
+    QVERIFY(MarkerFieldFromAbove(view, {-40, 0, 0, 40, 40, 0, 0, 60, 0, 0, -60, 0}, why));
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    const QRectF heat = label.translated(low);
+    view.studyLabelsDrawn = {heat};
+    MarkerMarksOnBlack(view);
+    const QRectF figure = view.fieldMarkLabels[0];
+    const QLineF leader = view.fieldMarkLeaders[0];
+    QVERIFY(!figure.isEmpty());
+    QVERIFY(!figure.intersects(heat));
+    for (int i = 0; i <= 100; ++i) {
+      const QPointF on = leader.pointAt(i / 100.0);
+      QVERIFY2(!heat.adjusted(-2, -2, 2, 2).contains(on),
+               qPrintable(QStringLiteral("the leader passes %1,%2 by the label at %3,%4")
+                              .arg(on.x()).arg(on.y()).arg(heat.x()).arg(heat.y())));
+    }
   }
 
   // A load's or a heat arrow's shaft drawn where the figure would go, past its first

@@ -44,7 +44,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <tuple>
 
 namespace {
 
@@ -175,19 +174,31 @@ int ColumnWidth(MainWindow& window) {
   return tree && tree->isVisible() ? tree->width() : -1;
 }
 
-// A project of one part, a small mesh, written in folder: file, the project.
-void WriteAMeshProject(const QString& folder, const QString& file) {
-  QFile stl(QDir(folder).filePath("plate.stl"));
-  QVERIFY(stl.open(QIODevice::WriteOnly));
-  stl.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
-            "endloop\nendfacet\nendsolid t\n");
-  stl.close();
+// A project of small meshes written in folder: file, the project. Listed scan "edge",
+// drawing "plate-sheet" and part "plate", each when asked, the part always: the part,
+// open, is put up last.
+void WriteAMeshProject(const QString& folder, const QString& file, bool withScan = false, bool withDrawing = false) {
+  const QDir at(folder);
+  for (const QString& name : withScan ? QStringList{"plate.stl", "edge.stl"} : QStringList{"plate.stl"}) {
+    QFile stl(at.filePath(name));
+    QVERIFY(stl.open(QIODevice::WriteOnly));
+    stl.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+              "endloop\nendfacet\nendsolid t\n");
+  }
+  if (withDrawing)
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"),
+                        at.filePath("plate-sheet.caddrawsheet.json")));
   Project project;
-  ProjectItem item;
-  item.name = QStringLiteral("plate");
-  item.kind = QStringLiteral("part");
-  item.path = QStringLiteral("plate.stl");
-  project.items << item;
+  const auto add = [&project](const char* name, const char* kind, const char* path) {
+    ProjectItem item;
+    item.name = QString::fromLatin1(name);
+    item.kind = QString::fromLatin1(kind);
+    item.path = QString::fromLatin1(path);
+    project.items << item;
+  };
+  if (withScan) add("edge", "scan", "edge.stl");
+  if (withDrawing) add("plate-sheet", "caddrawsheet", "plate-sheet.caddrawsheet.json");
+  add("plate", "part", "plate.stl");
   project.open = QStringLiteral("part:plate");
   QString why;
   QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
@@ -358,32 +369,12 @@ class MainWindowRestartTabsTest : public QObject {
     if (back.isEmpty()) back = left;
     QTemporaryDir folder;
     const QDir at(folder.path());
-    const QByteArray mesh = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
-                            "endloop\nendfacet\nendsolid t\n";
-    for (const char* name : {"plate.stl", "edge.stl"}) {
-      QFile stl(at.filePath(name));
-      QVERIFY(stl.open(QIODevice::WriteOnly));
-      stl.write(mesh);
-    }
-    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"),
-                        at.filePath("plate-sheet.caddrawsheet.json")));
+    const QString file = at.filePath("bench.keskproj.json");
+    WriteAMeshProject(folder.path(), file, true, true);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"),
                         at.filePath("bracket.cadstress.json")));
-    // Listed scan, drawing, part: the part, open, is put up last.
-    Project project;
-    for (const auto& [name, kind, path] : {std::tuple{"edge", "scan", "edge.stl"},
-                                           std::tuple{"plate-sheet", "caddrawsheet", "plate-sheet.caddrawsheet.json"},
-                                           std::tuple{"plate", "part", "plate.stl"}}) {
-      ProjectItem item;
-      item.name = QString::fromLatin1(name);
-      item.kind = QString::fromLatin1(kind);
-      item.path = QString::fromLatin1(path);
-      project.items << item;
-    }
-    project.open = QStringLiteral("part:plate");
     QString why;
-    const QString file = at.filePath("bench.keskproj.json");
-    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
     {
       MainWindow w;
       // As the window start-up made: only it keeps what is left for the next start.
@@ -435,26 +426,10 @@ class MainWindowRestartOwnPanelsTest : public QObject {
   void eachWorkspaceComesBackWithItsOwnPanels() {
     QTemporaryDir folder;
     const QDir at(folder.path());
-    const QByteArray mesh = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
-                            "endloop\nendfacet\nendsolid t\n";
-    for (const char* name : {"plate.stl", "edge.stl"}) {
-      QFile stl(at.filePath(name));
-      QVERIFY(stl.open(QIODevice::WriteOnly));
-      stl.write(mesh);
-    }
-    Project project;
-    for (const auto& [name, kind, path] :
-         {std::tuple{"edge", "scan", "edge.stl"}, std::tuple{"plate", "part", "plate.stl"}}) {
-      ProjectItem item;
-      item.name = QString::fromLatin1(name);
-      item.kind = QString::fromLatin1(kind);
-      item.path = QString::fromLatin1(path);
-      project.items << item;
-    }
-    project.open = QStringLiteral("part:plate");
-    QString why;
     const QString file = at.filePath("bench.keskproj.json");
-    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+    WriteAMeshProject(folder.path(), file, true);
+    if (QTest::currentTestFailed()) return;
+    QString why;
     const QStringList workspaces{"Model", "Media", "Strength", "Test"};
     QStringList before;
     {
