@@ -44,10 +44,6 @@ class MediaPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // The least height the panel is designed at: its footer and its strip whole under the
-  // rows, which scroll on their own above them.
-  static constexpr int kLeastHeight = 420;
-
   // How the last run or start ended.
   enum Outcome { None = 0, Running = 1, Done = 2, Refused = 3, GivenUp = 4, RanOut = 5, Unreadable = 6 };
 
@@ -163,6 +159,7 @@ class MediaPanel : public QWidget {
   // the panel, footer and all: a bar for the rows inside a bar for the panel would each
   // show a part of a part.
   void FitTo(int height);
+  static constexpr int kLeastHeight = 420;
   QScrollArea* rowsScroll = nullptr;
   QWidget* formWidget = nullptr;
   QWidget* footerWidget = nullptr;

@@ -5,11 +5,9 @@
 #include "assist/MacroRecorder.h"
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
-#include "media/MediaPanel.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/docks/DocksContext.h"
-#include "window/docks/DockScroll.h"
 #include "partfacts/PropertyLabels.h"
 #include "window/part/SelectionModel.h"
 #include "window/docks/SidebarTools.h"
@@ -19,10 +17,7 @@
 #include <QColor>
 #include <QDockWidget>
 #include <QJsonObject>
-#include <QLayout>
 #include <QMainWindow>
-#include <QPointer>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
@@ -321,65 +316,23 @@ void DocksFamily::TabIntoTreeColumn(QDockWidget* dock) {
   dock->raise();
   // The dock takes four fifths of the column from the panels that stand below it there,
   // the Properties or the Media panel as a workspace has them, so that its rows are not
-  // cut down to a strip above its own footer; a panel below keeps its own least whole
-  // (PanelWholeHeight). The column is measured once the window has placed the dock.
-  if (host.dockWidgetArea(dock) != Qt::LeftDockWidgetArea || dock->isFloating()) return;
-  ShareTreeColumnWith(dock);
-  QTimer::singleShot(0, this, [this, guarded = QPointer<QDockWidget>(dock)] {
-    if (guarded && guarded->isVisible() && !guarded->isFloating()) ShareTreeColumnWith(guarded);
-  });
-}
-
-namespace {
-
-// The height at which a dock shows its panel at the panel's least, whole: the Media
-// panel in a dock shorter than that scrolls as one, and its Assemble Film, which heads
-// its footer under the rows, went out of sight with the rows' Choose Frames... over it.
-int PanelWholeHeight(const QDockWidget* dock) {
-  const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
-  const auto* scroll = qobject_cast<const QScrollArea*>(dock->widget());
-  if (!scroll || !scroll->widget() || !scroll->isVisible()) return least;
-  const QWidget* panel = scroll->widget();
-  // Its layout's least, not its least height: a panel shorter than its own design sets
-  // that to all its rows' height, to scroll as one in its dock.
-  int panelLeast = panel->layout() ? panel->layout()->minimumSize().height() : panel->minimumSizeHint().height();
-  if (qobject_cast<const MediaPanel*>(panel)) panelLeast = std::max(panelLeast, MediaPanel::kLeastHeight);
-  // The dock's own title and frame round the scrolled view.
-  const int round = dock->height() - scroll->viewport()->height();
-  return std::max(least, panelLeast + round);
-}
-
-}  // namespace
-
-void DocksFamily::ShareTreeColumnWith(QDockWidget* dock) {
-  QMainWindow& host = window.Host();
+  // cut down to a strip above its own footer.
   if (host.dockWidgetArea(dock) != Qt::LeftDockWidgetArea || dock->isFloating()) return;
   const QList<QDockWidget*> tabbed = host.tabifiedDockWidgets(dock);
   QList<QDockWidget*> below;
   for (QDockWidget* other : host.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (other == dock || tabbed.contains(other) || !other->isVisible() || other->isFloating()) continue;
     // Of panels tabbed together, only the one in front is seen, and it stands for them.
-    if (host.dockWidgetArea(other) == Qt::LeftDockWidgetArea && !other->visibleRegion().isEmpty() &&
-        other->x() == dock->x())
-      below << other;
+    if (host.dockWidgetArea(other) == Qt::LeftDockWidgetArea && !other->visibleRegion().isEmpty()) below << other;
   }
   if (below.isEmpty()) return;
-  // In places, the rows of tabs included: a height asked of a page in front of its tabs
-  // is its place's.
-  int column = DockPlaceHeight(host, dock);
-  for (const QDockWidget* other : std::as_const(below)) column += DockPlaceHeight(host, other);
-  const int fifth = column / 5 / int(below.size());
+  const int h = host.height();
   QList<QDockWidget*> docks{dock};
-  QList<int> heights{0};
-  int given = 0;
+  QList<int> heights{h * 4 / 5};
   for (QDockWidget* other : std::as_const(below)) {
-    const int kept = std::max(fifth, PanelWholeHeight(other) + DockPlaceHeight(host, other) - other->height());
     docks << other;
-    heights << kept;
-    given += kept;
+    heights << h / 5 / int(below.size());
   }
-  const int dockLeast = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
-  heights[0] = std::max(dockLeast, column - given);
   host.resizeDocks(docks, heights, Qt::Vertical);
 }
 

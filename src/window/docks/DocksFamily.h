@@ -85,9 +85,6 @@ class DocksFamily : public QObject {
   // ---- Docks placed and kept on the screen ----
   // Tabs the dock into the left tree column, shows and raises it.
   void TabIntoTreeColumn(QDockWidget* dock);
-  // The column shared between the dock tabbed into it and the panels under it, each of
-  // those keeping its least whole.
-  void ShareTreeColumnWith(QDockWidget* dock);
   // A side dock that shows is fitted into its column, at once and once more on the
   // next turn.
   void WatchDockFit(QDockWidget* dock);

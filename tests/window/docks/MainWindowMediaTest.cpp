@@ -13,9 +13,6 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/taskmenus/MediaMenuFamily.h"
-#include "window/Workspaces.h"
-#include "window/chrome/WorkspacesFamily.h"
-#include "window/workbenches/RenderFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,9 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -433,57 +428,5 @@ class MainWindowMediaTest : public QObject {
   }
 };
 
-// Media's workspace on a laptop's screen under a window manager, the Render panel opened
-// over the model tree, and opened again from its menu once it stands there: the Media
-// panel under it keeps the room the Render panel can give down to its own least, its
-// panel whole with Assemble Film in sight where the column holds both. At four fifths
-// of the column for the Render panel, the Media panel was a strip of 100 pixels, its
-// Choose Frames... and Assemble Film ten turns of the wheel down, under a Render panel
-// with empty room at its foot.
-class MainWindowMediaRoomTest : public QObject {
-  Q_OBJECT
-
- private slots:
-  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
-
-  void TheMediaPanelKeepsItsRoomUnderTheRenderPanel() {
-    MainWindow w;
-    w.NobodyIsHere();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.FitToScreen();
-    w.pages().ShowViewportPage();
-    Workspaces& workspaces = *w.workspacesSide().workspaces;
-    workspaces.SwitchTo(QStringLiteral("Media"));
-    QTRY_VERIFY(w.mediaDock->isVisible());
-    QDockWidget* render = w.render().renderDock;
-    auto* scroll = w.mediaDock->findChild<QScrollArea*>(QStringLiteral("MediaScroll"));
-    auto* assemble = KeskTest::WithHandId<QPushButton>(w.mediaDock, "media.assemble-film");
-    QVERIFY(scroll && assemble);
-    const auto said = [&] {
-      return QStringLiteral("Render %1 high (least %2), Media %3 high, its panel %4 in a view %5")
-          .arg(render->height())
-          .arg(std::max(render->minimumSizeHint().height(), render->minimumHeight()))
-          .arg(w.mediaDock->height())
-          .arg(scroll->widget()->height())
-          .arg(scroll->viewport()->height());
-    };
-    // The Media panel whole, Assemble Film in its dock; else the Render panel at its least.
-    const auto roomGiven = [&] {
-      const QRect at(assemble->mapTo(w.mediaDock, QPoint(0, 0)), assemble->size());
-      if (scroll->verticalScrollBar()->maximum() == 0 && w.mediaDock->rect().contains(at)) return true;
-      return render->height() <= std::max(render->minimumSizeHint().height(), render->minimumHeight()) + 8;
-    };
-    for (int opened = 0; opened < 2; ++opened) {
-      w.render().ShowRenderPanel();
-      QTRY_VERIFY(render->isVisible() && !render->visibleRegion().isEmpty());
-      KeskTest::SettleLayout(w);
-      QTRY_VERIFY2(roomGiven(), qPrintable(said()));
-    }
-    QVERIFY2(!w.mediaDock->visibleRegion().isEmpty(), qPrintable(said()));
-  }
-};
-
 KESK_GL_TEST(MainWindowMediaTest)
-KESK_GL_FRAMED_TEST(MainWindowMediaRoomTest)
 #include "MainWindowMediaTest.moc"
