@@ -2522,6 +2522,46 @@ class MainWindowLaptopThermalGroupTest : public QObject {
   }
 };
 
+// The manual opened by its key beside a part on a laptop's screen under a window manager:
+// the model tree over it keeps room for the part's first rows (five of them here, its
+// origin opened), not its header over Part1 and Origin.
+class MainWindowFramedManualTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheModelTreeKeepsItsRowsBesideTheManual() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    window.outliner->expandAll();
+    KeskTest::SettleLayout(window);
+    QDockWidget* manual = window.samples().manualDock;
+    QVERIFY(manual && manual->isHidden());
+    manual->toggleViewAction()->trigger();
+    QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    KeskTest::SettleLayout(window);
+    QVERIFY(window.outlinerDock->isVisible() && !window.outlinerDock->visibleRegion().isEmpty());
+    QTreeWidget* tree = window.outliner;
+    const int row = tree->sizeHintForRow(0);
+    QVERIFY(row > 0);
+    QTRY_VERIFY2(tree->viewport()->height() >= 5 * row,
+                 qPrintable(QString("a view %1 high for rows %2 high beside a manual %3 high; %4")
+                                .arg(tree->viewport()->height())
+                                .arg(row)
+                                .arg(manual->height())
+                                .arg(ScreenFitColumnSaid(window))));
+    // The manual still reads in most of the column.
+    QVERIFY2(manual->height() >= window.outlinerDock->height(), qPrintable(ScreenFitColumnSaid(window)));
+    QCOMPARE(ScreenFitFault(window), QString());
+  }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_TEST(MainWindowResultsDockTallerTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
@@ -2538,4 +2578,5 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSampleTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopThermalGroupTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
+KESK_GL_FRAMED_TEST(MainWindowFramedManualTest)
 #include "MainWindowScreenFitTest.moc"

@@ -26,6 +26,7 @@
 #include "window/documents/SamplesFamily.h"
 #include "window/documents/SamplesContext.h"
 #include "window/Workspaces.h"
+#include "window/docks/DockScroll.h"
 
 namespace {
 
@@ -220,8 +221,16 @@ void SamplesFamily::SizeManual() {
       }
     if (column <= 0) column = host.height();
     // Three fifths of the window high, or two thirds of a taller column; the window
-    // clamps it to what the other panels can give down to their least.
-    const int wanted = std::max(2 * column / 3, 3 * host.height() / 5);
+    // clamps it to what the other panels can give down to their least. The model tree
+    // beside it keeps room for the part's first rows (DockTreeRoom): on a laptop's column
+    // the manual left it its header over Part1 and Origin, the part's features unseen.
+    int wanted = std::max(2 * column / 3, 3 * host.height() / 5);
+    int kept = 0;
+    for (const QDockWidget* dock : std::as_const(others)) {
+      const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
+      kept += dock->objectName() == QLatin1String("OutlinerDock") ? std::max(least, DockTreeRoom(dock)) : least;
+    }
+    if (!others.isEmpty()) wanted = std::min(wanted, std::max(column / 2, column - kept));
     if (manualDock->height() >= wanted) return;
     // Asked of the manual alone, the window hands it only part of the room at each ask;
     // the panels beside it are given what is left, shared as they stand.

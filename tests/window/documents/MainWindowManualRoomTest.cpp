@@ -7,6 +7,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/docks/DockScroll.h"
 #include "window/ShowPlainSurface.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/docks/PagesFamily.h"
@@ -186,12 +187,13 @@ class MainWindowManualRoomLaptopTest : public QObject {
     QVERIFY(splitter);
     QCOMPARE(splitter->orientation(), Qt::Horizontal);
     // Three fifths of the window high, or all that the panel stacked with it gives down
-    // to its least.
+    // to its least, the model tree down to the room for the part's first rows.
     const auto manualShort = [&window, manual] {
       if (manual->height() >= 3 * window.height() / 5) return QString();
       for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
         if (dock == manual || !dock->isVisible() || dock->visibleRegion().isEmpty() || dock->x() != manual->x()) continue;
-        const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
+        int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
+        if (dock->objectName() == QLatin1String("OutlinerDock")) least = std::max(least, DockTreeRoom(dock));
         if (dock->height() > least + 8)
           return QStringLiteral("the manual %1 high beside %2 %3 high, at least %4")
               .arg(manual->height())
