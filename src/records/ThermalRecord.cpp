@@ -572,6 +572,9 @@ QString ThermalBalanceOffSaid(const ThermalRecord& record) {
   const double tolerance = ThermalBalanceToleranceW(record);
   const double off = std::fabs(record.balanceOffW);
   if (!(tolerance > 0) && Figures::Now().decimals < 0) return ThermalWattsFour(off);
+  // Beyond its tolerance the error is said to the figures its allowance is said to: at a
+  // tenth of the tolerance's places, 0.00102 W read "0.001 W, more than the 0.001012 W allowed".
+  if (off >= tolerance) return ThermalWattsFour(off);
   const double shown = Figures::InSystem(off, QStringLiteral("W"), Figures::Now().system).value;
   return ThermalWatts(Figures::Places(shown, ThermalBalancePlaces(tolerance), Figures::Zeros::Trim));
 }

@@ -67,6 +67,9 @@ class HeatBalanceSaidTest : public QObject {
         << off(0.0009) << "in and out differ by 0.0009 W, within the 0.001012 W allowed" << QString() << share;
     QTest::newRow("beyond") << off(1.667) << "in and out differ by 1.667 W, more than the 0.001012 W allowed"
                             << "1.667 W" << "in and out differ by 1.667 W, more than the 0.001012 W allowed";
+    QTest::newRow("just beyond, finer than the tolerance's places")
+        << off(0.00102) << "in and out differ by 0.00102 W, more than the 0.001012 W allowed" << "0.00102 W"
+        << "in and out differ by 0.00102 W, more than the 0.001012 W allowed";
     QTest::newRow("more out than in") << off(-0.25) << "in and out differ by 0.25 W, more than the 0.001012 W allowed"
                                       << "0.25 W" << "in and out differ by 0.25 W, more than the 0.001012 W allowed";
     // A study in time stores heat and has no tolerance: how far in and out differ, to
