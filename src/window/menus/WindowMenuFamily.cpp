@@ -88,6 +88,11 @@ void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
     if (!dock || dock->objectName() == QLatin1String("TaskPanel")) continue;
     QAction* toggle = dock->toggleViewAction();
     toggle->setText(dock->windowTitle());
+    // Ticked as the panel stands now, open on screen or as a tab among others: Qt moves
+    // the toggle only on the panel's own show and hide events, and a panel the window
+    // shows without one (laid out again by a kept layout, say) stood open unticked.
+    // Setting the tick runs nothing: the panel opens and closes on the toggle's trigger.
+    toggle->setChecked(!dock->isHidden());
     // The AI Jobs, Result Summary and the two assistant docks keep the hand ids they had
     // under their former titles, which macros and the model's hand name.
     static const QHash<QString, QString> kKeptSlugs{{QStringLiteral("SlmPanelDock"), QStringLiteral("slm")},
