@@ -198,6 +198,9 @@ class SketchFamily : public QObject {
   void EscapeSketch();
   // Without a part open, only for the part Extrude is about to open for it.
   bool KeepSketchAsProfile(QString& reason, bool withoutPart = false);
+  // A sketch drawn in a project with no part open is kept as the first profile of a new
+  // empty part, which is opened for it; false with the reason when that part does not start.
+  bool KeepSketchOnANewPart(QString& why);
   // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
   // 2 Cancel, -1 nothing to ask.
   int AskUnsavedSketch();

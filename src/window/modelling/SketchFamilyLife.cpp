@@ -51,6 +51,16 @@ const char* const kSketchLifeNoKernel = "no part is open for editing in this win
 const char* const kSketchLifeNoPart = "No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.";
 const char* const kSketchLifeEmpty = "The sketch is empty. Draw a closed profile first.";
 
+// A sketch begun in a project with no part open, from the start page, is the first
+// profile of a part: Extrude opens that part empty and extrudes the sketch on it through
+// its panel, where the height is set, as on any part. Nothing is made before OK.
+bool SketchLifeWantsAPart(SketchContext& window, const SketchFamily& family) {
+  return (!window.Session() || !window.Session()->alive) && !family.PartStoppedOnItsTab() &&
+         !window.ProjectRoot().isEmpty() &&
+         family.SketchOpen() && !window.Viewport()->SketchNow().onFace &&
+         !window.Viewport()->SketchNow().entities.empty();
+}
+
 // Why the part session cannot take a face sketch's request; empty when it can.
 QString SketchLifeWhyNoKernel(const EngineSession* session) {
   if (!session) return QString::fromLatin1(kSketchLifeNoKernel);
@@ -279,6 +289,18 @@ void SketchFamily::FinishSketch(bool keep) {
       return;
     }
   }
+  // A sketch begun where no part is open, the start page's Sketch a Part, is the first
+  // profile of a part: finishing it opens that part, empty, with the sketch kept for
+  // Extrude, as on any part. Saved to a file of its own and closed, it would leave
+  // nothing on screen of what was drawn.
+  if (keep && SketchLifeWantsAPart(window, *this)) {
+    QString reason;
+    if (KeepSketchOnANewPart(reason)) return;
+    if (!SketchOpen()) {
+      window.SayRefused(QStringLiteral("Finish Sketch"), reason);
+      return;
+    }
+  }
   // Finish keeps what was drawn: work no save holds is saved as a profile, and once that
   // save is written the sketch closes, or stays with a part whose session stopped as
   // the profile Extrude takes. Its pad is left out whatever the panel's
@@ -461,35 +483,9 @@ QString SketchFamily::KeptSketchListed() const {
   return keptProfile.isEmpty() || window.KeptProfileInHand() ? QString() : keptProfileName;
 }
 
-namespace {
-
-// A sketch begun in a project with no part open, from the start page, is the first
-// profile of a part: Extrude opens that part empty and extrudes the sketch on it through
-// its panel, where the height is set, as on any part. Nothing is made before OK.
-bool SketchLifeWantsAPart(SketchContext& window, const SketchFamily& family) {
-  return (!window.Session() || !window.Session()->alive) && !family.PartStoppedOnItsTab() &&
-         !window.ProjectRoot().isEmpty() &&
-         family.SketchOpen() && !window.Viewport()->SketchNow().onFace &&
-         !window.Viewport()->SketchNow().entities.empty();
-}
-
-}  // namespace
 
 bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
-  if (!cut && SketchLifeWantsAPart(window, *this)) {
-    // The sketch is kept as the profile first: the new part's tab would otherwise finish
-    // it, asking about work that Extrude is about to take.
-    if (!KeepSketchAsProfile(why, true)) return false;
-    const SketchDoc drawn = window.Viewport()->FinishedSketch();
-    window.OpenEmptyPartInProject();
-    if (!window.Session() || !window.Session()->alive) {
-      why = window.Session() && !window.Session()->reason.isEmpty() ? window.Session()->reason
-                                                                    : QString::fromLatin1(kSketchLifeNoPart);
-      return false;
-    }
-    window.Viewport()->KeepFinishedSketch(drawn);
-    NoteKeptProfile();
-  }
+  if (!cut && SketchLifeWantsAPart(window, *this) && !KeepSketchOnANewPart(why)) return false;
   if (PartStoppedOnItsTab()) {
     // Kept first, as the tab's own profile: the part comes back on the same tab, and the
     // sketch with it.
@@ -533,6 +529,22 @@ bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
   const OneLayoutPass once(window.CentreLayout());
   if (SketchOpen() && !KeepSketchAsProfile(why)) return false;
   return window.ExtrudeSketch(why, cut, QString(), QString());
+}
+
+bool SketchFamily::KeepSketchOnANewPart(QString& why) {
+  // The sketch is kept as the profile first: the new part's tab would otherwise finish
+  // it, asking about work that is about to be kept.
+  if (!KeepSketchAsProfile(why, true)) return false;
+  const SketchDoc drawn = window.Viewport()->FinishedSketch();
+  window.OpenEmptyPartInProject();
+  if (!window.Session() || !window.Session()->alive) {
+    why = window.Session() && !window.Session()->reason.isEmpty() ? window.Session()->reason
+                                                                  : QString::fromLatin1(kSketchLifeNoPart);
+    return false;
+  }
+  window.Viewport()->KeepFinishedSketch(drawn);
+  NoteKeptProfile();
+  return true;
 }
 
 bool SketchFamily::PartStoppedOnItsTab() const {

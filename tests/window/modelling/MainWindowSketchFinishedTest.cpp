@@ -3,6 +3,7 @@
 #include "DirectTestKit.h"
 #include "DocumentsTestKit.h"
 
+#include "common/Preferences.h"
 #include "forms/ExtrudeDialog.h"
 #include "geometry/Pick.h"
 #include "project/ModelRows.h"
@@ -17,7 +18,9 @@
 #include "project/History.h"
 #include "window/part/StepsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/OpenNowFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/modelling/SketchFamily.h"
@@ -33,9 +36,11 @@
 #include <QJsonDocument>
 #include <QImage>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -166,6 +171,62 @@ class MainWindowSketchFinishedTest : public QObject {
       QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
       QVERIFY(w.viewport->FinishedSketchShown());
     }
+  }
+
+  // Sketch a Part on the start page, a profile drawn, then Finish: the sketch is the first
+  // profile of a part, so the part opens for it with the sketch kept for Extrude, whether
+  // the press made the project or one was open. It was saved aside and closed before,
+  // leaving nothing of it on screen.
+  void aSketchFromTheStartPageIsKeptOnANewPart_data() {
+    QTest::addColumn<bool>("projectOpen");
+    QTest::newRow("no project open") << false;
+    QTest::newRow("an empty project open") << true;
+  }
+  void aSketchFromTheStartPageIsKeptOnANewPart() {
+    QFETCH(bool, projectOpen);
+    QTemporaryDir home;
+    Preferences::The()->SetProjectFolder(home.filePath("Projects"));
+    const auto noFolder = qScopeGuard([] { Preferences::The()->SetProjectFolder(QString()); });
+    MainWindow w;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    if (projectOpen) {
+      w.projectLife().LoadProject(home.path());
+      QCOMPARE(w.projectRoot, home.path());
+    }
+    auto* row = w.findChild<QWidget*>("FirstRunNewSketch");
+    QVERIFY(row);
+    auto* sketchAPart = row->findChild<QPushButton*>();
+    QVERIFY(sketchAPart);
+    QTRY_VERIFY_WITH_TIMEOUT(sketchAPart->isEnabled(), 60000);
+    sketchAPart->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().SketchOpen(), 60000);
+    QVERIFY(!w.session);
+    FinishedSketchRectangle(w, 0);
+    SketchBoxSeen seen;
+    AnswerSketchBox("sketch.finish.cancel", &seen);
+    auto* finish = w.findChild<QPushButton*>("SketchCornerFinish");
+    QVERIFY(finish);
+    finish->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
+    // Finishing asks nothing, so the answer armed for a question is still to run: it
+    // runs here, before the zero timer queued after it, and not in a later test.
+    bool answerRan = false;
+    QTimer::singleShot(0, &w, [&answerRan] { answerRan = true; });
+    QTRY_VERIFY(answerRan);
+    QVERIFY(!seen.seen);
+    QVERIFY(w.session && w.session->alive);
+    QCOMPARE(w.partInHand.name, QString("Part1"));
+    QCOMPARE(w.docs().documentTabs->Title(w.docs().CurrentDocument()), QString("Part1"));
+    const QString name = w.sketch().keptProfileName;
+    QVERIFY(!name.isEmpty());
+    QVERIFY(!w.sketch().keptProfile.isEmpty());
+    QVERIFY(w.viewport->FinishedSketchShown());
+    QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", name}));
+    // Nothing is built before Extrude.
+    QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(), QString());
   }
 
   // Finished, the sketch is framed with the part, wherever the view stood before it was

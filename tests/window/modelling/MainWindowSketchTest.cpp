@@ -7,6 +7,7 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
 
@@ -22,6 +23,7 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 class MainWindowSketchTest : public QObject {
@@ -177,12 +179,11 @@ class MainWindowSketchTest : public QObject {
                                              "window does not ask for a file name"));
   }
 
-  // Finish keeps what was drawn: with a project to write into and no part session (it
-  // may have stopped), the corner's and the panel's Finish, Ctrl+Return and the Sketch
-  // menu's entry (the tool row's Finish) save the sketch and close it once saved,
-  // without a question. It is saved as a profile only, even with Extrude on Save
-  // ticked as it starts: finishing makes no pad and opens no part. Closing the dock
-  // still asks.
+  // Finish keeps what was drawn: in a project with no part open, the corner's and the
+  // panel's Finish, Ctrl+Return and the Sketch menu's entry (the tool row's Finish) keep
+  // the sketch as the profile of a new empty part, without a question. Finishing makes
+  // no pad, even with Extrude on Save ticked as it starts, and writes no file. Closing
+  // the dock still asks.
   void FinishKeepsTheSketch_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("extrudeOnSave");
@@ -197,7 +198,8 @@ class MainWindowSketchTest : public QObject {
     QFETCH(bool, extrudeOnSave);
     QTemporaryDir dir;
     MainWindow w;
-    w.projectRoot = dir.path();
+    w.projectLife().LoadProject(dir.path());
+    QCOMPARE(w.projectRoot, dir.path());
     QString why;
     QVERIFY(w.sketch().NewSketch("XY", why));
     w.sketch().sketchPanel->SetName("Plate");
@@ -221,17 +223,20 @@ class MainWindowSketchTest : public QObject {
       w.sketchMenu().closeSketchAction->trigger();
     }
     QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
+    // Finishing asks nothing, so the answer armed for a question is still to run: it
+    // runs here, before the zero timer queued after it, and not in a later test.
+    bool answerRan = false;
+    QTimer::singleShot(0, &w, [&answerRan] { answerRan = true; });
+    QTRY_VERIFY(answerRan);
     QVERIFY(!seen.seen);
-    QCOMPARE(w.sketch().sketchWrotePath, QStringLiteral("Plate.sketch.json"));
-    QVERIFY(QFileInfo::exists(dir.filePath("Plate.cadsketch.json")));
-    QCOMPARE(w.sketch().sketchStepPath, QString());
-    QFile written(dir.filePath("Plate.sketch.json"));
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QVERIFY(!QJsonDocument::fromJson(written.readAll()).object().contains("solid"));
+    QVERIFY(w.session && w.session->alive);
+    QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
+    QCOMPARE(w.sketch().keptProfileName, QStringLiteral("Plate"));
+    QVERIFY(!w.sketch().keptProfile.isEmpty());
+    QVERIFY(!w.partInHand.spec.value("solid").toObject().contains("kind"));
+    QCOMPARE(QDir(dir.path()).entryList({"Plate.*"}, QDir::Files), QStringList());
     // The panel keeps the person's choice for the next Save Sketch.
     QCOMPARE(w.sketch().sketchPanel->PadWanted(), extrudeOnSave);
-    QVERIFY(!w.session);
-    QVERIFY2(!w.lastMessage.startsWith("Opening"), qPrintable(w.lastMessage));
   }
 
   // A new sketch over unsaved work asks the same question; Cancel keeps the old one.
