@@ -116,6 +116,9 @@ class SamplesFamily : public QObject {
   bool followPending = false;
   // Whether the manual's tab is the one in front, as the dock last said.
   bool manualInFront = false;
+  // A layout put back stands at the widths it was left at: the manual in front there
+  // widens its column only once the person brings it in front again.
+  bool widthAsLaidOut = false;
 
   SamplesContext& window;
 };

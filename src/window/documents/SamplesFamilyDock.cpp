@@ -96,9 +96,14 @@ void SamplesFamily::BuildSampleDocks() {
     });
     // A layout put back sets the columns' widths of its own: the width the column had
     // before the manual is no longer the one to give back.
+    // Nor does it widen again for a manual it left in front: the person left the column at
+    // the width it has, and a start measured the room beside it before the panels and the
+    // row over the view were back (the CAM job's), widened it, and left the row's tools
+    // behind its ».
     connect(workspaces, &Workspaces::Applied, this, [this] {
       columnWidenedFor.clear();
       if (manualDock) manualDock->setProperty(kManualWidenedFrom, QVariant());
+      widthAsLaidOut = true;
       FollowManualInFront();
     });
   }
@@ -172,6 +177,7 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
   if (manual && window.HelpForHoveredCommand()) return;
   NoteReadingPanelWanted(name, checked);
   if (!manual || !manualDock) return;
+  widthAsLaidOut = false;
   if (!checked) {
     // Closed, it gives its column the width it had: widened here, or kept widened by the
     // layout of an earlier start.
@@ -264,6 +270,7 @@ QDockWidget* SamplesFamily::LeftColumnDock(bool overSample) const {
 bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QString& why) {
   if (!manualDock) return false;
   NoteReadingPanelWanted(kManualDockName, true);
+  widthAsLaidOut = false;
   PlaceManualInTheColumn();
   manualDock->show();
   manualDock->raise();
@@ -281,10 +288,15 @@ void SamplesFamily::FollowManualInFront() {
     QMainWindow& host = window.Host();
     const bool inFront = manualInFront && manualDock->isVisible() && !manualDock->isFloating() &&
                          host.dockWidgetArea(manualDock) == Qt::LeftDockWidgetArea;
-    if (inFront)
-      WidenForReading();
-    else
-      NarrowAfterReading();
+    if (inFront) {
+      if (!widthAsLaidOut) WidenForReading();
+      return;
+    }
+    // Put away with Home in front, or while a layout is put back, the manual comes back
+    // as it was left; another of its tabs chosen, it widens once chosen again.
+    const Workspaces* workspaces = window.TheWorkspaces();
+    if (!window.OnHomePage() && (!workspaces || !workspaces->applying)) widthAsLaidOut = false;
+    NarrowAfterReading();
   });
 }
 

@@ -2,6 +2,7 @@
 #include "BodiesTestKit.h"
 
 #include "commands/ToolRow.h"
+#include "common/LayoutStore.h"
 #include "engine/EngineInternal.h"
 #include "help/ManualDock.h"
 #include "project/OutlinerPanel.h"
@@ -157,6 +158,51 @@ class MainWindowManualRoomWideTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     NothingMovesAtRest(window, folder);
+  }
+
+  // The manual read beside the CAM job widens its column only as far as the row keeps its
+  // words. Left in front at the quit, it comes back no wider than it was left: the next
+  // start measured the room beside it before the part and its row were back and widened
+  // it again, to its full width. Opened again by the person, it widens as ever.
+  void theManualLeftInFrontComesBackAsWideAsItWasLeft() {
+    LayoutStore().clear();
+    LayoutStore().sync();
+    int left = 0;
+    {
+      QTemporaryDir folder;
+      MainWindow window;
+      QVERIFY(PartBesideTheCamJob(window, folder));
+      window.remembersLast = true;
+      QString why;
+      QVERIFY2(window.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+      QDockWidget* manual = window.samples().manualDock;
+      QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+      KeskTest::SettleLayout(window);
+      left = manual->width();
+      QVERIFY2(left < 560, qPrintable(QString("the manual %1 wide beside the CAM job").arg(left)));
+      QVERIFY(window.close());
+    }
+    MainWindow again;
+    ShowWithPlainSurface(again);
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.FitToScreen();
+    KeskTest::SettleLayout(again);
+    again.pages().ShowViewportPage();
+    // A part's tab in front, which Home gives the panels it held aside back to.
+    again.NewEmptyPart();
+    QDockWidget* manual = again.samples().manualDock;
+    QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    KeskTest::SettleLayout(again);
+    QVERIFY2(manual->width() <= left + 3,
+             qPrintable(QString("the manual %1 wide, left at %2").arg(manual->width()).arg(left)));
+    // Closed and opened again by its key, it reads at its own width, as there is room for
+    // it beside the empty part.
+    manual->toggleViewAction()->trigger();
+    QTRY_VERIFY(manual->isHidden());
+    manual->toggleViewAction()->trigger();
+    QTRY_VERIFY(manual->isVisible() && !manual->visibleRegion().isEmpty());
+    QTRY_VERIFY2(manual->width() > left + 3,
+                 qPrintable(QString("the manual %1 wide, left at %2").arg(manual->width()).arg(left)));
   }
 };
 
