@@ -453,6 +453,7 @@ void Workspaces::Apply(const Workspace& workspace) {
     }
   }
   keptSplit = !fromRecipe;
+  laidFromRecipe = fromRecipe;
   if (fromRecipe) {
     // A layout the user saved has no recipe of its own: it starts as Model does.
     const Recipe* recipe = RecipeFor(workspace.name);

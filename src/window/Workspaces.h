@@ -156,6 +156,9 @@ class Workspaces : public QObject {
   // workspace is for keeps the height it was left at unless that leaves it a strip, for
   // the Result Summary the window sized for its rows, kept beside it, is no squeeze.
   bool keptSplit = false;
+  // True when the workspace last applied was laid out from its recipe, not given back
+  // from a kept layout: a first visit, or one reset to its shipped shape.
+  bool laidFromRecipe = false;
   bool pendingCheck = false;
   // True while a page in the middle holds the docks aside (Home puts the panels away):
   // what stands on screen then is no layout of the workspace's, and is not kept as one.

@@ -138,6 +138,15 @@ void WorkspacesFamily::WireWorkspaces() {
     window.samples().NoteSampleDockAfterLayout();
     window.exporter().ExportForStudyWhenNeeded();
   });
+  // W9: the Render workspace, laid out from its shipped shape, opens on its Render panel
+  // in front of the tree's tabs, the Media panel under it: it showed the Media panel's
+  // loudness and film rows alone, the picture's own panel a menu away. A layout the
+  // person kept there, the Render panel closed or not, is given back as it was left.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    if (!workspaces->laidFromRecipe || CurrentWorkspace() != QLatin1String("Media")) return;
+    if (window.pages().OnHomePage()) return;
+    if (QDockWidget* dock = window.render().renderDock; dock && dock->isHidden()) window.render().ShowRenderPanel();
+  });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.
   connect(&window.Events(), &WindowEvents::ProjectLoaded, &window.samples(),

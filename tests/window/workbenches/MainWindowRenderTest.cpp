@@ -730,6 +730,43 @@ class MainWindowRenderDockTest : public QObject {
     QTRY_VERIFY(rows->viewport()->rect().contains(QRect(runOn->mapTo(rows->viewport(), QPoint(0, 0)), runOn->size())));
   }
 
+  // The Render workspace in its shipped shape opens on the Render panel, in front of the
+  // tree's tabs, with the Media panel under it: it opened on the Media panel's loudness
+  // and film rows alone. Closed there by the person, the panel stays closed when the
+  // workspace is left and come back to.
+  void TheRenderWorkspaceOpensOnItsRenderPanel() {
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowViewportPage();
+    Workspaces& workspaces = *w.workspacesSide().workspaces;
+    // Media in its shipped shape, whatever an earlier window of this run kept of it.
+    workspaces.SwitchTo(QStringLiteral("Model"));
+    QTRY_COMPARE(workspaces.current, QStringLiteral("Model"));
+    QString why;
+    QVERIFY2(workspaces.ResetToBuiltIn(QStringLiteral("Media"), why), qPrintable(why));
+    workspaces.SwitchTo(QStringLiteral("Media"));
+    QTRY_COMPARE(workspaces.current, QStringLiteral("Media"));
+    QDockWidget* render = w.render().renderDock;
+    QDockWidget* media = w.mediaDock;
+    QTRY_VERIFY(render->isVisible() && !render->visibleRegion().isEmpty());
+    QTRY_VERIFY(media->isVisible() && !media->visibleRegion().isEmpty());
+    QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(render));
+    QCOMPARE(w.dockWidgetArea(media), Qt::LeftDockWidgetArea);
+    QVERIFY2(media->y() > render->y() + render->height() / 2,
+             qPrintable(QString("Media at %1, Render at %2, %3 high").arg(media->y()).arg(render->y()).arg(render->height())));
+    render->toggleViewAction()->trigger();
+    QTRY_VERIFY(render->isHidden());
+    workspaces.SwitchTo(QStringLiteral("Model"));
+    QTRY_COMPARE(workspaces.current, QStringLiteral("Model"));
+    workspaces.SwitchTo(QStringLiteral("Media"));
+    QTRY_COMPARE(workspaces.current, QStringLiteral("Media"));
+    QTRY_VERIFY(media->isVisible() && !media->visibleRegion().isEmpty());
+    KeskTest::SettleLayout(w);
+    QVERIFY(render->isHidden());
+  }
+
   // From the Window menu, the Render and Mesh docks join the tree's tabs rather than
   // squeezing a third of the column between the tree and the properties.
   void TheWindowMenuTogglesTabIntoTheTreeColumn() {
