@@ -142,10 +142,14 @@ void WorkspacesFamily::WireWorkspaces() {
   // in front of the tree's tabs, the Media panel under it: it showed the Media panel's
   // loudness and film rows alone, the picture's own panel a menu away. A layout the
   // person kept there, the Render panel closed or not, is given back as it was left.
+  // Opened once the workspace's own steps of the next turn have split the column, or
+  // its Media panel takes back the room the Render panel is given.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (!workspaces->laidFromRecipe || CurrentWorkspace() != QLatin1String("Media")) return;
-    if (window.pages().OnHomePage()) return;
-    if (QDockWidget* dock = window.render().renderDock; dock && dock->isHidden()) window.render().ShowRenderPanel();
+    QTimer::singleShot(0, this, [this] {
+      if (CurrentWorkspace() != QLatin1String("Media") || window.pages().OnHomePage()) return;
+      if (QDockWidget* dock = window.render().renderDock; dock && dock->isHidden()) window.render().ShowRenderPanel();
+    });
   });
   // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
   // workspace shows its Assist page.

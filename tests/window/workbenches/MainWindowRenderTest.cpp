@@ -756,6 +756,10 @@ class MainWindowRenderDockTest : public QObject {
     QCOMPARE(w.dockWidgetArea(media), Qt::LeftDockWidgetArea);
     QVERIFY2(media->y() > render->y() + render->height() / 2,
              qPrintable(QString("Media at %1, Render at %2, %3 high").arg(media->y()).arg(render->y()).arg(render->height())));
+    // Most of the column for the panel it opens on, as when the Render menu opens it there.
+    KeskTest::SettleLayout(w);
+    QTRY_VERIFY2(render->height() >= 3 * media->height(),
+                 qPrintable(QString("Render %1 high over Media %2 high").arg(render->height()).arg(media->height())));
     render->toggleViewAction()->trigger();
     QTRY_VERIFY(render->isHidden());
     workspaces.SwitchTo(QStringLiteral("Model"));
