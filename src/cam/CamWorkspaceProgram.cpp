@@ -555,8 +555,9 @@ void CamWorkspace::FillProgram() {
   // The plan's own time, when it reads as the program's, is that one figure again.
   if (const QString planned = CamKernelSecondsText(record); planned != CamTimeText(times.whole))
     figures += CamFigureRow(QStringLiteral("Planned time"), planned);
+  // The part in arcs comes after its figure: "of it 3.711 in arcs" read as a slip of "in".
   figures += CamFigureRow(QStringLiteral("Cut length"),
-                          record.arcMm > 0 ? QStringLiteral("%1, of it %2 arcs")
+                          record.arcMm > 0 ? QStringLiteral("%1, %2 of it arc")
                                                  .arg(CamLengthRead(record.cutMm), CamLengthRead(record.arcMm))
                                            : QStringLiteral("%1, no arcs").arg(CamLengthRead(record.cutMm)));
   figures += CamFigureRow(QStringLiteral("Rapid length"), CamLengthRead(record.rapidMm));

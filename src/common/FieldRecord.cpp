@@ -431,6 +431,12 @@ QStringList FieldScaleTicks(const FieldColumn& column) {
         Figures::Grouped(Figures::Internal::DropMinusOfZero(Figures::Internal::Fixed(rounded, std::max(places, 0))));
     ticks << Figures::Internal::Joined(number, word);
   }
+  // The two ends are the field's max and min, which the figures on the part, the sheet's
+  // row and the probe write to four figures: at the scale's decimals the least stress read
+  // "0.004 MPa" beside "min 0.003940 MPa" on the part, one value as two, and "68.0 °F"
+  // beside "min 68.00 °F" one figure at two precisions.
+  ticks.first() = FieldValueFigure(column, column.max);
+  ticks.last() = FieldValueFigure(column, column.min);
   return ticks;
 }
 

@@ -83,9 +83,11 @@ QString FieldProbeText(const FieldColumn& column, int vertex);
 QString FieldRowText(const FieldColumn& column);
 // field, unit, six scale lines from max down to min, mean; tab-separated.
 QStringList FieldLegendLines(const FieldColumn& column);
-// The six figures beside the legend's bar, from max down to min, with their unit. They
-// share one number of decimals, so that they read as one scale: as many as the largest of
-// them takes at the figures every value is written to, or more where the step between
-// two of them would not show at two figures. The fixed places chosen win over both.
+// The six figures beside the legend's bar, from max down to min, with their unit. The four
+// between share one number of decimals, so that they read as one scale: as many as the
+// largest of them takes at the figures every value is written to, or more where the step
+// between two of them would not show at two figures. The two ends are the max and min as
+// FieldValueFigure writes them, the figures on the part beside them. The fixed places
+// chosen win over all.
 QStringList FieldScaleTicks(const FieldColumn& column);
 QString FieldNumber(double value);

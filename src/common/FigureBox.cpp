@@ -92,11 +92,6 @@ void FigureBox::SetLengthAsPanels(bool on) {
   FollowUnits();
 }
 
-void FigureBox::SetHoldsChosenLength(bool on) {
-  chosenLength = on;
-  FollowUnits();
-}
-
 void FigureBox::SetStep(double newStep) {
   step = newStep;
   FollowUnits();
@@ -176,13 +171,12 @@ QString FigureBox::textFromValue(double value) const {
   // A converted length of a panel reads as the panel's sentences and Properties write
   // lengths: four significant figures ("0.03937 in", "0.003937 in"), nothing as "0 in",
   // or the places chosen. Fixed places would read 1 mm as "0.0394 in" beside
-  // "0.03937 in" and a small offset as "0.0000 in".
+  // "0.03937 in" and a small offset as "0.0000 in". A round millimetre figure the window
+  // picked reads so too: rounded further (0.0039 in for 0.1 mm) the box showed a figure
+  // it did not hold, and one typed back as shown was another length.
   if (lengthAsPanels && converting && unit == QLatin1String("mm")) {
     const int chosen = Figures::Now().decimals;
-    const bool rounded = chosenLength && chosen < 0 && Figures::Internal::RoundInMillimetres(value) &&
-                         Figures::Internal::TypedInUnit(shown).isEmpty();
     QString text = chosen >= 0 ? Figures::Places(shown, chosen, Figures::Zeros::Keep)
-                   : rounded   ? Figures::TrimZeros(Figures::Number(shown, 2))
                                : Figures::Internal::ExactZerosTrimmed(Figures::Internal::RecordNumber(shown), shown);
     if (!isGroupSeparatorShown()) text.remove(u',');
     return text;

@@ -49,10 +49,6 @@ class FigureBox : public QDoubleSpinBox {
   // A box of lengths in a panel that writes its lengths by FigureLength shows a converted
   // length with no more places than the panel does (four in inches, not six).
   void SetLengthAsPanels(bool on);
-  // A length box whose value is one the window picked (a tolerance): a round millimetre
-  // figure converted shows the two significant figures FigureLengthChosen rounds it to,
-  // while the box keeps the millimetres whole.
-  void SetHoldsChosenLength(bool on);
   // The step of the arrows, in the unit shown.
   void SetStep(double step);
   // Whether the unit is written after the number in the box (" lbf").
@@ -134,7 +130,6 @@ class FigureBox : public QDoubleSpinBox {
   bool followsFigures = false;
   bool followsFiguresAlways = false;
   bool lengthAsPanels = false;
-  bool chosenLength = false;
   bool showsEngineUnit = false;
   int fewestPlaces = 0;
   bool converting = false;

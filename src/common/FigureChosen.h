@@ -49,10 +49,10 @@ inline QString FigureLengthSet(double mm) {
   return Figures::Internal::Joined(typed, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
-// A converted length beside the round millimetre figure it stands for, "0.039 in (1 mm)":
+// A converted length beside the round millimetre figure it stands for, "0.03937 in (1 mm)":
 // a size the window picked (a mesh step, a grid, a margin, a tolerance) or a shipped
-// metric part's size was set in millimetres, and its inch figure to four places only
-// looks measured. The one rule of such lines: the shown figure, then the millimetres in
+// metric part's size was set in millimetres, and its inch figure alone only looks
+// measured. The one rule of such lines: the shown figure, then the millimetres in
 // brackets; shown alone where the length is no round millimetre figure, where the system
 // shows millimetres, or where the person fixed the places.
 inline QString FigureWithRoundMillimetres(const QString& shown, double mm) {
@@ -65,10 +65,11 @@ inline QString FigureWithRoundMillimetres(const QString& shown, double mm) {
 // A length the window chose for itself as a round millimetre figure (a mesh size left as
 // it came, the grid's step, a stock margin, a shipped sample's size), or one a person
 // typed: as it would be typed in the unit shown when it reads back as the value (4 mm,
-// 0.15 in, 0.004 m); a round millimetre figure converted reads to two significant figures
-// with the millimetres beside it (0.16 in (4 mm), 5.9 in (150 mm)), the figure a designer
-// would write; any other length as FigureLength writes it (0.1050 in); or the fixed places
-// chosen.
+// 0.15 in, 0.004 m); a round millimetre figure converted reads to the four figures every
+// converted length reads to, with the millimetres it is beside it (0.1575 in (4 mm),
+// 5.906 in (150 mm)): rounded to two figures it said 2 in for 50 mm and 0.039 in for the
+// margin whose box beside it read 0.03937 in. Any other length as FigureLength writes it
+// (0.1050 in); or the fixed places chosen.
 inline QString FigureLengthChosen(double mm) {
   const Figures::Setting& now = Figures::Now();
   if (now.decimals >= 0) return FigureLength(mm);
@@ -76,7 +77,5 @@ inline QString FigureLengthChosen(double mm) {
   const QString unit = Figures::InPrint(Figures::DisplayUnit(c.unit));
   const QString typed = Figures::Internal::TypedInUnit(c.value);
   if (!typed.isEmpty()) return Figures::Internal::Joined(typed, unit);
-  if (!Figures::Internal::RoundInMillimetres(mm)) return FigureLength(mm);
-  const QString rounded = Figures::TrimZeros(Figures::Number(c.value, 2));
-  return FigureWithRoundMillimetres(Figures::Internal::Joined(rounded, unit), mm);
+  return FigureWithRoundMillimetres(FigureLength(mm), mm);
 }

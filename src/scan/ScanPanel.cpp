@@ -148,9 +148,6 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   auto* toleranceBox = FigureBox::WithUnit(QStringLiteral("mm"), 0.001, 10, 3, this);
   toleranceBox->SetStep(0.05);
   toleranceBox->SetLengthAsPanels(true);
-  // The tolerance starts as a round millimetre figure the window picked; converted to
-  // four figures (0.003937 in) it reads as a measurement no one made.
-  toleranceBox->SetHoldsChosenLength(true);
   tolerance = toleranceBox;
   tolerance->setValue(0.1);
   HandId(tolerance, QStringLiteral("scan-panel.tolerance"));

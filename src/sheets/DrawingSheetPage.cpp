@@ -140,11 +140,18 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
               loaded ? kInkSoft : kInkDim);
   // A sheet is drawn in one unit, which its title block states; the unit the window shows
   // its own figures in does not redraw it, and that is said where the sheet is, not left to
-  // a row of the title block far below.
+  // a row of the title block far below. The window asks for every drawing in millimetres,
+  // whatever units it shows: a sheet said to keep "the units it was drawn in" read as one
+  // drawn in the inches the person had chosen when they pressed Draw.
   const QString sheetUnit = r.titleUnits.isEmpty() ? QStringLiteral("mm") : r.titleUnits;
+  const QString keptSaid = sheetUnit == QLatin1String("mm")
+                               ? QStringLiteral("Dimensions in mm: drawings are made in mm, whatever units the "
+                                                "window shows")
+                               : QStringLiteral("Dimensions in %1, as the title block says, whatever units the "
+                                                "window shows")
+                                     .arg(sheetUnit);
   if (Figures::UnitWord(QStringLiteral("mm")) != sheetUnit)
-    ReasonedRow(QStringLiteral("DrawingSheetKeptUnits"), QStringLiteral("Units"),
-                QStringLiteral("Dimensions in %1: the sheet keeps the units it was drawn in").arg(sheetUnit),
+    ReasonedRow(QStringLiteral("DrawingSheetKeptUnits"), QStringLiteral("Units"), keptSaid,
                 QStringLiteral("the figures on the sheet and in its dimension rows below are in the unit the sheet "
                                "was drawn in; the unit system chosen in Preferences changes the window's own "
                                "figures, never a drawing"),

@@ -517,9 +517,6 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
                      "before the run. A node on a shared edge is both fixed and loaded, so the reaction row reads "
                      "short of the load"));
   pushedWithin = PanelNumber(page, QStringLiteral("study.pushed-within"), QString(), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
-  // Both tolerances are the window's own 0.01 mm until someone types another.
-  for (QDoubleSpinBox* within : {heldWithin, pushedWithin})
-    if (auto* box = qobject_cast<FigureBox*>(within)) box->SetHoldsChosenLength(true);
   Row(form, QStringLiteral("StudyLoadTolerance"), QStringLiteral("Load face tolerance, mm"), pushedWithin,
       QStringLiteral("how far from the load's plane a node may be and still carry the load"));
   loadKind = PanelChoice(page, QStringLiteral("study.load-kind"),

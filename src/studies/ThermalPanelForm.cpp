@@ -535,8 +535,6 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     boundary.face = ThermalFaceChooser(page, id + QStringLiteral(".on"));
     boundary.faceRow = Row(form, row + QStringLiteral("Face"), QStringLiteral("On"), boundary.face, QString());
     boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
-    // The tolerance is the window's own 0.01 mm until someone types another.
-    if (auto* within = qobject_cast<FigureBox*>(boundary.within)) within->SetHoldsChosenLength(true);
     boundary.withinRow =
         Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Selection tolerance, mm"), boundary.within, QString());
     boundary.at = ThermalFigureBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, kFirstHeldC,

@@ -388,8 +388,10 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
     legendInk.push_back(QRect(W - 16 - advance, barBottom + 6, advance, h).adjusted(-2, -1, 2, 1));
   }
   // The white mark on the bar says nothing by itself: a key under the bar draws it again
-  // beside the figure it marks.
-  const QString meanSaid = lines.size() > 8 ? QStringLiteral("mean %1").arg(AfterTab(lines[8])) : QString();
+  // beside the figure it marks. The field holds the surface's nodes only, so its mean is
+  // the surface's, not the one over every node of the mesh that a report and a sheet give
+  // (48.05 beside 48.09 °C): the key says which it is.
+  const QString meanSaid = lines.size() > 8 ? QStringLiteral("surface mean %1").arg(AfterTab(lines[8])) : QString();
   if (!meanSaid.isEmpty()) {
     const int keyTop = barBottom + 6 + (deformation.isEmpty() ? 0 : h);
     const int keyY = keyTop + h / 2;

@@ -211,7 +211,7 @@ class CamToolsTest : public QObject {
     QTest::newRow("an inch") << in << 25.4 << false << "1 in";
     QTest::newRow("a hundredth of a millimetre") << in << 0.01 << false << "0.0004 in";
     QTest::newRow("past the last place") << in << 0.001 << false << "0 in";
-    QTest::newRow("a margin of 1 mm") << in << 1.0 << true << "0.039 in (1 mm)";
+    QTest::newRow("a margin of 1 mm") << in << 1.0 << true << "0.03937 in (1 mm)";
     QTest::newRow("a margin typed in inches") << in << 1.27 << true << "0.05 in";
     QTest::newRow("a margin in millimetres") << int(Figures::System::Millimetres) << 1.0 << true << "1 mm";
   }

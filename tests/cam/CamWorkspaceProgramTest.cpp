@@ -240,7 +240,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Passes: 3 passes of at most 5 mm, from 10 mm down to 0 mm",
                        "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                        "Planned time: 1 min 42 s",
-                       "Cut length: 41.71 mm, of it 15.71 mm arcs",
+                       "Cut length: 41.71 mm, 15.71 mm of it arc",
                        "Rapid length: 11 mm",
                        "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                        "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
@@ -281,7 +281,7 @@ class CamWorkspaceProgramTest : public QObject {
                             "Rows: 17, 18 by the stock's width",
                             "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                             "Planned time: 1 min 42 s",
-                            "Cut length: 41.71 mm, of it 15.71 mm arcs",
+                            "Cut length: 41.71 mm, 15.71 mm of it arc",
                             "Rapid length: 11 mm",
                             "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                             "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
@@ -296,14 +296,14 @@ class CamWorkspaceProgramTest : public QObject {
                                    "Passes: 3 passes of at most 5 mm, from 10 mm down to 0 mm",
                                    "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                                    "Planned time: 1 min 42 s",
-                                   "Cut length: 41.71 mm, of it 15.71 mm arcs",
+                                   "Cut length: 41.71 mm, 15.71 mm of it arc",
                                    "Rapid length: 11 mm",
                                    "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                                    "Clearance: 3 mm from the part, 3 mm wanted"};
     QTest::newRow("a least and a most that read alike")
         << ProfileText() << QJsonObject{{"clearance.minMm", 2.9999}, {"clearance.maxMm", 3.0004}} << oneClearance;
     QStringList longCut = oneClearance;
-    longCut[7] = "Cut length: 2154 mm, of it 94.25 mm arcs";
+    longCut[7] = "Cut length: 2154 mm, 94.25 mm of it arc";
     longCut[10] = "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted";
     QTest::newRow("a long program, read to four figures")
         << ProfileText() << QJsonObject{{"lengths.cutMm", 2154.208}, {"lengths.arcMm", 94.248}} << longCut;
@@ -395,14 +395,14 @@ class CamWorkspaceProgramTest : public QObject {
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 6 mm end mill, 12000 rpm",
-                          "Job: 0.039 in (1 mm) margin, zero at part origin, program in mm",
+                          "Job: 0.03937 in (1 mm) margin, zero at part origin, program in mm",
                           "Passes: 3 passes of at most 0.1969 in, from 0.3937 in down to 0 in",
                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
                           "Floor passes: 47.25 in; area / step over 48.23 in",
                           "Rows: 17, 18 by the stock's width",
                           "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                           "Planned time: 1 min 42 s",
-                          "Cut length: 1.642 in, of it 0.6184 in arcs",
+                          "Cut length: 1.642 in, 0.6184 in of it arc",
                           "Rapid length: 0.4331 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                           "Clearance: 0.1181 in from the part, 0.1181 in wanted"}));

@@ -152,7 +152,7 @@ class CamWorkspaceUnitsTest : public QObject {
     // the unit shown; the margin the job picked reads as a round figure with its own.
     QCOMPARE(w.opTool->itemText(0), QString("T1 6 mm end mill"));
     QVERIFY2(w.programFigures->text().contains("6 mm end mill") &&
-                 w.programFigures->text().contains("0.039 in (1 mm) margin"),
+                 w.programFigures->text().contains("0.03937 in (1 mm) margin"),
              qPrintable(w.programFigures->text()));
     QCOMPARE(w.Scrubbed(), 1);
   }

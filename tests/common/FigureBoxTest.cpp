@@ -105,17 +105,17 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.value(), 0.0004 * 25.4);
   }
 
-  // A box of a length the window picked (a tolerance of 0.01 mm) reads it as a designer
-  // writes it in inches, and keeps the millimetres whole; one typed reads at its places.
-  void aChosenLengthReadsRoundedAndStaysWhole() {
+  // A box of a length the window picked (a tolerance of 0.01 mm) shows the figure it
+  // holds, not one rounded past it that reads back as another length; one typed reads at
+  // its places.
+  void aChosenLengthReadsAsItIsHeld() {
     FigureBoxUse(System::Inches);
     FigureBox box(QStringLiteral("mm"));
     box.setRange(0.0001, 100);
     box.SetPlaces(4);
     box.SetLengthAsPanels(true);
-    box.SetHoldsChosenLength(true);
     box.setValue(0.01);
-    QCOMPARE(box.text(), QString("0.00039"));
+    QCOMPARE(box.text(), QString("0.0003937"));
     QTest::keyClick(&box, Qt::Key_Return);
     QCOMPARE(box.value(), 0.01);
     FigureBoxType(box, "0.0004");

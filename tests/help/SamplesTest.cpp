@@ -65,7 +65,7 @@ class SamplesTest : public QObject {
                                        << "Stress study, 449.6 lbf pull on the small end";
     QTest::newRow("a length and a mass in inches") << "A 25.4 mm plate of 2 kg" << in << "A 1 in plate of 4.409 lb";
     QTest::newRow("a round metric size in inches") << "A 150 mm rod, 8.25 mm thick" << in
-                                                   << "A 5.9 in (150 mm) rod, 0.3248 in thick";
+                                                   << "A 5.906 in (150 mm) rod, 0.3248 in thick";
     QTest::newRow("watts and counts stay") << "5 fins, 10 W" << in << "5 fins, 10 W";
     QTest::newRow("a count with a unit's letters") << "Stress study, 135266 nodes" << in << "Stress study, 135266 nodes";
   }
@@ -92,8 +92,8 @@ class SamplesTest : public QObject {
                                  << "150 mm between its bores and 20 mm thick|the beam between them. The study "
                                     "holds\nthe big end and pulls the small end along the beam with 2000 N.";
     QTest::newRow("inches") << int(Figures::System::Inches) << "Stress study, 449.6 lbf pull on the small end"
-                            << "5.9 in (150 mm) between its bores and 0.79 in (20 mm) thick|a\n0.94 in (24 mm) bore, "
-                               "a small end with a 0.55 in (14 mm) bore|along the beam with 449.6 lbf.";
+                            << "5.906 in (150 mm) between its bores and 0.7874 in (20 mm) thick|a\n0.9449 in (24 mm) bore, "
+                               "a small end with a 0.5512 in (14 mm) bore|along the beam with 449.6 lbf.";
   }
   void theCardAndItsReadmeSayOneSystem() {
     QFETCH(int, system);

@@ -270,8 +270,8 @@ class FieldLegendTest : public QObject {
 
   // The figures beside the bar share one number of decimals, so that they read as one
   // scale: as many as the largest takes at its four figures (three for a factor of
-  // safety), more where the step between two would not show at two figures; the fixed
-  // places chosen win over both.
+  // safety), more where the step between two would not show at two figures; the ends
+  // read as the max and min figures do; the fixed places chosen win over all.
   void ScaleTicksShareTheirDecimals_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<int>("decimals");  // fixed places chosen, -1 none
@@ -283,19 +283,19 @@ class FieldLegendTest : public QObject {
     const int mm = int(Figures::System::Millimetres);
     QTest::newRow("a plate's stress, its least near nought")
         << mm << -1 << "vonMisesMPa" << "MPa" << 0.02182 << 22.50
-        << QStringList{"22.50 MPa", "18.00 MPa", "13.51 MPa", "9.01 MPa", "4.52 MPa", "0.02 MPa"};
+        << QStringList{"22.50 MPa", "18.00 MPa", "13.51 MPa", "9.01 MPa", "4.52 MPa", "0.02182 MPa"};
     QTest::newRow("a narrow spread of temperatures") << mm << -1 << "temperatureC" << "C" << 20.0 << 20.05
-                                                     << QStringList{"20.050 \u00B0C", "20.040 \u00B0C",
+                                                     << QStringList{"20.05 \u00B0C", "20.040 \u00B0C",
                                                                     "20.030 \u00B0C", "20.020 \u00B0C",
-                                                                    "20.010 \u00B0C", "20.000 \u00B0C"};
+                                                                    "20.010 \u00B0C", "20.00 \u00B0C"};
     QTest::newRow("stress in psi, whole digits past the figures as zeros")
         << int(Figures::System::Inches) << -1 << "vonMisesMPa" << "MPa" << 0.0 << 200.0
         << QStringList{"29,010 psi", "23,210 psi", "17,400 psi", "11,600 psi", "5800 psi", "0 psi"};
     QTest::newRow("small displacements") << mm << -1 << "displacementMm" << "mm" << 0.0 << 0.0002153
                                          << QStringList{"0.0002153 mm", "0.0001722 mm", "0.0001292 mm",
-                                                        "0.0000861 mm", "0.0000431 mm", "0.0000000 mm"};
+                                                        "0.0000861 mm", "0.0000431 mm", "0 mm"};
     QTest::newRow("a factor of safety") << mm << -1 << "factorOfSafety" << "" << 12.3 << 1000.0
-                                        << QStringList{"1000", "800", "600", "410", "210", "10"};
+                                        << QStringList{"1000", "800", "600", "410", "210", "12.3"};
     QTest::newRow("all one value") << mm << -1 << "temperatureC" << "C" << 20.0 << 20.0
                                    << QStringList{"20.00 \u00B0C", "20.00 \u00B0C", "20.00 \u00B0C",
                                                   "20.00 \u00B0C", "20.00 \u00B0C", "20.00 \u00B0C"};
@@ -315,6 +315,49 @@ class FieldLegendTest : public QObject {
     const QStringList ticks = FieldScaleTicks(Column(name, unit, {low, high}));
     Figures::Now() = Figures::Setting();
     QTEST(ticks, "ticks");
+  }
+
+  // The bar's two end figures are the field's max and min, and read as the figures on the
+  // part beside them do ("min 0.003940 MPa"), however many decimals the scale between
+  // them shares: a least stress near nought, a range below nought, in both systems.
+  void ScaleEndsReadAsTheMarks_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("bottom");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("a least stress near nought") << mm << "vonMisesMPa" << "MPa" << 0.003940 << 2.493 << "2.493 MPa"
+                                                << "0.003940 MPa";
+    QTest::newRow("the same in psi") << in << "vonMisesMPa" << "MPa" << 0.003941 << 2.493 << "361.6 psi"
+                                     << "0.5716 psi";
+    QTest::newRow("a displacement below nought, the larger end the least")
+        << mm << "displacementXMm" << "mm" << -0.02131 << 0.004062 << "0.004062 mm" << "-0.02131 mm";
+    QTest::newRow("the same in inches") << in << "displacementXMm" << "mm" << -0.02131 << 0.004062
+                                        << "0.0001599 in" << "-0.0008390 in";
+    QTest::newRow("temperatures in Fahrenheit") << in << "temperatureC" << "C" << 20.0 << 76.45 << "169.6 \u00B0F"
+                                                << "68.00 \u00B0F";
+  }
+  void ScaleEndsReadAsTheMarks() {
+    QFETCH(int, system);
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    Figures::Now().system = Figures::System(system);
+    const FieldColumn column = Column(name, unit, {low, high});
+    const QStringList ticks = FieldScaleTicks(column);
+    const QString max = FieldValueFigure(column, column.max);
+    const QString min = FieldValueFigure(column, column.min);
+    Figures::Now() = Figures::Setting();
+    QCOMPARE(ticks.size(), 6);
+    QTEST(ticks.first(), "top");
+    QTEST(ticks.last(), "bottom");
+    QCOMPARE(ticks.first(), max);
+    QCOMPARE(ticks.last(), min);
   }
 
   void Number_data() {

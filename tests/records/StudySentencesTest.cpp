@@ -129,7 +129,7 @@ class StudySentencesTest : public QObject {
     QTest::newRow("single mesh") << SingleMesh() << 0
                                  << "single mesh, not checked for convergence: 2000 elements at 2.5 mm";
     QTest::newRow("single mesh in inches")
-        << SingleMesh() << 2 << "single mesh, not checked for convergence: 2000 elements at 0.098 in (2.5 mm)";
+        << SingleMesh() << 2 << "single mesh, not checked for convergence: 2000 elements at 0.09843 in (2.5 mm)";
     StudyRecord fine = SingleMesh();
     fine.mesh.elements = 10218;
     QTest::newRow("a count past four digits grouped")
@@ -247,7 +247,7 @@ class StudySentencesTest : public QObject {
     QTest::newRow("single mesh, no yield")
         << SingleMesh() << 0 << QStringList{kSingleMesh.arg("2.5 mm"), kNoYield};
     QTest::newRow("single mesh in inches")
-        << SingleMesh() << 2 << QStringList{kSingleMesh.arg("0.098 in (2.5 mm)"), kNoYield};
+        << SingleMesh() << 2 << QStringList{kSingleMesh.arg("0.09843 in (2.5 mm)"), kNoYield};
     QTest::newRow("settled over several meshes") << Converged("settled", false) << 0 << QStringList();
 
     StudyRecord loose = TwoBodies(false);

@@ -220,8 +220,8 @@ class ScanPanelTest : public QObject {
     {
       const KeskTest::UnitsBack inches(QStringLiteral("in"));
       // Lengths in inches read as the window writes them: nothing as 0, and the round
-      // millimetre tolerance it starts with to the two figures every picked length gets.
-      QCOMPARE(tolerance->text(), QStringLiteral("0.0039 in"));
+      // millimetre tolerance it starts with as the figure it holds, not rounded past it.
+      QCOMPARE(tolerance->text(), QStringLiteral("0.003937 in"));
       QCOMPARE(offset->text(), QStringLiteral("0 in"));
       for (auto [box, typed] : {std::pair<QDoubleSpinBox*, QString>{tolerance, "0.01"}, {offset, "2"}}) {
         box->selectAll();

@@ -241,17 +241,21 @@ class DrawingSheetPageTest : public QObject {
   }
 
   // The sheet keeps the unit it was drawn in whatever unit the window shows; where the
-  // two differ the page says so once, beside the sheet.
+  // two differ the page says so once, beside the sheet, and says why truly: a drawing is
+  // made in millimetres, not in the units the window showed when Draw was pressed.
   void TheSheetSaysItKeepsItsUnits_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<QString>("units");  // the title block's unit; empty for none
     QTest::addColumn<QString>("said");   // the row; empty for none
-    const QString kept = QStringLiteral("Dimensions in %1: the sheet keeps the units it was drawn in");
+    const QString inMm = QStringLiteral("Dimensions in mm: drawings are made in mm, whatever units the window shows");
     QTest::newRow("millimetres") << int(Figures::System::Millimetres) << "mm" << QString();
-    QTest::newRow("inches") << int(Figures::System::Inches) << "mm" << kept.arg("mm");
-    QTest::newRow("metres") << int(Figures::System::Metres) << "mm" << kept.arg("mm");
-    QTest::newRow("inches, no unit on the block") << int(Figures::System::Inches) << "" << kept.arg("mm");
+    QTest::newRow("inches") << int(Figures::System::Inches) << "mm" << inMm;
+    QTest::newRow("metres") << int(Figures::System::Metres) << "mm" << inMm;
+    QTest::newRow("inches, no unit on the block") << int(Figures::System::Inches) << "" << inMm;
     QTest::newRow("a sheet drawn in inches, shown in inches") << int(Figures::System::Inches) << "in" << QString();
+    QTest::newRow("a sheet drawn in inches, shown in millimetres")
+        << int(Figures::System::Millimetres) << "in"
+        << "Dimensions in in, as the title block says, whatever units the window shows";
   }
   void TheSheetSaysItKeepsItsUnits() {
     QFETCH(int, system);

@@ -171,8 +171,8 @@ class StudyPanelFiguresTest : public QObject {
     QTest::addColumn<QString>("size");
     QTest::addColumn<QString>("tolerance");
     QTest::addColumn<QString>("area");
-    QTest::newRow("inches") << Figures::System::Inches << "1.6 in (40 mm)"
-                            << "0.00039"
+    QTest::newRow("inches") << Figures::System::Inches << "1.575 in (40 mm)"
+                            << "0.0003937"
                             << "62.00 in\u00B2";
     QTest::newRow("millimetres") << Figures::System::Millimetres << "40 mm"
                                  << "0.0100"

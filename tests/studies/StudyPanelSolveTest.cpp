@@ -677,7 +677,7 @@ class StudyPanelSolveTest : public QObject {
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
     // The finer size is the window's round figure: in inches it reads rounded, with the one it is.
-    QCOMPARE(told, QString("Convergence not checked: a check needs a 0.059 in (1.5 mm) mesh, about 95,000 nodes, "
+    QCOMPARE(told, QString("Convergence not checked: a check needs a 0.05906 in (1.5 mm) mesh, about 95,000 nodes, "
                            "and a check is limited to 60,000 nodes."));
   }
 
@@ -731,7 +731,7 @@ class StudyPanelSolveTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     const KeskTest::UnitsBack millimetresAgain;
     panel.SayAgainInUnits();
-    const QString inches = QStringLiteral(" Convergence not checked: a check needs a 0.059 in (1.5 mm) mesh, about %1 "
+    const QString inches = QStringLiteral(" Convergence not checked: a check needs a 0.05906 in (1.5 mm) mesh, about %1 "
                                           "nodes, and a check is limited to 60,000 nodes.").arg(matched.captured(1));
     QVERIFY2(panel.OutcomeText().endsWith(inches), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text().endsWith(inches));

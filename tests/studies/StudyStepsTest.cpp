@@ -110,7 +110,7 @@ class StudyStepsTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     const QStringList said = StepsSaidOf(StrengthSteps(facts));
     Figures::Now() = Figures::Setting();
-    QCOMPARE(said.value(4), QString("5  Mesh  optional  Default, 0.16 in (4 mm) elements, order 2 / Created when Solve runs"));
+    QCOMPARE(said.value(4), QString("5  Mesh  optional  Default, 0.1575 in (4 mm) elements, order 2 / Created when Solve runs"));
   }
 
   void strengthSteps_data() {

@@ -945,7 +945,7 @@ class ViewportOverlayTest : public QObject {
     view.DrawFieldLegend(painter);
     painter.end();
     QCOMPARE(view.legendScaleDrawn, (QStringList{"4.000 MPa", "3.400 MPa", "2.800 MPa", "2.200 MPa", "1.600 MPa",
-                                                 "1.000 MPa", "mean 2.500 MPa"}));
+                                                 "1.000 MPa", "surface mean 2.500 MPa"}));
     const QRect key = view.legendMeanKey;
     const QRect legend = view.LegendRect();
     QVERIFY2(legend.contains(key), qPrintable(QStringLiteral("key %1,%2 %3x%4").arg(key.x()).arg(key.y())
@@ -960,6 +960,33 @@ class ViewportOverlayTest : public QObject {
     QVERIFY2(lit > 20, "the mean's figure is written beside the key's mark");
     QVERIFY(std::any_of(view.LegendInk().cbegin(), view.LegendInk().cend(),
                         [&key](const QRect& ink) { return ink.contains(key); }));
+  }
+
+  // The key's mean is of the surface the field holds, which a thermal report's mean over
+  // every node of the mesh is not: the key says so for a temperature as for a stress.
+  void theMeanKeySaysItIsTheSurfaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("stress") << "vonMisesMPa" << "MPa" << "surface mean 2.500 MPa";
+    QTest::newRow("temperature") << "temperatureC" << "C" << "surface mean 2.500 \u00B0C";
+  }
+  void theMeanKeySaysItIsTheSurfaces() {
+    QFETCH(QString, name);
+    QFETCH(QString, unit);
+    FieldRecord record = SmallField();
+    record.columns[0].name = name;
+    record.columns[0].unit = unit;
+    ViewportWidget view;
+    view.resize(500, 400);
+    QString why;
+    QVERIFY2(view.ShowField(record, 0, why), qPrintable(why));
+    QImage image(500, 400, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    view.DrawFieldLegend(painter);
+    painter.end();
+    QVERIFY(!view.legendScaleDrawn.isEmpty());
+    QTEST(view.legendScaleDrawn.last(), "key");
   }
 
   // Where the smallest and largest markers' leaders run: up to the right by default, up

@@ -204,10 +204,10 @@ class MainWindowVoiceTest : public QObject {
     QTest::addColumn<bool>("sketch");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("inInches");
-    QTest::newRow("as opened") << 1.0f << false << "Grid  100.00 mm" << "Grid  3.9 in (100 mm)";
-    QTest::newRow("ten times nearer") << 0.1f << false << "Grid  10.00 mm" << "Grid  0.39 in (10 mm)";
-    QTest::newRow("a hundred times nearer") << 0.01f << false << "Grid  1.00 mm" << "Grid  0.039 in (1 mm)";
-    QTest::newRow("in a sketch") << 0.01f << true << "Grid  10.00 mm" << "Grid  0.39 in (10 mm)";
+    QTest::newRow("as opened") << 1.0f << false << "Grid  100.00 mm" << "Grid  3.937 in (100 mm)";
+    QTest::newRow("ten times nearer") << 0.1f << false << "Grid  10.00 mm" << "Grid  0.3937 in (10 mm)";
+    QTest::newRow("a hundred times nearer") << 0.01f << false << "Grid  1.00 mm" << "Grid  0.03937 in (1 mm)";
+    QTest::newRow("in a sketch") << 0.01f << true << "Grid  10.00 mm" << "Grid  0.3937 in (10 mm)";
   }
   void TheGridLineSaysTheSpacingDrawn() {
     QFETCH(float, zoom);

@@ -530,7 +530,7 @@ class MainWindowPreferencesTest : public QObject {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("after");
     QTest::newRow("cancel") << false << "Grid  100.00 mm";
-    QTest::newRow("ok") << true << "Grid  3.9 in (100 mm)";
+    QTest::newRow("ok") << true << "Grid  3.937 in (100 mm)";
   }
   void cancelTakesTheChosenUnitsBackOutOfTheWindow() {
     QFETCH(bool, ok);
@@ -546,7 +546,7 @@ class MainWindowPreferencesTest : public QObject {
     auto* system = qobject_cast<QComboBox*>(preferences->Control("preferences.units.system"));
     QVERIFY(system);
     system->setCurrentIndex(system->findData(QStringLiteral("in")));
-    QTRY_COMPARE_WITH_TIMEOUT(window.voice().gridLabel->text(), QStringLiteral("Grid  3.9 in (100 mm)"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.voice().gridLabel->text(), QStringLiteral("Grid  3.937 in (100 mm)"), 60000);
     if (ok) preferences->PressOk();
     else preferences->PressCancel();
     QVERIFY(!preferences->isVisible());

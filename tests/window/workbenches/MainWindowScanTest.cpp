@@ -275,7 +275,7 @@ class MainWindowScanTest : public QObject {
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
     const QString inInches = s.w.scan().scanPanel->Said();
-    QVERIFY2(inInches.contains(QStringLiteral("tol 0.0039 in")) && !inInches.contains(QStringLiteral(" mm")),
+    QVERIFY2(inInches.contains(QStringLiteral("tol 0.003937 in")) && !inInches.contains(QStringLiteral(" mm")),
              qPrintable(inInches));
     if (surface) {
       const ScanFit& fit = s.Doc()->surfaces.first().fit;
@@ -283,7 +283,7 @@ class MainWindowScanTest : public QObject {
       QVERIFY2(inInches.endsWith(QStringLiteral("not met  G2 inside the one patch")), qPrintable(inInches));
       QCOMPARE(s.w.lastMessage,
                QStringLiteral("Surface 1 made (Fit Surface), not within its tolerance: it lies up to %1 from the scan, "
-                              "where 0.0039 in was asked")
+                              "where 0.003937 in was asked")
                    .arg(Figure(fit.maxDeviationMm, "mm", 4)));
       QVERIFY(s.w.lastMessage.contains(QStringLiteral(" in from the scan")));
     } else {

@@ -1839,10 +1839,10 @@ class MainWindowStudySettleTest : public QObject {
     const KeskTest::UnitsBack back;
     QString reason;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
-    QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a check needs a 0.059 in (1.5 mm) "
+    QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a check needs a 0.05906 in (1.5 mm) "
                                            "mesh, about 95,000 nodes, and a check is limited to 60,000 nodes."));
     // The info line still showed the solve line, so it says it again too.
-    QCOMPARE(window.lastMessage, QString("Solved in 2 s.\nConvergence not checked: a check needs a 0.059 in (1.5 mm) "
+    QCOMPARE(window.lastMessage, QString("Solved in 2 s.\nConvergence not checked: a check needs a 0.05906 in (1.5 mm) "
                                          "mesh, about 95,000 nodes, and a check is limited to 60,000 nodes."));
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
     QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a check needs a 1.5 mm mesh, "
