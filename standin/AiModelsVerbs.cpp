@@ -159,6 +159,22 @@ QString OllamaState() {
 bool OllamaAnswering() { return OllamaState().isEmpty(); }
 bool OllamaInstalled() { return OllamaState() != "absent"; }
 
+// Where Ollama's program is: the one on PATH, or, for a state a test named, the usual
+// place; empty when it is not installed.
+QString OllamaPath() {
+  if (!OllamaInstalled()) return QString();
+  const QString found = QStandardPaths::findExecutable("ollama");
+  return found.isEmpty() ? QString("/usr/local/bin/ollama") : found;
+}
+
+// One sentence of Ollama's state, the same wherever the engine tells it, so that the
+// pages that read one answer or the other say one thing of it.
+QString OllamaSaid() {
+  return OllamaAnswering()   ? QString("Ollama answers at %1.").arg(kOllamaEndpoint)
+         : OllamaInstalled() ? QString("Ollama is installed but does not answer. Start it, then check again.")
+                             : QString("Ollama is not installed on this computer.");
+}
+
 const StandinTier* TierNamed(const QString& tier) {
   for (const StandinTier& row : kStandinTiers)
     if (tier == row.tier) return &row;
@@ -244,9 +260,7 @@ int ModelsLocal(const QStringList& args) {
   QJsonArray says{ModelsFixedMachine() ? "The stand-in engine judges this computer by fixed facts."
                                        : "The stand-in engine judges this computer by its memory; it looks for no "
                                          "graphics card.",
-                  OllamaAnswering()   ? QString("Ollama answers at %1.").arg(kOllamaEndpoint)
-                  : OllamaInstalled() ? QString("Ollama is installed but does not answer. Start it, then check again.")
-                                      : QString("Ollama is not installed on this computer.")};
+                  OllamaSaid()};
   QString best;
   for (const StandinTier& tier : kStandinTiers) {
     const bool present = installed.contains(tier.tier);
@@ -285,7 +299,7 @@ int ModelsLocal(const QStringList& args) {
                              // No Ollama of its own runs here to give a version.
                              {"version", ""},
                              {"models", models},
-                             {"path", OllamaInstalled() ? "/usr/local/bin/ollama" : ""}}},
+                             {"path", OllamaPath()}}},
       {"rungs", rungs},
       {"present", QJsonArray::fromStringList(installed)},
       {"setUp", QJsonObject{{"tier", "small"}, {"command", "kesk models local pull small"}}},
@@ -414,7 +428,7 @@ int ModelsSurvey(const QStringList&) {
   const QJsonArray local{QJsonObject{{"where", "this machine"},
                                      {"endpoint", kOllamaEndpoint},
                                      {"reachable", OllamaAnswering()},
-                                     {"detail", QString("Ollama at %1").arg(kOllamaEndpoint)},
+                                     {"detail", OllamaSaid()},
                                      {"models", models}}};
   Verbs::PrintJson(QJsonObject{
       {"endpoints",

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString kName = "Kesk engine";
-// A plain release, as the engine answers it: what this engine is, the "standin" member
-// says, and a person reads the version only.
+const QString kName = QString::fromLatin1(Verbs::kEngineName);
+// A plain release. The name line is what a person reads (About, the reports), so it says
+// that this is the stand-in; the "standin" member says the same to a program.
 const QString kVersion = "0.1.0";
 
 int Version(const QStringList& args) {
@@ -172,7 +172,7 @@ QString StandinDoesWhat(const QString& blender) {
                 QStringLiteral(" nothing");
   const QString last = does.takeLast();
   // Said to a designer, who wants to know what does the work, not how this engine is made.
-  return QStringLiteral("The Kesk engine ") +
+  return QStringLiteral("The Kesk stand-in engine ") +
          (does.isEmpty() ? last : does.join(QStringLiteral(", ")) + QStringLiteral(", and ") + last);
 }
 

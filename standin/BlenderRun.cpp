@@ -169,7 +169,7 @@ bool Run(const QString& program, const QString& folder, const QString& script, c
 }
 
 QString EngineName(const QString& version) {
-  return QStringLiteral("Blender %1 (through the Kesk engine)").arg(version);
+  return QStringLiteral("Blender %1 (through the Kesk stand-in engine)").arg(version);
 }
 
 }  // namespace BlenderRun

@@ -38,7 +38,7 @@ bool Run(const QString& program, const QString& folder, const QString& script, c
 // nothing.
 QString ReasonIn(const QByteArray& said);
 
-// "Blender 3.4.1 (through the Kesk engine)", from the version the script read.
+// "Blender 3.4.1 (through the Kesk stand-in engine)", from the version the script read.
 QString EngineName(const QString& version);
 
 // The scripts (BlenderScripts.cpp).

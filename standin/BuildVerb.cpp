@@ -87,10 +87,10 @@ bool WriteBuilt(const QString& name, const QJsonObject& spec, const OcctPart::Mo
   QFile stepFile(here.filePath(name + ".step"));
   const QByteArray step = stepFile.open(QIODevice::ReadOnly) ? stepFile.readAll() : QByteArray();
   QJsonObject measured = OcctPart::Measured(model);
-  measured.insert("engine", "Kesk engine");
+  measured.insert("engine", Verbs::kEngineName);
   record = QJsonObject{{"name", name},
                        {"specSha256", BuildSha(QJsonDocument(spec).toJson(QJsonDocument::Compact))},
-                       {"engine", "Kesk engine"},
+                       {"engine", Verbs::kEngineName},
                        {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                        {"step", QJsonObject{{"path", name + ".step"}, {"sha256", BuildSha(step)}}},
                        {"stl", QJsonObject{{"path", name + ".stl"}, {"sha256", BuildSha(stl)}}},

@@ -5,6 +5,7 @@
 // the projection method's symbol.
 
 #include "DrawSheet.h"
+#include "Verbs.h"
 
 #include "OcctPart.h"
 #include "SheetAnnotations.h"
@@ -648,7 +649,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
       {"ofSha256", ofSha256},
       {"drawnAt", asTyped.value(QLatin1String("issued"))
                       .toString(QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate))},
-      {"drawnWith", "Kesk engine"},
+      {"drawnWith", Verbs::kEngineName},
   };
   for (const auto& [key, from] : {std::pair{"part", "title"}, std::pair{"number", "number"},
                                   std::pair{"material", "material"}, std::pair{"finish", "finish"},
@@ -756,7 +757,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   record = QJsonObject{
       {"name", name},
       {"specSha256", SheetDigest(specBytes)},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"techDraw", OcctPart::KernelVersion()},
       {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
       {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},

@@ -57,7 +57,7 @@ bool FacesOwnSolid(const QString& path, const QByteArray& bytes, OcctPart::Model
   built = OcctPart::Build(spec, info.absoluteDir(), model, why);
   if (built && model.IsNull()) {
     built = false;
-    why = QStringLiteral("%1 holds no solid the Kesk engine can read").arg(path);
+    why = QStringLiteral("%1 holds no solid the Kesk stand-in engine can read").arg(path);
   }
   return true;
 }
@@ -117,7 +117,7 @@ int CadFaces(const QStringList& args) {
   }
   const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
   if (boxes.isEmpty()) {
-    Verbs::Say(QStringLiteral("%1 holds no solid the Kesk engine can read").arg(path));
+    Verbs::Say(QStringLiteral("%1 holds no solid the Kesk stand-in engine can read").arg(path));
     return 1;
   }
   const bool figures = qEnvironmentVariable("KESK_STANDIN_FACES_TOKENS") == QLatin1String("figures");

@@ -60,7 +60,7 @@ int BigSession(const QStringList& args) {
   std::signal(SIGPIPE, SIG_IGN);
   const qint64 pad = Option(Verbs::Operands(args, 2), "--pad", 0);
   const QByteArray padding(pad, 'x');
-  const QByteArray ready = R"({"ready":true,"engine":"Kesk engine"})" "\n";
+  const QByteArray ready = QByteArray(R"({"ready":true,"engine":")") + Verbs::kEngineName + "\"}\n";
   if (!WriteAll(ready.constData(), ready.size())) return 1;
   QByteArray input;
   char chunk[65536];

@@ -160,7 +160,7 @@ int MediaLoudness(const QStringList& args) {
   if (!kMediaAudio.contains(MediaSuffix(file)) && !kMediaVideo.contains(MediaSuffix(file)))
     return MediaRefuse(QString("%1 has no sound track to measure").arg(file.fileName()));
   Verbs::Say(QString("decoding %1").arg(file.fileName()));
-  QJsonObject answer{{"engine", "Kesk engine"},
+  QJsonObject answer{{"engine", Verbs::kEngineName},
                      {"file", file.fileName()},
                      {"integratedLufs", -23.0},
                      {"truePeakDbfs", -1.5},
@@ -240,7 +240,7 @@ int MediaAssemble(const QString& ffmpeg, const QList<QPair<qint64, QFileInfo>>& 
   answer.insert("output", written.fileName());
   answer.insert("outputSha256", sha);
   answer.insert("record", recordPath);
-  answer.insert("engine", QString("ffmpeg, run by the Kesk engine"));
+  answer.insert("engine", QString("ffmpeg, run by the Kesk stand-in engine"));
   answer.insert("measured", measured);
   QJsonArray shownArgv;
   for (const QString& each : argv) shownArgv.append(each);
@@ -305,7 +305,7 @@ int MediaTimelapse(const QStringList& args) {
     if (ordinary > 0 && steps[i] > 3 * ordinary)
       gaps.append(QJsonObject{{"afterIndex", int(i)}, {"seconds", steps[i] / 1000.0}});
   }
-  QJsonObject answer{{"engine", "Kesk engine"},
+  QJsonObject answer{{"engine", Verbs::kEngineName},
                      {"output", name},
                      {"frames", int(moments.size())},
                      {"framesNotImages", notImages},

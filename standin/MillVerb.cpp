@@ -769,7 +769,7 @@ int MillVerb(const QStringList& args) {
     Verbs::Say(figuresWhy);
     return 2;
   }
-  const QString engine = QStringLiteral("Kesk engine");
+  const QString engine = QString::fromLatin1(Verbs::kEngineName);
   if (!qEnvironmentVariableIsEmpty("KESK_STANDIN_SPEC_NO_RECORD")) {
     Verbs::PrintJson(QJsonObject{{"engine", engine}, {"gcode", QJsonValue()}, {"wrote", QJsonValue()}});
     return 0;

@@ -807,7 +807,7 @@ class Builder {
     }
     const QList<DescribedBoxes::Box> boxes = DescribedBoxes::OfFile(path);
     if (boxes.isEmpty()) {
-      why = QStringLiteral("%1 holds no solid the Kesk engine can read").arg(file);
+      why = QStringLiteral("%1 holds no solid the Kesk stand-in engine can read").arg(file);
       return false;
     }
     TopoDS_Compound compound;

@@ -4,6 +4,7 @@
 // a pad at its profile's place, any other box from the origin), with six faces,
 // twelve edges and eight corners in a fixed order, and a build writes that box.
 #include "PartBoxes.h"
+#include "Verbs.h"
 
 #include "PartPad.h"
 #include "PartPreview.h"
@@ -416,7 +417,7 @@ QJsonObject HandFacts(const QJsonObject& spec) {
   const PreviewBox box = PreviewBoxOf(spec);
   const P& s = box.size;
   const P centre = box.Centre();
-  QJsonObject measured{{"engine", "Kesk engine"}, {"solids", solid ? 1 : 0}, {"closed", solid}};
+  QJsonObject measured{{"engine", Verbs::kEngineName}, {"solids", solid ? 1 : 0}, {"closed", solid}};
   if (solid) {
     measured.insert("sizeMm", QJsonArray{s.x, s.y, s.z});
     measured.insert("volumeMm3", s.x * s.y * s.z);

@@ -1,4 +1,5 @@
 #include "PartPreview.h"
+#include "Verbs.h"
 
 #include "OcctPart.h"
 #include "MaterialsOwn.h"
@@ -280,7 +281,7 @@ QJsonObject HandFacts(const QJsonObject& spec) {
   } else {
     const OcctPart::Model model = PreviewModel(spec);
     QJsonObject measured = OcctPart::Measured(model);
-    measured.insert("engine", "Kesk engine");
+    measured.insert("engine", Verbs::kEngineName);
     const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
     facts = QJsonObject{
         {"name", spec.value("name").toString()},

@@ -229,10 +229,10 @@ int CadSection(const QStringList& args) {
   QJsonObject measured = OcctPart::Measured(model);
   measured.remove("areaMm2");
   measured.remove("centreOfMassMm");
-  measured.insert("engine", "Kesk engine");
+  measured.insert("engine", Verbs::kEngineName);
   const QJsonObject record{
       {"name", name},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"of", QJsonObject{{"path", QFileInfo(part).fileName()}, {"sha256", ShaOf(partBytes.readAll())}}},
       {"svg", QJsonObject{{"path", name + QStringLiteral(".svg")}, {"sha256", ShaOf(svg)}}},
       {"plane", QJsonObject{{"atMm", QJsonArray{cut.atMm[0], cut.atMm[1], cut.atMm[2]}},
@@ -331,7 +331,7 @@ int CadPattern(const QStringList& args) {
   if (!SaveAs(name + QStringLiteral(".step"), solid)) return 1;
   QJsonObject record{
       {"name", name},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"kind", circular ? "circular" : "linear"},
       {"count", count},
       {"of", QJsonObject{{"path", QFileInfo(part).fileName()}}},
@@ -389,7 +389,7 @@ bool SimulatePoses(const QString& specPath, const QJsonObject& run) {
                           {"frames", frames},
                           {"bodies", bodies},
                           {"track", track},
-                          {"source", QJsonObject{{"record", recordName}, {"engine", "Kesk engine"},
+                          {"source", QJsonObject{{"record", recordName}, {"engine", Verbs::kEngineName},
                                                  {"frameEvery", 1}, {"steps", frames}}}};
   QJsonObject worldRun = run;
   worldRun.insert("modelDigest", ShaOf(specBytes).left(8));
@@ -397,7 +397,7 @@ bool SimulatePoses(const QString& specPath, const QJsonObject& run) {
       {"kind", "physics"},
       {"name", name},
       {"specSha256", ShaOf(specBytes)},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"rig", QJsonObject{{"base", rig.value("base").toString()},
                           {"parts", int(parts.size())},
                           {"joints", int(rig.value("joints").toArray().size())},
@@ -444,7 +444,7 @@ int Simulate(const QStringList& args) {
                         {"touched", QJsonArray{"floor"}},
                         {"drives", QJsonArray()},
                         {"host", local ? "local" : "default"},
-                        {"engine", "Kesk engine"}};
+                        {"engine", Verbs::kEngineName}};
   if (operands.contains(QStringLiteral("--poses")) && !SimulatePoses(spec, run)) return 1;
   if (Verbs::WantsJson(args)) Verbs::PrintJson(QJsonObject{{"run", run}});
   return 0;
@@ -522,7 +522,7 @@ int CadAssemble(const QStringList& args) {
   QJsonObject record{
       {"name", name},
       {"specSha256", ShaOf(specBytes)},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"step", QJsonObject{{"path", name + QStringLiteral(".step")}, {"sha256", ShaOf(step)}}},
       {"document", QJsonObject{{"path", name + QStringLiteral(".FCStd")}, {"sha256", ShaOf(document)}}},
       {"stepStampFlattened", true},
@@ -531,7 +531,7 @@ int CadAssemble(const QStringList& args) {
       {"joints", joints},
       {"measured",
        QJsonObject{
-           {"engine", "Kesk engine"}, {"solids", parts.size()}, {"closed", true}, {"volumeMm3", volume}}},
+           {"engine", Verbs::kEngineName}, {"solids", parts.size()}, {"closed", true}, {"volumeMm3", volume}}},
       {"askedFor", QJsonArray{QStringLiteral("%1 parts").arg(parts.size())}},
       {"mismatches", QJsonArray()}};
   // With a rig asked, the rig's file is written beside the record and named by it, and

@@ -43,7 +43,7 @@ namespace {
 
 const QStringList kOpens{".step", ".stp", ".iges", ".igs", ".brep", ".brp",
                          ".stl",  ".obj", ".ply",  ".3mf", ".off"};
-const QString kEngine = QStringLiteral("Kesk engine 0.1.0");
+const QString kEngine = QString::fromLatin1(Verbs::kEngineName) + QStringLiteral(" 0.1.0");
 constexpr qint64 kMostBytes = 512ll * 1024 * 1024;
 
 using P3 = std::array<double, 3>;

@@ -95,7 +95,7 @@ bool WriteBuiltBox(const QDir& folder, const QString& name, const double o[3], c
   if (!Save(folder.filePath(name + ".stl"), stl, why) || !Save(folder.filePath(name + ".step"), step, why))
     return false;
   const double centre[3] = {o[0] + s[0] / 2, o[1] + s[1] / 2, o[2] + s[2] / 2};
-  const QJsonObject measured{{"engine", "Kesk engine"},
+  const QJsonObject measured{{"engine", Verbs::kEngineName},
                              {"solids", 1},
                              {"closed", true},
                              {"volumeMm3", s[0] * s[1] * s[2]},
@@ -104,7 +104,7 @@ bool WriteBuiltBox(const QDir& folder, const QString& name, const double o[3], c
                              {"centreOfMassMm", Triple(centre)}};
   record = QJsonObject{{"name", name},
                        {"specSha256", Sha(name.toUtf8())},
-                       {"engine", "Kesk engine"},
+                       {"engine", Verbs::kEngineName},
                        {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                        {"step", QJsonObject{{"path", name + ".step"}, {"sha256", Sha(step)}}},
                        {"stl", QJsonObject{{"path", name + ".stl"}, {"sha256", Sha(stl)}}},
@@ -132,7 +132,7 @@ bool WriteAssembly(const QDir& folder, const QString& name, const QList<Placed>&
         {"name", placed.name}, {"path", path}, {"atMm", Triple(placed.atMm)}, {"turnedDeg", placed.angleDeg}});
   }
   record = QJsonObject{{"name", name},
-                       {"engine", "Kesk engine"},
+                       {"engine", Verbs::kEngineName},
                        {"tree", QJsonObject{{"kind", "assembly"}, {"name", name}, {"children", children}}},
                        {"parts", flat}};
   return Save(folder.filePath(name + ".cadasm.json"), QJsonDocument(record).toJson(), why);
@@ -178,7 +178,7 @@ bool WritePattern(const QDir& folder, const QString& name, const QString& seed, 
     copies.append(copy);
   }
   record = QJsonObject{{"name", name},
-                       {"engine", "Kesk engine"},
+                       {"engine", Verbs::kEngineName},
                        {"kind", kind},
                        {"of", QJsonObject{{"path", seed + ".step"}}},
                        {"seed", QJsonObject{{"centreOfMassMm", Triple(centre)}}},

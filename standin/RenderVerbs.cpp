@@ -418,7 +418,7 @@ int Render(const QStringList& args) {
                             .arg(drawnHeight)
                             .arg(width)
                             .arg(height));
-  if (!RenderWrite(pngName, png)) return RenderRefuse(QString("the Kesk engine could not write %1").arg(pngName));
+  if (!RenderWrite(pngName, png)) return RenderRefuse(QString("the Kesk stand-in engine could not write %1").arg(pngName));
 
   const QJsonObject used = facts.value("camera").toObject();
   QJsonObject cameraOut{{"atMm", used.value("atMm")}, {"lookAtMm", used.value("lookAtMm")}, {"lensMm", used.value("lensMm")}};
@@ -482,7 +482,7 @@ int Render(const QStringList& args) {
       {"adaptiveSampling", false},
       {"onlineAccess", false}};
   if (tessellated)
-    record.insert("tessellatedWith", QString("%1, in the Kesk engine").arg(OcctPart::KernelVersion()));
+    record.insert("tessellatedWith", QString("%1, in the Kesk stand-in engine").arg(OcctPart::KernelVersion()));
   if (far) {
     record.insert("ranOn", QJsonObject{{"where", "ssh"},
                                        {"said", QString("the stand-in on this machine, in place of %1").arg(host)},
@@ -492,7 +492,7 @@ int Render(const QStringList& args) {
                   "the same picture here");
   }
   if (!RenderWrite(recordName, QJsonDocument(record).toJson()))
-    return RenderRefuse(QString("the Kesk engine could not write %1").arg(recordName));
+    return RenderRefuse(QString("the Kesk stand-in engine could not write %1").arg(recordName));
   Verbs::PrintJson(record);
   return 0;
 }

@@ -149,7 +149,7 @@ int RigEdit(const QStringList& args) {
   if (Verbs::WantsJson(args))
     Verbs::PrintJson(QJsonObject{{"written", written},
                                  {"editedFrom", QJsonObject{{"path", path}, {"changes", changes}}},
-                                 {"engine", "Kesk engine"}});
+                                 {"engine", Verbs::kEngineName}});
   return 0;
 }
 

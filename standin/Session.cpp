@@ -171,7 +171,7 @@ class Session {
     kernel.start(QCoreApplication::applicationFilePath(), {kKernelArgument});
     kernel.waitForStarted();
     const QByteArray ready = Compact(QJsonObject{{"ready", true},
-                                                 {"engine", "Kesk engine"},
+                                                 {"engine", Verbs::kEngineName},
                                                  {"startedMs", double(started.elapsed())},
                                                  {"pid", double(kernel.processId())}});
     Emit(ready);
@@ -561,7 +561,7 @@ class Session {
     // The build record in the form the one-shot build writes it.
     record = QJsonObject{{"name", name},
                          {"specSha256", sha(Compact(spec))},
-                         {"engine", "Kesk engine"},
+                         {"engine", Verbs::kEngineName},
                          {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                          {"step", QJsonObject{{"path", name + ".step"}, {"sha256", sha(body)}}},
                          {"stl", QJsonObject{{"path", name + ".stl"}, {"sha256", sha(stl)}}},

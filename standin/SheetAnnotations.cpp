@@ -572,7 +572,7 @@ QString AnnWithTolerance(const QString& prefix, double value, const QString& fig
   const QString fit = tolerance.value(QLatin1String("fit")).toString();
   if (fit.isEmpty()) return prefix + figure;
   if (as != QLatin1String("designation"))
-    mismatches << QStringLiteral("the fit %1 on %2 is written as its designation only: the Kesk engine holds no table "
+    mismatches << QStringLiteral("the fit %1 on %2 is written as its designation only: the Kesk stand-in engine holds no table "
                                  "of ISO fits to work out its limits")
                       .arg(fit, ref);
   return prefix + figure + QLatin1Char(' ') + fit;
@@ -586,12 +586,12 @@ QJsonObject NotDrawn() {
   // Said of what is not drawn only: a reason that named what is drawn would claim centre
   // marks or hidden lines on a sheet whose boxes for them are unticked.
   const auto only = [](const char* what) {
-    return QStringLiteral("the Kesk engine draws no %1 on its sheets").arg(QLatin1String(what));
+    return QStringLiteral("the Kesk stand-in engine draws no %1 on its sheets").arg(QLatin1String(what));
   };
   const QString fitOnly =
-      QStringLiteral("the Kesk engine holds no table of ISO fits, so it writes a fit as its designation only");
+      QStringLiteral("the Kesk stand-in engine holds no table of ISO fits, so it writes a fit as its designation only");
   const auto kind = [](const char* what) {
-    return QStringLiteral("the Kesk engine draws lengths, radii and diameters of single edges, and no %1")
+    return QStringLiteral("the Kesk stand-in engine draws lengths, radii and diameters of single edges, and no %1")
         .arg(QLatin1String(what));
   };
   return QJsonObject{{"revisions", only("revision table")},

@@ -190,7 +190,7 @@ int SketchVerb(const QStringList& args) {
     }
     const QString mismatch = qEnvironmentVariable("KESK_STANDIN_SKETCH_MISMATCHES");
     record.insert(QStringLiteral("mismatches"), mismatch.isEmpty() ? QJsonArray() : QJsonArray{mismatch});
-    record.insert(QStringLiteral("engine"), QStringLiteral("Kesk engine"));
+    record.insert(QStringLiteral("engine"), QString::fromLatin1(Verbs::kEngineName));
     if (!WriteSketchVerbFile(here.filePath(name + QStringLiteral(".cadsketch.json")),
                              QJsonDocument(record).toJson())) {
       Verbs::Say(QStringLiteral("cad sketch could not write the record of %1").arg(name));

@@ -910,7 +910,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   }
   record = QJsonObject{
       {"name", name},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"of", QJsonObject{{"path", of}}},
       {"material", shownMaterial},
       {"materials", rows},
@@ -1405,7 +1405,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   }
   temperatureOut.insert("peakIsHeld", peakIsHeld);
   record = QJsonObject{{"name", name},
-                       {"engine", "Kesk engine"},
+                       {"engine", Verbs::kEngineName},
                        {"of", QJsonObject{{"path", of}}},
                        {"bodies", bodiesOut},
                        {"mesh", StudySolveMeshBlock(mesh)},

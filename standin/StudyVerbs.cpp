@@ -171,7 +171,7 @@ bool StressAnswersInstead(const QString& how, const QString& name, int& exitCode
     return true;
   }
   if (how == QLatin1String("unreadable")) {
-    Verbs::PrintJson(QJsonObject{{"name", name}, {"engine", "Kesk engine"}});
+    Verbs::PrintJson(QJsonObject{{"name", name}, {"engine", Verbs::kEngineName}});
     return true;
   }
   return false;
@@ -197,7 +197,7 @@ QJsonObject StressSeries(const QString& name, const QJsonArray& sizes, double pe
   }
   return QJsonObject{
       {"name", name},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"stressRecord", name + QStringLiteral(".cadstress.json")},
       {"plan", QJsonObject{{"sizesMm", sizes}, {"solves", int(sizes.size())}, {"perSolveSeconds", 300},
                            {"budgetSeconds", 900}, {"worstCaseSeconds", 900}, {"says", QJsonArray()}}},
@@ -310,7 +310,7 @@ int RealStress(const QJsonObject& spec) {
     const QString seriesName = studyName + QStringLiteral(".cadconverge.json");
     const QJsonObject series{
         {"name", studyName},
-        {"engine", "Kesk engine"},
+        {"engine", Verbs::kEngineName},
         {"stressRecord", studyName + QStringLiteral(".cadstress.json")},
         {"plan", QJsonObject{{"sizesMm", sizesOut}, {"solves", int(sizes.size())}, {"perSolveSeconds", 300},
                              {"budgetSeconds", convergence.value(QLatin1String("budgetSeconds")).toInt(900)},
@@ -366,7 +366,7 @@ int CadStress(const QStringList& args) {
   }
   QJsonObject record{
       {"name", spec.value(QLatin1String("name")).toString()},
-      {"engine", "Kesk engine"},
+      {"engine", Verbs::kEngineName},
       {"of", QJsonObject{{"path", spec.value(QLatin1String("of")).toString()}}},
       {"materials", QJsonArray{QJsonObject{{"material", material}, {"vonMisesMaxMPa", peak}, {"vonMisesMeanMPa", peak / 6}}}},
       {"mesh", QJsonObject{{"sizeMm", sizeMm}}},
@@ -433,7 +433,7 @@ int CadThermal(const QStringList& args) {
   Verbs::Say(QStringLiteral("Solving"));
   Verbs::Say(QStringLiteral("Solver finished"));
   QJsonObject record{{"name", spec.value(QLatin1String("name")).toString()},
-                     {"engine", "Kesk engine"},
+                     {"engine", Verbs::kEngineName},
                      {"of", QJsonObject{{"path", spec.value(QLatin1String("of")).toString()}}},
                      {"bodies", QJsonArray()},
                      {"mesh", QJsonObject{{"nodes", 125}, {"elements", 384}, {"elementType", "C3D4"},

@@ -15,6 +15,11 @@ class QProcess;
 // longest leading run of the command line's arguments.
 namespace Verbs {
 
+// The name this program gives itself wherever the engine names itself (its version, the
+// records it writes, its sessions' ready line): it is a stand-in for the Kesk engine, and
+// every line a person reads from it must say so.
+inline const char* const kEngineName = "Kesk stand-in engine";
+
 // args: the whole command line after the program name, "--json" included when given.
 // Returns the exit code of the run.
 using Handler = std::function<int(const QStringList& args)>;

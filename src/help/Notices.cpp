@@ -289,13 +289,12 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   const bool ownKernel = Kernel::NamesTheEngine(note.engineSaid);
   if (ownKernel && !note.fromRecord.isEmpty())
     Row(tree, ranSeam, note.engineSaid,
-        QStringLiteral("the engine's name for itself in %1, written when it %2; it builds parts with the CAD "
-                       "kernel listed below")
-            .arg(QFileInfo(note.fromRecord).fileName(), SeamsVerbDone(note.byVerb)),
+        QStringLiteral("as the engine named itself when it %1; it builds parts with the CAD kernel listed below")
+            .arg(SeamsVerbDone(note.byVerb)),
         kSeamLight);
   else if (ownKernel)
     Row(tree, ranSeam, note.engineSaid,
-        QStringLiteral("the engine's name for itself when it %1; it builds parts with the CAD kernel listed below; "
+        QStringLiteral("as the engine named itself when it %1; it builds parts with the CAD kernel listed below; "
                        "no file keeps this")
             .arg(note.byVerb == QLatin1String("the part open on the kernel") ? QStringLiteral("opened the part")
                                                                              : QStringLiteral("ran")),

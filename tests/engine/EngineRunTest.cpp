@@ -84,10 +84,10 @@ class EngineRunTest : public QObject {
     const QByteArray unset;
     QTest::newRow("real verb, JSON object")
         << QList<QString>{"version"} << true << unset << unset << unset << 0
-        << R"({"name":"Kesk engine","standin":true,"version":"0.1.0"})"
+        << R"({"name":"Kesk stand-in engine","standin":true,"version":"0.1.0"})"
         << "object";
     QTest::newRow("readable verb") << QList<QString>{"version"} << false << unset << unset << unset << 0
-                                   << "Kesk engine 0.1.0"
+                                   << "Kesk stand-in engine 0.1.0"
                                    << "";
     QTest::newRow("exit 3, silent") << QList<QString>{"standin", "x"} << true << unset << unset
                                     << QByteArray("3") << 3 << "the engine exited 3 and said nothing"
@@ -383,7 +383,7 @@ class EngineRunTest : public QObject {
     const EngineReply json = Engine::RunJson({"version"}, 30000);
     QVERIFY(json.ran);
     QCOMPARE(json.exitCode, 0);
-    QCOMPARE(json.json["name"].toString(), QString("Kesk engine"));
+    QCOMPARE(json.json["name"].toString(), QString("Kesk stand-in engine"));
     QCOMPARE(Engine::ChildrenHeld(), 0);
 
     Env env{{"KESK_STANDIN_RUN_SLEEP_MS", "30000"}};

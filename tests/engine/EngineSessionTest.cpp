@@ -92,7 +92,7 @@ class EngineSessionTest : public QObject {
     QCOMPARE(spec.answers[0].answer.value("spec").toObject(), (QJsonObject{{"name", "box"}}));
     QCOMPARE(session->nextId, 3);
     QVERIFY(session->waiting.isEmpty());
-    QCOMPARE(session->EngineNamed(), QString("Kesk engine"));
+    QCOMPARE(session->EngineNamed(), QString("Kesk stand-in engine"));
     QVERIFY(session->StartedMs() >= 300);
   }
 

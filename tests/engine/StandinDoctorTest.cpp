@@ -47,6 +47,17 @@ QString DoctorCpuName() {
   return QSysInfo::currentCpuArchitecture();
 }
 
+// The stand-in's JSON answer to a verb, with Ollama in the state named.
+QJsonObject OllamaAnswered(const QStringList& verb, const QString& state) {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("KESK_STANDIN_OLLAMA"), state);
+  child.setProcessEnvironment(environment);
+  child.start(QDir(QStringLiteral(KESK_BIN_DIR)).filePath("Engine/kesk"), verb + QStringList{"--json"});
+  if (!child.waitForFinished(120000)) return {};
+  return QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+}
+
 // Whether the stand-in, told nothing of Ollama, says it answers on this machine.
 bool DoctorSaysOllamaAnswers() {
   QProcess child;
@@ -85,6 +96,35 @@ class StandinDoctorTest : public QObject {
     QVERIFY(!DoctorSaysOllamaAnswers());
   }
 
+  // The local report (the Home page's Ollama row) and the survey (AI Setup's row of this
+  // computer) tell one state of Ollama: installed or not, answering or not, in the same
+  // sentence, and a path only for an Ollama that is there.
+  void OneStateOfOllama_data() {
+    QTest::addColumn<QString>("state");  // KESK_STANDIN_OLLAMA
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("answering");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not installed") << "absent" << false << false << "Ollama is not installed on this computer.";
+    QTest::newRow("installed, not running")
+        << "stopped" << true << false << "Ollama is installed but does not answer. Start it, then check again.";
+    QTest::newRow("running") << "running" << true << true << "Ollama answers at http://127.0.0.1:11434.";
+  }
+  void OneStateOfOllama() {
+    QFETCH(QString, state);
+    QFETCH(bool, installed);
+    QFETCH(bool, answering);
+    QFETCH(QString, said);
+    const QJsonObject local = OllamaAnswered({"models", "local"}, state);
+    const QJsonObject survey = OllamaAnswered({"models", "survey"}, state);
+    const QJsonObject ollama = local.value("ollama").toObject();
+    const QJsonObject here = survey.value("localModels").toArray().first().toObject();
+    QCOMPARE(!ollama.value("path").toString().isEmpty(), installed);
+    QCOMPARE(ollama.value("answering").toBool(), answering);
+    QCOMPARE(here.value("reachable").toBool(), answering);
+    QCOMPARE(local.value("says").toArray().at(1).toString(), said);
+    QCOMPARE(here.value("detail").toString(), said);
+  }
+
   // The engine's own finding says what it renders with when it has a Blender, and that
   // it renders nothing only when it has none.
   void TheFindingSaysWhatRendersWith_data() {
@@ -101,9 +141,10 @@ class StandinDoctorTest : public QObject {
     QCOMPARE(message.count(QStringLiteral("render")), 1);
     // Read as what keeps Blender from rendering, were it named.
     QVERIFY(!message.contains(QStringLiteral("Blender")));
-    // Told in a designer's words: the engine and what does its work.
-    QVERIFY2(message.startsWith(QStringLiteral("The Kesk engine ")), qPrintable(message));
-    QVERIFY(!message.contains(QStringLiteral("stand-in")));
+    // Told in a designer's words: the engine, that it is the stand-in, and what does its
+    // work.
+    QVERIFY2(message.startsWith(QStringLiteral("The Kesk stand-in engine ")), qPrintable(message));
+    QCOMPARE(message.count(QStringLiteral("stand-in")), 1);
   }
 
   // A run held to one processor says so beside the machine's count, and names the

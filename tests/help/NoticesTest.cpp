@@ -318,13 +318,13 @@ class NoticesTest : public QObject {
       QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
       QVERIFY2(!row.contains("own words"), qPrintable(row));
     }
-    // The row gives the engine's words and the record they are in by its name, and
-    // leaves the kernel to the table of programs.
-    const QString ran = "Kernel that ran | Kesk engine | the engine's name for itself in Side bracket.cadpart.json, "
-                        "written when it built the part; it builds parts with the CAD kernel listed below | " +
+    // The row gives the engine's words, says when it said them in a designer's words (no
+    // record's file name), and leaves the kernel to the table of programs.
+    const QString ran = "Kernel that ran | Kesk engine | as the engine named itself when it built the part; it "
+                        "builds parts with the CAD kernel listed below | " +
                         kSeamsLight;
     QCOMPARE(rows[2], ran);
-    // Shown for evidence, the record is named by its file name alone all the same.
+    // Shown for evidence, the row is the same.
     Engine::SetProjectRoot(QStringLiteral("/p"));
     QCOMPARE(SeamsRows(ShowSeamsWindow(parent.get(), true)).value(2), ran);
     // Once the engine's doctor names the kernel it builds with, the heading names it and

@@ -454,7 +454,7 @@ class MediaPanelTest : public QObject {
     QCOMPARE(QFileInfo::exists(dir.filePath("song.wav.loudness.json")), keep);
     QVERIFY(!panel.stop->isEnabled());
     QCOMPARE(MediaReasonOf(panel, "MediaLufs"),
-             QString("measured by Kesk engine and written to the sheet with the record it left"));
+             QString("measured by Kesk stand-in engine and written to the sheet with the record it left"));
   }
 
   // An answer about a file chosen earlier never lands on the file chosen since, in

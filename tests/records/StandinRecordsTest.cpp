@@ -102,7 +102,7 @@ class StandinRecordsTest : public QObject {
     QCOMPARE(r.meshNonManifold, 0);
     QCOMPARE(r.meshSelfIntersecting, -1);
     // What the engine leaves unchecked is said in a designer's words, under its own name.
-    QCOMPARE(r.notTold, QStringList{"Kesk engine does not check whether a mesh crosses itself or has "
+    QCOMPARE(r.notTold, QStringList{"Kesk stand-in engine does not check whether a mesh crosses itself or has "
                                     "triangles facing the wrong way"});
     QCOMPARE(r.volumeMm3, 6000.0);
     QCOMPARE(r.areaMm2, 2200.0);

@@ -383,7 +383,7 @@ class RenderServerPageTest : public QObject {
         "^reached the stand-in on this machine, in place of ssh://me@box; Cycles on CPU \\([^()]+\\), render "
         "\\d+(\\.\\d{0,2}[1-9])? s, wall \\d+(\\.\\d{0,2}[1-9])? s$");
     QVERIFY2(shape.match(answer).hasMatch(), qPrintable(answer));
-    QCOMPARE(ServerPageText(page, "RenderServerThere"), QString("Blender 3.4.1 (through the Kesk engine)"));
+    QCOMPARE(ServerPageText(page, "RenderServerThere"), QString("Blender 3.4.1 (through the Kesk stand-in engine)"));
     QCOMPARE(ServerPageText(page, "RenderServerSame"),
              QString("the stand-in reached no far machine: this machine's Blender rendered it, and the same spec "
                      "gives the same picture here"));
@@ -528,7 +528,7 @@ class RenderServerPageTest : public QObject {
     QTRY_VERIFY(page->Settled());
     QVERIFY2(page->WhatItSays().contains("\nanswer: reached the stand-in on this machine, in place of ssh://me@box; "),
              qPrintable(page->WhatItSays()));
-    shown[9] = "blender there: Blender 3.4.1 (through the Kesk engine)";
+    shown[9] = "blender there: Blender 3.4.1 (through the Kesk stand-in engine)";
     shown[12] = "same picture: the stand-in reached no far machine: this machine's Blender rendered it, and the "
                 "same spec gives the same picture here";
     QCOMPARE(ServerPageSaidTimeless(page), shown.join('\n'));

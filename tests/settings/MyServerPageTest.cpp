@@ -430,23 +430,23 @@ class MyServerPageTest : public QObject {
     const QStringList all{"cad", "cad", "simulate", "render"};
     QTest::newRow("reach") << QByteArray("reach") << QByteArray() << QByteArray() << false
                            << QStringList{"present, @gmsh, as here", "present, @ccx, as here",
-                                          "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk engine)"}
+                                          "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                            << all;
     QTest::newRow("ccx missing") << QByteArray("ccx-missing") << QByteArray() << QByteArray() << false
                                  << QStringList{"present, @gmsh, as here", "missing", "present, 3.11.2, as here",
-                                                "present, Blender 3.4.1 (through the Kesk engine)"}
+                                                "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                                  << all;
     QTest::newRow("ccx missing, no gmsh here")
         << QByteArray("ccx-missing") << QByteArray() << QByteArray() << true
-        << QStringList{"refused", "missing", "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk engine)"} << all;
+        << QStringList{"refused", "missing", "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk stand-in engine)"} << all;
     QTest::newRow("gmsh missing") << QByteArray("reach") << QByteArray("KESK_STANDIN_STUDY_REFUSE")
                                   << QByteArray("gmsh is not installed at /usr/bin/gmsh") << false
                                   << QStringList{"missing", "not tested: gmsh stopped the stage first",
-                                                 "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk engine)"}
+                                                 "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                                   << all;
     QTest::newRow("gmsh differs") << QByteArray("gmsh-differs") << QByteArray() << QByteArray() << false
                                   << QStringList{"version differs: @gmsh here, @far there", "not tested: gmsh stopped the stage first",
-                                                 "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk engine)"}
+                                                 "present, 3.11.2, as here", "present, Blender 3.4.1 (through the Kesk stand-in engine)"}
                                   << all;
     QTest::newRow("ssh failed") << QByteArray("ssh-failed") << QByteArray() << QByteArray() << false
                                 << QStringList(4, "not reached") << all;

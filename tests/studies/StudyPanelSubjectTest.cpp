@@ -91,7 +91,7 @@ class StudyPanelSubjectTest : public QObject {
     QTRY_VERIFY(panel.Measured());
     QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
     QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->toolTip(),
-             QString("near corner at 0, 0, 0 mm, measured by Kesk engine 0.1.0"));
+             QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
     auto* held = StudiesKit::ByHand<QComboBox>(panel, "study.held-on");
     auto* pushed = StudiesKit::ByHand<QComboBox>(panel, "study.pushed-on");
     QCOMPARE(held->count(), 6);
@@ -224,7 +224,7 @@ class StudyPanelSubjectTest : public QObject {
     const KeskTest::UnitsBack inMillimetresAfter;
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
     QCOMPARE(measured->text(), QString("0.7874 x 0.3937 x 0.1969 in, 1 solid"));
-    QCOMPARE(measured->toolTip(), QString("near corner at 0, 0, 0 in, measured by Kesk engine 0.1.0"));
+    QCOMPARE(measured->toolTip(), QString("near corner at 0, 0, 0 in, measured by Kesk stand-in engine 0.1.0"));
     QCOMPARE(StudiesKit::ByHand<QComboBox>(*panel, study == "stress" ? "study.pushed-on" : "thermal.power-on")->currentText(),
              QString("the +x side, 1 face at x = 0.7874 in"));
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));

@@ -1162,7 +1162,7 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->toolTip(),
-             QString("near corner at 0, 0, 0 mm, measured by Kesk engine 0.1.0"));
+             QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
     if (cannot.endsWith("a side with no face"))
       QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
     else

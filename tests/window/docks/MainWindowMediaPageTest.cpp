@@ -119,7 +119,7 @@ class MainWindowMediaPageTest : public QObject {
     QCOMPARE(w.docks().mediaPanel->lastOutcome, MediaPanel::Done);
     QVERIFY(w.pages().MediaSheetShowing());
     const QString said = w.docks().mediaSheet->WhatItSays();
-    QVERIFY2(said.contains("\nLoudness\nmeasured by  Kesk engine\nintegrated  -23 LUFS\ntrue peak  -1.5 dBFS\n"),
+    QVERIFY2(said.contains("\nLoudness\nmeasured by  Kesk stand-in engine\nintegrated  -23 LUFS\ntrue peak  -1.5 dBFS\n"),
              qPrintable(said));
     QVERIFY2(said.contains("\nrecord  none\n"), qPrintable(said));
   }

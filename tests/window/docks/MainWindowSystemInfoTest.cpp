@@ -217,7 +217,7 @@ class MainWindowSystemInfoTest : public QObject {
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved kesk-system-info.txt in ~/Documents"));
     QVERIFY(!w.voice().lastWarning);
     const QString text = SystemInfoFileText(path);
-    QVERIFY2(text.contains(QStringLiteral("\nKesk engine  0.1.0\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nKesk stand-in engine  0.1.0\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nMachine\nPlatform  ")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nffmpeg  ~/bin/ffmpeg\n\nNo project content and no keys are in this "
                                           "file.\n")),

@@ -375,7 +375,7 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(item.record, window.project().workingSet.Stow(dir.absoluteFilePath("bracket.cadbuild.json")));
     QCOMPARE(item.solid, window.project().workingSet.Stow(dir.absoluteFilePath("bracket.step")));
     QCOMPARE(item.producedBy, QString("cad build"));
-    QCOMPARE(item.engine, QString("Kesk engine"));
+    QCOMPARE(item.engine, QString("Kesk stand-in engine"));
   }
 
   // The name typed in the Export STEP dialog: unchanged or blank exports at once; a new one

@@ -441,7 +441,7 @@ class MainWindowSamplesTest : public QObject {
     QTRY_VERIFY(!w.samples().sampleRunning);
     QCOMPARE(w.samples().sampleSaid, said);
     QCOMPARE(w.samples().sampleWarned, warned);
-    QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("Kesk engine"));
+    QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("Kesk stand-in engine"));
     QCOMPARE(Engine::ProjectRoot(), root);
     if (!warned) QVERIFY(QFileInfo(answer).lastModified() > QDateTime::currentDateTime().addSecs(-60));
   }

@@ -399,7 +399,7 @@ class MainWindowMenusFileTest : public QObject {
     w.answers().ImportFile(off);
     QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.off"));
     QTRY_COMPARE(loaded.count(), 2);
-    QCOMPARE(w.lastMessage, QStringLiteral("tri.off opened by Kesk engine 0.1.0, 2 cautions"));
+    QCOMPARE(w.lastMessage, QStringLiteral("tri.off opened by Kesk stand-in engine 0.1.0, 2 cautions"));
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.openPath, QString());
     QCOMPARE(w.openPathWhy, QStringLiteral("tri.off is a mesh, and solid commands and studies take a STEP part"));
@@ -434,9 +434,9 @@ class MainWindowMenusFileTest : public QObject {
     }
     tetra += "endsolid tetra\n";
     QTest::newRow("a closed STL, one caution")
-        << "bracket-scan.stl" << tetra << "bracket-scan.stl opened by Kesk engine 0.1.0, 1 caution";
+        << "bracket-scan.stl" << tetra << "bracket-scan.stl opened by Kesk stand-in engine 0.1.0, 1 caution";
     QTest::newRow("an open OFF, two cautions") << "tri.off" << QByteArray("OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n")
-                                               << "tri.off opened by Kesk engine 0.1.0, 2 cautions";
+                                               << "tri.off opened by Kesk stand-in engine 0.1.0, 2 cautions";
   }
   void AnOpenedMeshSaysSoOnTheInfoLine() {
     QFETCH(QString, name);

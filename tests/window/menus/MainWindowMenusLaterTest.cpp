@@ -491,7 +491,7 @@ class MainWindowMenusLaterTest : public QObject {
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+(\\.\\d+)?$")).match(own->text()).hasMatch());
     // The stand-in is built with this window, so About names one version twice, written
     // alike, as Installation and System Info name it.
-    if (engine && exitCode.isEmpty()) QCOMPARE(expected, QStringLiteral("Kesk engine %1").arg(own->text()));
+    if (engine && exitCode.isEmpty()) QCOMPARE(expected, QStringLiteral("Kesk stand-in engine %1").arg(own->text()));
   }
 
   void AboutGivesUpAfterItsWait() {

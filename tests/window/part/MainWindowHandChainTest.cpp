@@ -591,7 +591,7 @@ class MainWindowHandChainTest : public QObject {
     QCOMPARE(row(), (QStringList{QString("Geometry  pid %1  ready 813 ms").arg(window.session->KernelPid()),
                                  "Preview alpha", "Export STEP of alpha", "this window's geometry service is still running"}));
     QCOMPARE(window.voice().kernelRow->toolTip(),
-             QString("Kesk engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
+             QString("Kesk stand-in engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
     QCOMPARE(window.handChain().exportStepAction->toolTip(), QString("Export alpha as STEP and STL."));
     window.exporter().exportBusy = true;
     window.handChain().NoteKernelRow();

@@ -122,7 +122,7 @@ class BuildPartTest : public QObject {
     QCOMPARE(runs.size(), 1);
     QCOMPARE(Args(runs[0]), (QStringList{"cad", "build", operand, "--json"}));
     QCOMPARE(runs[0].value("cwd").toString(), QFileInfo(folder).canonicalFilePath());
-    QCOMPARE(w.lastMessage, QStringLiteral("Kesk engine"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Kesk stand-in engine"));
     QVERIFY(!w.voice().lastWarning);
     QVERIFY(!w.viewport->PartNameAt(0).isEmpty());
 
@@ -169,7 +169,7 @@ class BuildPartTest : public QObject {
     QTest::addColumn<bool>("shown");
     // Exit 1 with the record printed: the record is found in the output all the same.
     QTest::newRow("exit 1, record printed") << QByteArray("KESK_STANDIN_BUILD_FAIL") << QByteArray("1")
-                                            << "Kesk engine" << false << true;
+                                            << "Kesk stand-in engine" << false << true;
     QTest::newRow("no measured member") << QByteArray("KESK_STANDIN_BUILD_NO_MEASURED") << QByteArray("1")
                                         << "built c: 10 x 20 x 30 mm" << true << false;
     QTest::newRow("mesh not there") << QByteArray("KESK_STANDIN_BUILD_STL_PATH") << QByteArray("gone.stl")

@@ -548,7 +548,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(QDir(p.project).absoluteFilePath(item.record), record);
     QCOMPARE(item.solid, QString());
     QCOMPARE(item.producedBy, QStringLiteral("cad mill"));
-    QCOMPARE(item.engine, QStringLiteral("Kesk engine"));
+    QCOMPARE(item.engine, QStringLiteral("Kesk stand-in engine"));
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
     QCOMPARE(act.title, QStringLiteral("Mill b1.mill.json"));
     QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.nc and b1.cadcam.json"));

@@ -285,7 +285,8 @@ class MainWindowStudyReportPictureTest : public QObject {
         QString("Peak von Mises stress (nodal)\t%1, averaged at the nodes, as the colours show it").arg(headline));
     QVERIFY2(nodal >= 0, qPrintable(headline + '\n' + reported.join('\n')));
     QVERIFY2(reported.value(nodal + 1).startsWith("Peak von Mises stress (element)\t"), qPrintable(reported.join('\n')));
-    QVERIFY2(reported.contains("Engine\tKesk, which ran the mesher and the solver above"),
+    // The stand-in names itself one, so the report does not pass it off as the engine.
+    QVERIFY2(reported.contains("Engine\tKesk stand-in, which ran the mesher and the solver above"),
              qPrintable(reported.join('\n')));
     QProcess text;
     text.start("pdftotext", {"-layout", w.study().lastReportPath, "-"});

@@ -7,6 +7,8 @@
 #include "common/Figures.h"
 #include "engine/EngineInternal.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/docks/PreferencesFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
@@ -108,6 +110,25 @@ class MainWindowStudySolveStateTest : public QObject {
     // and the faces follow.
     QVERIFY(BodiesKit::Settled(w));
     QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 60000);
+  }
+
+  // A solve is no wall for Undo: the set-up edits before it stay on the Edit menu's
+  // Undo and the tool row's arrow, and taking the last of them back leaves the result
+  // drawn, called out of date.
+  void theSetUpCanBeUndoneAfterASolve() {
+    QTemporaryDir folder;
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
+    QCOMPARE(panel->MaterialChosenName(), QStringLiteral("Steel-S235"));
+    QVERIFY(w.bar().undoAction->isEnabled());
+    QCOMPARE(w.bar().undoAction->text(), QStringLiteral("Undo plate material Steel S235"));
+    w.bar().undoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->MaterialChosenName() != QStringLiteral("Steel-S235"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.viewport->legendMark, QStringLiteral("Out of date - Solve again"), 60000);
   }
 
   // The engine killed from outside during a solve after one that answered: the earlier

@@ -392,7 +392,7 @@ class RunAnswersTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 60000);
     QCOMPARE(RunsOf("simulate"), (QList<QStringList>{{"simulate", "drop.json", "--json"},
                                                      {"simulate", "drop.json", "--host", "local", "--json"}}));
-    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("drop ran on Kesk engine: ")), qPrintable(w.lastMessage));
+    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("drop ran on Kesk stand-in engine: ")), qPrintable(w.lastMessage));
   }
 
   // A rig's file naming parts no run can hold: the answer is said, and beside it each part
@@ -402,7 +402,7 @@ class RunAnswersTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("every part found") << R"([{"name": "base", "spec": "base.cadspec.json"},
                                              {"name": "bolt", "step": "bolt.step"}])"
-                                      << "rig ran on Kesk engine: 1000 steps, 1.000 s simulated; it stayed up.";
+                                      << "rig ran on Kesk stand-in engine: 1000 steps, 1.000 s simulated; it stayed up.";
     QTest::newRow("missing, broken, twice") << R"([{"name": "base", "spec": "base.cadspec.json"},
                                                    {"name": "arm", "spec": "base.cadspec.json"},
                                                    {"name": "arm", "spec": "base.cadspec.json"},

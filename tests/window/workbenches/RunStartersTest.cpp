@@ -115,22 +115,22 @@ class RunStartersTest : public QObject {
     QTest::newRow("section of a part named like an option")
         << "section"
         << QStringList{"cad", "section", "./-x.step", "--plane", "z=5", "--name", "cut", "--json"}
-        << "Sectioning -x.step" << QString() << "Kesk engine"
+        << "Sectioning -x.step" << QString() << "Kesk stand-in engine"
         << "cut.cadsection.json";
     QTest::newRow("pattern") << "pattern" << QStringList{"cad", "pattern", "a.step", "--count", "3", "--json"}
                              << "Patterning a.step" << QString()
-                             << "Kesk engine"
+                             << "Kesk stand-in engine"
                              << "a-pattern.cadpattern.json";
     QTest::newRow("assembly with its rig")
         << "assemble" << QStringList{"cad", "assemble", "top.json", "--rig", "--json"}
         << "Assembling top.json"
         << "top\tassembly\tbusy: assembling"
-        << "Kesk engine"
+        << "Kesk stand-in engine"
         << "top.cadasm.json";
     QTest::newRow("rig on this machine")
         << "rig" << QStringList{"simulate", "drop.json", "--host", "local", "--json"} << "running drop.json"
         << "drop\trig run\tbusy: running the rig"
-        << "drop ran on Kesk engine: 1000 steps, 1.000 s simulated; it stayed up." << QString();
+        << "drop ran on Kesk stand-in engine: 1000 steps, 1.000 s simulated; it stayed up." << QString();
     QTest::newRow("faces for a drawing sheet")
         << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step"
         << QString() << "a.step has 12 edges to dimension" << QString();
@@ -326,7 +326,7 @@ class RunStartersTest : public QObject {
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
     w.runs().Assemble(root.filePath("two.json"), false);
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage,
-                              QStringLiteral("Kesk engine"), 60000);
+                              QStringLiteral("Kesk stand-in engine"), 60000);
     QCOMPARE(StarterRuns("cad").size(), 2);
   }
 
@@ -401,7 +401,7 @@ class RunStartersTest : public QObject {
       QCOMPARE(w.lastMessage, saidBefore);
     } else {
       QCOMPARE(saidOfIt, qsizetype(0));
-      QCOMPARE(w.lastMessage, QStringLiteral("Kesk engine"));
+      QCOMPARE(w.lastMessage, QStringLiteral("Kesk stand-in engine"));
       QVERIFY(listed);
       QVERIFY(shownInProperties);
     }
