@@ -115,10 +115,11 @@ QString SystemInfoFamily::ViewportRenderer() const {
 
 QString SystemInfoFamily::SystemInfoText(const QString& version, const QString& engines) const {
   const QString renderer = ViewportRenderer();
-  // The engine names itself before its version; the line's label names it already.
+  // The engine names itself before its version; the line's label names it already. A
+  // name that says more than that (a stand-in's) is kept whole: it is what the line is for.
   QString release = version;
   for (const QLatin1String named : {QLatin1String("Kesk engine "), QLatin1String("Kesk ")})
-    if (release.startsWith(named)) {
+    if (release.startsWith(named) && release.size() > named.size() && release.at(named.size()).isDigit()) {
       release = release.mid(named.size());
       break;
     }

@@ -217,7 +217,7 @@ class MainWindowSystemInfoTest : public QObject {
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved kesk-system-info.txt in ~/Documents"));
     QVERIFY(!w.voice().lastWarning);
     const QString text = SystemInfoFileText(path);
-    QVERIFY2(text.contains(QStringLiteral("\nKesk stand-in engine  0.1.0\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nKesk engine  Kesk stand-in engine 0.1.0\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nMachine\nPlatform  ")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nffmpeg  ~/bin/ffmpeg\n\nNo project content and no keys are in this "
                                           "file.\n")),
@@ -342,6 +342,9 @@ class SystemInfoFamilyTest : public QObject {
                                                                 "23.5 GB\ngmsh  /usr/bin/gmsh  4.8.4"))
                                  .split(QLatin1Char('\n'));
     QCOMPARE(both.value(2), QStringLiteral("Kesk engine  0.1.0-standin"));
+    // A name that says it is a stand-in is kept whole, never cut to "stand-in engine".
+    QCOMPARE(family.SystemInfoText(QStringLiteral("Kesk stand-in engine 0.1.0"), QString()).split(QLatin1Char('\n')).value(2),
+             QStringLiteral("Kesk engine  Kesk stand-in engine 0.1.0"));
     QCOMPARE(both.mid(10), (QStringList{"", "Machine", "Platform  linux x86_64", "CPU  c, 2 of 15 cores",
                                         "Memory  23.5 GB", "", "Engines", "gmsh  /usr/bin/gmsh  4.8.4", "",
                                         "No project content and no keys are in this file.", ""}));
