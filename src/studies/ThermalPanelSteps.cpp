@@ -19,11 +19,12 @@ bool SameThermalFace(const ThermalPanel::PickedFace& a, const ThermalPanel::Pick
   return a.token == b.token && a.name == b.name && a.part == b.part && a.point == b.point && a.normal == b.normal;
 }
 
-// What a face taken for a role stands for, as the ribbon's thermal commands name it.
+// What a face taken for a role stands for, as the ribbon's thermal commands name it;
+// the power as its box in the panel names it, whose figure the step carries.
 QString ThermalTakenTitle(const QString& role, const QString& name) {
   const QString what = role == QLatin1String("hold")    ? QStringLiteral("Temperature")
                        : role == QLatin1String("film")  ? QStringLiteral("Convection")
-                       : role == QLatin1String("power") ? QStringLiteral("Heat Source")
+                       : role == QLatin1String("power") ? QStringLiteral("Heat Flow")
                        : role == QLatin1String("flux")  ? QStringLiteral("Heat Flux")
                                                         : QStringLiteral("Radiation");
   return QStringLiteral("%1 on %2").arg(what, name);
@@ -170,7 +171,7 @@ void ThermalPanel::WatchEditsAfter() {
   };
   if (power)
     connect(power, &QDoubleSpinBox::valueChanged, this, [this, typed] {
-      typed(power, QStringLiteral("Heat Source %1").arg(FigureTyped(power->value(), QStringLiteral("W"))),
+      typed(power, QStringLiteral("Heat Flow %1").arg(FigureTyped(power->value(), QStringLiteral("W"))),
             QStringLiteral("power on %1").arg(subjectPath));
     });
   if (flux)

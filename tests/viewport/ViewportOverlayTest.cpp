@@ -115,6 +115,28 @@ void OneFaceView(ViewportWidget& view, const ViewportPart& part, int triangles, 
   view.CameraNow().distance = 150;
 }
 
+// The view of one triangle, face 1, standing in the x = 0 plane facing -x, with the eye
+// looking from +x: a face turned away from it.
+void FaceTurnedAwayView(ViewportWidget& view) {
+  const Vec3 normal{-1, 0, 0};
+  Mesh mesh;
+  for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
+  mesh.boxMin = {0, -2, -2};
+  mesh.boxMax = {0, 2, 2};
+  OneFaceView(view, MeshPart(mesh), 1, {0.5f, -1.0f, 0.4f});
+}
+
+// The view's study loads drawn on black into image as a frame of their own, which starts
+// with no marks drawn.
+void DrawLoadsAfresh(ViewportWidget& view, QImage& image) {
+  view.studyLabelsDrawn.clear();
+  view.studyArrowsDrawn.clear();
+  view.studyGlyphsDrawn.clear();
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  view.DrawStudyLoads(painter);
+}
+
 // Four nodes at the points given (x, y, z each), valued 1, 9, 5 and 5 so the smallest
 // value stands at the first and the largest at the second, shown in the view and
 // looked at from straight above the origin at 100 mm.
@@ -753,96 +775,56 @@ class ViewportOverlayTest : public QObject {
     QFETCH(QString, label);
     QFETCH(int, marks);
     QFETCH(bool, arrows);
-    // Face 1 stands in the x = 0 plane facing -x, and the eye looks from +x.
-    const Vec3 normal{-1, 0, 0};
-    Mesh mesh;
-    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
-    mesh.boxMin = {0, -2, -2};
-    mesh.boxMax = {0, 2, 2};
     ViewportWidget view;
-    OneFaceView(view, MeshPart(mesh), 1, {0.5f, -1.0f, 0.4f});
+    FaceTurnedAwayView(view);
     StudyGlyph held;
     held.kind = kind;
     held.face = 1;
     held.label = label;
     view.SetStudyGlyphs({held});
     QImage image(400, 400, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.DrawStudyLoads(painter);
-    painter.end();
+    DrawLoadsAfresh(view, image);
     QCOMPARE(int(view.studyGlyphsDrawn.size()), marks);
     QCOMPARE(!view.studyArrowsDrawn.empty(), arrows);
     QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
   }
 
-  // A load's label keeps off the legend's lines: beside arrows near the view's right edge
-  // it wrote over the legend's title.
-  void aLoadLabelKeepsOffTheLegend() {
-    const Vec3 normal{-1, 0, 0};
-    Mesh mesh;
-    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
-    mesh.boxMin = {0, -2, -2};
-    mesh.boxMax = {0, 2, 2};
-    ViewportWidget view;
-    OneFaceView(view, MeshPart(mesh), 1, {0.5f, -1.0f, 0.4f});
-    StudyGlyph force;
-    force.kind = 1;
-    force.face = 1;
-    force.label = QStringLiteral("500 N");
-    view.SetStudyGlyphs({force});
-    QImage image(400, 400, QImage::Format_ARGB32);
-    const auto draw = [&view, &image] {
-      // A frame starts with no marks of its own drawn.
-      view.studyLabelsDrawn.clear();
-      view.studyArrowsDrawn.clear();
-      view.studyGlyphsDrawn.clear();
-      image.fill(Qt::black);
-      QPainter painter(&image);
-      view.DrawStudyLoads(painter);
-    };
-    draw();
-    QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
-    const QRectF free = view.studyLabelsDrawn.front();
-    // The legend's lines across the label's place and on to the view's right edge.
-    const QRect lines(int(free.center().x()), int(free.top()) - 4, 400, int(free.height()) + 8);
-    view.legendInk = {lines};
-    draw();
-    QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
-    const QRectF kept = view.studyLabelsDrawn.front();
-    QVERIFY2(!kept.toRect().adjusted(-3, -3, 3, 3).intersects(lines),
-             qPrintable(QStringLiteral("label %1..%2, legend from %3").arg(kept.left()).arg(kept.right()).arg(lines.left())));
-    QCOMPARE(kept.top(), free.top());
-    QVERIFY(kept.right() > lines.left() - 40);
+  // A load's label keeps off what it would hide. Beside arrows near the view's right edge
+  // it wrote over the legend's title; a heat's "25 W" written over the hottest node hid
+  // the point the largest value's figure is led from, and met the leader.
+  void aLoadLabelKeepsOffWhatItWouldHide_data() {
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("the legend's lines") << "legend" << "500 N";
+    QTest::newRow("a marked point") << "marker" << "25 W";
   }
-
-  // A load's label does not stand on the point the largest value's figure is led from:
-  // a heat's "25 W" written over the hottest node hid the point and met the leader.
-  void aLoadLabelKeepsOffAMarkedPoint() {
-    const Vec3 normal{-1, 0, 0};
-    Mesh mesh;
-    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
-    mesh.boxMin = {0, -2, -2};
-    mesh.boxMax = {0, 2, 2};
+  void aLoadLabelKeepsOffWhatItWouldHide() {
+    QFETCH(QString, over);
+    QFETCH(QString, label);
     ViewportWidget view;
-    OneFaceView(view, MeshPart(mesh), 1, {0.5f, -1.0f, 0.4f});
-    StudyGlyph heat;
-    heat.kind = 1;
-    heat.face = 1;
-    heat.label = QStringLiteral("25 W");
-    view.SetStudyGlyphs({heat});
+    FaceTurnedAwayView(view);
+    StudyGlyph load;
+    load.kind = 1;
+    load.face = 1;
+    load.label = label;
+    view.SetStudyGlyphs({load});
     QImage image(400, 400, QImage::Format_ARGB32);
-    const auto draw = [&view, &image] {
-      view.studyLabelsDrawn.clear();
-      view.studyArrowsDrawn.clear();
-      view.studyGlyphsDrawn.clear();
-      image.fill(Qt::black);
-      QPainter painter(&image);
-      view.DrawStudyLoads(painter);
-    };
-    draw();
+    DrawLoadsAfresh(view, image);
     QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
     const QRectF free = view.studyLabelsDrawn.front();
+    if (over == "legend") {
+      // The legend's lines across the label's place and on to the view's right edge.
+      const QRect lines(int(free.center().x()), int(free.top()) - 4, 400, int(free.height()) + 8);
+      view.legendInk = {lines};
+      DrawLoadsAfresh(view, image);
+      QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
+      const QRectF kept = view.studyLabelsDrawn.front();
+      QVERIFY2(!kept.toRect().adjusted(-3, -3, 3, 3).intersects(lines),
+               qPrintable(QStringLiteral("label %1..%2, legend from %3").arg(kept.left()).arg(kept.right()).arg(lines.left())));
+      QCOMPARE(kept.top(), free.top());
+      QVERIFY(kept.right() > lines.left() - 40);
+      return;
+    }
     // The field's largest value at the node under the label's middle, on the face's plane.
     const Ray ray = Pick::RayThroughPixel(view.ViewProjectionNow(), 400, 400, float(free.center().x()),
                                           float(free.center().y()));
@@ -867,7 +849,7 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(view.FieldMarkerAt(true, node, marked));
     QCOMPARE(node, 0);
     QVERIFY2(free.contains(marked), "the label stood on the point before");
-    draw();
+    DrawLoadsAfresh(view, image);
     QCOMPARE(int(view.studyLabelsDrawn.size()), 1);
     const QRectF kept = view.studyLabelsDrawn.front();
     QVERIFY2(!kept.adjusted(-6, -6, 6, 6).contains(marked),
@@ -876,7 +858,7 @@ class ViewportOverlayTest : public QObject {
                             .arg(marked.x()).arg(marked.y())));
     // Without the markers there is no point to keep off.
     view.SetFieldMarkers(false);
-    draw();
+    DrawLoadsAfresh(view, image);
     QCOMPARE(view.studyLabelsDrawn.front(), free);
   }
 

@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/part/StepsFamily.h"
 
@@ -19,6 +20,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QTimer>
+#include <QtTest>
 
 // Sets a stand-in switch for the runs and sessions a test starts, and takes it back.
 class SketchEnv {
@@ -76,6 +78,36 @@ inline void AnswerSketchBox(const QString& handId, SketchBoxSeen* seen) {
     }
     box->reject();
   });
+}
+
+// After a Finish that asks nothing: the sketch closes, the answer armed for a question is
+// still to run and runs now, before a zero timer queued after it and not in a later
+// test, no question was seen, and Part1 stays in hand on a live session. False, with
+// why, at the first of these that is not so.
+inline bool SketchFinishedAskingNothing(MainWindow& window, const SketchBoxSeen& seen, QString& why) {
+  if (!QTest::qWaitFor([&window] { return !window.sketch().SketchOpen(); }, 60000)) {
+    why = QStringLiteral("the sketch stayed open");
+    return false;
+  }
+  bool answerRan = false;
+  QTimer::singleShot(0, &window, [&answerRan] { answerRan = true; });
+  if (!QTest::qWaitFor([&answerRan] { return answerRan; }, 60000)) {
+    why = QStringLiteral("a zero timer did not run");
+    return false;
+  }
+  if (seen.seen) {
+    why = QStringLiteral("Finish asked \"%1\"").arg(seen.text);
+    return false;
+  }
+  if (!window.session || !window.session->alive) {
+    why = QStringLiteral("no part session is alive");
+    return false;
+  }
+  if (window.partInHand.name != QLatin1String("Part1")) {
+    why = QStringLiteral("the part in hand is \"%1\", not Part1").arg(window.partInHand.name);
+    return false;
+  }
+  return true;
 }
 
 // The window shown at 1200 x 800 with an empty part named name on the stand-in's session

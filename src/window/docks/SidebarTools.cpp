@@ -42,12 +42,45 @@ QString UnitOfName(const QString& name) {
   return unit;
 }
 
+namespace {
+
+// Whether the word that ends just before at is a figure: digits, with the points,
+// commas and signs figures are written with, and at least one digit.
+bool FigureEndsAt(const QString& text, qsizetype at) {
+  bool digit = false;
+  for (qsizetype i = at - 1; i >= 0 && !text.at(i).isSpace(); --i) {
+    const QChar c = text.at(i);
+    if (c.isDigit()) {
+      digit = true;
+      continue;
+    }
+    if (c != u'.' && c != u',' && c != u'-' && c != u'+' && c != QChar(0x2212) && c != QChar(0x2300)) return false;
+  }
+  return digit;
+}
+
+// Whether a unit begins at at: a letter, or a sign units begin with (degrees, micro,
+// per cent).
+bool UnitBeginsAt(const QString& text, qsizetype at) {
+  if (at >= text.size()) return false;
+  const QChar c = text.at(at);
+  return c.isLetter() || c == QChar(0x00B0) || c == QChar(0x00B5) || c == u'%';
+}
+
+}  // namespace
+
 QString WithBreakChances(const QString& text) {
   static const QChar kBreak(0x200B);
+  static const QChar kNoBreak(0x00A0);
   QString out;
   out.reserve(text.size() + 8);
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
+    // "10 mm" read as "10" at a line's end and "mm" at the next one's start.
+    if (c == u' ' && FigureEndsAt(text, i) && UnitBeginsAt(text, i + 1)) {
+      out += kNoBreak;
+      continue;
+    }
     out += c;
     if (i + 1 >= text.size()) break;
     const QChar next = text.at(i + 1);

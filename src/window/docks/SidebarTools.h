@@ -37,6 +37,8 @@ QString UnitOfName(const QString& name);
 // The text with a break chance (a zero-width space) where a long file name or time can
 // wrap and a word cannot: after a "/" or "_", after a "." a letter follows, and between
 // the date and the clock of a time ("2027-01-03T01:31"). Nothing is shown in their place.
+// A figure and the unit after it are joined by a no-break space instead, so that they
+// stay on one line ("114.12, 74.19, 10 mm" wraps before the "10", never after it).
 QString WithBreakChances(const QString& text);
 
 class PropertyDelegate : public QStyledItemDelegate {

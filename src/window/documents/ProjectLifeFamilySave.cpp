@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -61,6 +62,38 @@ bool ProjectLifeHasContent(const Project& project, const AssistPage* assist) {
 const QRegularExpression& ProjectLifeUntitled() {
   static const QRegularExpression untitled(QStringLiteral("^Untitled( [1-9][0-9]*)?$"));
   return untitled;
+}
+
+// The untitled folder a project was first saved out of, copied into a folder that held
+// something already: each file of it that the saved project holds the same bytes of, and
+// the window's own files for the part (its preview meshes, the autosave), are taken away
+// with the folders they leave empty, so that no second copy of the part stays behind as
+// if it were a project. Whatever else is in it is the person's, and keeps the folder.
+void ProjectLifeLeaveNoScratch(const QString& from, const QString& to) {
+  const QDir left(from);
+  const QDir saved(to);
+  QStringList folders;
+  QDirIterator walk(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    const QFileInfo file(walk.next());
+    if (file.isDir()) {
+      folders.prepend(file.absoluteFilePath());
+      continue;
+    }
+    const QString name = file.fileName();
+    bool own = name.endsWith(QLatin1String(".preview.stl")) || name.endsWith(QLatin1String(".keskproj.autosave.json"));
+    if (!own) {
+      QFile original(file.absoluteFilePath());
+      QFile copy(saved.filePath(left.relativeFilePath(file.absoluteFilePath())));
+      own = original.size() == copy.size() && original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly) &&
+            original.readAll() == copy.readAll();
+    }
+    if (own) QFile::remove(file.absoluteFilePath());
+  }
+  // rmdir takes away only an empty folder, the deepest first.
+  for (const QString& folder : std::as_const(folders)) QDir().rmdir(folder);
+  QDir().rmdir(from);
 }
 
 QString ProjectLifePlural(qsizetype n) {
@@ -630,6 +663,8 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
   if (!OpenProjectFile(file, why)) {
     window.SayRefused(QStringLiteral("Opening the saved project"), why);
     RememberLastProject(file);
+  } else if (scratch) {
+    ProjectLifeLeaveNoScratch(from, to);
   }
   SaySaved(file);
   return true;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -37,17 +38,18 @@ class SidebarToolsTest : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shownName");
     QTest::addColumn<QString>("shownValue");
-    QTest::newRow("unit moved") << "Length, mm" << "12.5" << "Length" << "12.5 mm";
-    QTest::newRow("value already carries it") << "Length, mm" << "12.5 mm" << "Length" << "12.5 mm";
+    // The unit moved beside its figure is held to it by a no-break space.
+    QTest::newRow("unit moved") << "Length, mm" << "12.5" << "Length" << "12.5\u00A0mm";
+    QTest::newRow("value already carries it") << "Length, mm" << "12.5 mm" << "Length" << "12.5\u00A0mm";
     QTest::newRow("a suffix with blanks") << "Tolerance, parts per million" << "3"
                                           << "Tolerance, parts per million" << "3";
     QTest::newRow("a note") << "Note, see the assembly spec" << "x" << "Note, see the assembly spec" << "x";
-    QTest::newRow("eight characters") << "Flow, abcdefgh" << "2" << "Flow" << "2 abcdefgh";
+    QTest::newRow("eight characters") << "Flow, abcdefgh" << "2" << "Flow" << "2\u00A0abcdefgh";
     QTest::newRow("nine characters") << "Flow, abcdefghi" << "2" << "Flow, abcdefghi" << "2";
     QTest::newRow("empty value stays empty") << "Mass, kg" << "" << "Mass" << "";
-    QTest::newRow("squared unit in print") << "Area, mm2" << "4" << "Area" << QString::fromUtf8("4 mm\u00B2");
+    QTest::newRow("squared unit in print") << "Area, mm2" << "4" << "Area" << QString::fromUtf8("4\u00A0mm\u00B2");
     QTest::newRow("squared value not given it twice") << "Area, mm2" << "4 mm2" << "Area"
-                                                      << QString::fromUtf8("4 mm\u00B2");
+                                                      << QString::fromUtf8("4\u00A0mm\u00B2");
   }
 
   void UnitsMoveFromNameToValue() {
@@ -125,7 +127,7 @@ class SidebarToolsTest : public QObject {
     QTest::newRow("a file name") << "Part1 drawing.caddrawsheet.json"
                                  << "Part1 drawing." + z + "caddrawsheet." + z + "json";
     QTest::newRow("a folder") << "~/Documents/Kesk_Projects" << "~/" + z + "Documents/" + z + "Kesk_" + z + "Projects";
-    QTest::newRow("a figure") << "0.0100 mm/s" << "0.0100 mm/" + z + "s";
+    QTest::newRow("a figure") << "0.0100 mm/s" << "0.0100\u00A0mm/" + z + "s";
     QTest::newRow("a sentence") << "The item is on disk. Twice" << "The item is on disk. Twice";
     QTest::newRow("a word with a T") << "Technical 3T4" << "Technical 3T" + z + "4";
   }
@@ -164,6 +166,52 @@ class SidebarToolsTest : public QObject {
     const QRect laid = option.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, option.text);
     QVERIFY2(laid.width() <= width, qPrintable(QStringLiteral("%1 wide in %2").arg(laid.width()).arg(width)));
     QVERIFY(laid.height() > option.fontMetrics.height());
+  }
+
+  // A figure keeps its unit on its line, and only a figure does: a word with a digit in
+  // it ("Part1") or a figure before another figure may end a line as before.
+  void AFigureKeepsItsUnit_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    const QString n(QChar(0x00A0));
+    QTest::newRow("an overall size") << "114.12, 74.19, 10 mm" << "114.12, 74.19, 10" + n + "mm";
+    QTest::newRow("grouped digits and a power") << QString("78,266 mm\u00B3") << "78,266" + n + "mm\u00B3";
+    QTest::newRow("degrees") << QString("-20 \u00B0C") << "-20" + n + "\u00B0C";
+    QTest::newRow("a load on a face") << "500 N at Face 3" << "500" + n + "N at Face 3";
+    QTest::newRow("a word with a digit") << "Part1 drawing" << "Part1 drawing";
+    QTest::newRow("figures in a row") << "10 20 30" << "10 20 30";
+    QTest::newRow("a figure at the end") << "Face 3" << "Face 3";
+  }
+  void AFigureKeepsItsUnit() {
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QCOMPARE(SidebarTools::WithBreakChances(value), shown);
+  }
+
+  // Laid out in a column too narrow for it whole, the overall size wraps before its last
+  // figure, not between that figure and its unit.
+  void AnOverallSizeWrapsBeforeItsFigure() {
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    SidebarTools::PropertyDelegate delegate(&tree);
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("Overall size"),
+                                                         QStringLiteral("114.12, 74.19, 10 mm")}));
+    const QModelIndex index = tree.model()->index(0, 1);
+    const QStyleOptionViewItem option = OptionOf(delegate, tree, index);
+    // As wide as the text less the half of its unit: it has to wrap somewhere.
+    const int width = option.fontMetrics.horizontalAdvance(QStringLiteral("114.12, 74.19, 10 m"));
+    QTextLayout layout(option.text, option.font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << option.text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    QCOMPARE(lines, (QStringList{QStringLiteral("114.12, 74.19,"), QStringLiteral("10\u00A0mm")}));
   }
 
   void OnlyTheValueColumnGetsAnEditor() {

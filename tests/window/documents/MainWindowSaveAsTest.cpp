@@ -349,7 +349,17 @@ class MainWindowSaveAsTest : public QObject {
       QVERIFY2(now.value(file.key()) == file.value(), qPrintable(file.key()));
   }
 
+  // Saved into a folder that holds something already, the project's files are copied in
+  // beside it. The untitled folder the work began in is no second home for the part: what
+  // was copied out of it, and what the window wrote there for it, go with the save; a
+  // file of the person's keeps the folder, holding that file alone.
+  void saveAsNeverTakesOverAFolderInUse_data() {
+    QTest::addColumn<bool>("ownFile");
+    QTest::newRow("nothing else in the untitled folder") << false;
+    QTest::newRow("a file of the person's in it") << true;
+  }
   void saveAsNeverTakesOverAFolderInUse() {
+    QFETCH(bool, ownFile);
     QTemporaryDir dir;
     const QString start = dir.filePath("Untitled");
     QVERIFY(QDir().mkpath(start));
@@ -359,12 +369,27 @@ class MainWindowSaveAsTest : public QObject {
     MainWindow window;
     window.nobodyHere = true;
     QVERIFY(SaveAsDrawn(window, start));
+    if (ownFile) QVERIFY(SaveAsWrite(QDir(start).filePath("sizes.txt"), "mine"));
+    QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 60000);
+    const QStringList before = QDir(start).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY2(before.contains("block.preview.stl"), qPrintable(before.join(", ")));
     const QString file = QDir(bench).filePath("Bench.keskproj.json");
     QString why;
     QVERIFY2(window.projectLife().SaveProjectAs(file, why), qPrintable(why));
     QVERIFY(QFileInfo(file).isFile());
     QCOMPARE(SaveAsRead(QDir(bench).filePath("notes.txt")), QByteArray("kept"));
-    QVERIFY(QFileInfo(start).isDir());
+    QVERIFY(QFileInfo(QDir(bench).filePath("block.cadspec.json")).isFile());
+    QCOMPARE(window.projectRoot, bench);
+    if (!ownFile) {
+      QTRY_VERIFY2_WITH_TIMEOUT(!QFileInfo::exists(start),
+                                qPrintable(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                                 QDir::Hidden).join(", ")),
+                                60000);
+      return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(start).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                              QStringList{"sizes.txt"}, 60000);
+    QCOMPARE(SaveAsRead(QDir(start).filePath("sizes.txt")), QByteArray("mine"));
   }
 
   void openingAnotherProjectNamesTheTabsItCloses_data() {

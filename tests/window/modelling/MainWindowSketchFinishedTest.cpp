@@ -209,15 +209,8 @@ class MainWindowSketchFinishedTest : public QObject {
     auto* finish = w.findChild<QPushButton*>("SketchCornerFinish");
     QVERIFY(finish);
     finish->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
-    // Finishing asks nothing, so the answer armed for a question is still to run: it
-    // runs here, before the zero timer queued after it, and not in a later test.
-    bool answerRan = false;
-    QTimer::singleShot(0, &w, [&answerRan] { answerRan = true; });
-    QTRY_VERIFY(answerRan);
-    QVERIFY(!seen.seen);
-    QVERIFY(w.session && w.session->alive);
-    QCOMPARE(w.partInHand.name, QString("Part1"));
+    QString why;
+    QVERIFY2(SketchFinishedAskingNothing(w, seen, why), qPrintable(why));
     QCOMPARE(w.docs().documentTabs->Title(w.docs().CurrentDocument()), QString("Part1"));
     const QString name = w.sketch().keptProfileName;
     QVERIFY(!name.isEmpty());

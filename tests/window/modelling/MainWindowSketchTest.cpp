@@ -222,15 +222,7 @@ class MainWindowSketchTest : public QObject {
       w.sketchMenu().closeSketchAction->setEnabled(true);
       w.sketchMenu().closeSketchAction->trigger();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
-    // Finishing asks nothing, so the answer armed for a question is still to run: it
-    // runs here, before the zero timer queued after it, and not in a later test.
-    bool answerRan = false;
-    QTimer::singleShot(0, &w, [&answerRan] { answerRan = true; });
-    QTRY_VERIFY(answerRan);
-    QVERIFY(!seen.seen);
-    QVERIFY(w.session && w.session->alive);
-    QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
+    QVERIFY2(SketchFinishedAskingNothing(w, seen, why), qPrintable(why));
     QCOMPARE(w.sketch().keptProfileName, QStringLiteral("Plate"));
     QVERIFY(!w.sketch().keptProfile.isEmpty());
     QVERIFY(!w.partInHand.spec.value("solid").toObject().contains("kind"));

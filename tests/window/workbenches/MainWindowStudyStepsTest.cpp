@@ -348,11 +348,12 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    // A face taken names the figure it now carries, as a force's step does.
-    QTest::newRow("heat source face") << "face" << "Heat Source 5 W on Face 2 (Body 1)" << "" << "Face 2 (Body 1)";
+    // A face taken names the figure it now carries, as a force's step does; the heat by
+    // the name of its box in the panel, "Heat Flow, W", as the typed heat's step does.
+    QTest::newRow("heat source face") << "face" << "Heat Flow 5 W on Face 2 (Body 1)" << "" << "Face 2 (Body 1)";
     QTest::newRow("held face") << "hold" << QString("Temperature 20 \u00b0C on Face 2 (Body 1)") << ""
                                << "Face 2 (Body 1)";
-    QTest::newRow("heat flow") << "power" << "Heat Source 10 W" << "5" << "10";
+    QTest::newRow("heat flow") << "power" << "Heat Flow 10 W" << "5" << "10";
     QTest::newRow("element size") << "size" << "Element size 3 mm" << "1.5" << "3";
     QTest::newRow("boundary kind") << "kind" << "First boundary Convection" << "Temperature" << "Convection";
     QTest::newRow("boundary temperature") << "held-at" << QString("First boundary temperature 30 \u00b0C")
@@ -711,7 +712,7 @@ class MainWindowStudyStepsTest : public QObject {
     QTest::newRow("both studies")
         << 0.0 << QStringList{"force=600", "heat=12"} << true
         << QString("\nThe set-ups of the Static Stress and Thermal studies of bracket changed since the last save: "
-                   "Force 600 N and Heat Source 12 W; Save keeps the changes.");
+                   "Force 600 N and Heat Flow 12 W; Save keeps the changes.");
     // The kind chosen and then the figure are said once, in the units shown now.
     QTest::newRow("a boundary held, then inches")
         << 0.0 << QStringList{"second held", "second at=90", "force=600", "inches"} << true
