@@ -123,6 +123,9 @@ class Workspaces : public QObject {
   static QString RibbonTabName(const QString& name);
   // The name a sentence gives a workspace: its tab's label, else its own name.
   static QString ShownName(const QString& name);
+  // True for every workspace but the two studies': it shows the part itself, in its own
+  // colours, and a study's result field and solver mesh are put away while it is in front.
+  static bool ShowsThePartItself(const QString& name);
   static QIcon WorkspaceIcon(const QString& name);
   static QString WorkspaceAbout(const QString& name);
 
