@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
 #include <utility>
@@ -89,32 +88,6 @@ void UndoGrowth(QMainWindow* window, int w0, int h0) {
     const QSize least = window->minimumSizeHint();
     window->resize(std::max(w0, least.width()), std::max(h0, least.height()));
   }
-}
-
-// A workspace is a layout of the docks. The rows of tools along the top are the window's,
-// shown as the person chose and as the page in front allows, and a kept layout holds them
-// as they stood when it was kept: given back whole, a layout kept while Home hid the tool
-// row took the row away from the workspace it was restored into.
-bool RestoreDocksOnly(QMainWindow* window, const QByteArray& docks) {
-  struct Row {
-    QPointer<QToolBar> bar;
-    bool hidden = false;
-    bool broken = false;
-  };
-  QList<Row> rows;
-  for (QToolBar* bar : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
-    rows.append({bar, bar->isHidden(), window->toolBarBreak(bar)});
-  const bool restored = window->restoreState(docks, 0);
-  for (const Row& row : std::as_const(rows)) {
-    if (!row.bar) continue;
-    if (row.bar->isHidden() != row.hidden) row.bar->setHidden(row.hidden);
-    if (window->toolBarBreak(row.bar) == row.broken) continue;
-    if (row.broken)
-      window->insertToolBarBreak(row.bar);
-    else
-      window->removeToolBarBreak(row.bar);
-  }
-  return restored;
 }
 
 }  // namespace
@@ -464,7 +437,7 @@ void Workspaces::Apply(const Workspace& workspace) {
   bool fromRecipe = workspace.docks.isEmpty();
   pendingDocks.clear();
   if (!fromRecipe) {
-    if (RestoreDocksOnly(window, workspace.docks)) {
+    if (window->restoreState(workspace.docks, 0)) {
       fromRecipe = !RoomIsEnough(reason);
       // Qt shares a taller or shorter column out unevenly, and the next keep would take
       // that as the person's: the layout is laid again once the column is as it was kept.
@@ -705,11 +678,12 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
       const QByteArray docks = pendingDocks;
       pendingDocks.clear();
       applying = true;
-      RestoreDocksOnly(window, docks);
+      window->restoreState(docks, 0);
       for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks))
         if (dock && dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
       PutAwayIdleTools();
       applying = false;
+      emit LaidAgain();
     });
   }
   // The type is asked first: while the window is being destroyed its children's events

@@ -176,6 +176,11 @@ class Workspaces : public QObject {
   void Changed();
   void Refused(const QString& reason);
   void Applied(int tab);
+  // The workspace's kept layout was given back again once its column settled: it holds
+  // the rows of tools as they stood when it was kept (hidden under Home, say), and what
+  // shows them puts them as the window shows them now, as it does once a workspace is
+  // applied.
+  void LaidAgain();
 };
 
 // True when the group "Workspaces" holds any key or subgroup.
