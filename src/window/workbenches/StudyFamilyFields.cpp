@@ -122,12 +122,6 @@ bool StudyFamily::PickFieldColumn(int column, QString& reason, bool inFront) {
   }
   if (!viewport->ShowField(fieldRecord, column, reason)) return false;
   window.ShownFieldColumn() = column;
-  // Picked while the part shows in its own colours (a study read back over the Part
-  // workspace as its project opens again), the column is its study's workspace's to draw.
-  if (PutAwayOnThePartsOwnWorkspace(column)) {
-    window.NoteResultStrip();
-    return true;
-  }
   if (inFront) window.ShowViewportPage();
   window.NoteResultStrip();
   return true;
