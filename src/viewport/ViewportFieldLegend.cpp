@@ -72,13 +72,53 @@ bool LegendFilled(const QStringList& words, const QFontMetrics& metrics, int wid
   return whole;
 }
 
+// Whether a word is a figure: "179.8", "-4", "3;".
+bool LegendFigure(const QString& word) {
+  const qsizetype at = word.startsWith(u'-') || word.startsWith(u'+') ? 1 : 0;
+  return word.size() > at && word.at(at).isDigit();
+}
+
+// Whether a word ends its clause or its list item, after which a line may always break.
+bool LegendEndsAPart(const QString& word) { return word.endsWith(u';') || word.endsWith(u','); }
+
+// Whether a word reads as a unit after a figure: short ("N", "lbf", "mm") or written with
+// the signs of a unit ("W/m²", "°C", "BTU/(hr·ft²)").
+bool LegendUnit(const QString& word) {
+  QString bare = word;
+  while (LegendEndsAPart(bare)) bare.chop(1);
+  if (bare.isEmpty() || LegendFigure(bare)) return false;
+  static const QString kSigns = QStringLiteral("/\u00B0\u00B2\u00B3(\u00B5");
+  return bare.size() <= 4 || std::any_of(bare.begin(), bare.end(), [](QChar c) { return kSigns.contains(c); });
+}
+
+// The words of a legend line as the pieces a line may break between: a name keeps the
+// number that follows it ("Face 3", "Aluminium 6061-T6") and a figure its unit
+// ("179.8 lbf"), so that neither is read on a line of its own.
+QStringList LegendUnits(const QString& text) {
+  QStringList units;
+  QString last;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    const bool named = !last.isEmpty() && last.at(0).isUpper() && !LegendEndsAPart(last) && LegendFigure(word);
+    const bool measured = LegendFigure(last) && !LegendEndsAPart(last) && LegendUnit(word);
+    if (named || measured)
+      units.last() += u' ' + word;
+    else
+      units << word;
+    last = word;
+  }
+  return units;
+}
+
 // A legend line broken at its blanks into lines no wider than width, at most most of
 // them. A set-up line is a few clauses joined by "; " (the load, the support, the
 // material): a clause that fits on a line is kept whole, so that a material's name does
 // not leave its grade alone on a line, unless keeping them whole would cut the text.
+// A clause too long for a line breaks between its pieces (LegendUnits), and between any
+// two words only where the pieces themselves would cut the text.
 QStringList LegendWrapped(const QString& text, const QFontMetrics& metrics, int width, int most) {
   if (text.isEmpty()) return {};
   const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+  const QStringList units = LegendUnits(text);
   QStringList clauses;
   const QStringList parts = text.split(QStringLiteral("; "));
   for (qsizetype c = 0; c < parts.size(); ++c) {
@@ -87,10 +127,11 @@ QStringList LegendWrapped(const QString& text, const QFontMetrics& metrics, int 
     if (metrics.horizontalAdvance(clause) <= width)
       clauses << clause;
     else
-      clauses << clause.split(u' ', Qt::SkipEmptyParts);
+      clauses << LegendUnits(clause);
   }
   QStringList lines;
-  if (clauses != words && LegendFilled(clauses, metrics, width, most, lines)) return lines;
+  if (clauses != units && LegendFilled(clauses, metrics, width, most, lines)) return lines;
+  if (units != words && LegendFilled(units, metrics, width, most, lines)) return lines;
   LegendFilled(words, metrics, width, most, lines);
   return lines;
 }

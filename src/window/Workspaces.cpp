@@ -684,6 +684,7 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
         if (dock && dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
       PutAwayIdleTools();
       applying = false;
+      emit LaidAgain();
     });
   }
   // The type is asked first: while the window is being destroyed its children's events

@@ -123,6 +123,9 @@ class Workspaces : public QObject {
   static QString RibbonTabName(const QString& name);
   // The name a sentence gives a workspace: its tab's label, else its own name.
   static QString ShownName(const QString& name);
+  // True for every workspace but the two studies': it shows the part itself, in its own
+  // colours, and a study's result field and solver mesh are put away while it is in front.
+  static bool ShowsThePartItself(const QString& name);
   static QIcon WorkspaceIcon(const QString& name);
   static QString WorkspaceAbout(const QString& name);
 
@@ -176,6 +179,11 @@ class Workspaces : public QObject {
   void Changed();
   void Refused(const QString& reason);
   void Applied(int tab);
+  // The workspace's kept layout was given back again once its column settled: it holds
+  // the rows of tools as they stood when it was kept (hidden under Home, say), and what
+  // shows them puts them as the window shows them now, as it does once a workspace is
+  // applied.
+  void LaidAgain();
 };
 
 // True when the group "Workspaces" holds any key or subgroup.

@@ -117,6 +117,13 @@ QString Workspaces::ShownName(const QString& name) {
   return tab.isEmpty() ? name : tab;
 }
 
+bool Workspaces::ShowsThePartItself(const QString& name) {
+  // A workspace wears only its own overlays, and a result's are its study's.
+  static const QStringList kPartItself{QStringLiteral("Model"), QStringLiteral("Assemble"), QStringLiteral("Test"),
+                                       QStringLiteral("Media"), QStringLiteral("Assist")};
+  return kPartItself.contains(name);
+}
+
 QIcon Workspaces::WorkspaceIcon(const QString& name) {
   static const QHash<QString, QString> table{
       {QStringLiteral("Model"), QStringLiteral("Body")},       {QStringLiteral("Assemble"), QStringLiteral("Constrain")},

@@ -325,16 +325,25 @@ class ViewportOverlayDrawTest : public QObject {
 
   // A set-up line is broken between its clauses where a clause fits on a line: the
   // material's name stays whole ("Aluminium 6061-T6"), whatever width the legend has,
-  // while every word is still kept.
+  // while every word is still kept. A clause too long for a line keeps a face with its
+  // number and a figure with its unit.
   void aClauseOfTheSetUpLineStaysWhole_data() {
     QTest::addColumn<QString>("context");
-    QTest::newRow("a heat set-up") << QStringLiteral("held at 20 \u00B0C; flux 5000 W/m\u00B2; Aluminium 6061-T6");
+    QTest::addColumn<QStringList>("together");
+    QTest::newRow("a heat set-up") << QStringLiteral("held at 20 \u00B0C; flux 5000 W/m\u00B2; Aluminium 6061-T6")
+                                   << QStringList{"20 \u00B0C;", "5000 W/m\u00B2;"};
     QTest::newRow("a heat set-up in inches")
-        << QStringLiteral("held at 68 \u00B0F; flux 1585 BTU/(hr\u00B7ft\u00B2); Aluminium 6061-T6");
-    QTest::newRow("a stress set-up") << QStringLiteral("1200 N at Face 5; fixed at Face 3; Steel S275JR (EN 10025-2)");
+        << QStringLiteral("held at 68 \u00B0F; flux 1585 BTU/(hr\u00B7ft\u00B2); Aluminium 6061-T6")
+        << QStringList{"68 \u00B0F;", "1585 BTU/(hr\u00B7ft\u00B2);"};
+    QTest::newRow("a stress set-up") << QStringLiteral("1200 N at Face 5; fixed at Face 3; Steel S275JR (EN 10025-2)")
+                                     << QStringList{"1200 N", "Face 5;", "Face 3;"};
+    QTest::newRow("a stress set-up solved, in pounds")
+        << QStringLiteral("Solved with 179.8 lbf at Face 3; fixed at Face 6; Aluminium 6061-T6")
+        << QStringList{"179.8 lbf", "Face 3;", "Face 6;"};
   }
   void aClauseOfTheSetUpLineStaysWhole() {
     QFETCH(QString, context);
+    QFETCH(QStringList, together);
     ViewportWidget view;
     view.resize(400, 420);
     view.show();
@@ -347,7 +356,8 @@ class ViewportOverlayDrawTest : public QObject {
     view.legendContext = context;
     QFont font = view.font();
     font.setPixelSize(11);
-    font.setWeight(QFont::Weight(500));
+    // Measured as the legend measures its lines, in the title's weight.
+    font.setWeight(QFont::Weight(600));
     const QFontMetrics metrics(font);
     QStringList clauses = context.split(QStringLiteral("; "));
     for (qsizetype c = 0; c + 1 < clauses.size(); ++c) clauses[c] += u';';
@@ -358,7 +368,7 @@ class ViewportOverlayDrawTest : public QObject {
       const QStringList lines = view.legendLinesDrawn.mid(1);
       const QString at = QStringLiteral("%1 px: %2").arg(width).arg(lines.join(" | "));
       QVERIFY2(lines.join(u' ').simplified() == context.simplified(), qPrintable(at));
-      for (const QString& clause : clauses) {
+      for (const QString& clause : clauses + together) {
         if (metrics.horizontalAdvance(clause) > view.LegendRect().width() - 2) continue;
         QVERIFY2(std::any_of(lines.begin(), lines.end(), [&clause](const QString& line) { return line.contains(clause); }),
                  qPrintable(clause + " broken at " + at));

@@ -429,13 +429,16 @@ void ToolbarFamily::BuildMainToolbar() {
     connect(row, &ToolRow::MirrorsChanged, this, later);
     connect(row, &ToolRow::PickFilterWanted, this, &ToolbarFamily::TookPickFilterWanted);
   });
-  if (Workspaces* workspaces = window.TheWorkspaces())
-    connect(workspaces, &Workspaces::Applied, this, [this] {
+  if (Workspaces* workspaces = window.TheWorkspaces()) {
+    const auto asTheWindowShows = [this] {
       if (!mainToolbar) return;
       QMainWindow& host = window.Host();
       if (!host.toolBarBreak(mainToolbar)) host.insertToolBarBreak(mainToolbar);
       mainToolbar->setVisible(mainToolbar->RowWanted() && !window.OnHome());
-    });
+    };
+    connect(workspaces, &Workspaces::Applied, this, asTheWindowShows);
+    connect(workspaces, &Workspaces::LaidAgain, this, asTheWindowShows);
+  }
   if (CentreStack* centreStack = window.Centre())
     connect(centreStack, &QStackedWidget::currentChanged, this, [this] {
       if (mainToolbar) mainToolbar->setVisible(mainToolbar->RowWanted() && !window.OnHome());

@@ -199,24 +199,12 @@ int WorkspacesFamily::FieldPutAwayColumn() const {
   return putAway ? parkedFieldColumn : -1;
 }
 
-namespace {
-
-// Every workspace but the two studies' shows the part itself, in its own colours: a
-// workspace wears only its own overlays, and a result's are its study's.
-bool ShowsThePartItself(const QString& name) {
-  static const QStringList kPartItself{QStringLiteral("Model"), QStringLiteral("Assemble"), QStringLiteral("Test"),
-                                       QStringLiteral("Media"), QStringLiteral("Assist")};
-  return kPartItself.contains(name);
-}
-
-}  // namespace
-
 void WorkspacesFamily::PutAwayWhatThePartItselfHides() {
   const QString name = CurrentWorkspace();
   ViewportWidget* viewport = window.Viewport();
   // The solver mesh and a result field go, the field's column kept to be drawn again
   // when the result's workspace comes back.
-  if (!viewport || !ShowsThePartItself(name)) return;
+  if (!viewport || !Workspaces::ShowsThePartItself(name)) return;
   if (!viewport->SolverMeshLines().empty()) viewport->HideSolverMesh();
   if (viewport->column >= 0) {
     parkedFieldColumn = viewport->column;
@@ -230,7 +218,7 @@ void WorkspacesFamily::NoteStudyView() {
   window.toolbar().NoteToolbarContext();
   study.NoteStudyMarks();
   ViewportWidget* viewport = window.Viewport();
-  if (viewport && ShowsThePartItself(name)) {
+  if (viewport && Workspaces::ShowsThePartItself(name)) {
     PutAwayWhatThePartItselfHides();
   } else if (viewport && !name.isEmpty() && name == study.shownStudyKind && parkedFieldColumn >= 0 &&
              window.ShownField().read &&

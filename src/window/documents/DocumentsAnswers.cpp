@@ -31,6 +31,7 @@
 #include "window/assistant/GuideFamily.h"
 #include "window/assistant/PlanFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/docks/DocksFamily.h"
@@ -82,6 +83,7 @@ void DocumentsAnswers::CloseSessionOf(OpenDocument& record, bool now) {
 }
 void DocumentsAnswers::ShowHomePage() { window.ShowHomePage(); }
 void DocumentsAnswers::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
+void DocumentsAnswers::NoteTabInFrontOnBar() { window.workspacesSide().NoteDocumentOnBar(); }
 bool DocumentsAnswers::HandDrawnUnwritten() const {
   // A part opened from a STEP file was not drawn here, whatever edits it has since.
   return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported &&

@@ -70,6 +70,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void ForgetStepsOf(const QString& on, const QString& keptAs) override;
   void ShowHomePage() override;
   void PutDownResultOfAnotherDocument() override;
+  void NoteTabInFrontOnBar() override;
   bool HandDrawnUnwritten() const override;
   void ProjectFolderMoved(const QString& from, const QString& to) override;
   void SaveHandPart(std::function<void(bool keptWhole)> then) override;

@@ -47,6 +47,9 @@ class DocumentsContext {
   virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
   // A result on screen that is not the front document's own is put down.
   virtual void PutDownResultOfAnotherDocument() = 0;
+  // The workspace bar is told which tab is in front: a tab begun comes in front over the
+  // same view as the one before it, so nothing else tells the bar a scan went behind.
+  virtual void NoteTabInFrontOnBar() = 0;
   // The part in hand is drawn in the window and no file holds it yet.
   virtual bool HandDrawnUnwritten() const = 0;
   // The part in hand is not held as it stands by any file: its spec's, its STEP's.

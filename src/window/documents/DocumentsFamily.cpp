@@ -242,6 +242,7 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
   // where a study is solved again, not the name of the file it was read from.
   window.NoteWhatIsOpen(QString(), NoPartIn(kind));
   window.PutDownResultOfAnotherDocument();
+  window.NoteTabInFrontOnBar();
   return true;
 }
 

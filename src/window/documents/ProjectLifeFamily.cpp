@@ -368,7 +368,14 @@ void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
       open && ProjectLifeOpensAsRecordTab(open->kind) && window.project().TabClosed(set.Resolve(open->path));
   if (open && !closed) {
     const ProjectItem shown = *open;
-    if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
+    // The part's tab stayed open as the project was left (its closing answered Cancel):
+    // that tab is the part, edits and all, and a second would show its files beside it.
+    if (const int kept = TabOfPartItem(shown); kept > 0) {
+      if (kept == window.docs().CurrentDocument() || window.docs().SwitchToDocument(kept, why))
+        window.project().shownItemKey = shown.key();
+    } else if (ShowItem(shown, why)) {
+      window.project().shownItemKey = shown.key();
+    }
   } else if (!open && !window.project().workingSet.items.isEmpty()) {
     why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
   }

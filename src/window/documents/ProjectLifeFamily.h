@@ -114,6 +114,9 @@ class ProjectLifeFamily : public QObject {
   // The part item a part's tab shows, or null: a tab of the item's own file, or its part
   // on the kernel opened in the item's folder.
   const ProjectItem* PartItemOf(const OpenDocument& document) const;
+  // The tab (1 on) that shows the part item already, -1 for none: a tab a project left
+  // kept (its closing answered Cancel) is the part's when the project comes back.
+  int TabOfPartItem(const ProjectItem& item) const;
 
   // ---- An empty part saved with its sketches (ProjectLifeFamilyEmptyPart.cpp) ----
   // Every part of the window that has no solid yet and has sketches saved in it gets its

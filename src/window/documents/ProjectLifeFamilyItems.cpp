@@ -314,6 +314,8 @@ void ProjectLifeFamily::OpenPartItemsIn(const QList<ProjectItem>& items, const Q
       continue;
     }
     if (item.kind != QLatin1String("part")) continue;
+    // A part whose tab stayed open as the project was left is in that tab already.
+    if (TabOfPartItem(item) > 0) continue;
     if (!window.docs().BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
     if (!ShowPartItem(item, why)) window.SayEngine(why, true);
   }
@@ -415,6 +417,14 @@ bool ProjectLifeFamily::PutUpPartsWithoutTab(QString& why) {
     window.HandmakePart(file);
   }
   return true;
+}
+
+int ProjectLifeFamily::TabOfPartItem(const ProjectItem& item) const {
+  if (item.kind != QLatin1String("part")) return -1;
+  const QList<OpenDocument>& documents = window.docs().documents;
+  for (int i = 0; i < documents.size(); ++i)
+    if (const ProjectItem* of = PartItemOf(documents.at(i)); of && of->key() == item.key()) return i + 1;
+  return -1;
 }
 
 const ProjectItem* ProjectLifeFamily::PartItemOf(const OpenDocument& document) const {

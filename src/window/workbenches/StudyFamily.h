@@ -353,6 +353,9 @@ class StudyFamily : public QObject {
   void DrawThermalMesh();
   // The name of the workspace applied now; empty without workspaces.
   QString Workspace() const;
+  // The field just drawn at column taken off again and kept for its study's workspace,
+  // when the workspace in front shows the part itself: true when it was.
+  bool PutAwayOnThePartsOwnWorkspace(int column);
   bool SheetShowing(int page) const;
 
   QString highlightedRowSheet;  // the marked row's own style sheet, given back when the mark ends

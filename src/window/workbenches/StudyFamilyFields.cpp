@@ -85,12 +85,7 @@ void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath
       // An answer that arrives on a workspace showing the part in its own colours (a
       // sample's, read from the Part workspace) is put away there as a field already
       // drawn would be, and comes back with its study's workspace.
-      // Only a result of a known study can be brought back by its workspace.
-      const QString here = Workspace();
-      if (!shownStudyKind.isEmpty() && (here == QLatin1String("Model") || here == QLatin1String("Media"))) {
-        viewport->HideField();
-        window.PutTheFieldAway(0);
-      }
+      PutAwayOnThePartsOwnWorkspace(0);
     } else {
       window.SayEngine(refused, true);
     }
@@ -129,6 +124,15 @@ bool StudyFamily::PickFieldColumn(int column, QString& reason, bool inFront) {
   window.ShownFieldColumn() = column;
   if (inFront) window.ShowViewportPage();
   window.NoteResultStrip();
+  return true;
+}
+
+bool StudyFamily::PutAwayOnThePartsOwnWorkspace(int column) {
+  ViewportWidget* viewport = window.Viewport();
+  // Only a result of a known study can be brought back by its workspace.
+  if (!viewport || shownStudyKind.isEmpty() || !Workspaces::ShowsThePartItself(Workspace())) return false;
+  viewport->HideField();
+  window.PutTheFieldAway(column);
   return true;
 }
 

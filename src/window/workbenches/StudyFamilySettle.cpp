@@ -1149,7 +1149,13 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
     // study back once the part's faces are listed, after Home came forward, and the answer
     // drawn in front stood the part over Home's tab.
     const QString front = window.DocumentInFrontKind();
-    PickFieldColumn(nodal, refused, !front.isEmpty() && front != QLatin1String("drawing"));
+    // Put away as it arrived, over a workspace that shows the part itself (a study read
+    // back as its project opens again over the Part workspace), the answer stays away:
+    // its column is the one its study's workspace draws when it comes back.
+    if (const Workspaces* spaces = window.TheWorkspaces(); spaces && spaces->started && window.FieldPutAwayColumn() >= 0)
+      window.PutTheFieldAway(nodal);
+    else
+      PickFieldColumn(nodal, refused, !front.isEmpty() && front != QLatin1String("drawing"));
   }
   const std::optional<double> nodalFactor = NodalFactorLeast(fieldRecord);
   window.NoteResultStrip();

@@ -41,6 +41,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -132,6 +133,15 @@ QString TabsSaid(const MainWindow& window) {
   QStringList names{QStringLiteral("Home")};
   for (const OpenDocument& document : window.docs().documents) names << document.name;
   return QStringLiteral("%1; %2 in front").arg(names.join(QStringLiteral(" | ")), names.value(window.docs().CurrentDocument()));
+}
+
+// The entries the workspace bar shows, as a person reads them left to right.
+QString BarSaid(MainWindow& window) {
+  QStringList shown;
+  if (QToolBar* bar = window.workspacesSide().workspaceBar)
+    for (QAction* action : bar->actions())
+      if (action->isVisible() && !action->text().isEmpty()) shown << action->text();
+  return shown.join(QStringLiteral(" | "));
 }
 
 // The shipped sample opened from its tile on Home, its study's panel measured, as a
@@ -349,6 +359,8 @@ class MainWindowRestartTabsTest : public QObject {
     QTest::addColumn<QString>("back");  // as they come back; empty when as left
     QTest::newRow("the scan opened again, the part in front")
         << true << false << "plate" << "Home | plate-sheet | plate | edge.stl; plate in front" << QString();
+    QTest::newRow("the part in front, the scan before it")
+        << false << false << "plate" << "Home | edge.stl | plate-sheet | plate; plate in front" << QString();
     QTest::newRow("the drawing brought forward") << false << false << "plate-sheet"
                                                  << "Home | edge.stl | plate-sheet | plate; plate-sheet in front"
                                                  << QString();
@@ -401,6 +413,60 @@ class MainWindowRestartTabsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
     KeskTest::SettleLayout(again);
     QCOMPARE(TabsSaid(again), back);
+    // The workspace bar is the tab in front's: a scan's own entry alone over the scan,
+    // the part's workspaces over any other tab.
+    const OpenDocument* inFront = again.docs().DocumentInFront();
+    QVERIFY(inFront);
+    const QString bar = BarSaid(again);
+    if (inFront->kind == QLatin1String("scan"))
+      QCOMPARE(bar, QStringLiteral("Scan"));
+    else
+      QVERIFY2(bar.startsWith(QLatin1String("Part | ")) && !bar.contains(QLatin1String("Scan")),
+               qPrintable(QStringLiteral("%1 in front, the bar shows %2").arg(inFront->name, bar)));
+  }
+
+  // A project of a scan and a part, started again: the workspace bar is the tab in
+  // front's, a scan's own entry alone over the scan and the part's workspaces over the
+  // part, whichever tab the scan's stood beside.
+  void theWorkspaceBarIsTheTabInFronts_data() {
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<QString>("tabs");
+    QTest::addColumn<QString>("bar");  // "Scan", or "workspaces" for the part's
+    QTest::newRow("the part in front") << "plate" << "Home | edge.stl | plate; plate in front" << "workspaces";
+    QTest::newRow("the scan in front") << "edge.stl" << "Home | edge.stl | plate; edge.stl in front" << "Scan";
+  }
+  void theWorkspaceBarIsTheTabInFronts() {
+    QFETCH(QString, front);
+    QFETCH(QString, tabs);
+    QFETCH(QString, bar);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    WriteAMeshProject(folder.path(), file, true, false);
+    if (QTest::currentTestFailed()) return;
+    QString why;
+    {
+      MainWindow w;
+      w.remembersLast = true;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+      QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(w), QStringLiteral("Home | edge.stl | plate; plate in front"), 60000);
+      int tab = 0;
+      for (int i = 0; i < w.docs().documents.size(); ++i)
+        if (w.docs().documents.at(i).name == front) tab = i + 1;
+      QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(w), tabs, 60000);
+      w.projectLife().NoteTabsAsLeft();
+    }
+    MainWindow again;
+    QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(TabsSaid(again), tabs, 60000);
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 60000);
+    KeskTest::SettleLayout(again);
+    const QString shown = BarSaid(again);
+    if (bar == QLatin1String("Scan"))
+      QCOMPARE(shown, bar);
+    else
+      QVERIFY2(shown.startsWith(QLatin1String("Part | ")) && !shown.contains(QLatin1String("Scan")), qPrintable(shown));
   }
 };
 

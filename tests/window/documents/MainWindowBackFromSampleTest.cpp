@@ -1,18 +1,23 @@
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
+#include "RecentReopenKit.h"
 #include "commands/Feedback.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
 #include "help/SampleDock.h"
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
 #include "window/Workspaces.h"
+#include "window/chrome/MainToolbar.h"
+#include "window/chrome/ToolbarFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/HomeFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/SamplesFamily.h"
@@ -36,19 +41,6 @@ namespace {
 
 // A size no one else meshes at: the rod's own study meshes at another.
 constexpr double kBackFromSampleElementMm = 7.0;
-
-// The File menu's Recent Projects entry for file, as the menu shows it when opened.
-QAction* BackFromSampleRecentEntry(MainWindow& w, const QString& file) {
-  for (QMenu* menu : w.findChildren<QMenu*>()) {
-    if (menu->title() != QLatin1String("Recent Projects")) continue;
-    emit menu->aboutToShow();
-    for (QAction* entry : menu->actions())
-      if (entry->property("handId").toString().startsWith(QLatin1String("file.recent.")) &&
-          entry->text().endsWith(QFileInfo(file).fileName()))
-        return entry;
-  }
-  return nullptr;
-}
 
 // Home's recent-project button for the project of file.
 QPushButton* BackFromSampleHomeRecent(MainWindow& w, const QString& file) {
@@ -76,16 +68,6 @@ void SayAndCloseWarnings(QObject* owner) {
     }
   });
   look->start(500);
-}
-
-// What the window said since the first `from` notes of its log: a reopen it refused says
-// why there.
-QString BackFromSampleSaidSince(MainWindow& w, qsizetype from) {
-  QStringList said;
-  const QList<Feedback::Entry>& entries = Feedback::For(&w)->entries;
-  for (qsizetype i = from; i < entries.size(); ++i)
-    said << QStringLiteral("%1: %2").arg(Feedback::LevelName(entries[i].level), entries[i].text);
-  return said.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -161,22 +143,21 @@ class MainWindowBackFromSampleTest : public QObject {
 
     // Bench again, by the road of the row.
     if (road == QLatin1String("recent")) {
-      QAction* entry = BackFromSampleRecentEntry(w, file);
-      QVERIFY(entry && entry->isEnabled());
-      entry->trigger();
-    } else if (road == QLatin1String("home")) {
-      QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
-      w.home().FillStartRecent();
-      QPushButton* button = BackFromSampleHomeRecent(w, file);
-      QVERIFY(button && button->isEnabled());
-      button->click();
+      RecentReopenKit::ReopenByRecent(w, file);
     } else {
-      w.projectLife().LoadProject(folder);
+      const qsizetype before = Feedback::For(&w)->entries.size();
+      if (road == QLatin1String("home")) {
+        QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+        w.home().FillStartRecent();
+        QPushButton* button = BackFromSampleHomeRecent(w, file);
+        QVERIFY(button && button->isEnabled());
+        button->click();
+      } else {
+        w.projectLife().LoadProject(folder);
+      }
+      RecentReopenKit::OnTheProjectAgain(w, folder, before);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot), QDir::cleanPath(folder), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(w), QStringList{"plate"}, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-    KeskTest::SettleLayout(w);
+    if (QTest::currentTestFailed()) return;
     // The sample went with its project, and its dock with it.
     QVERIFY(w.samples().currentSampleId.isEmpty());
     QVERIFY(w.samples().sampleDock->isHidden());
@@ -205,6 +186,56 @@ class MainWindowBackFromSampleTest : public QObject {
       KeskTest::SettleLayout(w);
       QVERIFY2(w.samples().sampleDock->isHidden(), space);
     }
+  }
+
+  // A part's tab behind Home whose closing was answered Cancel as the sample was opened
+  // stays open beside the sample; the project opened again from File > Recent Projects
+  // takes the part up in that tab, and opens no second tab of it beside the first.
+  void aPartsTabKeptOpenIsItsOneTabWhenTheProjectComesBack() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    // Every question is answered Cancel.
+    SayAndCloseWarnings(&w);
+    w.nobodyHere = true;
+    ShowWithPlainSurface(w);
+    w.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.remembersLast = true;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    // An edit no file holds: the plate's tab asks before it closes.
+    KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(800);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().documentTabs->Unsaved(1), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    KeskTest::SettleLayout(w);
+
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    w.samples().OpenSample(QStringLiteral("con-rod"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.samples().currentSampleId == QLatin1String("con-rod") && !w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath().endsWith("con-rod.step") && panel->Measured() && !panel->Carrying(),
+                             120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().AnswersOwed(why) == false, 60000);
+    QVERIFY2(DocumentsTestKit::DocumentNames(w).contains("plate"), "the plate's tab closed though Cancel was answered");
+    KeskTest::SettleLayout(w);
+
+    RecentReopenKit::ReopenByRecent(w, file);
+    if (QTest::currentTestFailed()) return;
+    // What comes back late, the part's session, comes with the part's one tab.
+    if (!w.docs().DocumentInFront()) QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.docs().AnswersOwed(why), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    KeskTest::SettleLayout(w);
+    QCOMPARE(DocumentsTestKit::DocumentNames(w), QStringList{"plate"});
   }
 };
 
@@ -275,22 +306,78 @@ class MainWindowBackFromSampleWorkspaceTest : public QObject {
         w, QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"))));
     KeskTest::SettleLayout(w);
 
-    QAction* entry = BackFromSampleRecentEntry(w, file);
-    QVERIFY(entry && entry->isEnabled());
-    const qsizetype before = Feedback::For(&w)->entries.size();
-    entry->trigger();
-    QTRY_VERIFY2_WITH_TIMEOUT(QDir::cleanPath(w.projectRoot) == QDir::cleanPath(folder) &&
-                                  DocumentsTestKit::DocumentNames(w) == QStringList{"plate"},
-                              qPrintable(QStringLiteral("in %1 with %2\n%3")
-                                             .arg(w.projectRoot, DocumentsTestKit::DocumentNames(w).join(", "),
-                                                  BackFromSampleSaidSince(w, before))),
-                              60000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-    KeskTest::SettleLayout(w);
+    RecentReopenKit::ReopenByRecent(w, file);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(w.workspacesSide().CurrentWorkspace(), left);
     QVERIFY(w.samples().sampleDock->isHidden());
     // The Results dock as the project was left with it, not as the sample's study left it.
     QCOMPARE(!w.resultsDock->isHidden(), resultsOpen);
+  }
+
+  // A solved study's field is its workspace's: the Part workspace the project was left in
+  // shows the plain part when the project comes back, with the tool row over it, as it
+  // did before the sample, whether the sample was opened over Home or from the part's tab.
+  void thePartWorkspaceComesBackWithThePlainPart_data() {
+    QTest::addColumn<bool>("leftOverHome");
+    QTest::newRow("sample opened over Home") << true;
+    QTest::newRow("sample opened from the part's tab") << false;
+  }
+  void thePartWorkspaceComesBackWithThePlainPart() {
+    QFETCH(bool, leftOverHome);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+
+    MainWindow w;
+    const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    SayAndCloseWarnings(&w);
+    w.nobodyHere = true;
+    ShowWithPlainSurface(w);
+    w.FitToScreen();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.remembersLast = true;
+
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
+    // The force changed after the solve: the result stands out of date, as a person leaves it.
+    KeskTest::WithHandId<QDoubleSpinBox>(panel, "study.force-value")->setValue(800);
+    w.workspacesSide().SetWorkspace("Model");
+    QTRY_COMPARE_WITH_TIMEOUT(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"), 60000);
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    KeskTest::SettleLayout(w);
+    QVERIFY2(!w.viewport->FieldShown(), "the Part workspace drew the study's field before the sample");
+    QVERIFY(w.toolbar().mainToolbar && w.toolbar().mainToolbar->isVisible());
+
+    if (leftOverHome) QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    w.samples().OpenSample(QStringLiteral("con-rod"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.samples().currentSampleId == QLatin1String("con-rod") && !w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath().endsWith("con-rod.step") && panel->Measured() && !panel->Carrying(),
+                             120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().AnswersOwed(why) == false, 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(
+        w, QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"))));
+    KeskTest::SettleLayout(w);
+
+    RecentReopenKit::ReopenByRecent(w, file);
+    if (QTest::currentTestFailed()) return;
+    if (!w.docs().DocumentInFront()) QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+    KeskTest::SettleLayout(w);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
+    // What comes back late, the study read from beside the part, has come.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath().endsWith("plate.step") && !panel->Carrying(), 120000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(!w.viewport->FieldShown(), "the Part workspace draws the stress study's field");
+    QVERIFY2(w.toolbar().mainToolbar->isVisible(), "the tool row with Undo and Select is gone");
+    // The study's own workspace still has it.
+    w.workspacesSide().SetWorkspace("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 60000);
   }
 };
 

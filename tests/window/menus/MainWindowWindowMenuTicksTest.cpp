@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
+#include "RecentReopenKit.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
 #include "studies/StudyPanel.h"
@@ -137,8 +138,8 @@ class MainWindowWindowMenuTicksTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(w->docs().CanLeaveDocument(why), 60000);
         QVERIFY(DocumentsTestKit::SavedWhole(
             *w, QDir(Samples::CopyParent()).filePath(QStringLiteral("con-rod/con-rod.keskproj.json"))));
-        QVERIFY2(w->projectLife().OpenProjectFile(file, why), qPrintable(why));
-        QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(*w), QStringList{"plate"}, 60000);
+        RecentReopenKit::ReopenByRecent(*w, file);
+        if (QTest::currentTestFailed()) return;
       } else if (step == QLatin1String("restart")) {
         QTRY_VERIFY_WITH_TIMEOUT(w->docs().CanLeaveDocument(why), 60000);
         QVERIFY(DocumentsTestKit::SavedWhole(*w, file));
