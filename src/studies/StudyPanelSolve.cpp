@@ -506,11 +506,10 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
     }
     const QString sizeText = FigureLengthChosen(size);
     const QString bound = Figures::Grouped(QString::number(kConvergeNodeBound));
-    // One mesh alone shows nothing settling: the person is told how to see it by hand.
+    // One mesh alone shows nothing settling.
     if (kept.size() < 2) {
-      // Said in the room the outcome line has, four lines in a narrow panel.
-      said = size > 0 ? QStringLiteral("Convergence not checked: a check needs a %1 mesh, about %2 nodes, over its "
-                                       "%3 limit. Solve again at a smaller Element size to compare.")
+      said = size > 0 ? QStringLiteral("Convergence not checked: a check needs a %1 mesh, about %2 nodes, and a "
+                                       "check is limited to %3 nodes.")
                             .arg(sizeText, SolveAboutNodes(estimate), bound)
                       : QStringLiteral("Convergence not checked: a %1 mesh has no size to mesh at.").arg(sizeText);
       return {};

@@ -658,8 +658,6 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<QList<double>>("kept");
     QTest::addColumn<QString>("said");
     const QString bound = " nodes, and a check is limited to 60,000 nodes.";
-    // With no check run, the sentence ends with what the person can do instead.
-    const QString byHand = " nodes, over its 60,000 limit. Solve again at a smaller Element size to compare.";
     QTest::newRow("nothing known of the mesh") << 0 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("all within") << 200 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("the finest left out")
@@ -667,9 +665,9 @@ class StudyPanelSolveTest : public QObject {
         << "Convergence checked on 2 of 3 meshes: the next, 0.75 mm, would have about 150,000" + bound;
     QTest::newRow("one left is none")
         << 2000 << 4.0 << QList<double>{}
-        << "Convergence not checked: a check needs a 1.05 mm mesh, about 110,000" + byHand;
+        << "Convergence not checked: a check needs a 1.05 mm mesh, about 110,000" + bound;
     QTest::newRow("the coarsest past it")
-        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: a check needs a 1.5 mm mesh, about 95,000" + byHand;
+        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: a check needs a 1.5 mm mesh, about 95,000" + bound;
   }
 
   void theCheckSaysItsSizeInThePersonsUnits() {
@@ -680,7 +678,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(kept.isEmpty());
     // The finer size is the window's round figure: in inches it reads rounded, with the one it is.
     QCOMPARE(told, QString("Convergence not checked: a check needs a 0.05906 in (1.5 mm) mesh, about 95,000 nodes, "
-                           "over its 60,000 limit. Solve again at a smaller Element size to compare."));
+                           "and a check is limited to 60,000 nodes."));
   }
 
   void theCheckIsBoundedByNodes() {
@@ -725,8 +723,8 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(SolveRunsLogged(log).size(), 1);
     QVERIFY(!panel.Converging());
     const QRegularExpression said(
-        "^Solved in 2 s\\..* Convergence not checked: a check needs a 1\\.5 mm mesh, about ([0-9,]+) nodes, over its "
-        "60,000 limit\\. Solve again at a smaller Element size to compare\\.$");
+        "^Solved in 2 s\\..* Convergence not checked: a check needs a 1\\.5 mm mesh, about ([0-9,]+) nodes, and a "
+        "check is limited to 60,000 nodes\\.$");
     const QRegularExpressionMatch matched = said.match(panel.OutcomeText());
     QVERIFY2(matched.hasMatch(), qPrintable(panel.OutcomeText()));
     // Said again under inches, the sentence gives the mesh in inches, on the line as in the settlement.
@@ -734,9 +732,7 @@ class StudyPanelSolveTest : public QObject {
     const KeskTest::UnitsBack millimetresAgain;
     panel.SayAgainInUnits();
     const QString inches = QStringLiteral(" Convergence not checked: a check needs a 0.05906 in (1.5 mm) mesh, about %1 "
-                                          "nodes, over its 60,000 limit. Solve again at a smaller Element size to "
-                                          "compare.")
-                                .arg(matched.captured(1));
+                                          "nodes, and a check is limited to 60,000 nodes.").arg(matched.captured(1));
     QVERIFY2(panel.OutcomeText().endsWith(inches), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text().endsWith(inches));
     Figures::Now() = Figures::Setting();
