@@ -649,9 +649,11 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
       sizes.cross << int(crossLength * fraction);
     }
     ResizeArea(window, sizes);
-    // The window settles its layout only after this turn; the sizes are asked again then.
-    QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), sizes] {
-      if (guarded) ResizeArea(guarded, sizes);
+    // The window settles its layout only after this turn; the sizes are asked again then,
+    // while this is still the workspace shown: asked after another's kept layout was given
+    // back, they laid this one's split over it.
+    QTimer::singleShot(0, this, [this, guarded = QPointer<QMainWindow>(window), sizes, laidOut = current] {
+      if (guarded && current == laidOut) ResizeArea(guarded, sizes);
     });
   }
   // 5. A workspace that never had a tab takes its recipe's.
@@ -786,9 +788,13 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   if (!always && !treeSqueezed && focusPlace * 4 >= share * 3) return false;
   // A split given back as it was left stands, short of a panel left a strip: below its
   // least, or under a third of its share. A panel the person dragged down to a strip
-  // still stands above its least, and is what the lift is for.
+  // still stands above its least, and is what the lift is for. A tree kept short of its
+  // rows stands too: this is looked at on any resize, and a lift made only when one
+  // happened to come after the layout was given back, its rows or the study's answer
+  // already in, brought the column back in one shape on a quiet machine and in another
+  // on a busy one.
   const bool aStrip = focus->height() < focusLeast || focusPlace * 3 < share;
-  if (!always && keptSplit && !treeSqueezed && !aStrip) return false;
+  if (!always && keptSplit && !aStrip) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   // The split moves only on the window's next layout pass; until then the separator is
   // drawn, and grabbed, where the panel stood before the lift, and a drag begun there

@@ -366,19 +366,22 @@ class WorkspacesTest : public QObject {
 
   // The model tree in front of the Result Summary's tab beside the study's panel: its
   // place in the column, the tabs' row included, is what it is asked for and measured by.
-  // Left with its place at its rows' room, a kept split stands: taken for a tree short of
-  // its rows by that row, it was lifted only when some resize happened to come after the
-  // layout was given back, and the column came back in one shape on a quiet machine and
-  // in another on a busy one. Lifted from its least, the tree's place comes to its room
-  // and a second look finds nothing to lift: asked by its own height, it came out the
-  // row short, and the lift was made again on every turn.
+  // A kept split stands, the tree's place at its rows' room or short of it: lifted only
+  // when some resize happened to come after the layout was given back, the column came
+  // back in one shape on a quiet machine and in another on a busy one. Laid out anew,
+  // the tree lifted from its least comes to its room and a second look finds nothing to
+  // lift: asked by its own height, it came out the row short, and the lift was made
+  // again on every turn.
   void theTreeInFrontOfTabsBesideTheStudy_data() {
     QTest::addColumn<bool>("kept");
-    QTest::newRow("a split kept with the tree's place at its room") << true;
-    QTest::newRow("a split laid out anew, the tree at its least") << false;
+    QTest::addColumn<bool>("atLeast");
+    QTest::newRow("a split kept with the tree's place at its room") << true << false;
+    QTest::newRow("a split kept with the tree at its least") << true << true;
+    QTest::newRow("a split laid out anew, the tree at its least") << false << true;
   }
   void theTreeInFrontOfTabsBesideTheStudy() {
     QFETCH(bool, kept);
+    QFETCH(bool, atLeast);
     Frame frame;
     auto* rows = new QTreeWidget;
     for (int i = 0; i < 8; ++i) rows->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("row %1").arg(i)}));
@@ -404,7 +407,7 @@ class WorkspacesTest : public QObject {
     const int least = tree->minimumSizeHint().height();
     QVERIFY2(least + row < room, qPrintable(QStringLiteral("least %1, row %2, room %3").arg(least).arg(row).arg(room)));
     // The person drags the separator.
-    const int place = kept ? room : least + row;
+    const int place = atLeast ? least + row : room;
     QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
     frame.window->resizeDocks({tree, study}, {place, column - place}, Qt::Vertical);
     KeskTest::SettleLayout(*frame.window);
@@ -433,7 +436,9 @@ class WorkspacesTest : public QObject {
                              .arg(study->height())
                              .arg(studyBefore);
     if (kept) {
-      QVERIFY2(!lifted && std::abs(tree->height() - treeBefore) <= 1 && std::abs(study->height() - studyBefore) <= 1,
+      // Given back where it was left, and left there.
+      QVERIFY2(!lifted && std::abs(DockPlaceHeight(*frame.window, tree) - place) <= 1 &&
+                   std::abs(tree->height() - treeBefore) <= 1 && std::abs(study->height() - studyBefore) <= 1,
                qPrintable(said));
       return;
     }
