@@ -769,6 +769,9 @@ void ResultPanel::HoldMarkOver(WholeRowsScroll* area) {
   markHeld->setStyleSheet(staleLine->styleSheet());
   markHeld->hide();
   area->SetHead(markHeld);
+  // The rows slide under the mark from its lower edge: the view begins on a whole line, so
+  // that none shows its lower half under the mark.
+  area->SetBeginsOnARow(true);
   connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FollowMark(); });
   connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { FollowMark(); });
   // The mark goes with the panel it speaks for.

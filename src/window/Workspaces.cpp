@@ -119,11 +119,12 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
       MakeRecipe("Model", 0, 1, 0.45, nullptr),
       MakeRecipe("Assemble", 0, 5, 0.62, nullptr),
       MakeRecipe("Test", 0, 4, 0.3, nullptr),
-      // A study's or a film's panel holds the steps and the form beside the view: the
-      // model tree leaves it most of the column, which on a laptop's screen is short.
-      MakeRecipe("Strength", 1, 1, 0.2, "StudyDock"),
-      MakeRecipe("Thermal", 1, 1, 0.2, "ThermalDock"),
-      MakeRecipe("Media", 0, 1, 0.2, "MediaDock"),
+      // A study's or a film's panel holds the steps and the form beside the view and takes
+      // two thirds of the column; the model tree keeps a third, room for the part's rows
+      // on a laptop's short column too.
+      MakeRecipe("Strength", 1, 1, 0.34, "StudyDock"),
+      MakeRecipe("Thermal", 1, 1, 0.34, "ThermalDock"),
+      MakeRecipe("Media", 0, 1, 0.34, "MediaDock"),
       MakeRecipe("Assist", 2, -1, 0.45, nullptr),
   };
   // Media's panels for a render and its mesh join the tree's tabs when they are opened
@@ -131,7 +132,7 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
   for (Recipe& recipe : list) {
     if (recipe.name != QLatin1String("Media")) continue;
     for (const char* name : {"RenderDock", "MeshDock"})
-      recipe.panels.append({QString::fromLatin1(name), 1, false, 0.2, QStringLiteral("OutlinerDock"), false});
+      recipe.panels.append({QString::fromLatin1(name), 1, false, 0.34, QStringLiteral("OutlinerDock"), false});
   }
   for (PanelPlace& place : list.last().panels) {
     place.shown = place.name == QLatin1String("PlanDock");
@@ -650,9 +651,11 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
       sizes.cross << int(crossLength * fraction);
     }
     ResizeArea(window, sizes);
-    // The window settles its layout only after this turn; the sizes are asked again then.
-    QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), sizes] {
-      if (guarded) ResizeArea(guarded, sizes);
+    // The window settles its layout only after this turn; the sizes are asked again then,
+    // while this is still the workspace shown: asked after another's kept layout was given
+    // back, they laid this one's split over it.
+    QTimer::singleShot(0, this, [this, guarded = QPointer<QMainWindow>(window), sizes, laidOut = current] {
+      if (guarded && current == laidOut) ResizeArea(guarded, sizes);
     });
   }
   // 5. A workspace that never had a tab takes its recipe's.
@@ -785,12 +788,18 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   // the tabs' row of its place, and asked for its room it comes out that row short.
   const bool treeSqueezed = roomForBoth && tree->height() + treeRow < treeRoom;
   const int focusPlace = focus->height() + focusRow;
-  if (!always && !treeSqueezed && focusPlace * 4 >= share * 3) return false;
+  // Short of its share by more than a twentieth, the panel is given it: at two thirds of
+  // the column a quarter short left the tree half of it.
+  if (!always && !treeSqueezed && focusPlace * 20 >= share * 19) return false;
   // A split given back as it was left stands, short of a panel left a strip: below its
   // least, or under a third of its share. A panel the person dragged down to a strip
-  // still stands above its least, and is what the lift is for.
+  // still stands above its least, and is what the lift is for. A tree kept short of its
+  // rows stands too: this is looked at on any resize, and a lift made only when one
+  // happened to come after the layout was given back, its rows or the study's answer
+  // already in, brought the column back in one shape on a quiet machine and in another
+  // on a busy one.
   const bool aStrip = focus->height() < focusLeast || focusPlace * 3 < share;
-  if (!always && keptSplit && !treeSqueezed && !aStrip) return false;
+  if (!always && keptSplit && !aStrip) return false;
   window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
   // The split moves only on the window's next layout pass; until then the separator is
   // drawn, and grabbed, where the panel stood before the lift, and a drag begun there

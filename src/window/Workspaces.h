@@ -70,7 +70,7 @@ class Workspaces : public QObject {
 
   // The revision every store is written with; older stores lose the saved states of
   // the built-ins, whose recipes changed since.
-  static constexpr int kRevision = 9;
+  static constexpr int kRevision = 10;
 
   Workspaces(QMainWindow* window, const QList<QDockWidget*>& docks, QObject* parent);
 

@@ -714,6 +714,51 @@ class ResultPanelTest : public QObject {
     QVERIFY(held->isHidden());
   }
 
+  // With the word held over the stale figures, the view under it begins on a whole line
+  // wherever it is scrolled to: no line shows its lower half under the word.
+  void TheFirstLineUnderTheMarkIsWhole_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::newRow("stress") << false;
+    QTest::newRow("heat") << true;
+  }
+  void TheFirstLineUnderTheMarkIsWhole() {
+    QFETCH(bool, thermal);
+    WholeRowsScroll scroll;
+    scroll.setWidgetResizable(true);
+    auto* panel = new ResultPanel(nullptr);
+    scroll.setWidget(panel);
+    panel->HoldMarkOver(&scroll);
+    scroll.resize(300, 160);
+    if (thermal) {
+      panel->ShowThermal(ResultPlate());
+      panel->SetThermalOutOfDate(true);
+    } else {
+      panel->ShowStudy(ResultBracket(), 0);
+      panel->SetOutOfDate(true);
+    }
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QScrollBar* bar = scroll.verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    int held = 0;
+    for (int value = 1; value <= bar->maximum(); value += 3) {
+      bar->setValue(value);
+      if (panel->MarkHeldSaid().isEmpty()) continue;
+      ++held;
+      const QWidget* view = scroll.viewport();
+      for (const QLabel* line : panel->findChildren<QLabel*>()) {
+        if (!line->isVisibleTo(panel) || line->text().isEmpty()) continue;
+        const int top = line->mapTo(view, QPoint(0, 0)).y();
+        QVERIFY2(top >= 0 || top + line->height() <= 0,
+                 qPrintable(QStringLiteral("scrolled to %1: \"%2\" cut at the view's top, %3 px of it above")
+                                .arg(value)
+                                .arg(line->text().section(u'\n', 0, 0))
+                                .arg(-top)));
+      }
+    }
+    QVERIFY(held > 0);
+  }
+
   // Each show heads the panel with what its own record studied: a context set for one
   // result never stays under the next, and no result leaves none.
   void ContextComesFromTheRecordShown() {

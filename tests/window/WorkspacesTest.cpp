@@ -98,7 +98,7 @@ class WorkspacesTest : public QObject {
     QCOMPARE(spaces.current, QStringLiteral("Thermal"));
     QCOMPARE(changed.count(), 1);
     spaces.SwitchTo(QStringLiteral("Model"));
-    QCOMPARE(LayoutStore().value("Workspaces/revision").toInt(), 9);
+    QCOMPARE(LayoutStore().value("Workspaces/revision").toInt(), Workspaces::kRevision);
     QCOMPARE(LayoutStore().value("Workspaces/current").toString(), QStringLiteral("Model"));
     QCOMPARE(LayoutStore().value("Workspaces/offered").toStringList(), kSeven);
     // Thermal was captured on the way out.
@@ -147,10 +147,15 @@ class WorkspacesTest : public QObject {
                                                       << QStringList{"Model", "Assemble", "Test", "Strength",
                                                                      "Thermal", "Media", "Mine"}
                                                       << false;
-    QTest::newRow("revision 9 keeps them") << 9
-                                           << QStringList{"Model", "Assemble", "Test", "Strength", "Thermal", "Media",
-                                                          "Mine"}
-                                           << true;
+    // The tree's share of a study's column was a fifth in 9: kept, it stood two rows high.
+    QTest::newRow("revision 9 drops built-in states") << 9
+                                                      << QStringList{"Model", "Assemble", "Test", "Strength",
+                                                                     "Thermal", "Media", "Mine"}
+                                                      << false;
+    QTest::newRow("revision 10 keeps them") << 10
+                                            << QStringList{"Model", "Assemble", "Test", "Strength", "Thermal",
+                                                           "Media", "Mine"}
+                                            << true;
   }
   void oldStoresLoad() {
     QFETCH(int, revision);
@@ -158,7 +163,7 @@ class WorkspacesTest : public QObject {
     QFETCH(bool, modelKeepsItsState);
     Frame frame;
     const QByteArray state = frame.window->saveState(0);
-    WriteStore(revision, revision == 9 ? QStringList(kSeven) : QStringList(),
+    WriteStore(revision, revision >= 9 ? QStringList(kSeven) : QStringList(),
                Kept({"Model", "Assemble", "Test", "Strength", "Thermal", "Media", "Mine"}, state),
                QStringLiteral("Gone"));
     Workspaces spaces(frame.window.get(), frame.docks, nullptr);
@@ -314,8 +319,8 @@ class WorkspacesTest : public QObject {
     QDockWidget* study = frame.Dock("StudyDock");
     QDockWidget* tree = frame.Dock("OutlinerDock");
     const auto column = [study, tree] { return study->height() + tree->height(); };
-    // The recipe's shares: the tree 0.2, the study 0.66.
-    QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66 / 0.86)) <= 12);
+    // The recipe's shares: the tree 0.34, the study 0.66.
+    QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66)) <= 12);
     const int kept = int(column() * left);
     // The person drags the separator: a split made with the button held is theirs.
     QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
@@ -327,9 +332,39 @@ class WorkspacesTest : public QObject {
     QTRY_VERIFY(study->isHidden());
     spaces.SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(!study->isHidden());
-    const int wanted = lifted ? int(column() * 0.66 / 0.86) : kept;
+    const int wanted = lifted ? int(column() * 0.66) : kept;
     QTRY_VERIFY2(std::abs(study->height() - wanted) <= 12,
                  qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(wanted)));
+  }
+
+  // Each workspace for a study or a film gives the model tree a third of the column over
+  // its panel, on a laptop's short column too: at a fifth the tree showed its header and
+  // two rows, and the part's features were out of sight.
+  void theTreeKeepsAThirdOfTheColumn_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("Strength") << "Strength" << "StudyDock";
+    QTest::newRow("Thermal") << "Thermal" << "ThermalDock";
+    QTest::newRow("Media") << "Media" << "MediaDock";
+  }
+  void theTreeKeepsAThirdOfTheColumn() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, panel);
+    Frame frame;
+    // A laptop's column.
+    frame.window->resize(1300, 560);
+    Workspaces spaces(frame.window.get(), frame.docks, nullptr);
+    frame.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.window.get()));
+    spaces.Start(workspace);
+    KeskTest::SettleLayout(*frame.window);
+    QDockWidget* focus = frame.Dock(panel);
+    QDockWidget* tree = frame.Dock("OutlinerDock");
+    QVERIFY(!focus->isHidden() && !tree->isHidden());
+    const auto said = [&] {
+      return QStringLiteral("tree %1, %2 %3").arg(tree->height()).arg(panel).arg(focus->height());
+    };
+    QTRY_VERIFY2(std::abs(tree->height() - int((tree->height() + focus->height()) * 0.34)) <= 12, qPrintable(said()));
   }
 
   // Squeezed by the window, not by the person (no button held), as when a panel shows
@@ -351,7 +386,7 @@ class WorkspacesTest : public QObject {
     QDockWidget* study = frame.Dock("StudyDock");
     QDockWidget* tree = frame.Dock("OutlinerDock");
     const auto column = [study, tree] { return study->height() + tree->height(); };
-    const auto share = [&column] { return int(column() * 0.66 / 0.86); };
+    const auto share = [&column] { return int(column() * 0.66); };
     QTRY_VERIFY(std::abs(study->height() - share()) <= 12);
     if (summary) {
       frame.Dock("ResultDock")->show();
@@ -366,19 +401,22 @@ class WorkspacesTest : public QObject {
 
   // The model tree in front of the Result Summary's tab beside the study's panel: its
   // place in the column, the tabs' row included, is what it is asked for and measured by.
-  // Left with its place at its rows' room, a kept split stands: taken for a tree short of
-  // its rows by that row, it was lifted only when some resize happened to come after the
-  // layout was given back, and the column came back in one shape on a quiet machine and
-  // in another on a busy one. Lifted from its least, the tree's place comes to its room
-  // and a second look finds nothing to lift: asked by its own height, it came out the
-  // row short, and the lift was made again on every turn.
+  // A kept split stands, the tree's place at its rows' room or short of it: lifted only
+  // when some resize happened to come after the layout was given back, the column came
+  // back in one shape on a quiet machine and in another on a busy one. Laid out anew,
+  // the tree lifted from its least comes to its room or more and a second look finds
+  // nothing to lift: asked by its own height, it came out the row short, and the lift was made
+  // again on every turn.
   void theTreeInFrontOfTabsBesideTheStudy_data() {
     QTest::addColumn<bool>("kept");
-    QTest::newRow("a split kept with the tree's place at its room") << true;
-    QTest::newRow("a split laid out anew, the tree at its least") << false;
+    QTest::addColumn<bool>("atLeast");
+    QTest::newRow("a split kept with the tree's place at its room") << true << false;
+    QTest::newRow("a split kept with the tree at its least") << true << true;
+    QTest::newRow("a split laid out anew, the tree at its least") << false << true;
   }
   void theTreeInFrontOfTabsBesideTheStudy() {
     QFETCH(bool, kept);
+    QFETCH(bool, atLeast);
     Frame frame;
     auto* rows = new QTreeWidget;
     for (int i = 0; i < 8; ++i) rows->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("row %1").arg(i)}));
@@ -404,7 +442,7 @@ class WorkspacesTest : public QObject {
     const int least = tree->minimumSizeHint().height();
     QVERIFY2(least + row < room, qPrintable(QStringLiteral("least %1, row %2, room %3").arg(least).arg(row).arg(room)));
     // The person drags the separator.
-    const int place = kept ? room : least + row;
+    const int place = atLeast ? least + row : room;
     QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
     frame.window->resizeDocks({tree, study}, {place, column - place}, Qt::Vertical);
     KeskTest::SettleLayout(*frame.window);
@@ -433,11 +471,13 @@ class WorkspacesTest : public QObject {
                              .arg(study->height())
                              .arg(studyBefore);
     if (kept) {
-      QVERIFY2(!lifted && std::abs(tree->height() - treeBefore) <= 1 && std::abs(study->height() - studyBefore) <= 1,
+      // Given back where it was left, and left there.
+      QVERIFY2(!lifted && std::abs(DockPlaceHeight(*frame.window, tree) - place) <= 1 &&
+                   std::abs(tree->height() - treeBefore) <= 1 && std::abs(study->height() - studyBefore) <= 1,
                qPrintable(said));
       return;
     }
-    QVERIFY2(lifted && DockPlaceHeight(*frame.window, tree) == room, qPrintable(said));
+    QVERIFY2(lifted && DockPlaceHeight(*frame.window, tree) >= room, qPrintable(said));
     QVERIFY2(!spaces.GiveFocusItsHeight(*recipe, false), qPrintable(said));
   }
 

@@ -7,6 +7,7 @@
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
 #include "window/ShowPlainSurface.h"
+#include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/documents/DocumentsFamily.h"
@@ -258,6 +259,17 @@ class MainWindowSampleQuitAsLeftTest : public QObject {
                               qPrintable(QStringLiteral("left as %1 (%2 in front), came back as %3 (%4 in front)")
                                              .arg(left.Said(), frontLeft, SeenOf(again).Said(), SampleTabInFront(again))),
                               60000);
+    // The window looks for a lift of the study's panel on any resize of its own, and one
+    // that comes after the layout was given back, as on a busy machine, moves nothing:
+    // the tree left short of its rows once came back a row taller.
+    Workspaces* spaces = again.workspacesSide().workspaces;
+    QVERIFY(spaces);
+    if (const Workspaces::Recipe* recipe = spaces->RecipeFor(spaces->current)) {
+      spaces->GiveFocusItsHeight(*recipe, false);
+      KeskTest::SettleLayout(again);
+      QVERIFY2(SeenOf(again).Matches(left, 6), qPrintable(QStringLiteral("left as %1, after a lift looked for %2")
+                                                              .arg(left.Said(), SeenOf(again).Said())));
+    }
     QVERIFY(again.resultsDock->isVisible());
     // Window > CAM says what the window shows.
     QCOMPARE(again.cam().camJobDock->toggleViewAction()->isChecked(), camOpen);

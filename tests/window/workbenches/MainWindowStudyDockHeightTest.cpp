@@ -86,7 +86,7 @@ class MainWindowStudyDockHeightTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 60000);
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY(w.studyDock->isVisible());
-    // The workspace gives the study 0.66 of the column and the tree 0.2, or on a short
+    // The workspace gives the study 0.66 of the column and the tree 0.34, or on a short
     // column room for the part's first rows: the study keeps most of it.
     QTRY_VERIFY2(10 * w.studyDock->height() >= 6 * (w.studyDock->height() + w.outlinerDock->height()),
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
