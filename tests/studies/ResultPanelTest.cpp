@@ -77,6 +77,23 @@ QLabel* ResultLabelNamed(const ResultPanel& panel, const QString& text) {
   return nullptr;
 }
 
+// A short dock's scroll holding a result panel, its out-of-date word held over the
+// scroll, showing a stress or a heat result.
+struct HeldMarkScroll {
+  WholeRowsScroll scroll;
+  ResultPanel* panel = new ResultPanel(nullptr);
+  explicit HeldMarkScroll(bool thermal) {
+    scroll.setWidgetResizable(true);
+    scroll.setWidget(panel);
+    panel->HoldMarkOver(&scroll);
+    scroll.resize(300, 160);
+    if (thermal)
+      panel->ShowThermal(ResultPlate());
+    else
+      panel->ShowStudy(ResultBracket(), 0);
+  }
+};
+
 }  // namespace
 
 class ResultPanelTest : public QObject {
@@ -664,16 +681,9 @@ class ResultPanelTest : public QObject {
   }
   void TheMarkStaysInViewOverStaleFigures() {
     QFETCH(bool, thermal);
-    WholeRowsScroll scroll;
-    scroll.setWidgetResizable(true);
-    auto* panel = new ResultPanel(nullptr);
-    scroll.setWidget(panel);
-    panel->HoldMarkOver(&scroll);
-    scroll.resize(300, 160);
-    if (thermal)
-      panel->ShowThermal(ResultPlate());
-    else
-      panel->ShowStudy(ResultBracket(), 0);
+    HeldMarkScroll shown(thermal);
+    WholeRowsScroll& scroll = shown.scroll;
+    ResultPanel* panel = shown.panel;
     const auto stale = [&](bool on) {
       if (thermal)
         panel->SetThermalOutOfDate(on);
@@ -723,19 +733,13 @@ class ResultPanelTest : public QObject {
   }
   void TheFirstLineUnderTheMarkIsWhole() {
     QFETCH(bool, thermal);
-    WholeRowsScroll scroll;
-    scroll.setWidgetResizable(true);
-    auto* panel = new ResultPanel(nullptr);
-    scroll.setWidget(panel);
-    panel->HoldMarkOver(&scroll);
-    scroll.resize(300, 160);
-    if (thermal) {
-      panel->ShowThermal(ResultPlate());
+    HeldMarkScroll shown(thermal);
+    WholeRowsScroll& scroll = shown.scroll;
+    ResultPanel* panel = shown.panel;
+    if (thermal)
       panel->SetThermalOutOfDate(true);
-    } else {
-      panel->ShowStudy(ResultBracket(), 0);
+    else
       panel->SetOutOfDate(true);
-    }
     scroll.show();
     QVERIFY(QTest::qWaitForWindowExposed(&scroll));
     QScrollBar* bar = scroll.verticalScrollBar();

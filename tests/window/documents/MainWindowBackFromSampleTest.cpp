@@ -70,6 +70,22 @@ void SayAndCloseWarnings(QObject* owner) {
   look->start(500);
 }
 
+// The bench project's folder and file, in a folder of the test's own.
+struct BenchFolder {
+  QTemporaryDir root;
+  QString folder = root.filePath("Bench");
+  QString file = QDir(folder).filePath("bench.keskproj.json");
+  bool made = QDir().mkpath(folder);
+};
+
+// The window shown as the program's start shows it, with no one at it.
+void ShowTheBench(MainWindow& w) {
+  w.nobodyHere = true;
+  ShowWithPlainSurface(w);
+  w.FitToScreen();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+}
+
 }  // namespace
 
 // A project with a solved stress study, then the shipped rod opened from Home > Samples,
@@ -97,18 +113,16 @@ class MainWindowBackFromSampleTest : public QObject {
   void theProjectIsItsOwnAgain() {
     QFETCH(QString, road);
     QFETCH(bool, leftOverHome);
-    QTemporaryDir root;
-    const QString folder = root.filePath("Bench");
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    const BenchFolder bench;
+    QVERIFY(bench.made);
+    const QString& folder = bench.folder;
+    const QString& file = bench.file;
     const QString plate = QDir(folder).filePath("plate.step");
 
     MainWindow w;
     const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
-    w.nobodyHere = true;
-    ShowWithPlainSurface(w);
-    w.FitToScreen();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowTheBench(w);
+    if (QTest::currentTestFailed()) return;
     // Only a window the program's start made keeps a recent list.
     w.remembersLast = true;
 
@@ -192,19 +206,17 @@ class MainWindowBackFromSampleTest : public QObject {
   // stays open beside the sample; the project opened again from File > Recent Projects
   // takes the part up in that tab, and opens no second tab of it beside the first.
   void aPartsTabKeptOpenIsItsOneTabWhenTheProjectComesBack() {
-    QTemporaryDir root;
-    const QString folder = root.filePath("Bench");
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    const BenchFolder bench;
+    QVERIFY(bench.made);
+    const QString& folder = bench.folder;
+    const QString& file = bench.file;
 
     MainWindow w;
     const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
     // Every question is answered Cancel.
     SayAndCloseWarnings(&w);
-    w.nobodyHere = true;
-    ShowWithPlainSurface(w);
-    w.FitToScreen();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowTheBench(w);
+    if (QTest::currentTestFailed()) return;
     w.remembersLast = true;
     StudyPanel* panel = nullptr;
     DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
@@ -261,18 +273,16 @@ class MainWindowBackFromSampleWorkspaceTest : public QObject {
   void theProjectComesBackInTheWorkspaceItWasLeftIn() {
     QFETCH(QString, left);
     QFETCH(bool, resultsOpen);
-    QTemporaryDir root;
-    const QString folder = root.filePath("Bench");
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    const BenchFolder bench;
+    QVERIFY(bench.made);
+    const QString& folder = bench.folder;
+    const QString& file = bench.file;
 
     MainWindow w;
     const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
     SayAndCloseWarnings(&w);
-    w.nobodyHere = true;
-    ShowWithPlainSurface(w);
-    w.FitToScreen();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowTheBench(w);
+    if (QTest::currentTestFailed()) return;
     w.remembersLast = true;
 
     DocumentsTestKit::ShowPlateOnProject(w, folder);
@@ -324,18 +334,16 @@ class MainWindowBackFromSampleWorkspaceTest : public QObject {
   }
   void thePartWorkspaceComesBackWithThePlainPart() {
     QFETCH(bool, leftOverHome);
-    QTemporaryDir root;
-    const QString folder = root.filePath("Bench");
-    QVERIFY(QDir().mkpath(folder));
-    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    const BenchFolder bench;
+    QVERIFY(bench.made);
+    const QString& folder = bench.folder;
+    const QString& file = bench.file;
 
     MainWindow w;
     const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
     SayAndCloseWarnings(&w);
-    w.nobodyHere = true;
-    ShowWithPlainSurface(w);
-    w.FitToScreen();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowTheBench(w);
+    if (QTest::currentTestFailed()) return;
     w.remembersLast = true;
 
     StudyPanel* panel = nullptr;
@@ -394,10 +402,8 @@ class MainWindowHomeKeepsLayoutTest : public QObject {
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
     const auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
-    w.nobodyHere = true;
-    ShowWithPlainSurface(w);
-    w.FitToScreen();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    ShowTheBench(w);
+    if (QTest::currentTestFailed()) return;
     DocumentsTestKit::ShowPlateOnProject(w, folder);
     if (QTest::currentTestFailed()) return;
 
