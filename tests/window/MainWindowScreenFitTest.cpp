@@ -1808,6 +1808,16 @@ class MainWindowLaptopStaleResultTest : public QObject {
   }
 };
 
+// The person scrolls until the box is in the view: a form still filling its rows moves
+// them under the scroll as it is made (slowly on a busy machine), and the person scrolls
+// again. True once the box stands whole in the view after the scroll has settled.
+bool ScreenFitScrolledTo(MainWindow& window, QScrollArea* area, QWidget* box, const std::function<void()>& scroll) {
+  scroll();
+  KeskTest::SettleLayout(window);
+  const QRect inView(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+  return area->viewport()->rect().contains(inView);
+}
+
 // Return in a box the person has scrolled into view: the figure typed lands, read back by
 // landed(), and the box still stands where it stood, under the pointer.
 void ScreenFitEnterKeepsTheBox(MainWindow& window, QScrollArea* area, QAbstractSpinBox* box, const QString& figure,
@@ -1878,8 +1888,12 @@ class MainWindowLaptopForceBoxTest : public QObject {
       const QString& figure = typed[n];
       // The person scrolls to the foot to reach the box: the panel keeps room for the
       // set-up's last rows, the box among them, however late the panel was laid out.
-      setup->verticalScrollBar()->setValue(setup->verticalScrollBar()->maximum());
-      KeskTest::SettleLayout(window);
+      QTRY_VERIFY_WITH_TIMEOUT(ScreenFitScrolledTo(window, setup, box,
+                                                   [setup] {
+                                                     setup->verticalScrollBar()->setValue(
+                                                         setup->verticalScrollBar()->maximum());
+                                                   }),
+                               60000);
       ScreenFitEnterKeepsTheBox(
           window, setup, box, figure, [&] { return panel->LoadValuesNow().value("force").toDouble(); }, newtons[n]);
       if (QTest::currentTestFailed()) return;
@@ -1925,10 +1939,15 @@ class MainWindowLaptopForceBoxTest : public QObject {
     for (qsizetype n = 0; n < typed.size(); ++n) {
       const QString& figure = typed[n];
       // Scrolled down until the box is in the view, as a person scrolls to reach it.
-      form->ensureWidgetVisible(box, 0, 0);
-      form->verticalScrollBar()->setValue(form->verticalScrollBar()->value() + box->mapTo(form->viewport(), QPoint(0, 0)).y() -
-                                          form->viewport()->height() / 2);
-      KeskTest::SettleLayout(window);
+      QTRY_VERIFY_WITH_TIMEOUT(ScreenFitScrolledTo(window, form, box,
+                                                   [form, box] {
+                                                     form->ensureWidgetVisible(box, 0, 0);
+                                                     form->verticalScrollBar()->setValue(
+                                                         form->verticalScrollBar()->value() +
+                                                         box->mapTo(form->viewport(), QPoint(0, 0)).y() -
+                                                         form->viewport()->height() / 2);
+                                                   }),
+                               60000);
       ScreenFitEnterKeepsTheBox(window, form, box, figure, [&] { return heat->PlanNow().fluxWm2; }, wattsPerM2[n]);
       if (QTest::currentTestFailed()) return;
     }
